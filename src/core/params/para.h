@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/shell/window_state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace lorimund {
+
+class App;
+
+// The slider window of one parameter slot. All 61 exist for the whole run, one per
+// slot; the entry interpreter and the auxiliary-slot set-up give them their meaning
+// with init(). Every value change ends in the wert setter, the one path by which a
+// parameter's value reaches the plot model and the evaluator.
+class para : public QObject {
+    Q_OBJECT
+public:
+    // Bits of state().
+    enum : int {
+        InXBounds = 1,       // the parameter occurs in a bound of the x-range
+        InYBounds = 2,
+        InTBounds = 4,
+        NodeCountWindow = 8, // slots 13..25
+        IntegralWindow = 16, // slots 0..12, lower limit of a row's integral function
+        WholeNumbers = 32,   // the value is always rounded down to an integer
+    };
+
+    // Lengths in twips.
+    static constexpr double kHeight = 1085;   // every parameter window, outer height
+    static constexpr double kMinWidth = 4000;
+    static constexpr int kSliderSteps = 1000;
+
+    struct TextBox {
+        QString Text;
+        QString ToolTipText;
+        bool Enabled = true;
+        bool Locked = false;                 // read-only
+        std::uint32_t BackColor = 0xFFFFFF;  // red + 256 green + 65536 blue
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+    };
+    struct ScrollBar {
+        int Min = 0;
+        int Max = kSliderSteps;
+        int LargeChange = 10;
+        int SmallChange = 1;
+        int Value = 0;
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+    };
+    struct CommandButton {
+        QString Caption;
+        QString ToolTipText;
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+    };
+
+    // Arguments of init(); a missing one leaves the current setting. Callers write
+    // init({.state = 16, .wer = row, .value = v, .caption = c, .valueColour = 0x80C0FF}).
+    struct InitArgs {
+        std::optional<int> state;
+        std::optional<int> wer;
+        std::optional<double> value;
+        std::optional<QString> caption;
+        std::optional<int> mk;
+        std::optional<double> min;
+        std::optional<double> max;
+        std::optional<std::uint32_t> valueColour; // back colour of the value box Text3
+    };
+
+    para(App &app, int index);
+
+    // Mouse coupling: -1 none, 0 x, 1 y, 2 angle. An integral window also stores it in
+    // its row's integralFlag.
+    int mk() const { return mk_; }
+    void setMk(int mode);
+    int state() const { return state_; }
+    void setState(int bits);
+    // The function row the window belongs to (integral and node-count windows).
+    int wer() const { return wer_; }
+    void setWer(int row);
+    // The value: paramValue of the slot. Setting it stores the value and sets the
+    // slot's evaluator variable; nothing else follows (no slider, no redraw).
+    // A value that is not finite is refused.
+    double wert() const;
+    void setWert(double value);
+    int Index() const { return index_; }
+    void setIndex(int slot) { index_ = slot; }
+
+    void init(const InitArgs &args = {});
+    // Reads the slider: value = min + (max - min) * position / 1000, then setpar.
+    void changepar();
+    // The central operation: limits the value as the window's kind asks, moves the
+    // slider, sets wert, redraws and shows the value. A value that is not finite
+    // changes nothing (the current value is shown again); returns false then.
+    bool setpar(double value, bool fromSlider = false);
+    // Takes the bounds typed into Text1 and Text2 (with the messages for bad bounds).
+    void chpari();
+    // Sets the slider bounds, shows them and re-applies the current value.
+    void setparb(double min, double max);
+    // A mouse-wheel turn over the window: delta > 0 away from the user. Returns true:
+    // the message is consumed.
+    bool Msg_Before(int delta, bool ctrl);
+
+    // Events from the view.
+    // The slider was moved by the user (drag, arrows, page). Moves are coalesced: the
+    // value follows once control returns to the event loop, the latest position wins.
+    void HScroll1_Change(int position);
+    // Keys in the text boxes: Enter applies the box and is swallowed (returns true).
+    bool Text1_KeyPress(int keyAscii);
+    bool Text2_KeyPress(int keyAscii);
+    bool Text3_KeyPress(int keyAscii);
+    // Leaving a box applies what the user typed into it.
+    void Text1_LostFocus();
+    void Text2_LostFocus();
+    void Text3_LostFocus();
+    // The text as the user edits it.
+    void Text1_Change(const QString &text) { Text1.Text = text; }
+    void Text2_Change(const QString &text) { Text2.Text = text; }
+    void Text3_Change(const QString &text) { Text3.Text = text; }
+    // "X": hides the window; the slot stays in use.
+    void Command1_Click();
+    // The user resized or moved the window (outer geometry, twips).
+    void Form_Resize(double width, double height);
+    void Form_Move(double left, double top);
+
+    void show();
+    void hide();
+    void raise();
+    void move(double left, double top);
+    void setBackColor(std::uint32_t colour);
+
+    // Controls.
+    ScrollBar HScroll1;      // the slider, 0..1000 between paramMin and paramMax
+    TextBox Text1;           // lower bound
+    TextBox Text2;           // upper bound
+    TextBox Text3;           // current value
+    CommandButton Command1;  // "X"
+    WindowState window;      // outer geometry, visibility, caption
+    std::optional<std::uint32_t> BackColor; // window background; empty = the desktop's default
+    bool sliderLock = false; // set while setpar runs; slider events are ignored then
+
+signals:
+    // State changed; the view re-reads it.
+    void changed();
+    // Someone asked the window to come to the front (after changed()).
+    void raised();
+
+private:
+    void layout();
+    void applyPendingSlider();
+    void applyBoundsBox(const TextBox &box, const QString &shown, bool leaving);
+    void applyValueBox(bool leaving);
+    std::optional<double> readNumber(const QString &text);
+    void showBounds();
+    void showValue();
+
+    App &app_;
+    int index_;
+    int wer_ = 0;
+    int state_ = 0;
+    int mk_ = -1;
+    bool sliderPending_ = false;
+    bool inChpari_ = false;
+    // What the program last wrote into the boxes; leaving an unedited box does nothing.
+    QString shown1_, shown2_, shown3_;
+};
+
+} // namespace lorimund
