@@ -59,14 +59,14 @@ public:
     // Arguments of init(); a missing one leaves the current setting. Callers write
     // init({.state = 16, .wer = row, .value = v, .caption = c, .valueColour = 0x80C0FF}).
     struct InitArgs {
-        std::optional<int> state;
-        std::optional<int> wer;
-        std::optional<double> value;
-        std::optional<QString> caption;
-        std::optional<int> mk;
-        std::optional<double> min;
-        std::optional<double> max;
-        std::optional<std::uint32_t> valueColour; // back colour of the value box Text3
+        std::optional<int> state{};
+        std::optional<int> wer{};
+        std::optional<double> value{};
+        std::optional<QString> caption{};
+        std::optional<int> mk{};
+        std::optional<double> min{};
+        std::optional<double> max{};
+        std::optional<std::uint32_t> valueColour{}; // back colour of the value box Text3
     };
 
     para(App &app, int index);
@@ -88,7 +88,8 @@ public:
     int Index() const { return index_; }
     void setIndex(int slot) { index_ = slot; }
 
-    void init(const InitArgs &args = {});
+    void init(const InitArgs &args);
+    void init(); // re-initialises with every setting kept
     // Reads the slider: value = min + (max - min) * position / 1000, then setpar.
     void changepar();
     // The central operation: limits the value as the window's kind asks, moves the
@@ -150,9 +151,7 @@ signals:
 private:
     void layout();
     void applyPendingSlider();
-    void applyBoundsBox(const TextBox &box, const QString &shown, bool leaving);
-    void applyValueBox(bool leaving);
-    std::optional<double> readNumber(const QString &text);
+    void applyValueBox();
     void showBounds();
     void showValue();
 

@@ -1,0 +1,464 @@
+#include "core/params/para.h"
+
+#include "core/expr/translate.h"
+#include "core/model/number_text.h"
+#include "core/model/plot_model.h"
+#include "core/shell/app.h"
+#include "core/shell/host.h"
+
+#include <QLocale>
+#include <QMetaObject>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lorimund {
+
+namespace {
+
+constexpr double kMaxWidth = std::numeric_limits<std::int16_t>::max(); // paraWidth is 16-bit
+constexpr int kEnter = 13;
+constexpr int kNodeCountMin = 2;
+constexpr int kNodeCountMax = 20000;
+const QString kBoxTip = QStringLiteral("Anklicken, Wert eintippen und mit Eingabetaste bestätigen");
+
+// A slider position from a computed one: not >= 0 (negative or NaN) gives 0, above the
+// end gives the end; rounding is half to even.
+int sliderPosition(double p)
+{
+    if (!(p >= 0))
+        return 0;
+    if (p > para::kSliderSteps)
+        return para::kSliderSteps;
+    return int(std::nearbyint(p));
+}
+
+// A number in a label format of the kind "0.##": '0' digits always shown, '#' digits
+// only when not zero; a trailing decimal separator is dropped.
+QString formatNumber(double value, const QString &format)
+{
+    const int point = format.indexOf(QLatin1Char('.'));
+    int required = 0;
+    int optional = 0;
+    if (point >= 0) {
+        for (QChar c : format.mid(point + 1)) {
+            if (c == QLatin1Char('0'))
+                ++required;
+            else if (c == QLatin1Char('#'))
+                ++optional;
+        }
+    }
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', required + optional);
+    const QString sep = locale.decimalPoint();
+    const int sepAt = text.indexOf(sep);
+    if (sepAt >= 0) {
+        int keep = text.size();
+        while (keep > sepAt + sep.size() + required && text.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        text.truncate(keep);
+        if (text.endsWith(sep))
+            text.chop(sep.size());
+    }
+    // -0,001 shown with two decimals is zero, not "-0".
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+} // namespace
+
+para::para(App &app, int index) : app_(app), index_(index)
+{
+    Text1.ToolTipText = kBoxTip;
+    Text2.ToolTipText = kBoxTip;
+    Text3.ToolTipText = kBoxTip;
+    Command1.Caption = QStringLiteral("X");
+    window.width = app_.model().paraWidth;
+    window.height = kHeight;
+    layout();
+}
+
+void para::setMk(int mode)
+{
+    mk_ = mode;
+    if ((state_ & IntegralWindow) && wer_ >= 0 && wer_ < kRowCount)
+        app_.model().fn[wer_].integralFlag = std::int16_t(mode);
+}
+
+void para::setState(int bits) { state_ = bits; }
+
+void para::setWer(int row) { wer_ = row; }
+
+double para::wert() const { return app_.model().paramValue[index_]; }
+
+void para::setWert(double value)
+{
+    if (!std::isfinite(value))
+        return;
+    PlotModel &m = app_.model();
+    m.paramValue[index_] = value;
+    if (m.paramHandle[index_] >= 0)
+        app_.evaluator().evSetVariable(m.paramHandle[index_], value);
+}
+
+void para::init(const InitArgs &args)
+{
+    PlotModel &m = app_.model();
+    if (args.state)
+        state_ = *args.state;
+    if (args.wer)
+        wer_ = *args.wer;
+    if (args.value && std::isfinite(*args.value))
+        m.paramValue[index_] = *args.value;
+    if (args.caption)
+        window.caption = *args.caption;
+    if (args.mk)
+        setMk(*args.mk);
+    if (args.valueColour)
+        Text3.BackColor = *args.valueColour;
+
+    const bool integral = (state_ & IntegralWindow) != 0;
+    Text1.Locked = integral;
+    Text2.Locked = integral;
+    if (integral && wer_ >= 0 && wer_ < kRowCount) {
+        // The limit may lie anywhere in the range the row is drawn over.
+        const FunctionRow &row = m.fn[wer_];
+        const bool curve = row.curvePartner != -2;
+        m.paramMin[index_] = curve ? row.tFrom : m.xMin;
+        m.paramMax[index_] = curve ? row.tTo : m.xMax;
+    }
+    if (args.min && std::isfinite(*args.min))
+        m.paramMin[index_] = *args.min;
+    if (args.max && std::isfinite(*args.max))
+        m.paramMax[index_] = *args.max;
+
+    window.width = std::clamp(double(m.paraWidth), kMinWidth, kMaxWidth);
+    window.height = kHeight;
+    sliderLock = false;
+    layout();
+    setparb(m.paramMin[index_], m.paramMax[index_]);
+    Text1.Enabled = true;
+    Text2.Enabled = true;
+    Text3.Enabled = true;
+    m.paraHeight = std::int16_t(window.height);
+    emit changed();
+}
+
+void para::init() { init(InitArgs{}); }
+
+void para::changepar()
+{
+    const PlotModel &m = app_.model();
+    const double lo = m.paramMin[index_];
+    const double hi = m.paramMax[index_];
+    double value = lo + (hi - lo) * HScroll1.Value / kSliderSteps;
+    // Bounds far apart overflow the difference; the weighted form stays finite.
+    if (!std::isfinite(value))
+        value = std::lerp(lo, hi, double(HScroll1.Value) / kSliderSteps);
+    setpar(value, true);
+}
+
+bool para::setpar(double value, bool fromSlider)
+{
+    if (!fromSlider)
+        sliderPending_ = false; // this value wins over slider moves not yet applied
+    if (!std::isfinite(value)) {
+        showValue();
+        emit changed();
+        return false;
+    }
+    PlotModel &m = app_.model();
+    sliderLock = true;
+    const bool ownRow = wer_ >= 0 && wer_ < kRowCount;
+
+    if (state_ & IntegralWindow) {
+        double lo = m.xMin;
+        double hi = m.xMax;
+        if (ownRow && m.fn[wer_].curvePartner != -2) {
+            lo = m.fn[wer_].tFrom;
+            hi = m.fn[wer_].tTo;
+        }
+        if (lo == hi)
+            hi = lo + 1;
+        bool clamped = false;
+        if (value < lo) {
+            value = lo;
+            clamped = true;
+        } else if (value > hi) {
+            value = hi;
+            clamped = true;
+        }
+        if (!fromSlider || clamped)
+            HScroll1.Value = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
+        if (ownRow)
+            m.fn[wer_].integralFrom = value;
+    } else {
+        if (state_ & NodeCountWindow) {
+            const double n = std::clamp(std::floor(std::fabs(value)), double(kNodeCountMin), double(kNodeCountMax));
+            value = n;
+            if (ownRow) {
+                FunctionRow &row = m.fn[wer_];
+                row.nodeCount = std::int16_t(n - 1);
+                // The graph window keeps the width of its last rescale; it equals the model's range.
+                if (row.curvePartner == -2)
+                    m.nodeStep[wer_] = (m.xMax - m.xMin) / (n - 1);
+            }
+        } else if (state_ & WholeNumbers) {
+            value = std::floor(value);
+        }
+        if (!fromSlider) {
+            const double lo = m.paramMin[index_];
+            const double hi = m.paramMax[index_];
+            const int position = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
+            if (position != HScroll1.Value)
+                HScroll1.Value = position;
+        }
+    }
+
+    setWert(value);
+    app_.redraw();
+    showValue();
+    sliderLock = false;
+    emit changed();
+    return true;
+}
+
+void para::chpari()
+{
+    if (inChpari_)
+        return; // a message box of this run took the focus from a box
+    const QScopedValueRollback guard(inChpari_, true);
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const std::optional<double> typedLo = finiteNumberOf(ev, Text1.Text);
+    const std::optional<double> typedHi = finiteNumberOf(ev, Text2.Text);
+    double lo = m.paramMin[index_];
+    double hi = m.paramMax[index_];
+    if (!typedLo || !typedHi || *typedLo >= *typedHi) {
+        app_.host().messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
+                               QStringLiteral("Ungültige Parametergrenzen von ") + m.paramName[index_] + QLatin1Char(':'),
+                               Host::Icon::Critical, Host::Buttons::Ok);
+    } else {
+        lo = *typedLo;
+        hi = *typedHi;
+    }
+    if ((state_ & NodeCountWindow) && !(lo >= kNodeCountMin && hi <= kNodeCountMax)) {
+        app_.host().messageBox(QStringLiteral("Stützstellenanzahl muss im Bereich [2; 20000] liegen!"),
+                               QStringLiteral("Fehlerhafte Eingabe"), Host::Icon::Critical, Host::Buttons::Ok);
+        lo = m.paramMin[index_];
+        hi = m.paramMax[index_];
+    }
+    setparb(lo, hi);
+}
+
+void para::setparb(double min, double max)
+{
+    PlotModel &m = app_.model();
+    if (std::isfinite(min) && std::isfinite(max)) {
+        m.paramMin[index_] = min;
+        m.paramMax[index_] = max;
+    }
+    showBounds();
+    setpar(wert());
+}
+
+bool para::Msg_Before(int delta, bool ctrl)
+{
+    const int step = ctrl ? HScroll1.LargeChange : HScroll1.SmallChange;
+    if (delta > 0 && HScroll1.Value + step <= HScroll1.Max)
+        HScroll1_Change(HScroll1.Value + step);
+    else if (delta < 0 && HScroll1.Value - step >= HScroll1.Min)
+        HScroll1_Change(HScroll1.Value - step);
+    return true;
+}
+
+void para::HScroll1_Change(int position)
+{
+    if (sliderLock)
+        return;
+    HScroll1.Value = std::clamp(position, HScroll1.Min, HScroll1.Max);
+    if (!sliderPending_) {
+        sliderPending_ = true;
+        QMetaObject::invokeMethod(this, &para::applyPendingSlider, Qt::QueuedConnection);
+    }
+    emit changed();
+}
+
+void para::applyPendingSlider()
+{
+    if (!sliderPending_)
+        return;
+    sliderPending_ = false;
+    changepar();
+}
+
+bool para::Text1_KeyPress(int keyAscii)
+{
+    if (keyAscii != kEnter)
+        return false;
+    if (!Text1.Locked)
+        chpari();
+    return true;
+}
+
+bool para::Text2_KeyPress(int keyAscii)
+{
+    if (keyAscii != kEnter)
+        return false;
+    if (!Text2.Locked)
+        chpari();
+    return true;
+}
+
+bool para::Text3_KeyPress(int keyAscii)
+{
+    if (keyAscii != kEnter)
+        return false;
+    applyValueBox();
+    return true;
+}
+
+// Leaving a box applies it only when the user changed its text: the bounds are shown
+// rounded, and reading them back would silently move them.
+void para::Text1_LostFocus()
+{
+    if (!Text1.Locked && Text1.Text != shown1_)
+        chpari();
+}
+
+void para::Text2_LostFocus()
+{
+    if (!Text2.Locked && Text2.Text != shown2_)
+        chpari();
+}
+
+void para::Text3_LostFocus()
+{
+    if (Text3.Text != shown3_)
+        applyValueBox();
+}
+
+void para::applyValueBox()
+{
+    const std::optional<double> value = finiteNumberOf(app_.evaluator(), Text3.Text);
+    if (value) {
+        setpar(*value);
+        return;
+    }
+    showValue();
+    emit changed();
+}
+
+void para::Command1_Click() { hide(); }
+
+void para::Form_Resize(double width, double /*height*/)
+{
+    PlotModel &m = app_.model();
+    if (!std::isfinite(width))
+        width = window.width;
+    window.width = std::clamp(std::nearbyint(width), kMinWidth, kMaxWidth);
+    window.height = kHeight;
+    m.paraWidth = std::int16_t(window.width);
+    const bool timerRuns = m.runningTimers.contains(QChar(index_));
+    Text1.Enabled = !timerRuns;
+    Text2.Enabled = !timerRuns;
+    Text3.Enabled = !timerRuns;
+    layout();
+    emit changed();
+}
+
+void para::Form_Move(double left, double top)
+{
+    window.left = left;
+    window.top = top;
+}
+
+void para::show()
+{
+    window.visible = true;
+    emit changed();
+}
+
+void para::hide()
+{
+    window.visible = false;
+    emit changed();
+}
+
+void para::raise()
+{
+    ++window.raiseCount;
+    emit changed();
+    emit raised();
+}
+
+void para::move(double left, double top)
+{
+    window.left = left;
+    window.top = top;
+    emit changed();
+}
+
+void para::setBackColor(std::uint32_t colour)
+{
+    BackColor = colour;
+    emit changed();
+}
+
+// Control places inside the window, from its outer width W (twips): two rows, the
+// bounds with the slider between them above, the value and "X" below.
+void para::layout()
+{
+    const double w = window.width;
+    constexpr double rowHeight = 300;
+    constexpr double top1 = 15;
+    constexpr double top2 = top1 + rowHeight + 30;
+    constexpr double boxWidth = 1000;
+    constexpr double buttonWidth = 330;
+
+    Text1.Left = 45;
+    Text1.Top = top1;
+    Text1.Width = boxWidth;
+    Text1.Height = rowHeight;
+
+    HScroll1.Left = Text1.Left + boxWidth + 45;
+    HScroll1.Top = top1;
+    HScroll1.Width = w - 2410;
+    HScroll1.Height = rowHeight;
+
+    Text2.Left = HScroll1.Left + HScroll1.Width + 45;
+    Text2.Top = top1;
+    Text2.Width = (w - 170) - Text2.Left;
+    Text2.Height = rowHeight;
+
+    Text3.Left = 45;
+    Text3.Top = top2;
+    Text3.Width = w - 1000;
+    Text3.Height = rowHeight;
+
+    Command1.Left = w - buttonWidth - 250;
+    Command1.Top = top2;
+    Command1.Width = buttonWidth;
+    Command1.Height = rowHeight;
+}
+
+void para::showBounds()
+{
+    const PlotModel &m = app_.model();
+    Text1.Text = formatNumber(m.paramMin[index_], m.xLabelFormat);
+    Text2.Text = formatNumber(m.paramMax[index_], m.xLabelFormat);
+    shown1_ = Text1.Text;
+    shown2_ = Text2.Text;
+}
+
+void para::showValue()
+{
+    Text3.Text = numberText(wert());
+    shown3_ = Text3.Text;
+}
+
+} // namespace lorimund

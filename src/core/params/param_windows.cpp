@@ -1,0 +1,93 @@
+#include "core/params/param_windows.h"
+
+#include "core/model/interpreter.h"
+#include "core/model/plot_model.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace lorimund {
+
+namespace {
+
+constexpr double kColumnShift = 300; // twips between two columns of parameter windows
+
+bool inUse(App &app, int slot) { return app.model().paramHandle[slot] > -1; }
+
+bool paramDockChecked(App &app) { return app.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")); }
+
+} // namespace
+
+void arrangeParamColumns(App &app, double innerWidth, double innerHeight, std::optional<double> graphRight)
+{
+    const PlotModel &m = app.model();
+    double x0 = graphRight.value_or(0);
+    if (innerWidth < x0 + m.paraWidth)
+        x0 = 0;
+    const double y0 = std::nearbyint(innerHeight - m.paraHeight);
+    double y = y0;
+    for (int slot = kLastSlot; slot >= 0; --slot) {
+        para &window = app.paraWindow(slot);
+        if (!inUse(app, slot) || !window.window.visible)
+            continue;
+        window.move(x0, y);
+        y -= m.paraHeight;
+        if (y < 0) {
+            y = y0;
+            x0 += kColumnShift;
+        }
+    }
+}
+
+void showFamilyParamWindows(App &app)
+{
+    for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
+        if (inUse(app, slot))
+            app.paraWindow(slot).show();
+    if (paramDockChecked(app))
+        app.arrangeParamWindows();
+    app.raiseParamWindows();
+}
+
+void showParamWindowsOfRow(App &app, int row, bool onlyThese)
+{
+    if (onlyThese)
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            app.paraWindow(slot).hide();
+    if (row >= 0 && row < kRowCount) {
+        const PlotModel &m = app.model();
+        const FunctionRow &r = m.fn[row];
+        // The blanks make the parts one product, so a parameter in any part counts.
+        const QString text = m.fTerm[row] + QLatin1Char(' ') + r.calledTerms + QLatin1Char(' ') + r.lowerBound +
+                             QLatin1Char(' ') + r.upperBound;
+        Interpreter interpreter(app);
+        // paramIndex is ":name,slot:name,slot:".
+        const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        for (const QString &entry : entries) {
+            const int comma = entry.lastIndexOf(QLatin1Char(','));
+            bool ok = false;
+            const int slot = comma < 0 ? -1 : entry.mid(comma + 1).toInt(&ok);
+            if (!ok || slot < 0 || slot >= kSlotCount)
+                continue;
+            if (interpreter.usesParam(text, slot))
+                app.paraWindow(slot).show();
+        }
+    }
+    if (paramDockChecked(app))
+        app.arrangeParamWindows();
+}
+
+void raiseVisibleParamWindows(App &app)
+{
+    for (int slot = kLastSlot; slot >= 0; --slot) {
+        para &window = app.paraWindow(slot);
+        if (inUse(app, slot) && window.window.visible)
+            window.raise();
+    }
+}
+
+} // namespace lorimund

@@ -1,0 +1,223 @@
+#include "gui/params/para_view.h"
+
+#include "core/model/plot_model.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace lorimund {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kWheelNotch = 120; // angle of one wheel step in eighths of a degree
+
+QColor colourOf(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+void setTextIfDifferent(QLineEdit *edit, const QString &text)
+{
+    // Rewriting the same text would move the caret of a user who is typing.
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+paraView::paraView(App &app, para &window, QWidget *parent)
+    : QMdiSubWindow(parent), app_(app), core_(window), content_(new QWidget(this)),
+      HScroll1_(new QScrollBar(Qt::Horizontal, content_)), Text1_(new QLineEdit(content_)),
+      Text2_(new QLineEdit(content_)), Text3_(new QLineEdit(content_)), Command1_(new QPushButton(content_))
+{
+    setObjectName(QStringLiteral("para(%1)").arg(window.Index()));
+    content_->setObjectName(QStringLiteral("paraContent"));
+    HScroll1_->setObjectName(QStringLiteral("HScroll1"));
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text2_->setObjectName(QStringLiteral("Text2"));
+    Text3_->setObjectName(QStringLiteral("Text3"));
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    Command1_->setFocusPolicy(Qt::TabFocus);
+    // "X" hides the window; the frame offers only its title.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWidget(content_);
+    setMinimumSize(toPixelsX(para::kMinWidth), toPixelsY(para::kHeight));
+    setMaximumHeight(toPixelsY(para::kHeight));
+
+    for (QWidget *w : {static_cast<QWidget *>(content_), static_cast<QWidget *>(HScroll1_),
+                       static_cast<QWidget *>(Text1_), static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_),
+                       static_cast<QWidget *>(Command1_)})
+        w->installEventFilter(this);
+
+    connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int value) { core_.HScroll1_Change(value); });
+    connect(Text1_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text1_Change(t); });
+    connect(Text2_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text2_Change(t); });
+    connect(Text3_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text3_Change(t); });
+    connect(Command1_, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
+    connect(&core_, &para::changed, this, &paraView::refresh);
+    connect(&core_, &para::raised, this, [this] {
+        if (!isHidden())
+            raise();
+    });
+    refresh();
+}
+
+int paraView::toPixelsX(double twips) const
+{
+    return int(std::nearbyint(twips / std::max<int>(1, app_.model().twipsPerPixelX)));
+}
+
+int paraView::toPixelsY(double twips) const
+{
+    return int(std::nearbyint(twips / std::max<int>(1, app_.model().twipsPerPixelY)));
+}
+
+void paraView::refresh()
+{
+    applying_ = true;
+    const WindowState &w = core_.window;
+    if (windowTitle() != w.caption)
+        setWindowTitle(w.caption);
+    const QRect outer(toPixelsX(w.left), toPixelsY(w.top), toPixelsX(w.width), toPixelsY(w.height));
+    if (geometry() != outer)
+        setGeometry(outer);
+
+    const auto place = [this](QWidget *widget, double left, double top, double width, double height) {
+        const QRect r(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
+        if (widget->geometry() != r)
+            widget->setGeometry(r);
+    };
+    const auto applyBox = [&place](QLineEdit *edit, const para::TextBox &box) {
+        setTextIfDifferent(edit, box.Text);
+        edit->setToolTip(box.ToolTipText);
+        edit->setEnabled(box.Enabled);
+        edit->setReadOnly(box.Locked);
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, colourOf(box.BackColor));
+        edit->setPalette(p);
+        place(edit, box.Left, box.Top, box.Width, box.Height);
+    };
+    applyBox(Text1_, core_.Text1);
+    applyBox(Text2_, core_.Text2);
+    applyBox(Text3_, core_.Text3);
+
+    {
+        const QSignalBlocker block(HScroll1_);
+        const para::ScrollBar &s = core_.HScroll1;
+        HScroll1_->setRange(s.Min, s.Max);
+        HScroll1_->setSingleStep(s.SmallChange);
+        HScroll1_->setPageStep(s.LargeChange);
+        HScroll1_->setValue(s.Value);
+        place(HScroll1_, s.Left, s.Top, s.Width, s.Height);
+    }
+    Command1_->setText(core_.Command1.Caption);
+    place(Command1_, core_.Command1.Left, core_.Command1.Top, core_.Command1.Width, core_.Command1.Height);
+
+    if (core_.BackColor) {
+        QPalette p = content_->palette();
+        p.setColor(QPalette::Window, colourOf(*core_.BackColor));
+        content_->setPalette(p);
+        content_->setAutoFillBackground(true);
+    }
+
+    if (w.visible == isHidden())
+        setVisible(w.visible);
+    applying_ = false;
+}
+
+bool paraView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // The window's own wheel rule replaces the slider's native scrolling.
+        wheel(static_cast<QWheelEvent *>(event));
+        return true;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            break;
+        if (watched == Text1_)
+            return core_.Text1_KeyPress(kEnter);
+        if (watched == Text2_)
+            return core_.Text2_KeyPress(kEnter);
+        if (watched == Text3_)
+            return core_.Text3_KeyPress(kEnter);
+        break;
+    }
+    case QEvent::FocusOut: {
+        // A context menu or another application taking the focus is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (watched == Text1_)
+            core_.Text1_LostFocus();
+        else if (watched == Text2_)
+            core_.Text2_LostFocus();
+        else if (watched == Text3_)
+            core_.Text3_LostFocus();
+        break;
+    }
+    default:
+        break;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void paraView::wheelEvent(QWheelEvent *event) { wheel(event); }
+
+void paraView::wheel(QWheelEvent *event)
+{
+    event->accept();
+    wheelRest_ += event->angleDelta().y();
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    while (wheelRest_ >= kWheelNotch) {
+        wheelRest_ -= kWheelNotch;
+        core_.Msg_Before(1, ctrl);
+    }
+    while (wheelRest_ <= -kWheelNotch) {
+        wheelRest_ += kWheelNotch;
+        core_.Msg_Before(-1, ctrl);
+    }
+}
+
+void paraView::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!applying_)
+        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX), height() * double(app_.model().twipsPerPixelY));
+}
+
+void paraView::moveEvent(QMoveEvent *event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (!applying_)
+        core_.Form_Move(x() * double(app_.model().twipsPerPixelX), y() * double(app_.model().twipsPerPixelY));
+}
+
+void paraView::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides: the slot stays in use and the window lives for the whole run.
+    event->ignore();
+    core_.Command1_Click();
+}
+
+void createParaViews(App &app, QMdiArea *area)
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        auto *view = new paraView(app, app.paraWindow(slot));
+        area->addSubWindow(view);
+        view->hide(); // stays hidden until its core window is shown
+        view->refresh();
+    }
+}
+
+} // namespace lorimund
