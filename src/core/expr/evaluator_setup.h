@@ -1,0 +1,36 @@
+#pragma once
+
+#include "evaluator/evaluator.h"
+
+#include <QString>
+
+namespace lorimund {
+
+class PlotModel;
+
+// The configuration every reset of the evaluator uses.
+inline constexpr char kEvaluatorConfig[] = "35000,1000,1000,4000,300";
+
+// Thin wrappers of the evaluator interface that speak QString.
+int errorCode(const Evaluator &ev);
+QString errorData(const Evaluator &ev);
+// Keeps the model's angleMode and the evaluator's angle mode equal.
+void setAngleMode(Evaluator &ev, PlotModel &model, int mode);
+void defineFunction(Evaluator &ev, const QString &definition);
+void releaseItems(Evaluator &ev, int count);
+void resetEvaluator(Evaluator &ev, const QString &config);
+Evaluator::Handle defineVariable(Evaluator &ev, const QString &nameOrDefinition);
+
+// The German message of an error code; -1 takes the current code. Codes outside
+// 1..32 give "".
+QString errorText(const Evaluator &ev, int code);
+
+// The program's own definitions: pi, e, the two-argument log and exp, wurzel,
+// the integral placeholder and the German aliases.
+void installBuiltins(Evaluator &ev);
+
+// Start of every interpreter run: reset, the program's variables (handles go to
+// the model), then installBuiltins.
+void resetEvaluatorState(Evaluator &ev, PlotModel &model);
+
+} // namespace lorimund

@@ -1,0 +1,465 @@
+#include "evaluator/vm.h"
+
+#include "evaluator/evaluator.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace lorimund::ev {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+inline double powI(double x, int n)
+{
+    // Same results as powInt, without the loop for the common exponents.
+    if (n == 2)
+        return x * x;
+    if (n == 3)
+        return x * (x * x);
+    return powInt(x, n);
+}
+} // namespace
+
+double runScalar(Compiled &c, double *stack, const MathContext &ctx, int &err)
+{
+    const Instr *const code = c.code.data();
+    double *const locals = c.locals.data();
+    const Instr *pc = code;
+    double *sp = stack;
+    double acc = 0;
+    int e = 0;
+    for (;; ++pc) {
+        switch (pc->op) {
+        case Op::LoadK: acc = pc->k; break;
+        case Op::LoadV: acc = *pc->p; break;
+        case Op::Push: *sp++ = acc; break;
+        case Op::Pop: acc = *--sp; break;
+        case Op::StoreLocal: locals[pc->local] = acc; break;
+
+        case Op::AddS: acc = *--sp + acc; break;
+        case Op::AddK: acc += pc->k; break;
+        case Op::AddV: acc += *pc->p; break;
+
+        case Op::SubS: acc = *--sp - acc; break;
+        case Op::SubK: acc -= pc->k; break;
+        case Op::SubV: acc -= *pc->p; break;
+        case Op::SubRK: acc = pc->k - acc; break;
+        case Op::SubRV: acc = *pc->p - acc; break;
+
+        case Op::MulS: acc = *--sp * acc; break;
+        case Op::MulK: acc *= pc->k; break;
+        case Op::MulV: acc *= *pc->p; break;
+
+        case Op::DivS:
+            --sp;
+            if (acc == 0)
+                goto divByZero;
+            acc = *sp / acc;
+            break;
+        case Op::DivK:
+            if (pc->k == 0)
+                goto divByZero;
+            acc /= pc->k;
+            break;
+        case Op::DivV:
+            if (*pc->p == 0)
+                goto divByZero;
+            acc /= *pc->p;
+            break;
+        case Op::DivRK:
+            if (acc == 0)
+                goto divByZero;
+            acc = pc->k / acc;
+            break;
+        case Op::DivRV:
+            if (acc == 0)
+                goto divByZero;
+            acc = *pc->p / acc;
+            break;
+
+        case Op::BinS: --sp; acc = pc->bin(*sp, acc, e); if (e) goto failed; break;
+        case Op::BinK: acc = pc->bin(acc, pc->k, e); if (e) goto failed; break;
+        case Op::BinV: acc = pc->bin(acc, *pc->p, e); if (e) goto failed; break;
+        case Op::BinRK: acc = pc->bin(pc->k, acc, e); if (e) goto failed; break;
+        case Op::BinRV: acc = pc->bin(*pc->p, acc, e); if (e) goto failed; break;
+
+        case Op::Neg: acc = -acc; break;
+        case Op::PowI:
+            if (pc->n < 0 && acc == 0) {
+                e = everr::Power;
+                goto failed;
+            }
+            acc = powI(acc, pc->n);
+            break;
+        case Op::Sqrt:
+            if (acc < 0) {
+                e = everr::Sqrt;
+                goto failed;
+            }
+            acc = std::sqrt(acc);
+            break;
+        case Op::Abs: acc = std::fabs(acc); break;
+        case Op::Call1: acc = pc->un(acc, ctx, e); if (e) goto failed; break;
+
+        case Op::If:
+            if (acc == 0)
+                pc = code + pc->n - 1;
+            break;
+        case Op::Else: pc = code + pc->n; break;
+        case Op::EndIf: break;
+        case Op::Ret: return acc;
+        }
+    }
+divByZero:
+    e = everr::DivByZero;
+failed:
+    err = e;
+    return kNaN;
+}
+
+std::size_t blockDoubles(const Compiled &c)
+{
+    // accumulator, padded input, stack, locals, saved then-values
+    return std::size_t(kBlock) * std::size_t(2 + c.maxStack + int(c.locals.size()) + c.maxIfDepth);
+}
+
+std::size_t blockBytes(const Compiled &c)
+{
+    // active mask, per if level: outer mask, condition mask, two flags
+    return std::size_t(kBlock) * std::size_t(1 + 2 * c.maxIfDepth) + 2 * std::size_t(c.maxIfDepth);
+}
+
+namespace {
+
+constexpr int B = kBlock;
+
+// Lane-wise interpretation of the same code: every instruction works on kBlock
+// values at once. Errors are recorded per lane (the first one counts, as when
+// evaluating one value) and only for lanes that the iif branches leave active.
+class BlockRun {
+public:
+    BlockRun(const Compiled &c, const double *x, const BlockScratch &s, const MathContext &ctx)
+        : c_(c), x_(x), ctx_(ctx), err_(s.errors)
+    {
+        acc_ = s.doubles;
+        pad_ = acc_ + B;
+        stack_ = pad_ + B;
+        locals_ = stack_ + std::size_t(B) * std::size_t(c.maxStack);
+        thenVals_ = locals_ + std::size_t(B) * c.locals.size();
+        act_ = s.bytes;
+        outer_ = act_ + B;
+        cond_ = outer_ + std::size_t(B) * std::size_t(c.maxIfDepth);
+        flags_ = cond_ + std::size_t(B) * std::size_t(c.maxIfDepth);
+    }
+
+    // Evaluates lanes 0..m-1 of in; the result is in acc_, errors in err_.
+    void run(const double *in, int m)
+    {
+        if (m < B) {
+            std::memcpy(pad_, in, sizeof(double) * std::size_t(m));
+            for (int i = m; i < B; ++i)
+                pad_[i] = 0;
+            in_ = pad_;
+        } else {
+            in_ = in;
+        }
+        for (int i = 0; i < B; ++i) {
+            act_[i] = i < m;
+            err_[i] = 0;
+        }
+        exec();
+    }
+
+    const double *result() const { return acc_; }
+
+private:
+    void record(int i, int code)
+    {
+        if (act_[i] && err_[i] == 0)
+            err_[i] = code;
+    }
+
+    // A lane array for variable operands: the input, a local, or null with the
+    // scalar in s.
+    const double *operand(const Instr &in, double &s) const
+    {
+        if (in.local >= 0)
+            return locals_ + std::size_t(B) * std::size_t(in.local);
+        if (in.p == x_)
+            return in_;
+        s = *in.p;
+        return nullptr;
+    }
+
+    template <class F>
+    void lanes(const double *o, double s, F f)
+    {
+        double *a = acc_;
+        if (o) {
+            for (int i = 0; i < B; ++i)
+                a[i] = f(a[i], o[i]);
+        } else {
+            for (int i = 0; i < B; ++i)
+                a[i] = f(a[i], s);
+        }
+    }
+
+    template <class F>
+    void reversedLanes(const double *o, double s, F f)
+    {
+        lanes(o, s, [f](double a, double b) { return f(b, a); });
+    }
+
+    void divChecks(const double *o, double s)
+    {
+        if (o) {
+            for (int i = 0; i < B; ++i)
+                if (o[i] == 0)
+                    record(i, everr::DivByZero);
+        } else if (s == 0) {
+            for (int i = 0; i < B; ++i)
+                record(i, everr::DivByZero);
+        }
+    }
+
+    void accChecks(int code, bool (*bad)(double))
+    {
+        for (int i = 0; i < B; ++i)
+            if (bad(acc_[i]))
+                record(i, code);
+    }
+
+    void generic(BinaryFn f, const double *left, double ls, const double *right, double rs)
+    {
+        for (int i = 0; i < B; ++i) {
+            int e = 0;
+            const double a = left ? left[i] : ls;
+            const double b = right ? right[i] : rs;
+            acc_[i] = f(a, b, e);
+            if (e)
+                record(i, e);
+        }
+    }
+
+    bool any(const std::uint8_t *m) const
+    {
+        int n = 0;
+        for (int i = 0; i < B; ++i)
+            n |= m[i];
+        return n != 0;
+    }
+
+    void exec()
+    {
+        const Instr *const code = c_.code.data();
+        double *sp = stack_;
+        int depth = 0; // open iif levels
+        double s = 0;
+        for (const Instr *pc = code;; ++pc) {
+            const Instr &in = *pc;
+            switch (in.op) {
+            case Op::LoadK:
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = in.k;
+                break;
+            case Op::LoadV: {
+                const double *o = operand(in, s);
+                if (o)
+                    std::memcpy(acc_, o, sizeof(double) * B);
+                else
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = s;
+                break;
+            }
+            case Op::Push:
+                std::memcpy(sp, acc_, sizeof(double) * B);
+                sp += B;
+                break;
+            case Op::Pop:
+                sp -= B;
+                std::memcpy(acc_, sp, sizeof(double) * B);
+                break;
+            case Op::StoreLocal:
+                std::memcpy(locals_ + std::size_t(B) * std::size_t(in.local), acc_, sizeof(double) * B);
+                break;
+
+            case Op::AddS: sp -= B; lanes(sp, 0, [](double a, double b) { return b + a; }); break;
+            case Op::AddK: lanes(nullptr, in.k, [](double a, double b) { return a + b; }); break;
+            case Op::AddV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a + b; }); break; }
+            case Op::SubS: sp -= B; reversedLanes(sp, 0, [](double a, double b) { return a - b; }); break;
+            case Op::SubK: lanes(nullptr, in.k, [](double a, double b) { return a - b; }); break;
+            case Op::SubV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a - b; }); break; }
+            case Op::SubRK: reversedLanes(nullptr, in.k, [](double a, double b) { return a - b; }); break;
+            case Op::SubRV: { const double *o = operand(in, s); reversedLanes(o, s, [](double a, double b) { return a - b; }); break; }
+            case Op::MulS: sp -= B; lanes(sp, 0, [](double a, double b) { return b * a; }); break;
+            case Op::MulK: lanes(nullptr, in.k, [](double a, double b) { return a * b; }); break;
+            case Op::MulV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a * b; }); break; }
+
+            case Op::DivS:
+                sp -= B;
+                divChecks(acc_, 0);
+                reversedLanes(sp, 0, [](double a, double b) { return a / b; });
+                break;
+            case Op::DivK:
+                divChecks(nullptr, in.k);
+                lanes(nullptr, in.k, [](double a, double b) { return a / b; });
+                break;
+            case Op::DivV: {
+                const double *o = operand(in, s);
+                divChecks(o, s);
+                lanes(o, s, [](double a, double b) { return a / b; });
+                break;
+            }
+            case Op::DivRK:
+                divChecks(acc_, 0);
+                reversedLanes(nullptr, in.k, [](double a, double b) { return a / b; });
+                break;
+            case Op::DivRV: {
+                const double *o = operand(in, s);
+                divChecks(acc_, 0);
+                reversedLanes(o, s, [](double a, double b) { return a / b; });
+                break;
+            }
+
+            case Op::BinS: sp -= B; generic(in.bin, sp, 0, acc_, 0); break;
+            case Op::BinK: generic(in.bin, acc_, 0, nullptr, in.k); break;
+            case Op::BinV: { const double *o = operand(in, s); generic(in.bin, acc_, 0, o, s); break; }
+            case Op::BinRK: generic(in.bin, nullptr, in.k, acc_, 0); break;
+            case Op::BinRV: { const double *o = operand(in, s); generic(in.bin, o, s, acc_, 0); break; }
+
+            case Op::Neg:
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = -acc_[i];
+                break;
+            case Op::PowI: {
+                const int n = in.n;
+                if (n < 0)
+                    accChecks(everr::Power, [](double v) { return v == 0; });
+                if (n == 2) {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = acc_[i] * acc_[i];
+                } else if (n == 3) {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = acc_[i] * (acc_[i] * acc_[i]);
+                } else {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = powInt(acc_[i], n);
+                }
+                break;
+            }
+            case Op::Sqrt:
+                accChecks(everr::Sqrt, [](double v) { return v < 0; });
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = std::sqrt(acc_[i]);
+                break;
+            case Op::Abs:
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = std::fabs(acc_[i]);
+                break;
+            case Op::Call1:
+                for (int i = 0; i < B; ++i) {
+                    int e = 0;
+                    acc_[i] = in.un(acc_[i], ctx_, e);
+                    if (e)
+                        record(i, e);
+                }
+                break;
+
+            case Op::If: {
+                std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(depth);
+                std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(depth);
+                std::uint8_t *flags = flags_ + 2 * depth;
+                ++depth;
+                std::memcpy(outer, act_, B);
+                bool anyThen = false, anyElse = false;
+                for (int i = 0; i < B; ++i) {
+                    cond[i] = acc_[i] != 0;
+                    anyThen |= outer[i] && cond[i];
+                    anyElse |= outer[i] && !cond[i];
+                }
+                flags[0] = anyThen;
+                flags[1] = anyElse;
+                if (anyThen) {
+                    for (int i = 0; i < B; ++i)
+                        act_[i] = outer[i] & cond[i];
+                } else if (anyElse) {
+                    for (int i = 0; i < B; ++i)
+                        act_[i] = outer[i] & !cond[i];
+                    pc = code + in.n - 1; // into the else branch
+                } else {
+                    pc = code + code[in.n - 1].n - 1; // to EndIf
+                }
+                break;
+            }
+            case Op::Else: {
+                const int d = depth - 1;
+                const std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(d);
+                const std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(d);
+                std::memcpy(thenVals_ + std::size_t(B) * std::size_t(d), acc_, sizeof(double) * B);
+                if (flags_[2 * d + 1]) {
+                    for (int i = 0; i < B; ++i)
+                        act_[i] = outer[i] & !cond[i];
+                } else {
+                    pc = code + in.n - 1; // to EndIf
+                }
+                break;
+            }
+            case Op::EndIf: {
+                const int d = --depth;
+                const std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(d);
+                const std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(d);
+                const double *thenVals = thenVals_ + std::size_t(B) * std::size_t(d);
+                const bool ranThen = flags_[2 * d], ranElse = flags_[2 * d + 1];
+                if (ranThen && ranElse) {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = cond[i] ? thenVals[i] : acc_[i];
+                } else if (ranThen) {
+                    std::memcpy(acc_, thenVals, sizeof(double) * B);
+                }
+                std::memcpy(act_, outer, B);
+                break;
+            }
+            case Op::Ret:
+                return;
+            }
+        }
+    }
+
+    const Compiled &c_;
+    const double *x_;
+    const MathContext &ctx_;
+    int *err_;
+    double *acc_, *pad_, *stack_, *locals_, *thenVals_;
+    std::uint8_t *act_, *outer_, *cond_, *flags_;
+    const double *in_ = nullptr;
+};
+
+} // namespace
+
+int runBlock(const Compiled &c, const double *x, const double *values, double *out, int n,
+             const BlockScratch &scratch, const MathContext &ctx, int &err)
+{
+    BlockRun r(c, x, scratch, ctx);
+    int first = -1;
+    for (int base = 0; base < n; base += B) {
+        const int m = n - base < B ? n - base : B;
+        r.run(values + base, m);
+        const double *v = r.result();
+        for (int i = 0; i < m; ++i) {
+            if (scratch.errors[i]) {
+                out[base + i] = kNaN;
+                if (first < 0) {
+                    first = base + i;
+                    err = scratch.errors[i];
+                }
+            } else {
+                out[base + i] = v[i];
+            }
+        }
+    }
+    return first;
+}
+
+} // namespace lorimund::ev
