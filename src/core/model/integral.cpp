@@ -1,0 +1,78 @@
+#include "core/model/integral.h"
+
+#include "core/expr/translate.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "evaluator/evaluator.h"
+
+namespace lorimund {
+
+QString integrandOf(const QString &fTerm)
+{
+    QString s = fTerm;
+    for (int i = 0; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z') && s[i + 1] == QLatin1Char('(')) {
+            s = s.left(i) + QStringLiteral("integral(") + c.toLower() + s.mid(i + 1) + QLatin1Char(')');
+            break;
+        }
+    }
+    static const QString head = QStringLiteral("integral(");
+    if (!s.startsWith(head))
+        return {};
+    return bracketGroup(s, int(head.size()) - 1);
+}
+
+void setupAuxSlots(App &app)
+{
+    PlotModel &m = app.model();
+    Evaluator &ev = app.evaluator();
+    for (int i = 0; i < kRowCount; ++i) {
+        FunctionRow &row = m.fn[i];
+        const QString &n = row.name;
+        const int nodeSlot = i + kFirstNodeSlot;
+        if (n.isEmpty()) {
+            m.paramName[i].clear();
+            m.paramHandle[i] = -1;
+            m.paramHandle[nodeSlot] = -1;
+            continue;
+        }
+        // The windows show the colour of the row's colour field.
+        const std::uint32_t rowColour = m.colourTable[std::size_t(row.colourSlot) % kColourSlots];
+
+        if (!m.intTerm[i].isEmpty()) {
+            const QString u = QStringLiteral("u") + n;
+            m.paramName[i] = u;
+            m.paramHandle[i] = ev.evDefineVariable(u.toUtf8().toStdString());
+            para &w = app.paraWindow(i);
+            w.init({.state = para::IntegralWindow,
+                    .wer = i,
+                    .value = row.integralFrom,
+                    .caption = u + QStringLiteral(" = untere Grenze für Integralfunktion in ") + n,
+                    .mk = row.integralFlag,
+                    .valueColour = 0x80C0FF});
+            w.setBackColor(rowColour);
+            m.addParamIndex(u, i);
+        } else {
+            m.paramHandle[i] = -1;
+            m.paramName[i].clear();
+        }
+
+        const QString anz = QStringLiteral("anz") + n;
+        m.paramName[nodeSlot] = anz;
+        m.paramHandle[nodeSlot] = ev.evDefineVariable(anz.toUtf8().toStdString());
+        para &w = app.paraWindow(nodeSlot);
+        w.init({.state = para::NodeCountWindow,
+                .wer = i,
+                .value = double(row.nodeCount) + 1,
+                .caption = QStringLiteral("Stützstellenanzahl für ") + n,
+                .mk = -1,
+                .min = 2,
+                .max = 1002,
+                .valueColour = 0xC0FFC0});
+        w.setBackColor(rowColour);
+        m.addParamIndex(anz, nodeSlot);
+    }
+}
+
+} // namespace lorimund

@@ -1,0 +1,371 @@
+#include "core/model/interpreter.h"
+
+#include "core/expr/evaluator_setup.h"
+#include "core/expr/translate.h"
+#include "core/model/integral.h"
+#include "core/model/plot_model.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/host.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+#include "core/terms/termform.h"
+#include "evaluator/evaluator.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace lorimund {
+
+namespace {
+
+std::string utf8(const QString &s)
+{
+    return s.toUtf8().toStdString();
+}
+
+bool isSyntaxError(int code)
+{
+    return (code >= 1 && code <= 6) || (code >= 8 && code <= 13);
+}
+
+// Reads the number after `at` up to `stop` in a bookkeeping text such as "[a]26;".
+int numberAfter(const QString &text, int at, QChar stop)
+{
+    int end = int(text.indexOf(stop, at));
+    if (end < 0)
+        end = int(text.size());
+    bool ok = false;
+    const int n = text.mid(at, end - at).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// One family parameter found in this run that had no slot before.
+struct NewParam {
+    QString name;
+    Evaluator::Handle handle;
+};
+
+} // namespace
+
+int definePlaceholders(const PlotModel &model, Evaluator &ev)
+{
+    int count = 0;
+    const int last = std::min<int>(model.lastRow, kRowCount - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (model.fn[i].name.isEmpty())
+            continue;
+        ev.evDefineFunction(utf8(model.fn[i].name + argText(model) + QStringLiteral("=1")));
+        ++count;
+    }
+    return count;
+}
+
+Interpreter::Interpreter(App &app) : app_(app) {}
+
+bool Interpreter::interpretAll()
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    termform &editor = app_.termEditor();
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int L = R - 1;
+
+    const std::int16_t savedBusy = m.busy;
+    m.busy = 1;
+    m.runningTimers.clear();
+    if (MenuItem *go = app_.mainWindow().menu.find(QStringLiteral("mn_timergo")))
+        go->caption = QStringLiteral("Alle &Timer gleichzeitig starten");
+
+    resetEvaluatorState(ev, m);
+
+    m.paramMemo.clear();
+    m.paramIndex = QStringLiteral(":");
+    QString status = editor.checknames();
+    QString familyName;
+    if (m.familyParam >= 0 && m.familyParam < kSlotCount)
+        familyName = m.paramName[m.familyParam];
+
+    ev.evSetVariable(m.varSw, 1);
+
+    const bool autoIntegral = app_.mainWindow().menu.isChecked(QStringLiteral("mn_autoint"));
+    for (int i = 0; i <= L; ++i) {
+        const QString e = translateRow(m, ev, i);
+        if (!e.isEmpty()) {
+            m.fTerm[i].clear();
+            if (!status.isEmpty())
+                status += QStringLiteral("; ");
+            status += m.fn[i].name + argText(m) + QStringLiteral(": ") + e;
+        }
+        m.intTerm[i] = integrandOf(m.fTerm[i]);
+        if (autoIntegral) {
+            para &w = app_.paraWindow(i);
+            if (m.intTerm[i].isEmpty())
+                w.hide();
+            else
+                w.show();
+        }
+    }
+    for (int i = R; i < kRowCount; ++i) {
+        m.fTerm[i].clear();
+        m.intTerm[i].clear();
+    }
+    for (auto &row : m.fn)
+        row.calledTerms.clear();
+
+    setupAuxSlots(app_);
+
+    for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
+        para &bound = app_.paraWindow(slot);
+        const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
+        if (bound.window.visible && m.intTerm[owner].isEmpty())
+            bound.hide();
+        para &nodes = app_.paraWindow(slot + kFirstNodeSlot);
+        const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
+        if (nodes.window.visible &&
+            m.paramName[slot + kFirstNodeSlot] != QStringLiteral("anz") + m.fn[nodeOwner].name) {
+            nodes.hide();
+            m.paramHandle[slot + kFirstNodeSlot] = -1;
+        }
+    }
+
+    // Slots that are still free at the end, lowest first.
+    std::vector<int> freeSlots;
+    for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
+        if (m.paramHandle[slot] > -1)
+            m.paramMemo += QLatin1Char('[') + m.paramName[slot] + QLatin1Char(']') + QString::number(slot) +
+                           QLatin1Char(';');
+        freeSlots.push_back(slot);
+    }
+
+    std::vector<NewParam> newParams;
+    // Names defined as parameters in this run: the evaluator must never report one of
+    // them unknown again; if it does, the line is refused instead of looping.
+    QSet<QString> definedNames;
+
+    const int lineCount = 2 * R + 3;
+    for (int j = 0; j < lineCount; ++j) {
+        const bool firstPass = j < R + 3;
+        const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
+        QString t;
+        QString label;
+        if (row >= 0) {
+            t = m.fTerm[row];
+            label = m.fn[row].name;
+        } else if (j == R) {
+            // Colour, equation and type of a line become one sum: the evaluator has no
+            // implicit product, so fields separated by blanks would not parse.
+            t = m.linesText;
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("+"));
+            t.replace(QLatin1Char(':'), QLatin1Char('+'));
+            t.remove(QStringLiteral("x="));
+            t.remove(QStringLiteral("y="));
+            t.remove(QStringLiteral("c="));
+            label = QStringLiteral("Geradenfenster");
+        } else if (j == R + 1) {
+            t = m.pointsText;
+            label = QStringLiteral("Punktefenster");
+        } else {
+            // The bounds stand side by side in brackets, "(a)(b)"; join them into a sum.
+            t = m.intervalFormulaText;
+            t.replace(QStringLiteral(")("), QStringLiteral(")+("));
+            label = QStringLiteral("Intervallfenster");
+        }
+        if (t.trimmed().isEmpty())
+            continue;
+
+        const std::string text = utf8(t);
+        int linePlaceholders = 0;
+        QSet<QString> lineFunctions;
+        for (;;) {
+            int placeholders = 0;
+            if (firstPass)
+                placeholders = definePlaceholders(m, ev);
+            ev.evEval(text);
+            int c = errorCode(ev);
+            if (firstPass)
+                ev.evReleaseExpr(placeholders);
+
+            if (c == everr::UnknownFunction && !firstPass) {
+                const QString name = errorData(ev).toLower();
+                if (!lineFunctions.contains(name)) {
+                    ev.evEval({});
+                    lineFunctions.insert(name);
+                    const QString key = QLatin1Char(':') + name + QLatin1Char(',');
+                    const int at = int(m.functionNameList.indexOf(key));
+                    if (at >= 0) {
+                        const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
+                        if (r >= 0 && r < kRowCount)
+                            m.fn[row].calledTerms += QLatin1Char('+') + m.fTerm[r];
+                    }
+                    ev.evDefineFunction(utf8(name + QStringLiteral("(x)=1")));
+                    ++linePlaceholders;
+                    continue;
+                }
+            } else if (c == everr::UnknownVariable) {
+                const QString name = errorData(ev).toLower();
+                if (!definedNames.contains(name)) {
+                    ev.evEval({});
+                    definedNames.insert(name);
+                    const Evaluator::Handle h = ev.evDefineVariable(utf8(name));
+                    ev.evSetVariable(h, 1.0);
+                    const QString key = QLatin1Char('[') + name + QLatin1Char(']');
+                    const int at = int(m.paramMemo.indexOf(key));
+                    if (at >= 0) {
+                        // A parameter of the last run: it keeps its slot, value, range and window.
+                        const int from = at + int(key.size());
+                        const int slot = numberAfter(m.paramMemo, from, QLatin1Char(';'));
+                        int end = int(m.paramMemo.indexOf(QLatin1Char(';'), from));
+                        end = end < 0 ? int(m.paramMemo.size()) : end + 1;
+                        m.paramMemo.remove(at, end - at);
+                        if (slot >= kFirstFamilySlot && slot <= kLastSlot) {
+                            m.paramHandle[slot] = h;
+                            std::erase(freeSlots, slot);
+                            app_.paraWindow(slot).init();
+                            m.addParamIndex(name, slot);
+                        }
+                    } else {
+                        newParams.push_back({name, h});
+                    }
+                    continue;
+                }
+            }
+
+            if (isSyntaxError(c) && status.isEmpty())
+                status = label + QStringLiteral(": ") + errorText(ev, -1);
+            ev.evEval({});
+            break;
+        }
+        if (!firstPass && linePlaceholders > 0)
+            ev.evReleaseExpr(linePlaceholders);
+    }
+
+    // What is left of the memo has disappeared from the formulas.
+    for (int at = int(m.paramMemo.indexOf(QLatin1Char(']'))); at >= 0;
+         at = int(m.paramMemo.indexOf(QLatin1Char(']'), at + 1))) {
+        const int slot = numberAfter(m.paramMemo, at + 1, QLatin1Char(';'));
+        if (slot < kFirstFamilySlot || slot > kLastSlot)
+            continue;
+        m.paramHandle[slot] = -1;
+        m.paramName[slot].clear();
+        app_.paraWindow(slot).hide();
+    }
+
+    for (const NewParam &p : newParams) {
+        if (freeSlots.empty()) {
+            app_.host().messageBox(QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) +
+                                       QStringLiteral(" Parameter!"),
+                                   QString(), Host::Icon::Critical, Host::Buttons::Ok);
+            m.busy = savedBusy;
+            return false;
+        }
+        const int slot = freeSlots.front();
+        freeSlots.erase(freeSlots.begin());
+        m.paramName[slot] = p.name;
+        m.addParamIndex(p.name, slot);
+        m.paramHandle[slot] = p.handle;
+        para &w = app_.paraWindow(slot);
+        if (p.name == QLatin1String("dichte")) {
+            w.init({.state = 0,
+                    .wer = slot,
+                    .value = 1,
+                    .caption = QStringLiteral("dichte"),
+                    .mk = -1,
+                    .min = 1,
+                    .max = 1001,
+                    .valueColour = 0xFFC0C0});
+        } else {
+            w.init({.state = p.name.endsWith(QLatin1String("_int")) ? int(para::WholeNumbers) : 0,
+                    .wer = slot,
+                    .value = 1,
+                    .caption = QStringLiteral("Parameter: ") + p.name,
+                    .mk = -1,
+                    .min = -10,
+                    .max = 10,
+                    .valueColour = 0xC0FFFF});
+        }
+    }
+
+    if (m.findParam(familyName) == -1)
+        m.familyParam = -1;
+    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+    m.busy = savedBusy;
+
+    const QString e2 = defineAll();
+    if (!e2.isEmpty())
+        status = e2;
+    if (status.isEmpty())
+        editor.showerror(QStringLiteral("Ok."), termform::kButtonFace);
+    else
+        editor.showerror(status, termform::kStatusErrorColour);
+
+    // The interval window parses its bound formulas and marks their parameters.
+    app_.intervalWindow().parseFormulas();
+    markFamilyRows();
+    return true;
+}
+
+QString Interpreter::defineAll()
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    QString result;
+    std::vector<bool> pending(std::size_t(R), true);
+    for (int pass = 0; pass < R; ++pass) {
+        for (int i = 0; i < R; ++i) {
+            if (!pending[std::size_t(i)])
+                continue;
+            ev.evEval(utf8(m.fTerm[i]));
+            if (errorCode(ev) != everr::UnknownFunction) {
+                pending[std::size_t(i)] = false;
+                if (!m.fTerm[i].isEmpty())
+                    ev.evDefineFunction(utf8(m.fn[i].name + argText(m) + QLatin1Char('=') + m.fTerm[i]));
+            } else if (pass == R - 1) {
+                m.fTerm[i].clear();
+                result += errorText(ev, -1) + QStringLiteral("; ");
+            }
+            ev.evEval({});
+        }
+    }
+    // A row without a term is defined without a body, so calls of it stay refused.
+    for (int i = 0; i < R; ++i)
+        if (m.fTerm[i].isEmpty())
+            ev.evDefineFunction(utf8(m.fn[i].name + argText(m) + QLatin1Char('=')));
+    ev.evEval({});
+    return result;
+}
+
+void Interpreter::markFamilyRows()
+{
+    PlotModel &m = app_.model();
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    for (int i = 0; i < kRowCount; ++i) {
+        FunctionRow &row = m.fn[i];
+        if (i < R && m.familyParam >= 0)
+            row.usesFamilyParam = usesParam(m.fTerm[i] + row.calledTerms, m.familyParam);
+        else
+            row.usesFamilyParam = false;
+    }
+}
+
+bool Interpreter::usesParam(const QString &term, int slot)
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    if (slot < 0 || slot >= kSlotCount || m.paramName[slot].isEmpty())
+        return false;
+    const std::string name = utf8(m.paramName[slot]);
+    ev.evReleaseVariable(ev.evDefineVariable(name));
+    ev.evEval(utf8(term));
+    const bool uses = errorCode(ev) == everr::UnknownVariable;
+    ev.evEval({});
+    const Evaluator::Handle h = ev.evDefineVariable(name);
+    m.paramHandle[slot] = h;
+    ev.evSetVariable(h, m.paramValue[slot]);
+    return uses;
+}
+
+} // namespace lorimund

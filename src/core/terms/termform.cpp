@@ -1,0 +1,188 @@
+#include "core/terms/termform.h"
+
+#include "core/expr/evaluator_setup.h"
+#include "core/expr/translate.h"
+#include "core/shell/app.h"
+#include "evaluator/evaluator.h"
+
+namespace lorimund {
+
+namespace {
+
+std::string utf8(const QString &s)
+{
+    return s.toUtf8().toStdString();
+}
+
+QString withoutBlanks(const QString &s)
+{
+    QString t = s;
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+QString trimBlanks(const QString &s)
+{
+    int from = 0;
+    int to = int(s.size());
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+} // namespace
+
+termform::termform(App &app) : app_(app) {}
+
+QString termform::termsViewText(int row) const
+{
+    const FunctionRow &r = app_.model().fn[row];
+    if (r.name.isEmpty())
+        return {};
+    return r.name + QLatin1Char('(') + r.variable + QStringLiteral(") = ") + r.term;
+}
+
+QString termform::checknames()
+{
+    if (viewState != 0)
+        return {};
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+
+    QString err;
+    int placeholders = 0;
+    m.definedCount = 0;
+    m.functionNameList = QStringLiteral(":");
+    m.curveXList = QStringLiteral(":");
+    m.namePool = initialNamePool();
+    // Names are case-insensitive for the evaluator, so a row F also takes f.
+    for (int i = 0; i <= last; ++i)
+        if (m.fn[i].name.size() == 1)
+            m.namePool.remove(m.fn[i].name.toLower());
+
+    for (int i = 0; i <= last; ++i) {
+        FunctionRow &row = m.fn[i];
+        QString t = withoutBlanks(fnam[i]);
+        row.name.clear();
+        row.evalTerm.clear();
+        row.variable.clear();
+        if (t.isEmpty())
+            continue;
+
+        int p = int(t.indexOf(QLatin1Char('=')));
+        if (p < 0) {
+            // A row without "=" gets the first free one-letter name and the variable x.
+            const QString prefix = m.namePool.left(1) + QStringLiteral("(x)=");
+            t = prefix + t;
+            p = int(prefix.size()) - 1;
+        }
+        if (t.indexOf(QStringLiteral("=="), p) >= 0) {
+            err += QStringLiteral("Zu viele Gleichheitszeichen!");
+            continue;
+        }
+
+        QString left = t.left(p);
+        int a = int(left.indexOf(QLatin1Char('(')));
+        int b = int(left.indexOf(QLatin1Char(')')));
+        if (a > b)
+            std::swap(a, b);
+        QString variable;
+        if (a < 0 || b < 0) {
+            variable = QStringLiteral("x");
+        } else if (b == a + 1) {
+            variable = QStringLiteral("x");
+            left = trimBlanks(left.left(a));
+        } else {
+            variable = left.mid(a + 1, b - a - 1);
+            left = trimBlanks(left.left(a));
+        }
+        row.variable = variable;
+
+        if (!err.isEmpty())
+            continue;
+        if (left.isEmpty()) {
+            err += QStringLiteral("Funktionsname fehlt!");
+            continue;
+        }
+        if (trimBlanks(t.mid(p + 1)).isEmpty()) {
+            err += QStringLiteral("Funktionsterm fehlt!");
+            continue;
+        }
+        const std::string probe = utf8(left + QStringLiteral("(1)"));
+        ev.evEval(probe);
+        if (ev.evGetError() == everr::None) {
+            err += QStringLiteral("Funktionsname ") + left + QStringLiteral(" wird bereits verwendet!");
+            continue;
+        }
+        ev.evDefineFunction(utf8(left + argText(m) + QStringLiteral("=1")));
+        ++placeholders;
+        ev.evEval(probe);
+        if (ev.evGetError() != everr::None) {
+            err += errorText(ev, -1) + QStringLiteral(": ") + errorData(ev).toLower();
+        } else {
+            row.name = left;
+            if (left.size() == 1)
+                m.namePool.remove(left.toLower());
+            // The term as typed, with its blanks; a row without "=" is all term.
+            const QString &text = fnam[i];
+            const int eq = int(text.indexOf(QLatin1Char('=')));
+            const QString term = trimBlanks(text.mid(eq + 1));
+            row.evalTerm =
+                replaceName(term, variable, QStringLiteral(" !") + m.internalVar + QStringLiteral("! "), 3);
+            row.term = term;
+            fnam[i] = termsViewText(i);
+            ++m.definedCount;
+            row.curvePartner = -2;
+            m.functionNameList += left + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
+            if (left.startsWith(QLatin1Char('x')))
+                m.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
+        }
+        ev.evEval({});
+    }
+
+    checkxy();
+    if (placeholders > 0)
+        ev.evReleaseExpr(placeholders);
+    if (err.isEmpty())
+        showerror(QStringLiteral("o.k."), kButtonFace);
+    else
+        showerror(err, kCheckErrorColour);
+    return err;
+}
+
+void termform::checkxy()
+{
+    PlotModel &m = app_.model();
+    if (m.curveXList == QLatin1String(":"))
+        return;
+    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    for (int i = 0; i <= last; ++i) {
+        const QString &name = m.fn[i].name;
+        if (!name.startsWith(QLatin1Char('y')))
+            continue;
+        const QString key = QLatin1Char(':') + name.mid(1) + QLatin1Char(',');
+        const int at = int(m.curveXList.indexOf(key));
+        if (at < 0)
+            continue;
+        const int from = at + int(key.size());
+        const int to = int(m.curveXList.indexOf(QLatin1Char(':'), from));
+        bool ok = false;
+        const int k = m.curveXList.mid(from, to - from).toInt(&ok);
+        if (!ok || k < 0 || k >= kRowCount)
+            continue;
+        m.fn[i].curvePartner = -1;
+        m.fn[k].curvePartner = std::int16_t(i);
+    }
+}
+
+void termform::showerror(const QString &text, std::uint32_t colour)
+{
+    Label9 = text;
+    Label9Colour = colour;
+    emit changed();
+}
+
+} // namespace lorimund

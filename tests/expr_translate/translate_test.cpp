@@ -1,0 +1,218 @@
+#include "core/expr/translate.h"
+
+#include "core/expr/evaluator_setup.h"
+#include "core/model/plot_model.h"
+#include "evaluator/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lorimund;
+
+namespace {
+
+// Prints QStrings readably in failure messages.
+std::string s(const QString &q)
+{
+    return q.toStdString();
+}
+
+struct TextCase {
+    const char *input;
+    const char *expected;
+};
+
+// A model with row 0 named f, as the definition check leaves it.
+class TranslateTest : public ::testing::Test {
+protected:
+    TranslateTest()
+    {
+        model.rowCount = 2;
+        model.lastRow = 1;
+        model.fn[0].name = QStringLiteral("f");
+        model.fn[0].variable = QStringLiteral("x");
+    }
+
+    // The row's term as the user typed it, through the variable marker of the
+    // definition check and the translation of the row.
+    QString translateTyped(const QString &typed, int row = 1)
+    {
+        model.fn[row].evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+        lastError = translateRow(model, ev, row);
+        return model.fTerm[row];
+    }
+
+    PlotModel model;
+    Evaluator ev;
+    QString lastError;
+};
+
+} // namespace
+
+TEST_F(TranslateTest, TypedTermsBecomeEvaluatorTerms)
+{
+    resetEvaluatorState(ev, model);
+    const TextCase cases[] = {
+        {"x²", "_x^2"},
+        {"x³²", "_x^32"},
+        {"x²³", "_x^23"},
+        {"(x+1)²*x³", "(_x+1)^2*_x^3"},
+        {"a und b", "a and b"},
+        {"a oder b", "a or b"},
+        {"a xor b", "a xor b"},
+        {"aundb", "aundb"},
+        {"a UND b", "aUNDb"},
+        {"1,5*x", "1.5*_x"},
+        {"max(1,5;2)", "max(1.5,2)"},
+        {"min(max(1,5;2);x)", "min(max(1.5,2),_x)"},
+        {"wenn(x<0;-x;x)", "wenn(_x<0,-_x,_x)"},
+        {"iif(x<1,5; 1; 2)", "iif(_x<1.5,1,2)"},
+        {"log(8;2)+exp(2;3)", "log(8,2)+exp(2,3)"},
+        {"[x+1]*{2-x}", "(_x+1)*(2-_x)"},
+        {"x:2", "_x/2"},
+        {"2 * x ° + 1 # ~ $ § ´ `", "2*_x+1"},
+        {"sin(x) + xx + x2", "sin(_x)+xx+x2"},
+        {"fill", "(abs(ceil(Sin(pi/dichte*_x/sw))))"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(s(translateTyped(QString::fromUtf8(c.input))), c.expected) << c.input;
+        EXPECT_EQ(s(lastError), "") << c.input;
+    }
+}
+
+TEST_F(TranslateTest, DerivativesOfNamedRowsExpandToDifferenceQuotients)
+{
+    EXPECT_EQ(s(translate(model, QStringLiteral("f'(!_x!)"), false)), "((f((_x)+sw)-f((_x)))/sw)");
+    EXPECT_EQ(s(translate(model, QStringLiteral("f''(!_x!)"), false)),
+              "((f((_x)+sw)-2*f((_x))+f((_x)-sw))/sw^2)");
+    // Every identical call is replaced; the argument may be any group.
+    EXPECT_EQ(s(translate(model, QStringLiteral("f'(2*!_x!)+f'(2*!_x!)"), false)),
+              "((f((2*_x)+sw)-f((2*_x)))/sw)+((f((2*_x)+sw)-f((2*_x)))/sw)");
+    // The check form keeps the marks (the caller removes apostrophes before checking).
+    EXPECT_EQ(s(translate(model, QStringLiteral("f(!_x!)"), true)), "f(_x)");
+}
+
+TEST_F(TranslateTest, LeftoverApostropheEmptiesTheTerm)
+{
+    // g is no row, the call is unclosed, or the mark stands alone.
+    for (const char *term : {"g'(!_x!)", "f'(!_x!", "!_x!'", "f'''(!_x!)"})
+        EXPECT_EQ(s(translate(model, QString::fromUtf8(term), false)), "") << term;
+}
+
+TEST_F(TranslateTest, NestedDerivativesStayBounded)
+{
+    // Each level triples the text; the expansion gives up instead of exhausting memory.
+    QString term = QStringLiteral("!_x!");
+    for (int i = 0; i < 30; ++i)
+        term = QStringLiteral("f''(") + term + QLatin1Char(')');
+    EXPECT_EQ(s(translate(model, term, false)), "");
+}
+
+TEST_F(TranslateTest, EmptyAfterCleaningGivesEmpty)
+{
+    EXPECT_EQ(s(translate(model, QStringLiteral(" ° # "), false)), "");
+    EXPECT_EQ(s(translate(model, QString(), true)), "");
+}
+
+TEST_F(TranslateTest, RowCheckReportsSyntaxErrorsButNotParameters)
+{
+    resetEvaluatorState(ev, model);
+    // An unknown name is a family parameter, no error.
+    translateTyped(QStringLiteral("a*x+b"));
+    EXPECT_EQ(s(lastError), "");
+    // A term that begins with a superscript cannot be read.
+    EXPECT_EQ(s(translateTyped(QString::fromUtf8("²x"))), "//");
+    EXPECT_NE(s(lastError), "");
+    // Calling the row f works through its placeholder; an unknown function does not.
+    translateTyped(QStringLiteral("f(x)+1"));
+    EXPECT_EQ(s(lastError), "");
+    translateTyped(QStringLiteral("h(x)+1"));
+    EXPECT_EQ(s(lastError), "Nicht definierte Funktion: h");
+    translateTyped(QStringLiteral("(x+1"));
+    EXPECT_EQ(s(lastError), "Fehlerhafte Klammersetzung");
+    EXPECT_EQ(ev.evGetError(), everr::None);
+    // The check released what it defined: f is unknown again.
+    ev.evEval("f(1)");
+    EXPECT_EQ(ev.evGetError(), everr::UnknownFunction);
+}
+
+TEST(BracketGroup, FindsTheMatchingBracket)
+{
+    struct Case {
+        const char *text;
+        int start;
+        const char *expected;
+    } cases[] = {
+        {"f(a(b)c)d", 0, "(a(b)c)"}, {"integral(f(x)+1)", 8, "(f(x)+1)"}, {"(a)(b)", 1, "(b)"},
+        {"((a)", 0, ""},             {"abc", 0, ""},                      {"x(", 0, ""},
+        {"a)(b)", 0, "(b)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(s(bracketGroup(QString::fromUtf8(c.text), c.start)), c.expected) << c.text;
+}
+
+TEST(ReplaceName, ReplacesOnlyNamesThatStandAlone)
+{
+    struct Case {
+        const char *text;
+        const char *name;
+        const char *replacement;
+        int mask;
+        const char *expected;
+    } cases[] = {
+        {"x+max(x;xx)+x2+ax", "x", "y", 3, "y+max(y;xx)+x2+ax"},
+        {"2x+a2x+x'+x(1)", "x", "y", 3, "2y+a2x+x'+x(1)"},
+        {"ax+x(1)", "x", "y", 2, "ay+x(1)"},
+        {"ax+x(1)", "x", "y", 1, "ax+y(1)"},
+        {"  t^2+t  ", "t", " !_x! ", 3, "!_x! ^2+ !_x!"},
+        // The replacement may contain the name itself.
+        {"x*x", "x", "_x", 3, "_x*_x"},
+        // Umlauts and "_" belong to names as the evaluator reads them.
+        {"k_t+t+öt+tä", "t", "u", 3, "k_t+u+öt+tä"},
+        {"a+b", "", "z", 3, "a+b"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(s(replaceName(QString::fromUtf8(c.text), QString::fromUtf8(c.name),
+                                QString::fromUtf8(c.replacement), c.mask)),
+                  c.expected)
+            << c.text << " / " << c.name << " / mask " << c.mask;
+}
+
+TEST(NameContext, DigitsAfterALetterBelongToTheName)
+{
+    const QString s = QStringLiteral(" a12x 12x (x ");
+    EXPECT_EQ(nameContext(4, s, 1), kNameBefore);  // x of a12x
+    EXPECT_EQ(nameContext(8, s, 1), 0);            // x of 12x
+    EXPECT_EQ(nameContext(11, s, 1), 0);           // x of (x
+    EXPECT_EQ(nameContext(1, s, 1), kNameAfter);   // a followed by 1
+}
+
+TEST(LogicalOps, ProtectsOnlyLowerCaseWordsBetweenBlanks)
+{
+    EXPECT_EQ(s(logicalOps(QStringLiteral("a und b oder c"), 1)), "a:und:b:oder:c");
+    EXPECT_EQ(s(logicalOps(QStringLiteral("a:und:b:oder:c"), 2)), "a and b or c");
+    EXPECT_EQ(s(logicalOps(QStringLiteral("a Und b"), 1)), "a Und b");
+}
+
+TEST(NumberOf, ReadsFormulasWithDecimalComma)
+{
+    PlotModel model;
+    Evaluator ev;
+    resetEvaluatorState(ev, model);
+    EXPECT_DOUBLE_EQ(numberOf(ev, QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(ev.evGetError(), everr::None);
+    EXPECT_NEAR(numberOf(ev, QStringLiteral("2*pi")), 2 * M_PI, 1e-12);
+    EXPECT_DOUBLE_EQ(numberOf(ev, QStringLiteral("wurzel(2,25)")), 1.5);
+    EXPECT_EQ(numberOf(ev, QString()), 0.0);
+    EXPECT_EQ(ev.evGetError(), everr::None);
+    numberOf(ev, QStringLiteral("1/0"));
+    EXPECT_EQ(ev.evGetError(), everr::DivByZero);
+    ev.evEval("");
+
+    EXPECT_EQ(finiteNumberOf(ev, QStringLiteral("2,5")), 2.5);
+    for (const char *bad : {"1/0", "1E400", "abc", "(", "sqrt(-1)"}) {
+        EXPECT_FALSE(finiteNumberOf(ev, QString::fromUtf8(bad)).has_value()) << bad;
+        EXPECT_EQ(ev.evGetError(), everr::None) << bad;
+    }
+}

@@ -1,0 +1,405 @@
+#include "core/model/interpreter.h"
+
+#include "core/model/integral.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/termform.h"
+#include "evaluator/evaluator.h"
+#include "support/scripted_host.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+using namespace lorimund;
+
+namespace {
+
+std::string s(const QString &q)
+{
+    return q.toStdString();
+}
+
+// A started application whose term editor gets the rows of a test.
+class Interpret : public ::testing::Test {
+protected:
+    Interpret() : app(host, folder.path()), m(app.model()), ev(app.evaluator())
+    {
+        app.startup();
+    }
+
+    bool run(std::initializer_list<const char *> rows)
+    {
+        QStringList list;
+        for (const char *r : rows)
+            list << QString::fromUtf8(r);
+        return run(list);
+    }
+    bool run(const QStringList &rows)
+    {
+        termform &editor = app.termEditor();
+        // Rows that are no longer shown lose their name, as deleting a row does.
+        for (int i = 0; i < kRowCount; ++i) {
+            editor.fnam[i] = i < rows.size() ? rows[i] : QString();
+            if (i >= rows.size())
+                m.fn[i].name.clear();
+        }
+        m.rowCount = std::int16_t(rows.size());
+        m.lastRow = std::int16_t(rows.size() - 1);
+        return app.interpretAll();
+    }
+
+    // Value of an expression in the evaluator as the interpretation left it.
+    double value(const char *expression)
+    {
+        const double v = ev.evEval(expression);
+        lastError = ev.evGetError();
+        ev.evEval("");
+        return v;
+    }
+
+    std::string status() { return s(app.termEditor().Label9); }
+    bool slotUsed(int slot) const { return m.paramHandle[slot] > -1; }
+
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app;
+    PlotModel &m;
+    Evaluator &ev;
+    int lastError = 0;
+};
+
+QStringList names(const char *prefix, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QString::fromLatin1(prefix) + QString::number(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(Interpret, NewParametersTakeTheFirstFamilySlots)
+{
+    ASSERT_TRUE(run({"f(x) = a*x + b"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(app.termEditor().Label9Colour, termform::kButtonFace);
+    EXPECT_EQ(m.busy, 0);
+    EXPECT_EQ(s(m.fTerm[0]), "a*_x+b");
+    const struct {
+        int slot;
+        const char *name;
+    } expected[] = {{26, "a"}, {27, "b"}};
+    for (const auto &e : expected) {
+        EXPECT_TRUE(slotUsed(e.slot)) << e.name;
+        EXPECT_EQ(s(m.paramName[e.slot]), e.name);
+        EXPECT_EQ(m.findParam(QString::fromLatin1(e.name)), e.slot);
+        EXPECT_EQ(m.paramValue[e.slot], 1.0);
+        EXPECT_EQ(m.paramMin[e.slot], -10.0);
+        EXPECT_EQ(m.paramMax[e.slot], 10.0);
+        EXPECT_EQ(s(app.paraWindow(e.slot).window.caption), std::string("Parameter: ") + e.name);
+        EXPECT_EQ(app.paraWindow(e.slot).Text3.BackColor, 0xC0FFFFu);
+    }
+    EXPECT_FALSE(slotUsed(28));
+    EXPECT_EQ(value("f(2)"), 3.0);
+}
+
+TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
+{
+    ASSERT_TRUE(run({"f(x) = a*x + b"}));
+    para &a = app.paraWindow(26);
+    a.setparb(-5, 5);
+    a.setpar(3);
+    app.paraWindow(27).show();
+
+    ASSERT_TRUE(run({"f(x) = a*x"}));
+    EXPECT_EQ(s(m.paramName[26]), "a");
+    EXPECT_EQ(m.paramValue[26], 3.0);
+    EXPECT_EQ(m.paramMin[26], -5.0);
+    EXPECT_EQ(m.paramMax[26], 5.0);
+    EXPECT_EQ(value("f(2)"), 6.0) << "the evaluator sees the kept value";
+    EXPECT_FALSE(slotUsed(27));
+    EXPECT_EQ(s(m.paramName[27]), "");
+    EXPECT_FALSE(app.paraWindow(27).window.visible);
+    EXPECT_EQ(m.findParam(QStringLiteral("b")), -1);
+
+    ASSERT_TRUE(run({"f(x) = a*x + c"}));
+    EXPECT_EQ(s(m.paramName[27]), "c");
+    EXPECT_EQ(m.paramValue[27], 1.0);
+    EXPECT_EQ(m.paramValue[26], 3.0);
+}
+
+TEST_F(Interpret, SpecialParameterNames)
+{
+    ASSERT_TRUE(run({"f(x) = k_int*x", "g(x) = fill"}));
+    const int k = m.findParam(QStringLiteral("k_int"));
+    ASSERT_GE(k, 26);
+    EXPECT_TRUE(app.paraWindow(k).state() & para::WholeNumbers);
+    const int d = m.findParam(QStringLiteral("dichte"));
+    ASSERT_GE(d, 26);
+    EXPECT_FALSE(app.paraWindow(d).state() & para::WholeNumbers);
+    EXPECT_EQ(m.paramValue[d], 1.0);
+    EXPECT_EQ(m.paramMin[d], 1.0);
+    EXPECT_EQ(m.paramMax[d], 1001.0);
+    EXPECT_EQ(s(app.paraWindow(d).window.caption), "dichte");
+    EXPECT_EQ(app.paraWindow(d).Text3.BackColor, 0xFFC0C0u);
+}
+
+TEST_F(Interpret, NamesAreFoldedToLowerCaseLikeTheEvaluatorDoes)
+{
+    // Every spelling of one name is one parameter, umlauts and Greek letters included.
+    const char *terms[] = {"A*x + a", "Äpfel + äPFEL*x", "ÖL + öl", "Übel*ÜBEL", "Δt + δT", "MAß + maß"};
+    for (const char *term : terms) {
+        const QString row = QStringLiteral("f(x) = ") + QString::fromUtf8(term);
+        ASSERT_TRUE(run({row.toUtf8().constData()})) << term;
+        EXPECT_EQ(status(), "Ok.") << term;
+        int used = 0;
+        for (int slot = 26; slot <= 60; ++slot)
+            used += slotUsed(slot);
+        EXPECT_EQ(used, 1) << term;
+        EXPECT_EQ(m.paramName[26], m.paramName[26].toLower()) << term;
+    }
+}
+
+TEST_F(Interpret, DetectionEndsWhenTheEvaluatorRunsOutOfVariables)
+{
+    // More names than the evaluator can hold: the run must end, with an error, not loop.
+    const QString term = QStringLiteral("f(x) = ") + names("v", 1100).join(QLatin1Char('+'));
+    EXPECT_FALSE(run({term.toUtf8().constData()}));
+    EXPECT_EQ(m.busy, 0);
+}
+
+TEST_F(Interpret, ThirtyFiveParametersFitTheThirtySixthIsRefused)
+{
+    const QString fits = QStringLiteral("f(x) = ") + names("p", 35).join(QLatin1Char('+'));
+    ASSERT_TRUE(run({fits.toUtf8().constData()}));
+    EXPECT_TRUE(host.messages.empty());
+    for (int slot = 26; slot <= 60; ++slot)
+        EXPECT_TRUE(slotUsed(slot)) << slot;
+    EXPECT_EQ(value("f(0)"), 35.0);
+
+    const QString tooMany = fits + QStringLiteral("+p36");
+    EXPECT_FALSE(run({tooMany.toUtf8().constData()}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(s(host.messages[0].text), "Fehler: mehr als 60 Parameter!");
+    EXPECT_EQ(host.messages[0].icon, Host::Icon::Critical);
+    EXPECT_EQ(m.busy, 0);
+    // The auxiliary slots stay free although the family slots are full.
+    EXPECT_FALSE(slotUsed(0));
+}
+
+TEST_F(Interpret, ParametersOfTheOtherWindowsAreDetected)
+{
+    // The lines text as the lines window translates it, a point and an interval bound.
+    m.linesText = QStringLiteral("c=255:y=m*_x+t:1\r\nc=0:x=s");
+    m.pointsText = QStringLiteral("px+1+py");
+    m.intervalFormulaText = QStringLiteral("(-r)(r+1)");
+    ASSERT_TRUE(run({"f(x) = x"}));
+    EXPECT_EQ(status(), "Ok.");
+    for (const char *name : {"m", "t", "s", "px", "py", "r"})
+        EXPECT_GE(m.findParam(QString::fromLatin1(name)), 26) << name;
+    EXPECT_EQ(m.findParam(QStringLiteral("c")), -1);
+}
+
+TEST_F(Interpret, SyntaxErrorsAreReported)
+{
+    const struct {
+        std::initializer_list<const char *> rows;
+        const char *lines;
+        const char *status;
+    } cases[] = {
+        {{"f(x) = x+"}, "", "f(_x): Ungültiger Term"},
+        {{"f(x) = h(x)"}, "", "f(_x): Nicht definierte Funktion: h"},
+        {{"f(x) = x", "g(x) = (x"}, "", "g(_x): Fehlerhafte Klammersetzung"},
+        {{"f(x) = x"}, "c=0:y=(m", "Geradenfenster: Fehlerhafte Klammersetzung"},
+    };
+    for (const auto &c : cases) {
+        m.linesText = QString::fromUtf8(c.lines);
+        run(c.rows);
+        EXPECT_EQ(status().substr(0, std::string(c.status).size()), c.status);
+        EXPECT_EQ(app.termEditor().Label9Colour, termform::kStatusErrorColour);
+    }
+}
+
+TEST_F(Interpret, FunctionsAreDefinedAfterTheFunctionsTheyCall)
+{
+    ASSERT_TRUE(run({"g(x) = f(x) + 1", "f(x) = x^2"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(value("g(3)"), 10.0);
+    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(s(m.fn[0].calledTerms), "+_x^2");
+
+    run({"f(x) = g(x)", "g(x) = f(x)"});
+    EXPECT_EQ(status(), "Nicht definierte Funktion: g; Nicht definierte Funktion: f; ");
+    EXPECT_EQ(s(m.fTerm[0]), "");
+    EXPECT_EQ(s(m.fTerm[1]), "");
+    value("f(1)");
+    EXPECT_NE(lastError, 0);
+}
+
+TEST_F(Interpret, ChainsInAnyOrderAreDefined)
+{
+    ASSERT_TRUE(run({"h(x) = g(x)*2", "g(x) = f(x) + a", "f(x) = x - 1"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(value("h(4)"), 8.0);
+    EXPECT_EQ(s(m.fn[0].calledTerms), "+f(_x)+a");
+}
+
+TEST_F(Interpret, IntegralFunctionsAreRecognised)
+{
+    const struct {
+        const char *term;
+        const char *integrand;
+    } cases[] = {
+        {"F(x)", "(f(_x))"},
+        {"F(x)+1", "(f(_x)+1)"},
+        {"integral(x^2)", "(_x^2)"},
+        {"2*F(x)", ""},
+        {"f(x)", ""},
+    };
+    for (const auto &c : cases) {
+        const QString row = QStringLiteral("g(x) = ") + QString::fromUtf8(c.term);
+        ASSERT_TRUE(run({"f(x) = x", row.toUtf8().constData()}));
+        EXPECT_EQ(s(m.intTerm[1]), c.integrand) << c.term;
+        EXPECT_EQ(slotUsed(1), *c.integrand != 0) << c.term;
+        // The translated term keeps the upper-case call.
+        if (QString::fromUtf8(c.term).startsWith(QLatin1Char('F'))) {
+            EXPECT_TRUE(m.fTerm[1].startsWith(QLatin1Char('F'))) << c.term;
+        }
+    }
+}
+
+TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
+{
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
+    EXPECT_FALSE(slotUsed(0));
+    EXPECT_EQ(s(m.paramName[0]), "");
+    EXPECT_TRUE(slotUsed(1));
+    EXPECT_EQ(s(m.paramName[1]), "ug");
+    EXPECT_EQ(m.findParam(QStringLiteral("ug")), 1);
+    EXPECT_EQ(s(app.paraWindow(1).window.caption), "ug = untere Grenze für Integralfunktion in g");
+    EXPECT_TRUE(app.paraWindow(1).state() & para::IntegralWindow);
+    EXPECT_EQ(app.paraWindow(1).wer(), 1);
+    EXPECT_EQ(app.paraWindow(1).Text3.BackColor, 0x80C0FFu);
+    EXPECT_EQ(app.paraWindow(1).BackColor, m.colourTable[m.fn[1].colourSlot]);
+
+    const struct {
+        int slot;
+        const char *name;
+        const char *caption;
+    } nodes[] = {{13, "anzf", "Stützstellenanzahl für f"}, {14, "anzg", "Stützstellenanzahl für g"}};
+    for (const auto &n : nodes) {
+        EXPECT_TRUE(slotUsed(n.slot)) << n.name;
+        EXPECT_EQ(s(m.paramName[n.slot]), n.name);
+        EXPECT_EQ(m.findParam(QString::fromLatin1(n.name)), n.slot);
+        EXPECT_EQ(s(app.paraWindow(n.slot).window.caption), n.caption);
+        EXPECT_TRUE(app.paraWindow(n.slot).state() & para::NodeCountWindow);
+        EXPECT_EQ(m.paramValue[n.slot], 500.0);
+        EXPECT_EQ(m.paramMin[n.slot], 2.0);
+        EXPECT_EQ(m.paramMax[n.slot], 1002.0);
+        EXPECT_EQ(app.paraWindow(n.slot).Text3.BackColor, 0xC0FFC0u);
+    }
+    // A free row leaves both of its slots free.
+    EXPECT_FALSE(slotUsed(2));
+    EXPECT_FALSE(slotUsed(15));
+    // The auxiliary variables are known to formulas: no family parameter for them.
+    ASSERT_TRUE(run({"f(x) = anzf*x + ug", "g(x) = F(x)"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_FALSE(slotUsed(26));
+    EXPECT_EQ(value("anzf"), 500.0);
+}
+
+TEST_F(Interpret, AuxiliaryWindowsWriteBackIntoTheirRow)
+{
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
+    // The lower limit is clamped into the x-range -10..10.
+    app.paraWindow(1).setpar(-20);
+    EXPECT_EQ(m.fn[1].integralFrom, -10.0);
+    EXPECT_EQ(app.paraWindow(1).HScroll1.Value, 0);
+    EXPECT_EQ(value("ug"), -10.0);
+    // Sample counts stay within 2..20000.
+    const struct {
+        double typed;
+        int nodeCount;
+    } counts[] = {{1, 1}, {30000, 19999}, {2.7, 1}, {-40, 39}};
+    for (const auto &c : counts) {
+        app.paraWindow(13).setpar(c.typed);
+        EXPECT_EQ(m.fn[0].nodeCount, c.nodeCount) << c.typed;
+        EXPECT_EQ(value("anzf"), c.nodeCount + 1.0) << c.typed;
+    }
+    // The next run starts the windows from what they wrote back.
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
+    EXPECT_EQ(m.paramValue[13], 40.0);
+    EXPECT_EQ(m.paramValue[1], -10.0);
+}
+
+TEST_F(Interpret, LowerLimitWindowsFollowTheIntegralRecognitionSwitch)
+{
+    app.mainWindow().menu.setChecked(QStringLiteral("mn_autoint"), true);
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
+    EXPECT_FALSE(app.paraWindow(0).window.visible);
+    EXPECT_TRUE(app.paraWindow(1).window.visible);
+    // Without the switch a row that stops being an integral loses its shown window.
+    app.mainWindow().menu.setChecked(QStringLiteral("mn_autoint"), false);
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = 2*F(x)"}));
+    EXPECT_FALSE(app.paraWindow(1).window.visible);
+    EXPECT_FALSE(slotUsed(1));
+}
+
+TEST_F(Interpret, SliderDrivesTheEvaluatorAfterInterpretation)
+{
+    ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
+    m.familyParam = 26; // usesParam re-defines a's variable on the next run
+    ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
+    EXPECT_EQ(m.familyParam, 26);
+    EXPECT_TRUE(m.fn[0].usesFamilyParam);
+    EXPECT_TRUE(m.fn[1].usesFamilyParam) << "g calls f";
+
+    const Evaluator::Handle parsed = ev.evParse("g(2)");
+    ASSERT_GT(parsed, 0);
+    para &a = app.paraWindow(26);
+    a.HScroll1.Value = 750;
+    a.changepar();
+    EXPECT_EQ(m.paramValue[26], 5.0);
+    EXPECT_EQ(value("f(2)"), 10.0);
+    EXPECT_EQ(ev.evEvaluate(parsed), 11.0);
+    ev.evReleaseExpr(1);
+}
+
+TEST_F(Interpret, FamilyRowsAndUsesParam)
+{
+    ASSERT_TRUE(run({"f(x) = a*x", "g(x) = b", "h(x) = f(x) + 1"}));
+    Interpreter &interp = app.interpreter();
+    EXPECT_TRUE(interp.usesParam(m.fTerm[0], 26));
+    EXPECT_FALSE(interp.usesParam(m.fTerm[1], 26));
+    EXPECT_FALSE(interp.usesParam(m.fTerm[0], 40)) << "a free slot";
+    m.familyParam = 27;
+    interp.markFamilyRows();
+    EXPECT_FALSE(m.fn[0].usesFamilyParam);
+    EXPECT_TRUE(m.fn[1].usesFamilyParam);
+    EXPECT_FALSE(m.fn[2].usesFamilyParam);
+    // usesParam left b's variable working with its value.
+    app.paraWindow(27).setpar(4);
+    EXPECT_EQ(value("g(0)"), 4.0);
+
+    // The family parameter disappears from the formulas: no family is drawn.
+    ASSERT_TRUE(run({"f(x) = a*x"}));
+    EXPECT_EQ(m.familyParam, -1);
+    EXPECT_FALSE(m.fn[0].usesFamilyParam);
+}
+
+TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
+{
+    ASSERT_TRUE(run({"f(x) = a*x", "g(x) = x^2"}));
+    ASSERT_TRUE(run({"g(x) = x^3"}));
+    EXPECT_EQ(value("g(2)"), 8.0);
+    value("f(1)");
+    EXPECT_EQ(lastError, 11) << "f is gone";
+    EXPECT_FALSE(slotUsed(13 + 1));
+    EXPECT_EQ(s(m.fTerm[1]), "");
+}
