@@ -3,6 +3,7 @@
 #include "core/params/param_windows.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 #include "support/scripted_host.h"
 
@@ -73,6 +74,15 @@ protected:
         const double v = app.evaluator().evEval(expression);
         app.evaluator().evEval("");
         return v;
+    }
+
+    bool interpret(const QStringList &rows)
+    {
+        for (int i = 0; i < kRowCount; ++i)
+            app.termEditor().fnam[i] = i < rows.size() ? rows[i] : QString();
+        app.model().rowCount = std::int16_t(rows.size());
+        app.model().lastRow = std::int16_t(rows.size() - 1);
+        return app.interpretAll();
     }
 
     // Delivers the coalesced slider moves.
@@ -626,6 +636,63 @@ TEST_F(ParamWindowsTest, MenuItemHasItsShortcut)
     EXPECT_EQ(item->caption, QStringLiteral("Alle &Parameter anzeigen"));
     EXPECT_EQ(item->shortcut, QStringLiteral("Shift+F11"));
     EXPECT_TRUE(static_cast<bool>(item->action));
+}
+
+// Interpreted rows: the windows the interpreter set up follow their sliders.
+class InterpretedParaTest : public ParaTest {};
+
+TEST_F(InterpretedParaTest, FunctionsFollowTheSliderAcrossInterpretations)
+{
+    ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b")}));
+    para &a = app.paraWindow(26);
+    ASSERT_EQ(app.model().paramName[26], QStringLiteral("a"));
+    EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
+    a.HScroll1_Change(750);
+    settle();
+    EXPECT_EQ(seen("f(2)"), 11.0); // a = 5, b = 1
+
+    // The same rows again, then a new row: a keeps its value, and moving it after the
+    // run still reaches the newly defined functions.
+    ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b"), QStringLiteral("g(x)=f(x)-a")}));
+    EXPECT_EQ(a.wert(), 5.0);
+    EXPECT_EQ(a.HScroll1.Value, 750);
+    EXPECT_EQ(seen("g(2)"), 6.0);
+    a.HScroll1_Change(250);
+    settle();
+    EXPECT_EQ(seen("f(2)"), -9.0);
+    EXPECT_EQ(seen("g(2)"), -4.0);
+    a.Text3_Change(QStringLiteral("1,5"));
+    a.Text3_KeyPress(13);
+    EXPECT_EQ(seen("g(2)"), 2.5);
+}
+
+TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
+{
+    ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b+f(x)"), QStringLiteral("h(x)=3"),
+                           QStringLiteral("k(x)=x")}));
+    ASSERT_EQ(app.model().paramName[26], QStringLiteral("a"));
+    ASSERT_EQ(app.model().paramName[27], QStringLiteral("b"));
+    const auto shown = [this] {
+        std::vector<int> out;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (app.paraWindow(slot).window.visible)
+                out.push_back(slot);
+        return out;
+    };
+
+    app.showRowParams(0, true);
+    EXPECT_EQ(shown(), std::vector<int>{26});
+    app.showRowParams(1, true); // b, and a through the call of f
+    EXPECT_EQ(shown(), (std::vector<int>{26, 27}));
+    app.showRowParams(2, true); // no parameters: every window hidden
+    EXPECT_EQ(shown(), std::vector<int>{});
+    app.showRowParams(0, false);
+    app.showRowParams(2, false);
+    EXPECT_EQ(shown(), std::vector<int>{26});
+
+    // Asking leaves every function following its parameter.
+    app.paraWindow(26).setpar(2);
+    EXPECT_EQ(seen("g(3)"), 7.0);
 }
 
 int main(int argc, char **argv)

@@ -5,6 +5,7 @@
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
+#include "core/terms/interform.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -220,6 +221,11 @@ bool para::setpar(double value, bool fromSlider)
     }
 
     setWert(value);
+    // Range formulas of the interval window may use this parameter. They are evaluated
+    // once the new value is set, so that the range follows the slider at once.
+    if ((state_ & (InXBounds | InYBounds | InTBounds)) != 0 && m.busy == 0)
+        for (int k = 0; k < 3; ++k)
+            app_.intervalWindow().vonenter(k, 0);
     app_.redraw();
     showValue();
     sliderLock = false;

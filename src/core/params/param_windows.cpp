@@ -64,7 +64,6 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
         // The blanks make the parts one product, so a parameter in any part counts.
         const QString text = m.fTerm[row] + QLatin1Char(' ') + r.calledTerms + QLatin1Char(' ') + r.lowerBound +
                              QLatin1Char(' ') + r.upperBound;
-        Interpreter interpreter(app);
         // paramIndex is ":name,slot:name,slot:".
         const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         for (const QString &entry : entries) {
@@ -73,7 +72,7 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
             const int slot = comma < 0 ? -1 : entry.mid(comma + 1).toInt(&ok);
             if (!ok || slot < 0 || slot >= kSlotCount)
                 continue;
-            if (interpreter.usesParam(text, slot))
+            if (app.interpreter().usesParam(text, slot))
                 app.paraWindow(slot).show();
         }
     }
