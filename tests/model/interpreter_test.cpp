@@ -1,5 +1,6 @@
 #include "core/model/interpreter.h"
 
+#include "core/graph/graphform.h"
 #include "core/model/integral.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -402,4 +403,13 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
     EXPECT_EQ(lastError, 11) << "f is gone";
     EXPECT_FALSE(slotUsed(13 + 1));
     EXPECT_EQ(s(m.fTerm[1]), "");
+}
+
+TEST_F(Interpret, StripePatternSamplesFourTimesPerPixel)
+{
+    app.graph().picWidth = 400.0 * m.twipsPerPixelX;
+    ASSERT_TRUE(run({"f(x) = fill*x", "g(x) = x"}));
+    EXPECT_EQ(m.fn[0].nodeCount, 1600);
+    EXPECT_EQ(m.paramValue[13], 1601.0);
+    EXPECT_EQ(m.fn[1].nodeCount, 499);
 }

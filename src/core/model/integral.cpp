@@ -1,9 +1,13 @@
 #include "core/model/integral.h"
 
 #include "core/expr/translate.h"
+#include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
 #include "evaluator/evaluator.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace lorimund {
 
@@ -61,6 +65,13 @@ void setupAuxSlots(App &app)
         const QString anz = QStringLiteral("anz") + n;
         m.paramName[nodeSlot] = anz;
         m.paramHandle[nodeSlot] = ev.evDefineVariable(anz.toUtf8().toStdString());
+        if (row.term.contains(QStringLiteral("fill"))) {
+            // The stripe pattern needs four sampling intervals per screen pixel; the
+            // count stays within what the node-count window accepts.
+            const double pixels = app.graph().picWidth / std::max<int>(m.twipsPerPixelX, 1);
+            if (pixels > 0)
+                row.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
+        }
         para &w = app.paraWindow(nodeSlot);
         w.init({.state = para::NodeCountWindow,
                 .wer = i,

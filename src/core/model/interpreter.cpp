@@ -87,6 +87,7 @@ bool Interpreter::interpretAll()
     if (m.familyParam >= 0 && m.familyParam < kSlotCount)
         familyName = m.paramName[m.familyParam];
 
+    app_.rescale();
     ev.evSetVariable(m.varSw, 1);
 
     const bool autoIntegral = app_.mainWindow().menu.isChecked(QStringLiteral("mn_autoint"));
