@@ -5,6 +5,7 @@
 #include "core/params/para.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 #include "support/scripted_host.h"
@@ -412,4 +413,22 @@ TEST_F(Interpret, StripePatternSamplesFourTimesPerPixel)
     EXPECT_EQ(m.fn[0].nodeCount, 1600);
     EXPECT_EQ(m.paramValue[13], 1601.0);
     EXPECT_EQ(m.fn[1].nodeCount, 499);
+}
+
+TEST_F(Interpret, IntervalFormulasAreParsedWithTheirParameters)
+{
+    interform &ranges = app.intervalWindow();
+    ranges.von[0] = QStringLiteral("-a");
+    ranges.bis[0] = QStringLiteral("a");
+    ranges.von[1] = QStringLiteral("(");
+    m.intervalFormulaText = QStringLiteral("(-a)(a)");
+    ASSERT_TRUE(run({"f(x) = x"}));
+    const int a = m.findParam(QStringLiteral("a"));
+    ASSERT_GE(a, 26);
+    EXPECT_GT(m.intervalExpr[0], 0);
+    EXPECT_GT(m.intervalExprAlt[0], 0);
+    EXPECT_EQ(m.intervalExpr[1], 0) << "a formula that does not parse";
+    EXPECT_EQ(m.intervalExprAlt[1], -1) << "an empty box";
+    EXPECT_TRUE(app.paraWindow(a).state() & para::InXBounds);
+    EXPECT_FALSE(app.paraWindow(a).state() & para::InYBounds);
 }

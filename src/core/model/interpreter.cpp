@@ -9,6 +9,7 @@
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
+#include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 
@@ -303,6 +304,7 @@ bool Interpreter::interpretAll()
         editor.showerror(status, termform::kStatusErrorColour);
 
     // The interval window parses its bound formulas and marks their parameters.
+    app_.intervalWindow().parseFormulas();
     app_.intervalWindow().parseFormulas();
     markFamilyRows();
     return true;
