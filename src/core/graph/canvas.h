@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace lorimund {
+
+// Pen styles of the platform's standard pens; the lines window uses all of them.
+enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
+
+struct PenSpec {
+    int width = 1;              // pixels; 0 and 1 both give the thinnest line
+    std::uint32_t colour = 0;   // red + 256 green + 65536 blue
+    PenStyle style = PenStyle::Solid;
+    bool smooth = false;        // graph strokes may be anti-aliased; grid and axes stay crisp
+    bool operator==(const PenSpec &) const = default;
+};
+
+struct FontSpec {
+    QString face = QStringLiteral("Arial");
+    int weight = 400;           // 400 normal, 700 bold
+    int pixelHeight = 12;       // character height, not cell height
+    bool operator==(const FontSpec &) const = default;
+};
+
+struct TextSize {
+    int width = 0;
+    int height = 0;             // cell height of the font
+};
+
+struct CanvasPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The drawing surface of the graph window, in logical pixels with the origin at the
+// top-left corner. Implemented on QPainter (screen image, PNG, SVG) and by a
+// recording canvas in the tests.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+
+    // Fills the whole surface.
+    virtual void clear(std::uint32_t colour) = 0;
+    virtual void setPen(const PenSpec &pen) = 0;
+    virtual void setFont(const FontSpec &font) = 0;
+    virtual void setTextColour(std::uint32_t colour) = 0;
+
+    virtual void moveTo(int x, int y) = 0;
+    // Line from the current position; the end becomes the current position.
+    virtual void lineTo(int x, int y) = 0;
+    // Closed polygon outlined with the current pen and filled (alternate rule).
+    virtual void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour) = 0;
+    // Elliptic region with the bounding box left, top .. right, bottom (right and
+    // bottom excluded), painted without outline.
+    virtual void fillEllipse(int left, int top, int right, int bottom, std::uint32_t colour) = 0;
+    // The same region's outline, thickness pixels wide.
+    virtual void frameEllipse(int left, int top, int right, int bottom, std::uint32_t colour, int thickness) = 0;
+    // Text with the top-left corner of its cell at x, y, in the current font and text colour.
+    virtual void textOut(int x, int y, const QString &text) = 0;
+    virtual TextSize textExtent(const QString &text) = 0;
+
+    // The background cache: a copy of everything drawn so far, and putting it back.
+    // A canvas that cannot keep one returns false from restoreSnapshot.
+    virtual void takeSnapshot() = 0;
+    virtual bool restoreSnapshot() = 0;
+    virtual void discardSnapshot() = 0;
+
+    // The drawing pass is complete (the screen canvas shows it now).
+    virtual void flush() {}
+};
+
+} // namespace lorimund

@@ -1,0 +1,957 @@
+#include "core/graph/graphform.h"
+
+#include "core/expr/evaluator_setup.h"
+#include "core/graph/scale.h"
+#include "core/model/plot_model.h"
+#include "core/shell/host.h"
+#include "core/shell/menu.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lorimund {
+
+namespace {
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0;
+// Samples evaluated per block call of the evaluator.
+constexpr int kBlock = 512;
+// An integral function whose lower limit lies very far from the view would step
+// towards it practically forever; this bounds one direction.
+constexpr int kMaxIntegralSteps = 2000000;
+// The window font that the x-axis name's width is estimated in (character height 13 px).
+const FontSpec kWindowFont{QStringLiteral("Arial"), 400, 13};
+
+int px(double v) { return int(roundEven(v)); }
+} // namespace
+
+graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu)
+    : model_(model), ev_(evaluator), host_(host), menu_(menu)
+{
+    state.caption = caption();
+}
+
+graphform::~graphform() = default;
+
+bool graphform::checked(const char *item) const { return menu_.isChecked(QString::fromLatin1(item)); }
+
+bool graphform::keepNodeCount() const { return model_.keepNodeCount; }
+
+int graphform::twipsPerPixelX() const { return model_.twipsPerPixelX; }
+
+int graphform::twipsPerPixelY() const { return model_.twipsPerPixelY; }
+
+void graphform::setSurface(Canvas *surface)
+{
+    surface_ = surface;
+    if (emfMode == 0)
+        drawDC_ = surface;
+    backImage_ = false;
+    if (surface)
+        measureCells();
+}
+
+QString graphform::makemx(const QString &t) const { return QStringLiteral("xmu*(") + t + QStringLiteral("-xmi)"); }
+
+QString graphform::makemy(const QString &t) const { return QStringLiteral("ymu*(") + t + QStringLiteral("-ymi)"); }
+
+Evaluator::Handle graphform::parse(const QString &text) { return ev_.evParse(text.toUtf8().toStdString()); }
+
+void graphform::setX(double x) { ev_.evSetVariable(model_.varX, x); }
+
+void graphform::evalError() { ev_.evEval(""); }
+
+// ---------------------------------------------------------------- mapping
+
+void graphform::rescale()
+{
+    PlotModel &m = model_;
+    yRange = m.yMax - m.yMin;
+    xRange = m.xMax - m.xMin;
+    ymu = picHeight / yRange;
+    xmu = picWidth / xRange;
+    setsteps();
+    ev_.evSetVariable(m.varXmu, xmu);
+    ev_.evSetVariable(m.varXmi, m.xMin);
+    ev_.evSetVariable(m.varYmu, ymu);
+    ev_.evSetVariable(m.varYmi, m.yMin);
+    xStep = gridStep(xRange, m.gridStepX, m.minLinesX, m.maxLinesX);
+    yStep = gridStep(yRange, m.gridStepY, m.minLinesY, m.maxLinesY);
+    m.xLabelFormat = labelFormatFor(xStep, m.xDecimals);
+    m.yLabelFormat = labelFormatFor(yStep, m.yDecimals);
+    backImage_ = false;
+}
+
+void graphform::setsteps()
+{
+    PlotModel &m = model_;
+    for (int row = 0; row < kRowCount; ++row) {
+        FunctionRow &r = m.fn[std::size_t(row)];
+        if (r.term.contains(QLatin1String("fill")))
+            r.nodeCount = toInt16(4 * picWidth / m.twipsPerPixelX);
+        if (r.curvePartner == -2)
+            m.nodeStep[std::size_t(row)] = xRange / std::max<int>(1, r.nodeCount);
+    }
+}
+
+double graphform::Form_Load(double outerHeight, double innerWidth, double innerHeight)
+{
+    return outerHeight - innerHeight + innerWidth;
+}
+
+void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrollWidth, double hScrollHeight)
+{
+    const double W = toInt16(innerWidth);
+    const double H = toInt16(innerHeight);
+    Picture1 = {0, 0, std::max(0.0, W - 50 - vScrollWidth), std::max(0.0, H - 450 - hScrollHeight)};
+    VScroll1 = {Picture1.width + 30, 0, vScrollWidth, Picture1.height};
+    HScroll1 = {0, Picture1.height + 30, Picture1.width, hScrollHeight};
+    Label1 = {0, HScroll1.top + HScroll1.height + 30, Picture1.width, std::max(0.0, H - (HScroll1.top + HScroll1.height + 30))};
+    picWidth = Picture1.width;
+    picHeight = Picture1.height;
+    xClip = 2 * picWidth;
+    yClip = 2 * picHeight;
+    PlotModel &m = model_;
+    if (!keepNodeCount()) {
+        const std::int16_t before = m.busy;
+        m.busy = 1;
+        const double n = picWidth / m.twipsPerPixelX;
+        for (int row = 0; row < kRowCount; ++row) {
+            m.fn[std::size_t(row)].nodeCount = toInt16(n);
+            setWert(kFirstNodeSlot + row, n + 1);
+            if (hooks.setpar)
+                hooks.setpar(kFirstNodeSlot + row, n + 1);
+        }
+        m.busy = before;
+    }
+    emit surfaceResized();
+    emit changed();
+    rescale();
+    redraw();
+}
+
+void graphform::scrlr(int n)
+{
+    if (n == 0)
+        return;
+    const double d = n * xRange / 100;
+    model_.xMin += d;
+    model_.xMax += d;
+    if (hooks.updatex)
+        hooks.updatex();
+    rescale();
+    redraw();
+}
+
+void graphform::scrud(int n)
+{
+    if (n == 0)
+        return;
+    const double d = n * yRange / 100;
+    model_.yMin += d;
+    model_.yMax += d;
+    if (hooks.updatey)
+        hooks.updatey();
+    rescale();
+    redraw();
+}
+
+void graphform::HScroll1_Change(int value) { scrlr(value); }
+
+void graphform::VScroll1_Change(int value) { scrud(value); }
+
+// ---------------------------------------------------------------- pens and fonts
+
+void graphform::makepens(int flags)
+{
+    PlotModel &m = model_;
+    if (flags & 1) {
+        for (int i = 0; i < kRowCount; ++i) {
+            const auto slot = std::size_t(i);
+            const std::int16_t w = m.slotWidthOverride[slot] >= 0 ? m.slotWidthOverride[slot] : m.slotLineWidth[slot];
+            if (w != m.penWidthCache[slot] || std::int64_t(m.colourTable[slot]) != m.penColourCache[slot]) {
+                DrawObject &o = objects_[slot];
+                o.kind = DrawObject::Kind::Pen;
+                o.pen = PenSpec{std::max<int>(1, w), m.colourTable[slot] & 0xFFFFFF, PenStyle::Solid, true};
+                m.gdiHandles[slot] = nextHandle_++;
+                m.penWidthCache[slot] = w;
+                m.penColourCache[slot] = m.colourTable[slot];
+            }
+        }
+    }
+    if (flags & 2) {
+        auto pen = [&](int index, int width, std::uint32_t colour) {
+            DrawObject &o = objects_[std::size_t(index)];
+            o.kind = DrawObject::Kind::Pen;
+            o.pen = PenSpec{std::max(1, width), colour & 0xFFFFFF, PenStyle::Solid, false};
+            m.gdiHandles[std::size_t(index)] = nextHandle_++;
+        };
+        auto font = [&](int index, int weight, int height) {
+            DrawObject &o = objects_[std::size_t(index)];
+            o.kind = DrawObject::Kind::Font;
+            o.font = FontSpec{QStringLiteral("Arial"), weight, height};
+            m.gdiHandles[std::size_t(index)] = nextHandle_++;
+        };
+        pen(kGridPen, m.axisWidth - 1, m.colourTable[kGridPen]);
+        pen(kAxisPen, m.axisWidth, kBlack);
+        font(kNumberFont, 400, m.numberFontSize);
+        font(kNameFont, 700, m.nameFontSize);
+        font(kPointNameFont, 700, m.pointNameSize);
+        pen(kThinPen, 1, kBlack);
+    }
+}
+
+void graphform::selectObject(int index)
+{
+    if (!drawDC_ || index < 0 || index >= kGdiHandleCount)
+        return;
+    const DrawObject &o = objects_[std::size_t(index)];
+    if (o.kind == DrawObject::Kind::Pen) {
+        drawDC_->setPen(o.pen);
+        selectedPen_ = index;
+    } else if (o.kind == DrawObject::Kind::Font) {
+        drawDC_->setFont(o.font);
+    }
+}
+
+void graphform::fosize()
+{
+    makepens(2);
+    if (emfMode == 0)
+        drawDC_ = surface_;
+    measureCells();
+}
+
+void graphform::measureCells()
+{
+    Canvas *dc = drawDC_ ? drawDC_ : surface_;
+    if (!dc)
+        return;
+    const int tpp = model_.twipsPerPixelY;
+    for (int which : {1, 0}) {
+        const DrawObject &o = objects_[std::size_t(which == 1 ? kNumberFont : kNameFont)];
+        if (o.kind != DrawObject::Kind::Font)
+            continue;
+        dc->setFont(o.font);
+        const TextSize s = dc->textExtent(QStringLiteral("0"));
+        charHeight[std::size_t(which)] = s.height * tpp;
+        charWidth[std::size_t(which)] = s.width * tpp;
+    }
+}
+
+// ---------------------------------------------------------------- redraw
+
+void graphform::refresh()
+{
+    backImage_ = false;
+    if (surface_)
+        surface_->discardSnapshot();
+    redraw();
+}
+
+void graphform::redraw()
+{
+    if (model_.busy > 0)
+        return;
+    if (inRedraw_) {
+        // Something inside a pass asked again: one more pass once this one is done.
+        redrawAgain_ = true;
+        return;
+    }
+    if (!drawDC_ || picWidth <= 0 || picHeight <= 0)
+        return;
+    inRedraw_ = true;
+    redrawAgain_ = false;
+    drawPass();
+    if (redrawAgain_) {
+        redrawAgain_ = false;
+        drawPass();
+    }
+    inRedraw_ = false;
+    if (!queuedMessage_.isEmpty() && !messagePosted_) {
+        messagePosted_ = true;
+        QMetaObject::invokeMethod(this, &graphform::showQueuedMessage, Qt::QueuedConnection);
+    }
+    if (drawDC_ == surface_)
+        emit imageChanged();
+}
+
+void graphform::drawPass()
+{
+    PlotModel &m = model_;
+    // The mapping variables may have been defined anew since the last rescale.
+    ev_.evSetVariable(m.varXmu, xmu);
+    ev_.evSetVariable(m.varXmi, m.xMin);
+    ev_.evSetVariable(m.varYmu, ymu);
+    ev_.evSetVariable(m.varYmi, m.yMin);
+    helpline();
+    const int savedPen = selectedPen_;
+    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    for (int i = 0; i <= last; ++i) {
+        const auto row = std::size_t(i);
+        if (m.fTerm[row].isEmpty() || !m.fn[row].visible)
+            continue;
+        const int kind = drawRow(i);
+        const int fp = m.familyParam;
+        if (kind != 0 && m.fn[row].usesFamilyParam && m.fn[row].familyAllowed && fp >= 0 && fp < kSlotCount) {
+            const double base = m.paramValue[std::size_t(fp)];
+            for (int j = 1; j <= m.familyCount; ++j) {
+                setWert(fp, base + j * m.familyStep);
+                drawRowAgain(i, kind);
+            }
+            setWert(fp, base);
+        }
+    }
+    if (m.linesVisible && hooks.interprete)
+        hooks.interprete();
+    if (m.pointsFlags != 0 && hooks.drawpoints)
+        hooks.drawpoints();
+    selectObject(savedPen);
+    drawDC_->flush();
+}
+
+// Draws row i as the redraw's row step; returns how it was drawn (0 not at all,
+// 1 function, 2 integral function, 3 curve, 4 integral function in curve mode).
+int graphform::drawRow(int i)
+{
+    PlotModel &m = model_;
+    const auto row = std::size_t(i);
+    const FunctionRow &r = m.fn[row];
+    const int slot = std::clamp<int>(r.colourSlot, 0, kRowCount - 1);
+    selectObject(slot);
+    curColour = m.colourTable[std::size_t(slot)] & 0xFFFFFF;
+    m.curNodeCount = std::max<std::int16_t>(1, r.nodeCount);
+    curPointStyle = r.lineStyle;
+    int kind = 0;
+    if (r.curvePartner < -1) {
+        curStep = m.nodeStep[row];
+        plainRange(i);
+        kind = m.intTerm[row].isEmpty() ? 1 : 2;
+    } else if (r.curvePartner >= 0 && r.curvePartner < kRowCount) {
+        curveRange(i);
+        // The curve's own step, as its range has just set it.
+        curStep = m.nodeStep[row];
+        kind = m.intTerm[std::size_t(r.curvePartner)].isEmpty() ? 3 : 4;
+    }
+    ev_.evSetVariable(m.varSw, curStep);
+    if (kind != 0)
+        drawRowAgain(i, kind);
+    return kind;
+}
+
+void graphform::drawRowAgain(int i, int kind)
+{
+    switch (kind) {
+    case 1: drawf(i); break;
+    case 2: stammf(i); break;
+    case 3: drawk(model_.fTerm[std::size_t(i)], i); break;
+    case 4: stammk(model_.fTerm[std::size_t(i)], i); break;
+    default: break;
+    }
+}
+
+void graphform::plainRange(int i)
+{
+    PlotModel &m = model_;
+    if (hooks.checkdef) {
+        hooks.checkdef(i);
+        return;
+    }
+    m.nodeFrom[std::size_t(i)] = 0;
+    m.nodeTo[std::size_t(i)] = m.curNodeCount;
+    m.nodePixels = picWidth / m.curNodeCount / m.twipsPerPixelX;
+}
+
+void graphform::curveRange(int i)
+{
+    PlotModel &m = model_;
+    if (hooks.checkdef2) {
+        hooks.checkdef2(i);
+        return;
+    }
+    FunctionRow &r = m.fn[std::size_t(i)];
+    r.tFrom = m.tMin;
+    r.tTo = m.tMax;
+    m.nodeStep[std::size_t(i)] = (r.tTo - r.tFrom) / std::max<int>(1, r.nodeCount);
+}
+
+void graphform::setWert(int slot, double value)
+{
+    if (hooks.wert) {
+        hooks.wert(slot, value);
+        return;
+    }
+    model_.paramValue[std::size_t(slot)] = value;
+    if (model_.paramHandle[std::size_t(slot)] >= 0)
+        ev_.evSetVariable(model_.paramHandle[std::size_t(slot)], value);
+}
+
+void graphform::drawOnto(Canvas &target)
+{
+    drawDC_ = &target;
+    emfMode = 1;
+    const std::array<int, 2> height = charHeight, width = charWidth;
+    measureCells();
+    refresh();
+    emfMode = 0;
+    drawDC_ = surface_;
+    charHeight = height;
+    charWidth = width;
+    refresh();
+}
+
+// ---------------------------------------------------------------- background
+
+void graphform::helpline()
+{
+    Canvas &dc = *drawDC_;
+    PlotModel &m = model_;
+    if (backImage_ && emfMode == 0 && dc.restoreSnapshot())
+        return;
+    backImage_ = false;
+    dc.clear(kWhite);
+    dc.setTextColour(kBlack);
+    const int savedPen = selectedPen_;
+    selectObject(kGridPen);
+
+    double gx = xStep, gy = yStep;
+    if (checked("mn_helpdopp")) {
+        gx /= (m.extraLines + 1);
+        gy /= (m.extraLines + 1);
+    }
+    if (checked("mn_helpline")) {
+        drawGridX(gx);
+        drawGridY(gy);
+    }
+
+    const double ox = -m.xMin * xmu;
+    const double oy = -m.yMin * ymu;
+    const bool yVisible = ox >= 0 && ox < picWidth;
+    const bool xVisible = oy >= 0 && oy < picHeight;
+    if (checked("mn_axevis"))
+        drawAxes(ox, oy, xVisible, yVisible);
+    if (checked("mn_viewnumb"))
+        drawXLabels(oy, xVisible);
+    if (checked("mn_viewnumby"))
+        drawYLabels(ox, yVisible);
+
+    selectObject(savedPen);
+    if (emfMode == 0) {
+        dc.takeSnapshot();
+        backImage_ = true;
+    }
+}
+
+namespace {
+// First grid index and how many lines lie in the view; false when the grid cannot be
+// walked line by line (non-finite values, a step lost in the magnitude of the index,
+// or more lines than the surface has pixels).
+bool gridWalk(double from, double to, double start, double step, int pixels, double &k)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return false;
+    k = roundEven((from - start) / step);
+    if (!std::isfinite(k) || k + 1 == k)
+        return false;
+    const double lines = (to - (step * k + start)) / step + 1;
+    return std::isfinite(lines) && lines <= pixels + 2.0;
+}
+} // namespace
+
+void graphform::drawGridX(double step)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    double k = 0;
+    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, step, dc.pixelWidth(), k))
+        return;
+    const int bottom = px(picHeight / m.twipsPerPixelY);
+    double xv = 0;
+    int guard = dc.pixelWidth() + 3;
+    do {
+        xv = step * k + m.gridStartX;
+        const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
+        dc.moveTo(x, 0);
+        dc.lineTo(x, bottom);
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (xv < m.xMax && --guard > 0);
+}
+
+void graphform::drawGridY(double step)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    double k = 0;
+    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, step, dc.pixelHeight(), k))
+        return;
+    const int right = px(picWidth / m.twipsPerPixelX);
+    double yv = 0;
+    int guard = dc.pixelHeight() + 3;
+    do {
+        yv = step * k + m.gridStartY;
+        const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
+        dc.moveTo(0, y);
+        dc.lineTo(right, y);
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (yv < m.yMax && --guard > 0);
+}
+
+void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    const std::uint32_t black = kBlack;
+    if (yVisible) {
+        selectObject(kAxisPen);
+        dc.moveTo(px(ox / tx), px(64 / ty));
+        dc.lineTo(px(ox / tx), px(picHeight / ty));
+        if (checked("mn_axname")) {
+            selectObject(kNameFont);
+            dc.textOut(px((ox + 120) / tx), -2, m.yAxisName);
+        }
+        const double oxp = ox / tx;
+        const double top = roundEven(1 / ty), base = roundEven(65 / ty);
+        selectObject(kThinPen);
+        dc.polygon({{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
+                   black);
+    }
+    if (xVisible) {
+        selectObject(kAxisPen);
+        const int y = px((picHeight - oy) / ty);
+        dc.moveTo(0, y);
+        dc.lineTo(px((picWidth - 64) / tx), y);
+        if (checked("mn_axname")) {
+            dc.setFont(kWindowFont);
+            const double wname = dc.textExtent(m.xAxisName).width * tx * m.nameFontSize / 13.0;
+            selectObject(kNameFont);
+            const double nx = picWidth - charWidth[0] - wname;
+            const double ny = picHeight - oy - charHeight[0] - 60;
+            dc.textOut(px(nx / tx), px(ny / ty), m.xAxisName);
+        }
+        const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
+        const double oyp = (picHeight - oy) / ty;
+        selectObject(kThinPen);
+        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}}, black);
+    }
+}
+
+void graphform::drawXLabels(double oy, bool xVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    double k = 0;
+    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, xStep, dc.pixelWidth(), k))
+        return;
+    double last = 0;
+    double pos = xVisible ? oy - 100 : charHeight[1];
+    if (pos < charHeight[1])
+        pos = roundEven(1.2 * charHeight[1] + oy);
+    double xv = 0;
+    int guard = dc.pixelWidth() + 3;
+    do {
+        xv = xStep * k + m.gridStartX;
+        const QString text = fmtnum(xv, m.xLabelFormat);
+        selectObject(kNumberFont);
+        const double w = toInt16(dc.textExtent(text).width * tx);
+        const double c = roundEven((xv - m.xMin) * xmu);
+        const double left = roundEven(c - w / 2);
+        if (left > last + 80 && left + w < picWidth) {
+            dc.textOut(px(left / tx), px((picHeight - pos) / ty), text);
+            if (xVisible) {
+                selectObject(kAxisPen);
+                dc.moveTo(px(c / tx), px((picHeight - oy - 60) / ty));
+                dc.lineTo(px(c / tx), px((picHeight - oy + 50) / ty));
+            }
+            last = left + w;
+        }
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (xv < m.xMax && --guard > 0);
+}
+
+void graphform::drawYLabels(double ox, bool yVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    double k = 0;
+    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, yStep, dc.pixelHeight(), k))
+        return;
+    double last = charHeight[1];
+    double yv = 0;
+    int guard = dc.pixelHeight() + 3;
+    do {
+        yv = yStep * k + m.gridStartY;
+        const QString text = fmtnum(yv, m.yLabelFormat);
+        const double cy = roundEven((yv - m.yMin) * ymu);
+        const double top = roundEven(charHeight[1] / 2.0 + cy);
+        if (top > last && top < picHeight) {
+            selectObject(kNumberFont);
+            const double w = toInt16(dc.textExtent(text).width * tx);
+            double lx = toInt16(yVisible ? ox - w - 135 : picWidth - w - 70);
+            if (lx < 0)
+                lx = roundEven(ox + 120);
+            dc.textOut(px(lx / tx), px((picHeight - top) / ty), text);
+            if (yVisible) {
+                selectObject(kAxisPen);
+                dc.moveTo(px((ox - 60) / tx), px((picHeight - cy) / ty));
+                dc.lineTo(px((ox + 40) / tx), px((picHeight - cy) / ty));
+            }
+            last = top + charHeight[1];
+        }
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (yv < m.yMax && --guard > 0);
+}
+
+// ---------------------------------------------------------------- sampling
+
+void graphform::drawpoint(double x, double y)
+{
+    const double r = curPointStyle;
+    drawDC_->fillEllipse(px(x - r), px(y - r), px(x + r), px(y + r), curColour);
+}
+
+void graphform::emitPoint(double x, double y)
+{
+    if (curPointStyle > 0)
+        drawpoint(x + 1, y + 1);
+    else if (newStroke)
+        drawDC_->moveTo(px(x), px(y));
+    else
+        drawDC_->lineTo(px(x), px(y));
+    newStroke = false;
+}
+
+namespace {
+// A sample beyond the band on one side whose predecessor lay off the surface on the
+// other side: a pole, not a steep line; joining the two would draw a line across
+// the whole surface.
+bool jumpsAcross(double previous, double now, double size)
+{
+    return (now > 0 && previous < 0) || (now < 0 && previous > size);
+}
+} // namespace
+
+void graphform::sampleY(double x, double ty)
+{
+    if (!std::isfinite(ty)) {
+        // Overflow or NaN: like an evaluation error.
+        penUp = true;
+        newStroke = true;
+        prevTy_ = std::nan("");
+        return;
+    }
+    const double raw = ty;
+    if (std::fabs(ty) > yClip) {
+        if (lastOut == 0) {
+            penUp = false;
+            lastOut = ty;
+            if (jumpsAcross(prevTy_, ty, picHeight))
+                newStroke = true;
+        } else {
+            newStroke = true;
+        }
+        ty = std::copysign(yClip, ty);
+    } else {
+        penUp = false;
+        lastOut = 0;
+    }
+    prevTy_ = raw;
+    if (!penUp)
+        emitPoint(x, (picHeight - ty) / model_.twipsPerPixelY);
+}
+
+void graphform::sampleXY(double tx, double ty)
+{
+    if (!std::isfinite(tx) || !std::isfinite(ty)) {
+        penUp = true;
+        newStroke = true;
+        prevTy_ = prevTx_ = std::nan("");
+        return;
+    }
+    const double rawX = tx, rawY = ty;
+    bool inside = true;
+    if (std::fabs(ty) > yClip) {
+        if (lastOut == 0) {
+            penUp = false;
+            lastOut = ty;
+            if (jumpsAcross(prevTy_, ty, picHeight))
+                newStroke = true;
+        } else {
+            newStroke = true;
+        }
+        ty = std::copysign(yClip, ty);
+        inside = false;
+    }
+    if (std::fabs(tx) > xClip) {
+        if (lastOutX == 0) {
+            penUp = false;
+            lastOutX = tx;
+            if (jumpsAcross(prevTx_, tx, picWidth))
+                newStroke = true;
+        } else {
+            newStroke = true;
+        }
+        tx = std::copysign(xClip, tx);
+        inside = false;
+    }
+    if (inside) {
+        penUp = false;
+        lastOut = 0;
+        lastOutX = 0;
+    }
+    prevTx_ = rawX;
+    prevTy_ = rawY;
+    if (!penUp)
+        emitPoint(tx / model_.twipsPerPixelX, (picHeight - ty) / model_.twipsPerPixelY);
+}
+
+void graphform::drawf(int i)
+{
+    PlotModel &m = model_;
+    setX(0);
+    const Evaluator::Handle h = parse(makemy(m.fTerm[std::size_t(i)]));
+    newStroke = true;
+    penUp = true;
+    lastOut = 0;
+    prevTy_ = prevTx_ = std::nan("");
+    const double lo = m.nodeFrom[std::size_t(i)];
+    const double hi = m.nodeTo[std::size_t(i)];
+    double ks[kBlock], xs[kBlock], ty[kBlock];
+    double k = lo;
+    while (k <= hi) {
+        int n = 0;
+        for (; n < kBlock && k <= hi; ++n, k += 1) {
+            ks[n] = k;
+            xs[n] = m.xMin + k * curStep;
+        }
+        if (h > 0)
+            ev_.evEvaluateBlock(h, m.varX, xs, ty, n);
+        else
+            std::fill(ty, ty + n, std::nan(""));
+        for (int j = 0; j < n; ++j)
+            sampleY(m.nodePixels * ks[j], ty[j]);
+        if (n == 0)
+            break;
+    }
+    if (ev_.evGetError() != 0)
+        evalError();
+    ev_.evReleaseExpr(1);
+}
+
+void graphform::drawk(const QString &xterm, int i)
+{
+    PlotModel &m = model_;
+    const FunctionRow &r = m.fn[std::size_t(i)];
+    const int k = r.curvePartner;
+    const Evaluator::Handle hx = parse(makemx(xterm));
+    const Evaluator::Handle hy = parse(makemy(m.fTerm[std::size_t(k)]));
+    newStroke = true;
+    penUp = true;
+    lastOut = 0;
+    lastOutX = 0;
+    prevTy_ = prevTx_ = std::nan("");
+    m.tMin = r.tFrom;
+    const int count = m.curNodeCount;
+    double ts[kBlock], tx[kBlock], ty[kBlock];
+    int n = 0;
+    while (n <= count) {
+        int b = 0;
+        for (; b < kBlock && n <= count; ++b, ++n)
+            ts[b] = m.tMin + n * curStep;
+        if (hx > 0 && hy > 0) {
+            ev_.evEvaluateBlock(hx, m.varX, ts, tx, b);
+            ev_.evEvaluateBlock(hy, m.varX, ts, ty, b);
+        } else {
+            std::fill(tx, tx + b, std::nan(""));
+        }
+        for (int j = 0; j < b; ++j)
+            sampleXY(tx[j], ty[j]);
+    }
+    if (ev_.evGetError() != 0)
+        evalError();
+    ev_.evReleaseExpr(2);
+}
+
+Evaluator::Handle graphform::ifdl(const QString &term)
+{
+    return parse(QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.epsilonText +
+                 QStringLiteral(",0,1)"));
+}
+
+void graphform::stammf(int i)
+{
+    PlotModel &m = model_;
+    const auto row = std::size_t(i);
+    const double x0 = m.paramValue[row];
+    const double lo = m.nodeFrom[row];
+    const double hi = m.nodeTo[row];
+    const double tpy = m.twipsPerPixelY;
+    int parsed = 0;
+    if (ev_.evGetError() != 0)
+        evalError();
+    for (int dir : {1, -1}) {
+        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[row];
+        const Evaluator::Handle hc = ifdl(s);
+        const Evaluator::Handle hs = parse(s);
+        parsed += 2;
+        double kpos = (x0 - m.xMin) * m.curNodeCount / xRange;
+        double ty = -m.yMin * ymu;
+        setX(x0);
+        ev_.evSetVariable(m.varQq, 0);
+        newStroke = true;
+        penUp = true;
+        lastOut = ty;
+        int n = 0;
+        for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
+            if (ev_.evGetError() != 0) {
+                evalError();
+                break;
+            }
+            if (ev_.evEvaluate(hc) == 0)
+                break;
+            if (!std::isfinite(ty))
+                break;
+            if (std::fabs(ty) > yClip) {
+                if (lastOut == 0) {
+                    penUp = false;
+                    lastOut = ty;
+                } else {
+                    newStroke = true;
+                }
+                ty = std::copysign(yClip, ty);
+            } else {
+                penUp = false;
+                lastOut = 0;
+            }
+            if (kpos < lo || kpos > hi)
+                penUp = true;
+            if (!penUp)
+                emitPoint(m.nodePixels * kpos, (picHeight - ty) / tpy);
+            setX(x0 + n * curStep);
+            const double v = ev_.evEvaluate(hs);
+            ev_.evSetVariable(m.varQq, v);
+            ty = (v - m.yMin) * ymu;
+            n += dir;
+            const double next = kpos + dir;
+            if (next == kpos)
+                break;
+            kpos = next;
+            if (!((dir < 0 || kpos <= hi) && (dir > 0 || kpos >= lo)))
+                break;
+        }
+        if (ev_.evGetError() != 0)
+            evalError();
+    }
+    ev_.evReleaseExpr(parsed);
+}
+
+void graphform::stammk(const QString &xterm, int i)
+{
+    PlotModel &m = model_;
+    FunctionRow &r = m.fn[std::size_t(i)];
+    const int k = r.curvePartner;
+    m.tMin = r.tFrom;
+    m.tMax = r.tTo;
+    const double t0 = m.paramValue[std::size_t(k)];
+    if (ev_.evGetError() != 0)
+        evalError();
+    const Evaluator::Handle hx = parse(makemx(xterm));
+    const Evaluator::Handle hxc = ifdl(xterm);
+    int parsed = 2;
+    for (int dir : {1, -1}) {
+        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[std::size_t(k)];
+        const Evaluator::Handle hs = parse(s);
+        const Evaluator::Handle hc = ifdl(s);
+        parsed += 2;
+        setX(t0);
+        double tx = ev_.evEvaluate(hx);
+        double ty = -m.yMin * ymu;
+        ev_.evSetVariable(m.varQq, 0);
+        newStroke = true;
+        penUp = true;
+        lastOut = 0;
+        lastOutX = 0;
+        prevTy_ = prevTx_ = std::nan("");
+        int n = 0;
+        for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
+            // Each stop-rule evaluation is checked on its own: an evaluation that
+            // succeeds must not hide the error of the one before.
+            const double c = ev_.evEvaluate(hc);
+            bool failed = ev_.evGetError() != 0;
+            double cx = 1;
+            if (!failed && c != 0) {
+                cx = ev_.evEvaluate(hxc);
+                failed = ev_.evGetError() != 0;
+            }
+            if (!failed && (c == 0 || cx == 0))
+                break;
+            if (failed) {
+                queueMessage(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ") + errorText(ev_, -1));
+                evalError();
+                break;
+            }
+            if (!std::isfinite(tx) || !std::isfinite(ty))
+                break;
+            sampleXY(tx, ty);
+            const double t = t0 + n * curStep;
+            setX(t);
+            const double v = ev_.evEvaluate(hs);
+            ev_.evSetVariable(m.varQq, v);
+            ty = (v - m.yMin) * ymu;
+            tx = ev_.evEvaluate(hx);
+            n += dir;
+            if (!(m.tMin <= t && t <= m.tMax))
+                break;
+        }
+    }
+    if (ev_.evGetError() != 0)
+        evalError();
+    ev_.evReleaseExpr(parsed);
+}
+
+// ---------------------------------------------------------------- messages
+
+QString graphform::messageKey() const
+{
+    const PlotModel &m = model_;
+    QString key;
+    for (int i = 0; i < kRowCount; ++i)
+        key += m.fTerm[std::size_t(i)] + QLatin1Char('|') + m.intTerm[std::size_t(i)] + QLatin1Char('|');
+    for (double v : {m.xMin, m.xMax, m.yMin, m.yMax, m.tMin, m.tMax})
+        key += QString::number(v, 'g', 17) + QLatin1Char(';');
+    return key;
+}
+
+void graphform::queueMessage(const QString &text)
+{
+    const QString key = messageKey();
+    if (key == shownMessageKey_)
+        return;
+    shownMessageKey_ = key;
+    if (queuedMessage_.isEmpty())
+        queuedMessage_ = text;
+}
+
+void graphform::showQueuedMessage()
+{
+    messagePosted_ = false;
+    const QString text = queuedMessage_;
+    queuedMessage_.clear();
+    if (!text.isEmpty())
+        host_.messageBox(text, QString(), Host::Icon::None, Host::Buttons::Ok);
+}
+
+} // namespace lorimund

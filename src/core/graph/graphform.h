@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/graph/canvas.h"
+#include "core/shell/window_state.h"
+#include "evaluator/evaluator.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace lorimund {
+
+class Host;
+class MenuTree;
+class PlotModel;
+
+// One of the 19 drawing objects of gdiHandles: a pen or a font.
+struct DrawObject {
+    enum class Kind { None, Pen, Font };
+    Kind kind = Kind::None;
+    PenSpec pen;
+    FontSpec font;
+};
+
+// Indices into the drawing-object table.
+inline constexpr int kGridPen = 13;
+inline constexpr int kAxisPen = 14;
+inline constexpr int kNumberFont = 15;
+inline constexpr int kNameFont = 16;
+inline constexpr int kPointNameFont = 17;
+inline constexpr int kThinPen = 18;
+
+// A control's place inside the window, in twips.
+struct ControlRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Operations of other windows that the drawing calls. An unset one falls back to the
+// behaviour of rows without display intervals and of a plot without lines and points.
+struct GraphHooks {
+    std::function<void(int row)> checkdef;        // node range of a plain row
+    std::function<void(int row)> checkdef2;       // parameter range and step of a curve
+    std::function<void()> interprete;             // extra lines
+    std::function<void()> drawpoints;             // extra points
+    std::function<void()> updatex;                // interval window shows the x range
+    std::function<void()> updatey;
+    std::function<void(int slot, double value)> wert;          // a parameter window's value
+    std::function<void(int slot, double value)> setpar;        // node-count windows on resize
+};
+
+// The graph window: coordinate mapping, background, function, curve and integral
+// drawing onto a Canvas. The view shows Picture1's canvas and forwards events.
+class graphform : public QObject {
+    Q_OBJECT
+public:
+    graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu);
+    ~graphform() override;
+
+    static QString caption() { return QStringLiteral("Funktionenplotter"); }
+
+    WindowState state;
+    GraphHooks hooks;
+
+    // Picture1: the drawing surface; the screen canvas belongs to the view.
+    void setSurface(Canvas *surface);
+    Canvas *surface() const { return surface_; }
+    Canvas *drawDC() const { return drawDC_; }
+    ControlRect Picture1;
+    ControlRect HScroll1;          // nudger, -10..10
+    ControlRect VScroll1;          // nudger, 10 (top) .. -10 (bottom)
+    ControlRect Label1;
+    QString Label1Text;            // status line
+
+    // Mapping, in twips.
+    double picWidth = 0;
+    double picHeight = 0;
+    double xRange = 20;
+    double yRange = 20;
+    double xmu = 0;
+    double ymu = 0;
+    double xClip = 0;
+    double yClip = 0;
+    double xStep = 1;
+    double yStep = 1;
+    std::array<int, 2> charHeight{};   // [0] axis-name font, [1] number font, twips
+    std::array<int, 2> charWidth{};
+    std::uint8_t emfMode = 0;          // while set, drawing goes to an export canvas
+    bool hasBackImage() const { return backImage_; }
+    int twipsPerPixelX() const;
+    int twipsPerPixelY() const;
+
+    // The drawing objects made by makepens, index as in gdiHandles.
+    const DrawObject &drawObject(int index) const { return objects_[std::size_t(index)]; }
+
+    void rescale();
+    void setsteps();
+    void redraw();
+    void refresh();
+    void fosize();
+    void makepens(int flags);
+    QString makemx(const QString &t) const;
+    QString makemy(const QString &t) const;
+    void helpline();
+    void drawf(int i);
+    void drawk(const QString &xterm, int i);
+    Evaluator::Handle ifdl(const QString &term);
+    void stammf(int i);
+    void stammk(const QString &xterm, int i);
+    void scrlr(int n);
+    void scrud(int n);
+
+    // Window events; sizes in twips.
+    // New outer height that makes the inner area square.
+    static double Form_Load(double outerHeight, double innerWidth, double innerHeight);
+    void Form_Resize(double innerWidth, double innerHeight, double vScrollWidth, double hScrollHeight);
+    void HScroll1_Change(int value);
+    void VScroll1_Change(int value);
+
+    // The setting "Anzahl der x-Werte konstant lassen".
+    bool keepNodeCount() const;
+
+    // One complete drawing onto another canvas (vector or raster export); the screen
+    // is drawn again afterwards.
+    void drawOnto(Canvas &target);
+
+signals:
+    // Picture1's image was drawn anew.
+    void imageChanged();
+    // Control geometry changed; the surface is picWidth x picHeight twips now and
+    // the view must give it a canvas of that size before the redraw.
+    void surfaceResized();
+    // The status line or other control state changed.
+    void changed();
+
+private:
+    void drawPass();
+    int drawRow(int i);
+    void drawRowAgain(int i, int kind);
+    void plainRange(int i);
+    void curveRange(int i);
+    void selectObject(int index);
+    void measureCells();
+    void setWert(int slot, double value);
+    // One sample of the shared pen state machine: clamp, then disc or move/line.
+    void sampleY(double px, double ty);
+    void sampleXY(double tx, double ty);
+    void emitPoint(double px, double py);
+    void drawpoint(double px, double py);
+    void drawGridX(double step);
+    void drawGridY(double step);
+    void drawAxes(double ox, double oy, bool xVisible, bool yVisible);
+    void drawXLabels(double oy, bool xVisible);
+    void drawYLabels(double ox, bool yVisible);
+    bool checked(const char *item) const;
+    void evalError();
+    void queueMessage(const QString &text);
+    void showQueuedMessage();
+    QString messageKey() const;
+    void setX(double x);
+    Evaluator::Handle parse(const QString &text);
+
+    PlotModel &model_;
+    Evaluator &ev_;
+    Host &host_;
+    const MenuTree &menu_;
+    Canvas *surface_ = nullptr;
+    Canvas *drawDC_ = nullptr;
+    bool backImage_ = false;
+    std::array<DrawObject, 19> objects_{};
+    std::int64_t nextHandle_ = 1;
+    int selectedPen_ = -1;
+
+    // Sampling state shared by the drawing loops.
+    double curStep = 0;
+    int curPointStyle = 0;
+    std::uint32_t curColour = 0;
+    bool penUp = true;
+    bool newStroke = true;
+    double lastOut = 0;
+    double lastOutX = 0;
+    double prevTy_ = 0;  // the previous sample before clamping, NaN after a gap
+    double prevTx_ = 0;
+
+    bool inRedraw_ = false;
+    bool redrawAgain_ = false;
+    QString queuedMessage_;
+    QString shownMessageKey_;
+    bool messagePosted_ = false;
+};
+
+} // namespace lorimund

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace lorimund {
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+double roundEven(double v);
+// roundEven clamped into the 16-bit range the drawing calls take; NaN gives 0.
+std::int16_t toInt16(double v);
+
+// The grid step actually used for a view of the given range: the preferred step
+// divided by a power of two so that about minLines..maxLines lines fit. A count slightly
+// outside the range can remain. Non-positive or non-finite input gives NaN.
+double gridStep(double range, double preferredStep, int minLines, int maxLines);
+
+// Number format of the labels for a grid step: "0." and at least minDecimals "#".
+QString labelFormatFor(double step, int minDecimals);
+
+// value in the number format (mandatory "0" and optional "#" places after the point)
+// with the locale's decimal separator and no group separators; a trailing separator
+// is removed.
+QString fmtnum(double value, const QString &format);
+
+} // namespace lorimund

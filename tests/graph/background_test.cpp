@@ -1,0 +1,202 @@
+#include "graph/graph_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lorimund;
+using lorimund::testing::GraphFixture;
+using Kind = lorimund::testing::RecordingCanvas::Kind;
+using Op = lorimund::testing::RecordingCanvas::Op;
+
+namespace {
+constexpr std::uint32_t kGrey = rgb(210, 210, 210);
+
+bool isAxisPen(const Op &o) { return o.kind == Kind::Line && o.pen.colour == 0 && o.pen.width == 2; }
+
+std::vector<Op> gridLines(const GraphFixture &f, bool vertical)
+{
+    std::vector<Op> out;
+    for (const Op &o : const_cast<GraphFixture &>(f).rec().of(Kind::Line))
+        if (o.pen.colour == kGrey && (vertical ? o.x == o.x2 : o.y == o.y2))
+            out.push_back(o);
+    return out;
+}
+
+std::vector<Op> labels(GraphFixture &f)
+{
+    std::vector<Op> out;
+    for (const Op &o : f.rec().of(Kind::Text))
+        if (o.font.pixelHeight == 12)
+            out.push_back(o);
+    return out;
+}
+} // namespace
+
+TEST(Background, DefaultViewHasGridAxesArrowsAndNames)
+{
+    GraphFixture f;
+    f.draw();
+    auto &r = f.rec();
+    ASSERT_FALSE(r.ops.empty());
+    EXPECT_EQ(r.ops.front().kind, Kind::Clear);
+    EXPECT_EQ(r.ops.front().colour, 0xFFFFFFu);
+
+    // Step 1 on -10..10: lines at every 20 pixels, the first at the left edge.
+    const auto vertical = gridLines(f, true);
+    ASSERT_EQ(vertical.size(), 21u);
+    EXPECT_EQ(vertical.front().x, 0);
+    EXPECT_EQ(vertical.back().x, 400);
+    EXPECT_EQ(vertical[5].y, 0);
+    EXPECT_EQ(vertical[5].y2, 400);
+    EXPECT_EQ(gridLines(f, false).size(), 21u);
+    EXPECT_EQ(vertical.front().pen.width, 1);
+
+    bool yAxis = false, xAxis = false;
+    for (const Op &o : r.ops) {
+        if (isAxisPen(o) && o.x == 200 && o.x2 == 200 && o.y == 4 && o.y2 == 400)
+            yAxis = true;
+        if (isAxisPen(o) && o.y == 200 && o.y2 == 200 && o.x == 0 && o.x2 == 396)
+            xAxis = true;
+    }
+    EXPECT_TRUE(yAxis);
+    EXPECT_TRUE(xAxis);
+
+    const auto arrows = r.of(Kind::Polygon);
+    ASSERT_EQ(arrows.size(), 2u);
+    auto pts = [](const Op &o) {
+        std::vector<std::pair<double, double>> v;
+        for (auto p : o.points)
+            v.push_back({p.x, p.y});
+        return v;
+    };
+    EXPECT_EQ(pts(arrows[0]), (std::vector<std::pair<double, double>>{{200, 0}, {204, 4}, {196, 4}, {200, 0}}));
+    EXPECT_EQ(pts(arrows[1]), (std::vector<std::pair<double, double>>{{399, 200}, {395, 196}, {395, 204}, {399, 200}}));
+    EXPECT_EQ(arrows[0].colour, 0u);
+    EXPECT_EQ(arrows[0].pen.width, 1);
+
+    const Op *y = r.text(QStringLiteral("y"));
+    const Op *x = r.text(QStringLiteral("x"));
+    ASSERT_NE(y, nullptr);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(y->font.weight, 700);
+    EXPECT_EQ(y->font.pixelHeight, 16);
+    EXPECT_EQ(y->x, 208); // ox + 120 twips
+    EXPECT_EQ(y->y, -2);
+    EXPECT_LT(x->y2, 200); // above the x axis
+    EXPECT_GT(x->x, 380);
+}
+
+TEST(Background, XLabelsSitBelowTheAxisOrAboveItAtTheBottomEdge)
+{
+    GraphFixture f;
+    f.setChecked("mn_viewnumby", false);
+    f.draw();
+    ASSERT_GE(labels(f).size(), 15u);
+    for (const Op &o : labels(f))
+        EXPECT_EQ(o.y, 207) << o.text.toStdString(); // 100 twips below the axis row
+
+    f.view(-10, 10, 0, 20);
+    f.draw();
+    ASSERT_GE(labels(f).size(), 15u);
+    for (const Op &o : labels(f)) {
+        EXPECT_EQ(o.y, 383) << o.text.toStdString(); // 0.2 cell heights above the axis
+        EXPECT_LE(o.y2, 400);
+    }
+}
+
+TEST(Background, AxesOutOfViewAreMissingAndYLabelsMoveToTheRightEdge)
+{
+    GraphFixture f;
+    f.view(1, 21, 1, 21);
+    f.setChecked("mn_viewnumb", false);
+    f.draw();
+    auto &r = f.rec();
+    for (const Op &o : r.ops)
+        EXPECT_FALSE(isAxisPen(o)) << "no axis, no tick";
+    EXPECT_TRUE(r.of(Kind::Polygon).empty());
+    EXPECT_EQ(r.text(QStringLiteral("x")), nullptr);
+    EXPECT_EQ(r.text(QStringLiteral("y")), nullptr);
+
+    ASSERT_GE(labels(f).size(), 10u);
+    for (const Op &o : labels(f)) {
+        const int w = o.x2 - o.x;
+        EXPECT_EQ(o.x, int(std::nearbyint((6000.0 - w * 15 - 70) / 15))) << o.text.toStdString();
+    }
+}
+
+TEST(Background, CloseLabelsAreThinnedOut)
+{
+    GraphFixture f(200, 200);
+    f.setChecked("mn_viewnumby", false);
+    f.draw();
+    const std::vector<Op> xs = labels(f);
+    ASSERT_GE(xs.size(), 4u);
+    EXPECT_LT(xs.size(), 21u);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        EXPECT_GT(xs[i].x * 15, xs[i - 1].x2 * 15 + 80 - 15) << xs[i].text.toStdString();
+}
+
+TEST(Background, ExtraGridLinesHalveTheSpacingLabelsStay)
+{
+    GraphFixture f;
+    f.draw();
+    const auto labelsBefore = labels(f).size();
+    f.setChecked("mn_helpdopp", true);
+    f.draw();
+    EXPECT_EQ(gridLines(f, true).size(), 41u);
+    EXPECT_EQ(labels(f).size(), labelsBefore);
+    f.setChecked("mn_helpline", false);
+    f.draw();
+    EXPECT_TRUE(gridLines(f, true).empty());
+}
+
+TEST(Background, SnapshotIsReusedUntilTheMappingChanges)
+{
+    GraphFixture f;
+    f.draw();
+    EXPECT_EQ(f.rec().of(Kind::Snapshot).size(), 1u);
+    EXPECT_TRUE(f.graph->hasBackImage());
+
+    f.rec().reset();
+    f.graph->redraw();
+    ASSERT_FALSE(f.rec().ops.empty());
+    EXPECT_EQ(f.rec().ops.front().kind, Kind::Restore);
+    EXPECT_TRUE(f.rec().of(Kind::Clear).empty());
+    EXPECT_TRUE(f.rec().of(Kind::Text).empty());
+
+    f.graph->scrlr(1);
+    EXPECT_EQ(f.rec().of(Kind::Clear).size(), 1u);
+}
+
+TEST(Background, BusyLeavesTheSurfaceUntouched)
+{
+    GraphFixture f;
+    f.rec().reset();
+    f.model.busy = 1;
+    f.graph->refresh();
+    f.graph->redraw();
+    EXPECT_TRUE(f.rec().ops.empty());
+}
+
+TEST(Background, GridLoopsEndOnViewsFarFromZero)
+{
+    struct Case {
+        double from, to, start, step;
+    } cases[] = {
+        {1e20, 1e20 + 1000, 0, 0.5},   // k + 1 == k
+        {-10, 10, 1e300, 0.5},         // start far away: the index cannot grow
+        {-10, 10, 0, -0.5},            // negative preferred step
+        {-10, 10, 0, 1e-300},          // far too many lines
+        {1e15, 1e15 + 1e-1, 0, 0.5},   // steps below the resolution of the values
+    };
+    GraphFixture f;
+    for (const Case &c : cases) {
+        f.model.gridStartX = f.model.gridStartY = c.start;
+        f.model.gridStepX = f.model.gridStepY = c.step;
+        f.view(c.from, c.to, c.from, c.to);
+        f.draw();
+        EXPECT_LE(gridLines(f, true).size(), 403u) << c.from << " " << c.start << " " << c.step;
+        EXPECT_LE(labels(f).size(), 806u);
+    }
+}

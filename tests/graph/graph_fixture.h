@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/graph/graphform.h"
+#include "core/model/plot_model.h"
+#include "core/shell/menu.h"
+#include "evaluator/evaluator.h"
+#include "graph/recording_canvas.h"
+#include "support/scripted_host.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace lorimund::testing {
+
+// A graph window on a surface of width x height pixels with the default settings,
+// the program's own evaluator variables and the display toggles of a fresh start.
+struct GraphFixture {
+    ScriptedHost host;
+    PlotModel model;
+    Evaluator ev;
+    MenuTree menu;
+    std::unique_ptr<graphform> graph;
+    std::unique_ptr<Canvas> owned;
+    Canvas *canvas = nullptr;
+
+    explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
+    {
+        for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp"}) {
+            MenuItem m;
+            m.name = QString::fromLatin1(name);
+            m.checkable = true;
+            m.checked = QLatin1String(name) != QLatin1String("mn_helpdopp");
+            menu.items.push_back(m);
+        }
+        model.varX = ev.evDefineVariable("_x");
+        model.varQq = ev.evDefineVariable("qq");
+        model.varSw = ev.evDefineVariable("sw");
+        model.varXmu = ev.evDefineVariable("xmu");
+        model.varXmi = ev.evDefineVariable("xmi");
+        model.varYmu = ev.evDefineVariable("ymu");
+        model.varYmi = ev.evDefineVariable("ymi");
+        for (int i = 0; i < kRowCount; ++i)
+            model.colourTable[std::size_t(i)] = model.defaultColours[std::size_t(i)];
+        model.colourTable[13] = rgb(210, 210, 210);
+        graph = std::make_unique<graphform>(model, ev, host, menu);
+        graph->makepens(3);
+        owned = surface ? std::move(surface) : std::make_unique<RecordingCanvas>(width, height);
+        canvas = owned.get();
+        graph->setSurface(canvas);
+        resize(width, height);
+    }
+
+    RecordingCanvas &rec() { return static_cast<RecordingCanvas &>(*canvas); }
+
+    // Gives Picture1 an inner size of width x height pixels.
+    void resize(int width, int height)
+    {
+        graph->Form_Resize(width * 15 + 50 + 255, height * 15 + 450 + 255, 255, 255);
+    }
+
+    void setChecked(const char *name, bool on) { menu.setChecked(QString::fromLatin1(name), on); }
+
+    // A plain function row in evaluator form (variable _x).
+    void function(int row, const QString &term)
+    {
+        model.fn[std::size_t(row)].name = QStringLiteral("f%1").arg(row);
+        model.fTerm[std::size_t(row)] = term;
+        model.lastRow = std::int16_t(std::max<int>(model.lastRow, row));
+    }
+    // A curve whose x-part is row and whose y-part is row + 1.
+    void curve(int row, const QString &x, const QString &y)
+    {
+        function(row, x);
+        function(row + 1, y);
+        model.fn[std::size_t(row)].curvePartner = std::int16_t(row + 1);
+        model.fn[std::size_t(row + 1)].curvePartner = -1;
+    }
+    void view(double x0, double x1, double y0, double y1)
+    {
+        model.xMin = x0;
+        model.xMax = x1;
+        model.yMin = y0;
+        model.yMax = y1;
+        graph->rescale();
+    }
+    // Redraws from scratch and returns the calls.
+    void draw()
+    {
+        if (auto *r = dynamic_cast<RecordingCanvas *>(canvas))
+            r->reset();
+        graph->refresh();
+    }
+    std::uint32_t colourOf(int row) const { return model.colourTable[std::size_t(row)]; }
+};
+
+} // namespace lorimund::testing

@@ -1,0 +1,274 @@
+#include "graph/graph_fixture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lorimund;
+using lorimund::testing::GraphFixture;
+using Kind = lorimund::testing::RecordingCanvas::Kind;
+using Op = lorimund::testing::RecordingCanvas::Op;
+
+namespace {
+struct Pt {
+    int x, y;
+    bool operator==(const Pt &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const Pt &p) { return os << "(" << p.x << "," << p.y << ")"; }
+
+// The strokes of one colour: each starts with a move, followed by the line ends.
+std::vector<std::vector<Pt>> strokes(GraphFixture &f, std::uint32_t colour)
+{
+    std::vector<std::vector<Pt>> out;
+    for (const Op &o : f.rec().strokesOf(colour)) {
+        if (o.kind == Kind::Move || out.empty())
+            out.push_back({{o.x2, o.y2}});
+        else
+            out.back().push_back({o.x2, o.y2});
+    }
+    return out;
+}
+} // namespace
+
+TEST(Functions, FullViewSamplesEveryNodeFromEdgeToEdge)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("_x"));
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), 500u); // nodeCount 499: 500 samples, both ends included
+    EXPECT_EQ(s[0].front(), (Pt{0, 400}));
+    EXPECT_EQ(s[0].back(), (Pt{400, 0}));
+    EXPECT_EQ(f.rec().strokesOf(f.colourOf(0)).front().pen.width, 1);
+}
+
+TEST(Functions, PoleWithoutVerticalLineBothBranchesReachTheEdges)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("1/_x"));
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_GE(s.size(), 2u);
+    bool top = false, bottom = false;
+    for (const auto &stroke : s)
+        for (std::size_t i = 1; i < stroke.size(); ++i) {
+            const int lo = std::min(stroke[i - 1].y, stroke[i].y), hi = std::max(stroke[i - 1].y, stroke[i].y);
+            EXPECT_FALSE(lo < 0 && hi > 400) << "segment joining the branches at x=" << stroke[i].x;
+            top |= lo <= 0 && stroke[i].x > 200;
+            bottom |= hi >= 400 && stroke[i].x < 200;
+        }
+    EXPECT_TRUE(top);
+    EXPECT_TRUE(bottom);
+    EXPECT_EQ(s.front().front(), (Pt{0, 202})) << "f(-10) = -0.1";
+}
+
+TEST(Functions, SqrtStartsAtTheFirstSampleRightOfZero)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("sqrt(_x)"));
+    f.draw();
+    const auto ops = f.rec().strokesOf(f.colourOf(0));
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().kind, Kind::Move);
+    EXPECT_EQ(ops.front().x, 200); // node 250, x = 0.02
+    EXPECT_EQ(ops.size(), 250u);
+    for (std::size_t i = 1; i < ops.size(); ++i)
+        EXPECT_EQ(ops[i].kind, Kind::Line);
+}
+
+TEST(Functions, NonFiniteValuesLiftThePen)
+{
+    GraphFixture f;
+    // 0 * inf is NaN without an evaluator error.
+    f.function(0, QStringLiteral("iif(_x<0, _x, 0*exp(1000))"));
+    f.draw();
+    const auto ops = f.rec().strokesOf(f.colourOf(0));
+    ASSERT_FALSE(ops.empty());
+    for (const Op &o : ops) {
+        EXPECT_LE(o.x2, 200);
+        EXPECT_GE(o.y2, -400);
+        EXPECT_LE(o.y2, 800);
+    }
+}
+
+TEST(Functions, PointStyleDrawsDiscsCentredOnePixelOff)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("_x/2"));
+    f.model.fn[0].lineStyle = 3;
+    f.draw();
+    EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty());
+    std::vector<Op> discs;
+    for (const Op &o : f.rec().of(Kind::FillEllipse))
+        if (o.colour == f.colourOf(0))
+            discs.push_back(o);
+    ASSERT_EQ(discs.size(), 500u);
+    // x = -10, y = -5: pixel (0, 300), disc centred at (1, 301) with radius 3.
+    EXPECT_EQ(discs[0].x, -2);
+    EXPECT_EQ(discs[0].y, 298);
+    EXPECT_EQ(discs[0].x2, 4);
+    EXPECT_EQ(discs[0].y2, 304);
+}
+
+TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
+{
+    GraphFixture f;
+    const int slot = 26;
+    f.model.paramHandle[slot] = f.ev.evDefineVariable("a");
+    f.model.paramValue[slot] = 1;
+    f.ev.evSetVariable(f.model.paramHandle[slot], 1);
+    f.model.familyParam = slot;
+    f.model.familyCount = 3;
+    f.model.familyStep = 0.5;
+    f.function(0, QStringLiteral("a*_x"));
+    f.model.fn[0].usesFamilyParam = true;
+    f.model.fn[0].familyAllowed = true;
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].back().y, 0);    // a = 1: f(10) = 10
+    EXPECT_EQ(s[1].back().y, -100); // a = 1.5
+    EXPECT_EQ(s[3].back().y, -300); // a = 2.5
+    EXPECT_EQ(f.model.paramValue[slot], 1);
+    EXPECT_EQ(f.ev.evEval("a"), 1);
+
+    f.model.fn[0].familyAllowed = false;
+    f.draw();
+    EXPECT_EQ(strokes(f, f.colourOf(0)).size(), 1u);
+}
+
+TEST(Curves, CircleClosesAfter500Samples)
+{
+    GraphFixture f;
+    f.curve(0, QStringLiteral("3*cos(_x)"), QStringLiteral("2*sin(_x)"));
+    f.model.tMin = 0;
+    f.model.tMax = 2 * M_PI;
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), 500u);
+    EXPECT_EQ(s[0].front(), (Pt{260, 200}));
+    EXPECT_EQ(s[0].back(), s[0].front());
+    EXPECT_TRUE(strokes(f, f.colourOf(1)).empty()) << "the y-part is drawn with its x-part";
+    EXPECT_DOUBLE_EQ(f.model.fn[0].tFrom, 0);
+    EXPECT_DOUBLE_EQ(f.model.fn[0].tTo, 2 * M_PI);
+}
+
+TEST(Curves, GapWhereTheYPartIsUndefined)
+{
+    GraphFixture f;
+    f.curve(0, QStringLiteral("_x"), QStringLiteral("sqrt(_x)"));
+    f.model.tMin = -5;
+    f.model.tMax = 5;
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_GE(s[0].front().x, 200);
+}
+
+TEST(Integrals, RectangleRuleOfTwoXInBothDirections)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("integral(2*_x)"));
+    f.model.intTerm[0] = QStringLiteral("(2*_x)");
+    f.model.paramValue[0] = 0;
+    f.model.fn[0].nodeCount = 20; // h = 1
+    f.view(-10, 10, -5, 35);
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 2u);
+    // F at the m-th sample is h^2 m (m - 1); 10 pixels per unit, 20 pixels per node.
+    for (int m = 0; m <= 6; ++m) {
+        const int y = 400 - (m * (m - 1) + 5) * 10;
+        ASSERT_GT(s[0].size(), std::size_t(m));
+        ASSERT_GT(s[1].size(), std::size_t(m));
+        EXPECT_EQ(s[0][std::size_t(m)], (Pt{200 + 20 * m, y})) << "right, m = " << m;
+        EXPECT_EQ(s[1][std::size_t(m)], (Pt{200 - 20 * m, y})) << "left, m = " << m;
+    }
+    EXPECT_EQ(s[0].front(), (Pt{200, 350}));
+    EXPECT_EQ(s[0].back(), (Pt{400, -400})) << "ends clamped at the band edge";
+}
+
+TEST(Integrals, StopRuleEndsBothDirectionsAtTheLimit)
+{
+    struct Case {
+        const char *epsilon;
+        int left, right;
+    } cases[] = {{"0.01", 102, 298}, {"1E-10", 0, 400}};
+    for (const Case &c : cases) {
+        GraphFixture f;
+        f.function(0, QStringLiteral("integral(1)"));
+        f.model.intTerm[0] = QStringLiteral("(1)");
+        f.model.fn[0].nodeCount = 400;
+        f.model.epsilonText = QLatin1String(c.epsilon);
+        f.view(-200, 200, -200, 200);
+        f.draw();
+        int lo = 1000, hi = -1000;
+        for (const Op &o : f.rec().strokesOf(f.colourOf(0))) {
+            lo = std::min(lo, o.x2);
+            hi = std::max(hi, o.x2);
+        }
+        EXPECT_EQ(lo, c.left) << c.epsilon;
+        EXPECT_EQ(hi, c.right) << c.epsilon;
+    }
+}
+
+TEST(Integrals, LowerLimitLeftOfTheViewDrawsOnlyTheRightGoingDirection)
+{
+    GraphFixture f;
+    f.function(0, QStringLiteral("integral(1)"));
+    f.model.intTerm[0] = QStringLiteral("(1)");
+    f.model.paramValue[0] = -15;
+    f.draw();
+    const auto s = strokes(f, f.colourOf(0));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].front().x, 0);
+    // F(-10) = 5: pixel row 100.
+    EXPECT_NEAR(s[0].front().y, 100, 1);
+}
+
+TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
+{
+    QCoreApplication::processEvents();
+    GraphFixture f;
+    f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
+    f.model.intTerm[1] = QStringLiteral("(sqrt(_x))");
+    f.model.tMin = -1;
+    f.model.tMax = 1;
+    f.draw();
+    EXPECT_TRUE(f.host.messages.empty()) << "no modal box from inside the redraw";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_TRUE(f.host.messages[0].text.startsWith(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ")));
+    EXPECT_EQ(f.host.messages[0].buttons, Host::Buttons::Ok);
+    EXPECT_TRUE(f.host.messages[0].title.isEmpty());
+    EXPECT_FALSE(strokes(f, f.colourOf(0)).empty());
+
+    f.draw();
+    f.graph->redraw();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.host.messages.size(), 1u);
+
+    f.graph->scrlr(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.host.messages.size(), 2u);
+}
+
+TEST(Redraw, NeverReentersItself)
+{
+    GraphFixture f;
+    int depth = 0, maxDepth = 0, calls = 0;
+    f.graph->hooks.interprete = [&] {
+        ++calls;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        f.graph->redraw();
+        --depth;
+    };
+    f.graph->redraw();
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(calls, 2) << "the request from inside is served by one more pass";
+}

@@ -1,0 +1,166 @@
+#include "graph/graph_fixture.h"
+#include "render/export.h"
+#include "render/painter_canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace lorimund;
+using lorimund::testing::GraphFixture;
+
+namespace {
+struct ImageGraph : GraphFixture {
+    explicit ImageGraph(int w = 400, int h = 400, qreal dpr = 1.0)
+        : GraphFixture(w, h, std::make_unique<ImageCanvas>(w, h, dpr))
+    {
+    }
+    ImageCanvas &image() { return static_cast<ImageCanvas &>(*canvas); }
+    QColor at(int x, int y) { return image().image().pixelColor(x, y); }
+    bool dark(int x, int y) { return at(x, y).lightness() < 128; }
+    // Dark pixels in the rectangle x0..x1, y0..y1 (inclusive).
+    int darkIn(int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += dark(x, y);
+        return n;
+    }
+};
+
+int darkRows(const QImage &img)
+{
+    int top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).lightness() < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom - top + 1;
+}
+} // namespace
+
+TEST(PainterCanvas, ArrowHeadsAxesAndCrispGrid)
+{
+    ImageGraph g;
+    g.draw();
+    // y arrow: tip at (200, 0), base 4 pixels lower and 4 to each side.
+    EXPECT_TRUE(g.dark(200, 1));
+    EXPECT_TRUE(g.dark(200, 3));
+    EXPECT_TRUE(g.dark(198, 3));
+    EXPECT_FALSE(g.dark(206, 3));
+    // x arrow: tip near column 399 on the axis row.
+    EXPECT_TRUE(g.dark(397, 200));
+    EXPECT_TRUE(g.dark(396, 198));
+    EXPECT_FALSE(g.dark(396, 194));
+    // The axes themselves, two pixels wide and black.
+    EXPECT_TRUE(g.dark(200, 100) && (g.dark(199, 100) || g.dark(201, 100)));
+    EXPECT_TRUE(g.dark(100, 200));
+    // Grid lines: one pixel of the grid grey, white beside it.
+    EXPECT_EQ(g.at(220, 50), QColor(210, 210, 210));
+    EXPECT_EQ(g.at(219, 50), QColor(Qt::white));
+    EXPECT_EQ(g.at(221, 50), QColor(Qt::white));
+}
+
+TEST(PainterCanvas, XLabelsBelowTheAxisAndAboveItAtTheBottom)
+{
+    ImageGraph g;
+    g.setChecked("mn_viewnumby", false);
+    g.draw();
+    // The label 1 at column 220: below the axis row 200, nothing above the tick.
+    EXPECT_GT(g.darkIn(214, 205, 226, 222), 5);
+    EXPECT_EQ(g.darkIn(214, 170, 226, 194), 0);
+
+    g.view(-10, 10, 0, 20);
+    g.draw();
+    EXPECT_GT(g.darkIn(14, 380, 26, 399), 5);
+    EXPECT_EQ(g.darkIn(14, 340, 26, 378), 0);
+}
+
+TEST(PainterCanvas, YLabelsAtTheRightEdgeWithoutYAxis)
+{
+    ImageGraph g;
+    g.setChecked("mn_viewnumb", false);
+    g.view(1, 21, 1, 21);
+    g.draw();
+    EXPECT_GT(g.darkIn(370, 0, 396, 399), 50);
+    EXPECT_EQ(g.darkIn(0, 0, 360, 399), 0);
+    EXPECT_EQ(g.darkIn(397, 0, 399, 399), 0) << "70 twips from the edge";
+}
+
+TEST(PainterCanvas, FontsAreCharacterHeightsInPixels)
+{
+    const QFont f = PainterCanvas::toFont(FontSpec{QStringLiteral("Arial"), 400, 12});
+    EXPECT_EQ(f.pixelSize(), 12);
+    const QFontMetrics fm(f);
+    EXPECT_GE(fm.height(), 13) << "the cell is taller than the character";
+    EXPECT_LE(fm.height(), 16);
+
+    ImageCanvas c(40, 40);
+    c.clear(0xFFFFFF);
+    c.setFont(FontSpec{QStringLiteral("Arial"), 400, 12});
+    c.textOut(5, 5, QStringLiteral("H"));
+    const int cap = darkRows(c.image());
+    EXPECT_GE(cap, 8); // capitals are about 0.7 of the character height
+    EXPECT_LE(cap, 9);
+}
+
+TEST(PainterCanvas, DrawsAtTheDevicePixelRatio)
+{
+    ImageGraph g(200, 200, 2.0);
+    g.draw();
+    const QImage &img = g.image().image();
+    EXPECT_EQ(img.width(), 400);
+    EXPECT_EQ(img.height(), 400);
+    EXPECT_DOUBLE_EQ(img.devicePixelRatio(), 2.0);
+    // Logical grid column 130 is two device columns of grid grey, white beside them.
+    EXPECT_EQ(img.pixelColor(259, 110), QColor(210, 210, 210));
+    EXPECT_EQ(img.pixelColor(260, 110), QColor(210, 210, 210));
+    EXPECT_EQ(img.pixelColor(258, 110), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(261, 110), QColor(Qt::white));
+}
+
+TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
+{
+    ImageGraph g;
+    const int slot = 26;
+    g.model.paramHandle[slot] = g.ev.evDefineVariable("a");
+    g.ev.evSetVariable(g.model.paramHandle[slot], 1);
+    g.function(0, QStringLiteral("a*_x"));
+    g.draw();
+    auto blue = [&](int x, int y) {
+        const QColor c = g.at(x, y);
+        return c.blue() > 200 && c.red() < 120 && c.green() < 120;
+    };
+    EXPECT_TRUE(blue(300, 100)); // y = x at x = 5
+    EXPECT_FALSE(blue(300, 300));
+    g.ev.evSetVariable(g.model.paramHandle[slot], -1);
+    g.graph->redraw();
+    EXPECT_FALSE(blue(300, 100));
+    EXPECT_TRUE(blue(300, 300));
+    EXPECT_TRUE(g.dark(200, 100)) << "the axis came back from the snapshot";
+}
+
+TEST(Export, SvgHoldsTheWholeGraphAsVectorsAndTheScreenIsRedrawn)
+{
+    ImageGraph g;
+    g.function(0, QStringLiteral("_x^2/4"));
+    g.draw();
+    const QByteArray svg = graphSvg(*g.graph);
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains(">-5<")) << "labels as text";
+    EXPECT_TRUE(svg.contains("polyline")) << "the graph as a polyline";
+    EXPECT_TRUE(svg.contains("#d2d2d2")) << "the grid";
+    EXPECT_EQ(g.graph->drawDC(), g.canvas);
+    EXPECT_TRUE(g.graph->hasBackImage());
+    EXPECT_EQ(g.at(300, 100), QColor(210, 210, 210)) << "a grid crossing, the graph is elsewhere";
+
+    const QByteArray png = graphPng(*g.graph);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(png, "PNG"));
+    EXPECT_EQ(back.size(), QSize(400, 400));
+    EXPECT_EQ(back.pixelColor(200, 100).lightness() < 128, true);
+}

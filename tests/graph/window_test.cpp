@@ -1,0 +1,120 @@
+#include "graph/graph_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace lorimund;
+using lorimund::testing::GraphFixture;
+
+TEST(Pens, MakepensRebuildsOnlyTheChangedSlot)
+{
+    GraphFixture f;
+    const auto before = f.model.gdiHandles;
+    f.model.colourTable[3] = rgb(1, 2, 3);
+    f.graph->makepens(1);
+    for (int i = 0; i < kGdiHandleCount; ++i) {
+        if (i == 3)
+            EXPECT_NE(f.model.gdiHandles[3], before[3]);
+        else
+            EXPECT_EQ(f.model.gdiHandles[std::size_t(i)], before[std::size_t(i)]) << i;
+    }
+    EXPECT_EQ(f.graph->drawObject(3).pen.colour, rgb(1, 2, 3));
+
+    // The six shared objects are always rebuilt.
+    const auto again = f.model.gdiHandles;
+    f.graph->makepens(2);
+    for (int i = 0; i < kGdiHandleCount; ++i)
+        EXPECT_EQ(f.model.gdiHandles[std::size_t(i)] != again[std::size_t(i)], i >= 13) << i;
+}
+
+TEST(Pens, WidthsFromTheOverride)
+{
+    struct Case {
+        std::int16_t override_, slotWidth;
+        int cached, pixels;
+    } cases[] = {{-1, 3, 3, 3}, {0, 3, 0, 1}, {5, 3, 5, 5}, {-1, 0, 0, 1}};
+    for (const Case &c : cases) {
+        GraphFixture f;
+        f.model.slotWidthOverride[2] = c.override_;
+        f.model.slotLineWidth[2] = c.slotWidth;
+        f.graph->makepens(1);
+        EXPECT_EQ(f.model.penWidthCache[2], c.cached) << c.override_ << " " << c.slotWidth;
+        EXPECT_EQ(f.graph->drawObject(2).pen.width, c.pixels);
+        EXPECT_TRUE(f.graph->drawObject(2).pen.smooth);
+    }
+}
+
+TEST(Pens, AxisWidthAndFonts)
+{
+    GraphFixture f;
+    for (int axis : {2, 3}) {
+        f.model.axisWidth = std::int16_t(axis);
+        f.model.numberFontSize = 12;
+        f.graph->makepens(2);
+        EXPECT_EQ(f.graph->drawObject(kGridPen).pen.width, axis - 1);
+        EXPECT_EQ(f.graph->drawObject(kGridPen).pen.colour, f.model.colourTable[13]);
+        EXPECT_EQ(f.graph->drawObject(kAxisPen).pen.width, axis);
+        EXPECT_FALSE(f.graph->drawObject(kAxisPen).pen.smooth);
+    }
+    const FontSpec &numbers = f.graph->drawObject(kNumberFont).font;
+    EXPECT_EQ(numbers.face, QStringLiteral("Arial"));
+    EXPECT_EQ(numbers.weight, 400);
+    EXPECT_EQ(numbers.pixelHeight, 12);
+    EXPECT_EQ(f.graph->drawObject(kNameFont).font.weight, 700);
+    EXPECT_EQ(f.graph->drawObject(kNameFont).font.pixelHeight, 16);
+    EXPECT_EQ(f.graph->drawObject(kPointNameFont).font.pixelHeight, 15);
+    // fosize measures the character cells of "0" in twips.
+    f.graph->fosize();
+    EXPECT_EQ(f.graph->charHeight[1], 14 * 15);
+    EXPECT_EQ(f.graph->charWidth[1], 7 * 15);
+    EXPECT_EQ(f.graph->charHeight[0], 18 * 15);
+}
+
+TEST(Resize, LayoutAndOneSamplePerPixelColumnWhenNotKept)
+{
+    GraphFixture f;
+    f.graph->Form_Resize(6000, 6000, 255, 255);
+    EXPECT_DOUBLE_EQ(f.graph->picWidth, 6000 - 50 - 255);
+    EXPECT_DOUBLE_EQ(f.graph->picHeight, 6000 - 450 - 255);
+    EXPECT_DOUBLE_EQ(f.graph->VScroll1.left, f.graph->picWidth + 30);
+    EXPECT_DOUBLE_EQ(f.graph->HScroll1.top, f.graph->picHeight + 30);
+    EXPECT_DOUBLE_EQ(f.graph->Label1.top, f.graph->HScroll1.top + 255 + 30);
+
+    f.model.fn[2].term = QStringLiteral("fill(x)");
+    f.resize(300, 200);
+    EXPECT_EQ(f.model.fn[0].nodeCount, 499) << "kept by default";
+    EXPECT_EQ(f.model.fn[2].nodeCount, 1200) << "four samples per pixel column";
+
+    f.model.keepNodeCount = false;
+    f.resize(320, 200);
+    EXPECT_EQ(f.model.fn[0].nodeCount, 320);
+    EXPECT_EQ(f.model.fn[12].nodeCount, 320);
+    EXPECT_EQ(f.model.paramValue[kFirstNodeSlot + 5], 321);
+    EXPECT_EQ(f.model.fn[2].nodeCount, 1280);
+    EXPECT_DOUBLE_EQ(f.model.nodeStep[0], 20.0 / 320);
+    EXPECT_EQ(f.model.busy, 0);
+}
+
+TEST(Resize, LoadMakesTheInnerAreaSquare)
+{
+    EXPECT_DOUBLE_EQ(graphform::Form_Load(5000, 4000, 4500), 4500);
+    EXPECT_DOUBLE_EQ(graphform::Form_Load(5000, 4500, 4000), 5500);
+}
+
+TEST(ViewShifts, NudgersMoveOnePercentOfTheRange)
+{
+    GraphFixture f;
+    int updatedX = 0, updatedY = 0;
+    f.graph->hooks.updatex = [&] { ++updatedX; };
+    f.graph->hooks.updatey = [&] { ++updatedY; };
+    f.graph->HScroll1_Change(5);
+    EXPECT_DOUBLE_EQ(f.model.xMin, -9);
+    EXPECT_DOUBLE_EQ(f.model.xMax, 11);
+    f.graph->VScroll1_Change(-1);
+    EXPECT_DOUBLE_EQ(f.model.yMin, -10.2);
+    EXPECT_DOUBLE_EQ(f.model.yMax, 9.8);
+    f.graph->scrlr(0);
+    EXPECT_EQ(updatedX, 1);
+    EXPECT_EQ(updatedY, 1);
+    // The mapping follows at once.
+    EXPECT_DOUBLE_EQ(f.ev.evEval("xmi"), -9);
+}
