@@ -1,0 +1,410 @@
+#include "core/terms/interform.h"
+
+#include "core/expr/translate.h"
+#include "core/graph/graphform.h"
+#include "core/graph/scale.h"
+#include "core/model/interpreter.h"
+#include "core/model/number_text.h"
+#include "core/model/plot_model.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "evaluator/evaluator.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace lorimund {
+
+namespace {
+// Characters the formula boxes never keep (they have no meaning in a bound).
+QString stripBoxText(QString text)
+{
+    static const QString junk = QStringLiteral("#~\"§$´`° ");
+    for (const QChar c : junk)
+        text.remove(c);
+    return text;
+}
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+} // namespace
+
+interform::interform(App &app) : app_(app)
+{
+    window.caption = caption();
+    Label4 = {QStringLiteral("x-Bereich"), QStringLiteral("y-Bereich"), QStringLiteral("Kurven- parameter- bereich"),
+              QStringLiteral("Werte aus unteren Zeilen übernehmen?")};
+    Command1 = {QStringLiteral("[ - 5 ; 5 ]"), QStringLiteral("[ - 5 ; 5 ]"), QStringLiteral("[ 0 ; 10 ]")};
+}
+
+void interform::setStatus(const QString &text, std::uint32_t colour) { showerror(text, colour); }
+
+void interform::showerror(const QString &text, std::uint32_t colour)
+{
+    Label11 = text;
+    Label11Colour = colour;
+    emit changed();
+}
+
+void interform::updatex()
+{
+    const PlotModel &m = app_.model();
+    if (window.visible) {
+        nvon[0] = fmtnum(m.xMin, m.xLabelFormat);
+        nbis[0] = fmtnum(m.xMax, m.xLabelFormat);
+        emit changed();
+    }
+    updatestamm();
+}
+
+void interform::updatey()
+{
+    const PlotModel &m = app_.model();
+    if (!window.visible)
+        return;
+    nvon[1] = fmtnum(m.yMin, m.yLabelFormat);
+    nbis[1] = fmtnum(m.yMax, m.yLabelFormat);
+    emit changed();
+}
+
+void interform::updatet()
+{
+    const PlotModel &m = app_.model();
+    nvon[2] = numberText(m.tMin);
+    nbis[2] = numberText(m.tMax);
+    emit changed();
+}
+
+void interform::updateall()
+{
+    updatex();
+    updatey();
+    updatet();
+}
+
+void interform::updatestamm()
+{
+    PlotModel &m = app_.model();
+    const std::int16_t before = m.busy;
+    m.busy = 1;
+    for (int row = 0; row <= m.lastRow; ++row) {
+        FunctionRow &r = m.fn[row];
+        if (r.name.isEmpty() || m.intTerm[row].isEmpty())
+            continue;
+        const bool curve = r.curvePartner != -2;
+        const double lo = curve ? r.tFrom : m.xMin;
+        const double hi = curve ? r.tTo : m.xMax;
+        if (r.integralFrom < lo)
+            r.integralFrom = lo;
+        else if (r.integralFrom > hi)
+            r.integralFrom = hi;
+        para &window = app_.paraWindow(row);
+        window.setWert(r.integralFrom);
+        window.setparb(lo, hi);
+    }
+    m.busy = before;
+}
+
+void interform::clrvb()
+{
+    for (int k = 0; k < 3; ++k) {
+        von[k].clear();
+        bis[k].clear();
+    }
+    app_.model().intervalFormulaText.clear();
+    emit changed();
+}
+
+void interform::setVon(int k, const QString &text)
+{
+    if (k >= 0 && k < 3)
+        von[k] = text;
+}
+
+void interform::setBis(int k, const QString &text)
+{
+    if (k >= 0 && k < 3)
+        bis[k] = text;
+}
+
+void interform::vonbis(int mode)
+{
+    setStatus(QStringLiteral("O.k."), kButtonFace);
+    for (int k = 0; k < 3; ++k) {
+        von[k] = stripBoxText(von[k]);
+        bis[k] = stripBoxText(bis[k]);
+    }
+    makedtxt();
+    app_.interpretAll();
+    for (int k = 0; k < 3; ++k)
+        vonenter(k, mode);
+    app_.redraw();
+    emit changed();
+}
+
+double interform::columnsOf(int k) const
+{
+    const PlotModel &m = app_.model();
+    double pixels = 0;
+    if (k == 0)
+        pixels = app_.graph().picWidth / std::max<int>(1, m.twipsPerPixelX);
+    else if (k == 1)
+        pixels = app_.graph().picHeight / std::max<int>(1, m.twipsPerPixelY);
+    else
+        pixels = 20000; // the most sampling intervals a curve can have
+    return std::max(1.0, pixels);
+}
+
+void interform::vonenter(int k, int mode)
+{
+    if (k < 0 || k > 2)
+        return;
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    double lo = 0;
+    double hi = 0;
+    if (mode < 1 && m.busy != 1) {
+        if (m.intervalExpr[k] < 0)
+            return;
+        // A bound that is no finite number is as useless as an unreadable one.
+        lo = m.intervalExpr[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExpr[k]);
+        if (m.intervalExpr[k] == 0 || ev.evGetError() != 0 || !std::isfinite(lo)) {
+            ev.evEval("");
+            setStatus(Label4[k] + QStringLiteral(": UntereGrenze unverständlich!"), kErrorColour);
+            return;
+        }
+        if (m.intervalExprAlt[k] < 0)
+            return;
+        hi = m.intervalExprAlt[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExprAlt[k]);
+        if (m.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi) || !std::isfinite(hi - lo)) {
+            ev.evEval("");
+            setStatus(Label4[k] + QStringLiteral(": Obere Grenze unverständlich!"), kErrorColour);
+            return;
+        }
+    } else {
+        const auto a = finiteNumberOf(ev, nvon[k]);
+        const auto b = finiteNumberOf(ev, nbis[k]);
+        if (!a || !b || !std::isfinite(*b - *a))
+            return;
+        lo = *a;
+        hi = *b;
+    }
+    if (lo > hi)
+        std::swap(lo, hi);
+    // Bounds so close that the pixel columns would share their x values are as
+    // useless as equal ones: the mapping would divide by (almost) nothing.
+    const double scale = std::max(std::abs(lo), std::abs(hi));
+    if (!(hi - lo > scale * 8 * std::numeric_limits<double>::epsilon() * columnsOf(k)) || hi == lo) {
+        setStatus(Label4[k] + QStringLiteral(": Grenzen müssen verschieden sein!"), kErrorColour);
+        return;
+    }
+    setStatus(QStringLiteral("O.k."), kButtonFace);
+    if (k == 0) {
+        m.xMin = lo;
+        m.xMax = hi;
+    } else if (k == 1) {
+        m.yMin = lo;
+        m.yMax = hi;
+    } else {
+        m.tMin = lo;
+        m.tMax = hi;
+    }
+    showBounds(k, lo, hi);
+    app_.rescale();
+    if (k != 1)
+        updatestamm();
+}
+
+void interform::showBounds(int k, double lo, double hi)
+{
+    nvon[k] = numberText(lo);
+    nbis[k] = numberText(hi);
+    emit changed();
+}
+
+void interform::Command1_Click(int k)
+{
+    if (k < 0 || k > 2)
+        return;
+    nvon[k] = numberText(k == 2 ? 0 : -5);
+    nbis[k] = numberText(k == 2 ? 10 : 5);
+    vonbis(1);
+}
+
+void interform::Command2_Click()
+{
+    app_.model().pushZoomHistory();
+    vonbis(0);
+}
+
+void interform::Command3_Click(int button) { einszueins(button == 2 ? 2 : 1); }
+
+void interform::Command6_Click()
+{
+    window.visible = false;
+    emit changed();
+}
+
+void interform::showWindow()
+{
+    window.visible = true;
+    updateall();
+    ++window.raiseCount;
+    emit changed();
+}
+
+void interform::standardRange()
+{
+    for (int k = 0; k < 3; ++k) {
+        nvon[k] = numberText(k == 2 ? 0 : -5);
+        nbis[k] = numberText(k == 2 ? 10 : 5);
+    }
+    vonbis(1);
+}
+
+void interform::einszueins(int mode)
+{
+    PlotModel &m = app_.model();
+    m.pushZoomHistory();
+    const double h = app_.graph().picHeight;
+    const double w = app_.graph().picWidth;
+    if (h > 0 && w > 0) {
+        if (mode == 1) {
+            const double oldWidth = m.yMax - m.yMin;
+            const double newWidth = h / w * (m.xMax - m.xMin);
+            m.yMin = m.yMin + (oldWidth - newWidth) / 2;
+            m.yMax = m.yMin + newWidth;
+        } else if (mode == 2) {
+            const double oldWidth = m.xMax - m.xMin;
+            const double newWidth = w / h * (m.yMax - m.yMin);
+            m.xMin = m.xMin + (oldWidth - newWidth) / 2;
+            m.xMax = m.xMin + newWidth;
+        }
+    }
+    app_.rescale();
+    updateall();
+    app_.redraw();
+}
+
+void interform::checkp()
+{
+    PlotModel &m = app_.model();
+    // Walk the name-to-slot map ":name,slot:name,slot:".
+    const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (int k = 0; k < 3; ++k) {
+        const QString s = von[k] + QLatin1Char('+') + bis[k];
+        for (const QString &entry : entries) {
+            const int comma = entry.lastIndexOf(QLatin1Char(','));
+            if (comma < 0)
+                continue;
+            bool ok = false;
+            const int slot = entry.mid(comma + 1).toInt(&ok);
+            if (!ok || slot < 0 || slot >= kSlotCount)
+                continue;
+            para &window = app_.paraWindow(slot);
+            const int bit = 1 << k;
+            const bool uses = app_.interpreter().usesParam(s, slot);
+            window.setState(uses ? (window.state() | bit) : (window.state() & ~bit));
+        }
+    }
+}
+
+void interform::parseFormulas()
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    for (int k = 0; k < 3; ++k) {
+        const auto parse = [&ev](const QString &box) -> std::int32_t {
+            const QString text = QString(box).remove(QLatin1Char(' '));
+            if (text.isEmpty())
+                return -1;
+            const Evaluator::Handle h = ev.evParse(utf8(QString(text).replace(QLatin1Char(','), QLatin1Char('.'))));
+            ev.evEval("");
+            return h > 0 ? h : 0;
+        };
+        m.intervalExpr[k] = parse(von[k]);
+        m.intervalExprAlt[k] = parse(bis[k]);
+    }
+    checkp();
+}
+
+void interform::makedtxt()
+{
+    PlotModel &m = app_.model();
+    QString text;
+    const auto add = [&text](const QString &part) {
+        if (!part.isEmpty())
+            text += QLatin1Char('(') + part + QLatin1Char(')');
+    };
+    for (int row = 0; row <= m.lastRow; ++row) {
+        add(translate(m, m.fn[row].lowerBound, false));
+        add(translate(m, m.fn[row].upperBound, false));
+    }
+    for (int k = 0; k < 3; ++k) {
+        add(von[k]);
+        add(bis[k]);
+    }
+    m.intervalFormulaText = text;
+}
+
+double interform::boundValue(const QString &bound, bool *ok)
+{
+    Evaluator &ev = app_.evaluator();
+    const QString a = translate(app_.model(), bound, false).remove(QLatin1Char(' '));
+    *ok = false;
+    if (a.isEmpty())
+        return 0;
+    const double value = ev.evEval(utf8(a));
+    if (ev.evGetError() >= 1) {
+        ev.evEval("");
+        return 0;
+    }
+    *ok = true;
+    return value;
+}
+
+void interform::checkdef(int row)
+{
+    if (row < 0 || row >= kRowCount)
+        return;
+    PlotModel &m = app_.model();
+    const FunctionRow &r = m.fn[row];
+    const double step = m.nodeStep[row];
+    const double count = m.curNodeCount;
+    const auto indexOf = [&](const QString &bound, double fallback) {
+        bool ok = false;
+        const double value = boundValue(bound, &ok);
+        if (!ok)
+            return fallback;
+        double index = (value - m.xMin) / step;
+        if (!(index >= 0))
+            index = 0; // below the view, or no number at all
+        else if (index > count)
+            index = count;
+        return index;
+    };
+    double first = indexOf(r.lowerBound, 0);
+    double last = indexOf(r.upperBound, count);
+    if (first > last)
+        std::swap(first, last);
+    m.nodeFrom[row] = first;
+    m.nodeTo[row] = last;
+    m.nodePixels = (app_.graph().picWidth / count) / std::max<int>(1, m.twipsPerPixelX);
+}
+
+void interform::checkdef2(int row)
+{
+    if (row < 0 || row >= kRowCount)
+        return;
+    PlotModel &m = app_.model();
+    FunctionRow &r = m.fn[row];
+    bool ok = false;
+    const double from = boundValue(r.lowerBound, &ok);
+    r.tFrom = ok && std::isfinite(from) ? from : m.tMin;
+    const double to = boundValue(r.upperBound, &ok);
+    r.tTo = ok && std::isfinite(to) ? to : m.tMax;
+    app_.graph().setsteps();
+    m.nodeStep[row] = (r.tTo - r.tFrom) / r.nodeCount;
+}
+
+} // namespace lorimund

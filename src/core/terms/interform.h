@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/shell/window_state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace lorimund {
+
+class App;
+
+// The interval window "Dargestellter Bereich": the x-, y- and t-range of the plot, each
+// with its current bounds and two formula boxes that may use parameters. It also turns
+// the display intervals of the function rows into sample ranges before they are drawn.
+class interform : public QObject {
+    Q_OBJECT
+public:
+    explicit interform(App &app);
+
+    static QString caption() { return QStringLiteral("Dargestellter Bereich"); }
+
+    // Status line colours: the button face of the desktop, or the dark red of a refusal.
+    static constexpr std::uint32_t kButtonFace = 0x8000000F;
+    static constexpr std::uint32_t kErrorColour = 0x000096; // RGB(150,0,0)
+
+    WindowState window;
+    // Row titles "x-Bereich", "y-Bereich", "Kurven- parameter- bereich"; [3] is the caption near Command2.
+    std::array<QString, 4> Label4;
+    std::array<QString, 3> nvon;     // current lower bound as a number
+    std::array<QString, 3> nbis;     // current upper bound as a number
+    std::array<QString, 3> von;      // lower bound formula
+    std::array<QString, 3> bis;      // upper bound formula
+    std::array<QString, 3> Command1; // standard range buttons
+    QString Label11;                 // status line
+    std::uint32_t Label11Colour = kButtonFace;
+
+    void updatex();
+    void updatey();
+    void updatet();
+    void updatestamm();
+    void clrvb();
+    // Takes the formulas over: mode 0 evaluates them, 1 takes the numbers shown.
+    void vonbis(int mode);
+    // Marks in the parameter windows which range rows use them.
+    void checkp();
+    void makedtxt();
+    // Sample index range of a plain function's display interval (called by the redraw).
+    void checkdef(int row);
+    // Equal scales; mode 1 adapts the y-range, 2 the x-range.
+    void einszueins(int mode);
+    void vonenter(int k, int mode);
+    void showerror(const QString &text, std::uint32_t colour);
+    void updateall();
+    // Curve parameter range and step of a curve's x-part (called by the redraw).
+    void checkdef2(int row);
+
+    // Parses the six formula boxes into the model's interval expressions and marks the
+    // parameters they use; the entry interpreter calls it at the end of every run.
+    void parseFormulas();
+
+    // Buttons.
+    void Command1_Click(int k); // "[ - 5 ; 5 ]" / "[ 0 ; 10 ]"
+    void Command2_Click();      // "&Übernehmen"
+    void Command3_Click(int button); // "1:1", 1 left, 2 right
+    void Command6_Click();      // "&Schließen"
+
+    // Shows the window, refreshes its numbers and brings it to the front ("&Intervalle").
+    void showWindow();
+    // Writes the standard bounds into all three rows and applies them ("Standardbereich verwenden").
+    void standardRange();
+
+    // Box edits from the view.
+    void setVon(int k, const QString &text);
+    void setBis(int k, const QString &text);
+
+signals:
+    void changed();
+
+private:
+    double boundValue(const QString &bound, bool *ok);
+    void setStatus(const QString &text, std::uint32_t colour);
+    void showBounds(int k, double lo, double hi);
+    // Number of distinct sample positions the row's range must resolve.
+    double columnsOf(int k) const;
+
+    App &app_;
+};
+
+} // namespace lorimund

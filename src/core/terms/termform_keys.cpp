@@ -1,0 +1,151 @@
+// The term editor's keys and mouse rules.
+
+#include "core/terms/termform.h"
+
+#include "core/shell/app.h"
+#include "core/shell/host.h"
+#include "core/shell/mother.h"
+
+#include <Qt>
+
+namespace lorimund {
+
+void termform::fnam_Change(int row, const QString &text)
+{
+    if (row >= 0 && row < kRowCount)
+        fnam[std::size_t(row)] = text;
+}
+
+void termform::fnam_GotFocus(int row)
+{
+    if (row < 0 || row >= kRowCount)
+        return;
+    PlotModel &m = app_.model();
+    // Only a move from one row to another applies; coming back to the same row from a
+    // message box, a dialog or another window must not, or a message shown while
+    // applying would start the apply again.
+    const bool fromOtherRow = row != lastFocusRow_;
+    lastFocusRow_ = row;
+    if (!fromOtherRow || m.busy != 0 || applying_ || restructuring_)
+        return;
+    savedText = fnam[std::size_t(row)];
+    findandgetpre(0);
+}
+
+void termform::Form_KeyDown(int /*key*/, int shift) { shiftState = std::int16_t(shift); }
+
+void termform::Form_KeyUp(int /*key*/, int /*shift*/) { shiftState = 0; }
+
+void termform::fnam_KeyUp(int row, int key, int shift)
+{
+    PlotModel &m = app_.model();
+    if (row < 0 || row > m.lastRow)
+        return;
+    m.currentRow = std::int16_t(row);
+    const bool shiftHeld = (shift & ShiftMask) != 0;
+    switch (key) {
+    case Qt::Key_Escape:
+        fnam[std::size_t(row)] = savedText;
+        emit changed();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (shiftHeld) {
+            if (row < kRowCount - 1)
+                add_before(row, 1);
+        } else {
+            findandgetpre(0);
+        }
+        break;
+    case Qt::Key_Insert:
+        if (row < kRowCount - 1) {
+            if (shift == 0)
+                add_before(row, 1);
+            else if (shift == CtrlMask)
+                add_before(row, 0);
+        }
+        break;
+    case Qt::Key_Delete:
+        if (shiftHeld) {
+            clr(row);
+            focusRow(std::min<int>(row, m.lastRow));
+        }
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!shiftHeld) {
+            m.currentRow = std::int16_t(popupRowFor(row));
+            showPopup();
+        } else if (key == Qt::Key_PageDown) {
+            swvis(row);
+        } else {
+            setstate(1 - viewState);
+            savedText = fnam[std::size_t(row)];
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void termform::cmplus_MouseUp(int row, int button, int shift)
+{
+    PlotModel &m = app_.model();
+    if (row < 0 || row > m.lastRow)
+        return;
+    if (button == LeftButton) {
+        if (shift & (ShiftMask | CtrlMask | AltMask)) {
+            clr(row);
+            focusRow(std::min<int>(row, m.lastRow));
+        } else if (row < kRowCount - 1 && m.rowCount < kRowCount) {
+            add_before(row, 1);
+        }
+        return;
+    }
+    m.currentRow = std::int16_t(row);
+    swvis(row);
+}
+
+void termform::fcol_MouseDown(int row, int button)
+{
+    PlotModel &m = app_.model();
+    if (row < 0 || row > m.lastRow || button != RightButton)
+        return;
+    m.currentRow = std::int16_t(popupRowFor(row));
+    showPopup();
+}
+
+void termform::fcol_DblClick(int row)
+{
+    PlotModel &m = app_.model();
+    if (row < 0 || row > m.lastRow)
+        return;
+    m.currentRow = std::int16_t(row);
+    app_.host().processEvents();
+    switch (shiftState) {
+    case 0:
+        if (row < kRowCount - 1)
+            add_before(row, 1);
+        break;
+    case ShiftMask:
+        swvis(row);
+        break;
+    case CtrlMask:
+        if (row < kRowCount - 1)
+            add_before(row, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void termform::showPopup() { app_.mainWindow().popchange(false, true, true); }
+
+void termform::btback_Click()
+{
+    setstate(1 - viewState);
+    const int row = std::clamp<int>(app_.model().currentRow, 0, kRowCount - 1);
+    savedText = fnam[std::size_t(row)];
+}
+
+} // namespace lorimund

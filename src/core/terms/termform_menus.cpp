@@ -1,0 +1,106 @@
+// The main window's commands that act on the term editor's rows and on the ranges.
+
+#include "core/terms/term_menus.h"
+
+#include "core/model/interpreter.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+#include "core/terms/termform.h"
+
+#include <algorithm>
+
+namespace lorimund {
+
+namespace {
+QString mnp(int k) { return QStringLiteral("mnp(%1)").arg(k); }
+
+// The popup row, inside the table (the graph window may point one past the last row).
+int popupRow(App &app) { return std::clamp<int>(app.model().currentRow, 0, kRowCount - 1); }
+
+bool popupRowNamed(App &app) { return !app.model().fn[std::size_t(popupRow(app))].name.isEmpty(); }
+} // namespace
+
+void installTermMenus(App &app)
+{
+    mother &main = app.mainWindow();
+    MenuTree &menu = main.menu;
+    MenuTree &popup = main.popupMenu;
+    termform &editor = app.termEditor();
+    interform &intervals = app.intervalWindow();
+
+    menu.setAction(QStringLiteral("mn_term"), [&editor] {
+        editor.window.visible = true;
+        ++editor.window.raiseCount;
+        emit editor.changed();
+    });
+    menu.setAction(QStringLiteral("mn_inter"), [&intervals] { intervals.showWindow(); });
+    menu.setAction(QStringLiteral("mn_std"), [&intervals] { intervals.standardRange(); });
+    menu.setAction(QStringLiteral("mn_allclr"), [&editor] { editor.clrall(); });
+    menu.setAction(QStringLiteral("mn_autoint"), [&main, &editor] {
+        MenuItem *item = main.menu.find(QStringLiteral("mn_autoint"));
+        item->checked = !item->checked;
+        main.menuChanged();
+        if (item->checked)
+            editor.findandget(0);
+    });
+
+    popup.setAction(mnp(7), [&app, &editor] { editor.add_before(popupRow(app), 1); });
+    popup.setAction(mnp(8), [&app, &editor] { editor.add_before(popupRow(app), 0); });
+    popup.setAction(mnp(9), [&app, &editor] { editor.clr(popupRow(app)); });
+    popup.setAction(mnp(11), [&app, &editor] {
+        if (popupRowNamed(app))
+            editor.swvis(popupRow(app));
+    });
+    popup.setAction(mnp(12), [&editor] { editor.showcd(); });
+    popup.setAction(mnp(13), [&app, &editor] {
+        editor.setstate(0);
+        editor.focusRow(popupRow(app));
+    });
+    popup.setAction(mnp(14), [&app, &editor] {
+        editor.setstate(1);
+        editor.focusRow(popupRow(app));
+    });
+    for (int k = 0; k < 8; ++k) {
+        popup.setAction(QStringLiteral("mnp151(%1)").arg(k), [&app, k] {
+            PlotModel &m = app.model();
+            FunctionRow &row = m.fn[std::size_t(popupRow(app))];
+            row.lineWidth = std::int16_t(k);
+            m.slotLineWidth[std::size_t(row.colourSlot) % kRowCount] = std::int16_t(k);
+            app.makepens(1);
+            app.redraw();
+        });
+    }
+    for (int k = 0; k <= 10; ++k) {
+        popup.setAction(QStringLiteral("mpua1(%1)").arg(k), [&app, k] {
+            app.model().fn[std::size_t(popupRow(app))].lineStyle = std::int16_t(k);
+            app.redraw();
+        });
+    }
+    popup.setAction(mnp(17), [&app, &main] {
+        if (!popupRowNamed(app))
+            return;
+        app.paraWindow(popupRow(app) + kFirstNodeSlot).show();
+        if (main.menu.isChecked(QStringLiteral("mn_pardock")))
+            app.arrangeParamWindows();
+    });
+    popup.setAction(mnp(19), [&main] {
+        MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(19)"));
+        item->checked = !item->checked;
+    });
+    for (int k = 0; k <= 10; ++k)
+        popup.setAction(QStringLiteral("mnp41(%1)").arg(k), [&editor, k] { editor.resize(8 + 2 * k); });
+    popup.setAction(mnp(22), [&app] { app.showRowParams(popupRow(app), true); });
+    popup.setAction(mnp(23), [&app] { app.showRowParams(popupRow(app), false); });
+    popup.setAction(mnp(24), [&app, &main] {
+        MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(24)"));
+        item->checked = !item->checked;
+        app.model().fn[std::size_t(popupRow(app))].familyAllowed = item->checked;
+        app.interpreter().markFamilyRows();
+        app.redraw();
+    });
+    main.menuChanged();
+}
+
+} // namespace lorimund

@@ -1,0 +1,425 @@
+// The term editor's rows and views: layout, inserting, deleting and moving rows,
+// applying them, the intervals view and the colour chooser.
+
+#include "core/terms/termform.h"
+
+#include "core/expr/translate.h"
+#include "core/model/integral.h"
+#include "core/model/interpreter.h"
+#include "core/model/number_text.h"
+#include "core/shell/app.h"
+#include "core/shell/host.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+#include "evaluator/evaluator.h"
+
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+namespace lorimund {
+
+namespace {
+std::int16_t to16(double v) { return std::int16_t(std::nearbyint(v)); }
+
+const QString kFreshInterval = QStringLiteral("-oo; +oo");
+} // namespace
+
+QString termform::intervalTextOf(const FunctionRow &row)
+{
+    return (row.lowerBound.isEmpty() ? QStringLiteral("-oo") : row.lowerBound) + QStringLiteral(" ; ") +
+           (row.upperBound.isEmpty() ? QStringLiteral("+oo") : row.upperBound);
+}
+
+QString termform::intervalsViewText(int row) const
+{
+    const FunctionRow &r = app_.model().fn[std::size_t(row)];
+    if (r.name.isEmpty() || r.curvePartner == -1)
+        return {};
+    const QString text = r.name + QStringLiteral(": ] ") + r.intervalText + QStringLiteral(" [");
+    return r.curvePartner >= 0 ? QStringLiteral("Param. für ") + text : text;
+}
+
+void termform::setasein(int n)
+{
+    PlotModel &m = app_.model();
+    m.rowCount = std::int16_t(n);
+    m.lastRow = std::int16_t(n - 1);
+}
+
+void termform::resize(std::optional<double> size, bool clear)
+{
+    PlotModel &m = app_.model();
+    if (size && *size > 0)
+        fontSize = *size;
+    const double h = to16(17 * fontSize + 225);
+    rowHeight = h;
+    for (int i = 0; i < kRowCount; ++i)
+        fnamTop[std::size_t(i)] = fnamTop0 + (h + 15) * i;
+    if (clear) {
+        for (int i = 0; i < kRowCount; ++i) {
+            FunctionRow &r = m.fn[std::size_t(i)];
+            fnam[std::size_t(i)].clear();
+            rowShown[std::size_t(i)] = false;
+            fnamBackColor[std::size_t(i)] = kWindowColour;
+            r.visible = true;
+            r.colourSlot = std::int16_t(i);
+            r.intervalText = kFreshInterval;
+            r.lowerBound.clear();
+            r.upperBound.clear();
+            r.curvePartner = -2;
+            r.lineStyle = 0;
+            r.tFrom = m.tMin;
+            r.tTo = m.tMax;
+            r.integralFlag = -1;
+            fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(i)];
+        }
+        termsDraft_ = {};
+        hasDrafts_ = false;
+        viewState = 0;
+        window.caption = caption();
+        btbackCaption = QStringLiteral("[ a ; b ]");
+        rowShown[0] = true;
+        fnam[0].clear();
+        setasein(1);
+    }
+    fitheight(1);
+}
+
+void termform::fitheight(int /*mode*/)
+{
+    PlotModel &m = app_.model();
+    const double height = (17 * fontSize + 240) * std::max<int>(1, m.rowCount) + fnamTop0 + 60 + frameHeight;
+    m.termHeight = to16(height);
+    window.height = m.termHeight;
+    emit changed();
+}
+
+void termform::Form_Load()
+{
+    window.left = 5;
+    window.top = 0;
+    window.width = kLoadWidth;
+    window.caption = caption();
+    resize(fontSize, true);
+    Form_Resize(kLoadWidth - 120);
+    shiftState = 0;
+}
+
+void termform::Form_Resize(double innerWidth)
+{
+    fnamWidth = std::max(300.0, innerWidth - 955);
+    cmplusLeft = fnamLeft + fnamWidth + 40;
+    Label9Width = std::max(300.0, innerWidth - 350 - btbackWidth);
+    btbackLeft = Label9Left + Label9Width + 50;
+    emit changed();
+}
+
+void termform::refreshColourFields()
+{
+    const PlotModel &m = app_.model();
+    for (int i = 0; i < kRowCount; ++i)
+        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(m.fn[std::size_t(i)].colourSlot) % kColourSlots];
+}
+
+void termform::init(int n)
+{
+    PlotModel &m = app_.model();
+    setasein(n);
+    if (m.rowCount <= 0)
+        setasein(1);
+    for (int i = 0; i <= m.lastRow; ++i) {
+        FunctionRow &r = m.fn[std::size_t(i)];
+        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(r.colourSlot) % kColourSlots];
+        r.intervalText = intervalTextOf(r);
+        rowShown[std::size_t(i)] = true;
+        fnamBackColor[std::size_t(i)] = r.visible ? kWindowColour : kHiddenRowColour;
+        m.slotLineWidth[std::size_t(i)] = r.lineWidth;
+        if (r.integralFrom < m.xMin || r.integralFrom > m.xMax)
+            r.integralFrom = m.xMin;
+        r.tFrom = m.tMin;
+        r.tTo = m.tMax;
+        r.integralFlag = -1;
+    }
+    // A new entry: drafts of the old one must not come back.
+    termsDraft_ = {};
+    hasDrafts_ = false;
+    setstate(0);
+    for (int i = m.rowCount; i < kRowCount; ++i)
+        rowShown[std::size_t(i)] = false;
+    fitheight(0);
+}
+
+void termform::clrall()
+{
+    PlotModel &m = app_.model();
+    for (int i = 0; i < kRowCount; ++i) {
+        FunctionRow &r = m.fn[std::size_t(i)];
+        r.name.clear();
+        r.term.clear();
+        r.lowerBound.clear();
+        r.upperBound.clear();
+        m.fTerm[std::size_t(i)].clear();
+        r.lineWidth = 0;
+        m.slotLineWidth[std::size_t(i)] = 0;
+        r.lineStyle = 0;
+        r.familyAllowed = false;
+        r.integralFrom = 0;
+        r.intervalText = kFreshInterval;
+        r.visible = true;
+        r.integralFlag = -1;
+        r.curvePartner = -2;
+        fnam[std::size_t(i)].clear();
+        fnamBackColor[std::size_t(i)] = kWindowColour;
+    }
+    for (int i = 2; i < kEntryFieldCount; ++i)
+        m.entryBuffer[std::size_t(i)].clear();
+    termsDraft_ = {};
+    m.linesText.clear();
+    m.linesSource.clear();
+    m.pointsText.clear();
+    app_.intervalWindow().clrvb();
+    findandgetpre(0);
+}
+
+void termform::clearRow(int row)
+{
+    PlotModel &m = app_.model();
+    FunctionRow &r = m.fn[std::size_t(row)];
+    fnam[std::size_t(row)].clear();
+    termsDraft_[std::size_t(row)].clear();
+    r.visible = true;
+    fnamBackColor[std::size_t(row)] = kWindowColour;
+    r.intervalText = kFreshInterval;
+    r.lowerBound.clear();
+    r.upperBound.clear();
+    r.term.clear();
+    r.integralFlag = -1;
+    r.lineStyle = 0;
+    r.familyAllowed = false;
+    r.integralFrom = 0;
+}
+
+void termform::add_before(int row, int offset)
+{
+    PlotModel &m = app_.model();
+    if (m.rowCount >= kRowCount || row < 0 || row > m.lastRow)
+        return;
+    const QScopedValueRollback guard(restructuring_, true);
+    const bool wasIntervals = viewState == 1;
+    if (wasIntervals)
+        setstate(0);
+    const std::int16_t freeSlot = m.fn[std::size_t(m.rowCount)].colourSlot;
+    for (int k = m.rowCount; k > row; --k)
+        fmove(k, k - 1);
+    const int fresh = row + (offset == 0 ? 0 : 1);
+    clearRow(fresh);
+    m.fn[std::size_t(fresh)].colourSlot = freeSlot;
+    fcolBackColor[std::size_t(fresh)] = m.colourTable[std::size_t(freeSlot) % kColourSlots];
+    rowShown[std::size_t(m.rowCount)] = true;
+    setasein(m.rowCount + 1);
+    fitheight(0);
+    findandgetpre(0);
+    if (wasIntervals)
+        setstate(1);
+    focusRow(fresh);
+}
+
+void termform::clr(int row)
+{
+    PlotModel &m = app_.model();
+    if (m.rowCount <= 1 || row < 0 || row > m.lastRow)
+        return;
+    const QScopedValueRollback guard(restructuring_, true);
+    const std::int16_t slot = m.fn[std::size_t(row)].colourSlot;
+    for (int k = row; k <= m.rowCount - 2; ++k)
+        fmove(k, k + 1);
+    // The deleted row's colour waits in the first unshown record for the next added row.
+    m.fn[std::size_t(m.lastRow)].colourSlot = slot;
+    setasein(m.lastRow);
+    rowShown[std::size_t(m.rowCount)] = false;
+    m.fn[std::size_t(m.rowCount)].name.clear();
+    fnam[std::size_t(m.rowCount)].clear();
+    termsDraft_[std::size_t(m.rowCount)].clear();
+    fitheight(0);
+    findandgetpre(0);
+}
+
+void termform::fmove(int dest, int src)
+{
+    PlotModel &m = app_.model();
+    FunctionRow &d = m.fn[std::size_t(dest)];
+    const FunctionRow &s = m.fn[std::size_t(src)];
+    // calledTerms is the interpreter's; it rebuilds it on the next run.
+    const QString called = d.calledTerms;
+    d = s;
+    d.calledTerms = called;
+    fnam[std::size_t(dest)] = fnam[std::size_t(src)];
+    termsDraft_[std::size_t(dest)] = termsDraft_[std::size_t(src)];
+    fcolBackColor[std::size_t(dest)] = fcolBackColor[std::size_t(src)];
+    fnamBackColor[std::size_t(dest)] = fnamBackColor[std::size_t(src)];
+}
+
+void termform::findandgetpre(int mode)
+{
+    // An apply started from inside an apply (a message box handing the focus back,
+    // a redraw) must not run again.
+    if (applying_)
+        return;
+    applying_ = true;
+    if (viewState == 0)
+        findandget(mode);
+    else
+        readintervals();
+    applying_ = false;
+    emit changed();
+}
+
+void termform::findandget(int mode)
+{
+    app_.interpretAll();
+    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+    if (mode == 0)
+        app_.redraw();
+}
+
+void termform::readintervals()
+{
+    PlotModel &m = app_.model();
+    bool semicolonMissing = false;
+    for (int i = 0; i <= m.lastRow; ++i) {
+        FunctionRow &r = m.fn[std::size_t(i)];
+        QString t = QString(fnam[std::size_t(i)]).remove(QLatin1Char(' '));
+        int cut = int(t.indexOf(QLatin1Char(':')));
+        if (cut < 0)
+            cut = int(t.indexOf(QLatin1Char(']')));
+        if (cut >= 0)
+            t = t.mid(cut + 1);
+        t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (!t.isEmpty()) {
+            const int semi = int(t.indexOf(QLatin1Char(';')));
+            if (semi < 0) {
+                semicolonMissing = true;
+                continue;
+            }
+            r.lowerBound = t.left(semi).remove(QStringLiteral("-oo")).remove(QStringLiteral("oo"));
+            r.upperBound = t.mid(semi + 1).remove(QStringLiteral("+oo")).remove(QStringLiteral("oo"));
+        }
+        if (!semicolonMissing && r.curvePartner != -1) {
+            r.intervalText = intervalTextOf(r);
+            if (!r.name.isEmpty())
+                fnam[std::size_t(i)] = intervalsViewText(i);
+        }
+    }
+    app_.intervalWindow().makedtxt();
+    app_.interpretAll();
+    app_.redraw();
+    // The interpreter has written its verdict; a row without ";" was left as typed.
+    if (semicolonMissing)
+        showerror(QStringLiteral("Semikolon fehlt!"), kCheckErrorColour);
+}
+
+QString termform::entpara(const QString &term) const
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    QString result = term;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (m.paramHandle[std::size_t(slot)] <= -1 || m.paramName[std::size_t(slot)].isEmpty())
+            continue;
+        const double value = numberOf(ev, m.paramName[std::size_t(slot)]);
+        ev.evEval("");
+        QString text = numberText(value);
+        if (value < 0)
+            text = QLatin1Char('(') + text + QLatin1Char(')');
+        result = replaceName(result, m.paramName[std::size_t(slot)], text, 3);
+    }
+    return result;
+}
+
+void termform::showcd()
+{
+    PlotModel &m = app_.model();
+    const int row = std::clamp<int>(m.currentRow, 0, kRowCount - 1);
+    const std::size_t slot = std::size_t(m.fn[std::size_t(row)].colourSlot) % kColourSlots;
+    const auto chosen = app_.host().chooseColour(m.colourTable[slot]);
+    if (!chosen)
+        return;
+    m.colourTable[slot] = *chosen;
+    refreshColourFields();
+    app_.makepens(1);
+    setupAuxSlots(app_);
+    app_.redraw();
+    emit changed();
+}
+
+void termform::setstate(int view)
+{
+    if (view < 0)
+        view = viewState;
+    PlotModel &m = app_.model();
+    MenuTree &popup = app_.mainWindow().popupMenu;
+    popup.setEnabled(QStringLiteral("mnp(13)"), view == 1);
+    popup.setEnabled(QStringLiteral("mnp(14)"), view == 0);
+    if (view == 1 && viewState == 0) {
+        for (int i = 0; i <= m.lastRow; ++i)
+            termsDraft_[std::size_t(i)] = fnam[std::size_t(i)];
+        hasDrafts_ = true;
+    }
+    const bool restoreDrafts = view == 0 && viewState == 1 && hasDrafts_;
+    viewState = std::int16_t(view);
+    btbackCaption = view == 0 ? QStringLiteral("[ a ; b ]") : QStringLiteral("Terme");
+    window.caption = view == 0 ? caption() : QStringLiteral("Darstellungsintervalle");
+    for (int i = 0; i <= m.lastRow; ++i) {
+        if (view == 1) {
+            fnam[std::size_t(i)] = intervalsViewText(i);
+            continue;
+        }
+        // Rows that did not pass keep what the user typed; passed rows show their
+        // definition (rewritten by the checks).
+        const QString draft = termsDraft_[std::size_t(i)];
+        fnam[std::size_t(i)] = restoreDrafts && m.fn[std::size_t(i)].name.isEmpty() ? draft : termsViewText(i);
+    }
+    if (view == 0)
+        hasDrafts_ = false;
+    app_.mainWindow().menuChanged();
+    emit changed();
+}
+
+void termform::swvis(int row)
+{
+    PlotModel &m = app_.model();
+    if (row < 0 || row >= kRowCount)
+        return;
+    FunctionRow &r = m.fn[std::size_t(row)];
+    r.visible = !r.visible;
+    fnamBackColor[std::size_t(row)] = r.visible ? kWindowColour : kHiddenRowColour;
+    if (!r.name.isEmpty())
+        findandget(0);
+    emit changed();
+}
+
+int termform::popupRowFor(int row) const
+{
+    const PlotModel &m = app_.model();
+    const FunctionRow &r = m.fn[std::size_t(row)];
+    if (r.curvePartner != -1 || r.name.isEmpty())
+        return row;
+    const QString suffix = r.name.mid(1);
+    for (int i = 0; i <= m.lastRow; ++i)
+        if (!m.fn[std::size_t(i)].name.isEmpty() && m.fn[std::size_t(i)].name.mid(1) == suffix &&
+            rowShown[std::size_t(i)])
+            return i;
+    return row;
+}
+
+void termform::focusRow(int row)
+{
+    // The editor hands the focus on itself: no apply when it arrives.
+    lastFocusRow_ = row;
+    savedText = fnam[std::size_t(row)];
+    emit focusRequested(row);
+}
+
+} // namespace lorimund

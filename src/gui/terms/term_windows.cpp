@@ -1,0 +1,192 @@
+#include "gui/terms/term_windows.h"
+
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+#include "core/terms/termform.h"
+#include "gui/terms/interform_view.h"
+#include "gui/terms/termform_view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace lorimund {
+
+namespace {
+constexpr double kTwipsPerPixel = 15;
+int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+bool hasContent(const MenuItem &item)
+{
+    if (item.isSeparator() || !item.visible)
+        return false;
+    if (item.action)
+        return true;
+    for (const auto &child : item.children)
+        if (hasContent(child))
+            return true;
+    return false;
+}
+} // namespace
+
+TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
+    : QObject(&area), app_(app), area_(area), menuParent_(menuParent)
+{
+    termform &editor = app_.termEditor();
+    termView_ = new termformView(editor);
+    termWindow_ = area_.addSubWindow(termView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    termWindow_->setObjectName(QStringLiteral("termformWindow"));
+    termWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    termWindow_->installEventFilter(this);
+    termWindow_->setMinimumWidth(px(termform::kMinWidth));
+
+    interform &intervals = app_.intervalWindow();
+    intervalView_ = new interformView(intervals);
+    intervalWindow_ =
+        area_.addSubWindow(intervalView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    intervalWindow_->setObjectName(QStringLiteral("interformWindow"));
+    intervalWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    intervalWindow_->installEventFilter(this);
+    intervalWindow_->hide();
+
+    connect(&editor, &termform::changed, this, &TermWindows::syncTermWindow);
+    connect(&intervals, &interform::changed, this, &TermWindows::syncIntervalWindow);
+    connect(&app_.mainWindow(), &mother::popupRequested, this, [this] {
+        // From a key the menu opens at the row, from the mouse where it was clicked.
+        const int row = std::clamp<int>(app_.model().currentRow, 0, termformView::kRows - 1);
+        QPoint at = QCursor::pos();
+        if (QLineEdit *edit = termView_->row(row); edit->hasFocus() && !edit->rect().contains(edit->mapFromGlobal(at)))
+            at = edit->mapToGlobal(QPoint(0, edit->height()));
+        showFunctionPopup(at);
+    });
+    syncTermWindow();
+    syncIntervalWindow();
+}
+
+bool TermWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing either window only hides it; its state lives on in the core.
+    if (event->type() == QEvent::Close && (watched == termWindow_ || watched == intervalWindow_)) {
+        event->ignore();
+        if (watched == intervalWindow_) {
+            app_.intervalWindow().Command6_Click();
+        } else {
+            app_.termEditor().window.visible = false;
+            syncTermWindow();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Resize && watched == termWindow_) {
+        const int frame = termWindow_->height() - termView_->height();
+        if (frame > 0 && px(app_.termEditor().frameHeight) != frame)
+            termView_->setFrameHeight(frame);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TermWindows::syncTermWindow()
+{
+    termform &editor = app_.termEditor();
+    const int height = px(editor.window.height);
+    if (height > 0 && (termWindow_->minimumHeight() != height || termWindow_->maximumHeight() != height)) {
+        termWindow_->setMinimumHeight(height);
+        termWindow_->setMaximumHeight(height);
+    }
+    if (termWindow_->windowTitle() != editor.window.caption)
+        termWindow_->setWindowTitle(editor.window.caption);
+    if (editor.window.visible != termWindow_->isVisible()) {
+        if (editor.window.visible) {
+            termWindow_->setGeometry(px(editor.window.left), px(editor.window.top), px(editor.window.width), height);
+            termWindow_->show();
+        } else {
+            termWindow_->hide();
+        }
+    }
+    if (termRaised_ != editor.window.raiseCount) {
+        termRaised_ = editor.window.raiseCount;
+        area_.setActiveSubWindow(termWindow_);
+        termWindow_->raise();
+    }
+}
+
+void TermWindows::syncIntervalWindow()
+{
+    interform &intervals = app_.intervalWindow();
+    if (intervals.window.visible != intervalWindow_->isVisible()) {
+        if (intervals.window.visible) {
+            intervalWindow_->adjustSize();
+            intervalWindow_->show();
+        } else {
+            intervalWindow_->hide();
+        }
+    }
+    if (intervalRaised_ != intervals.window.raiseCount) {
+        intervalRaised_ = intervals.window.raiseCount;
+        area_.setActiveSubWindow(intervalWindow_);
+        intervalWindow_->raise();
+    }
+}
+
+void TermWindows::showFunctionPopup(QPoint globalPos)
+{
+    if (popup_) {
+        popup_->close();
+        popup_->deleteLater();
+    }
+    popup_ = new QMenu(menuParent_);
+    popup_->setObjectName(QStringLiteral("mn_pop1"));
+    popup_->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // Builds a Qt menu from the core items; only items that do something are shown.
+    std::function<void(QMenu *, const std::vector<MenuItem> &)> add = [&](QMenu *menu, const std::vector<MenuItem> &items) {
+        bool pendingSeparator = false;
+        for (const MenuItem &item : items) {
+            if (!item.visible)
+                continue;
+            if (item.isSeparator()) {
+                pendingSeparator = !menu->isEmpty();
+                continue;
+            }
+            if (!hasContent(item))
+                continue;
+            if (pendingSeparator) {
+                menu->addSeparator();
+                pendingSeparator = false;
+            }
+            if (!item.children.empty()) {
+                QMenu *sub = menu->addMenu(item.caption);
+                sub->setObjectName(item.name);
+                sub->setEnabled(item.enabled);
+                add(sub, item.children);
+                continue;
+            }
+            QAction *action = menu->addAction(item.caption);
+            action->setObjectName(item.name);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
+            action->setEnabled(item.enabled);
+            const QString name = item.name;
+            connect(action, &QAction::triggered, this, [this, name] {
+                if (const MenuItem *target = app_.mainWindow().popupMenu.find(name); target && target->action) {
+                    auto run = target->action;
+                    run();
+                }
+            });
+        }
+    };
+    add(popup_, app_.mainWindow().popupMenu.items);
+    if (popup_->isEmpty())
+        return;
+    popup_->popup(globalPos);
+}
+
+} // namespace lorimund

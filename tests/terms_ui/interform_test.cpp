@@ -1,0 +1,186 @@
+#include "terms_fixture.h"
+
+#include "core/graph/graphform.h"
+#include "core/params/para.h"
+#include "core/shell/mother.h"
+
+#include <cmath>
+
+using namespace lorimund;
+using lorimund::testing::TermsFixture;
+
+namespace {
+class IntervalWindow : public TermsFixture {
+protected:
+    void SetUp() override
+    {
+        TermsFixture::SetUp();
+        // A drawing surface 600 x 300 pixels.
+        graph().picWidth = 600 * 15;
+        graph().picHeight = 300 * 15;
+        graph().rescale();
+    }
+    graphform &graph() { return app->graph(); }
+
+    void takeOver(int k, const QString &lower, const QString &upper)
+    {
+        intervals().setVon(k, lower);
+        intervals().setBis(k, upper);
+        intervals().Command2_Click();
+    }
+};
+} // namespace
+
+TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
+{
+    struct Case {
+        const char *lower;
+        const char *upper;
+        double xMin, xMax; // the old range is -10..10
+        const char *status;
+    };
+    const Case cases[] = {
+        {"5", "2", 2, 5, "O.k."},
+        {"-2,5", "pi", -2.5, M_PI, "O.k."},
+        {"#2$ ", "  4°", 2, 4, "O.k."},
+        {"1", "1", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},
+        {"1", "1+1E-15", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},
+        {"", "3", -10, 10, "O.k."},
+        {"1/0", "3", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
+        {"(", "3", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
+        {"1", "1E308*10", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
+        {"-1E308", "1E308", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
+        {"sqrt(-1)", "1", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
+    };
+    for (const Case &c : cases) {
+        model().xMin = -10;
+        model().xMax = 10;
+        graph().rescale();
+        takeOver(0, QString::fromUtf8(c.lower), QString::fromUtf8(c.upper));
+        EXPECT_DOUBLE_EQ(model().xMin, c.xMin) << c.lower << " " << c.upper;
+        EXPECT_DOUBLE_EQ(model().xMax, c.xMax) << c.lower << " " << c.upper;
+        EXPECT_EQ(intervals().Label11, QString::fromUtf8(c.status)) << c.lower << " " << c.upper;
+        EXPECT_EQ(intervals().Label11Colour,
+                  QString::fromUtf8(c.status) == QLatin1String("O.k.") ? interform::kButtonFace : interform::kErrorColour);
+    }
+}
+
+TEST_F(IntervalWindow, BoxesAreCleanedWhenTakenOver)
+{
+    takeOver(0, QStringLiteral("# 2 $"), QStringLiteral("\"§4´`°~"));
+    EXPECT_EQ(intervals().von[0], QStringLiteral("2"));
+    EXPECT_EQ(intervals().bis[0], QStringLiteral("4"));
+    EXPECT_EQ(model().xMin, 2);
+    EXPECT_EQ(model().xMax, 4);
+}
+
+TEST_F(IntervalWindow, RowsReportUnderTheirOwnTitle)
+{
+    takeOver(1, QStringLiteral("3"), QStringLiteral("3"));
+    EXPECT_EQ(intervals().Label11, QStringLiteral("y-Bereich: Grenzen müssen verschieden sein!"));
+    takeOver(2, QStringLiteral("q("), QStringLiteral("3"));
+    EXPECT_EQ(intervals().Label11, QStringLiteral("Kurven- parameter- bereich: UntereGrenze unverständlich!"));
+    takeOver(2, QStringLiteral("1"), QStringLiteral("20"));
+    EXPECT_EQ(model().tMin, 1);
+    EXPECT_EQ(model().tMax, 20);
+    EXPECT_EQ(intervals().nvon[2], QStringLiteral("1"));
+    EXPECT_EQ(intervals().nbis[2], QStringLiteral("20"));
+}
+
+TEST_F(IntervalWindow, RangeFollowsItsParameter)
+{
+    takeOver(0, QStringLiteral("-a"), QStringLiteral("a"));
+    const int a = model().findParam(QStringLiteral("a"));
+    ASSERT_GE(a, kFirstFamilySlot);
+    EXPECT_EQ(model().xMin, -1); // a new parameter starts at 1
+    EXPECT_EQ(model().xMax, 1);
+    EXPECT_EQ(app->paraWindow(a).state() & para::InXBounds, para::InXBounds);
+    EXPECT_EQ(app->paraWindow(a).state() & para::InYBounds, 0);
+
+    app->paraWindow(a).setpar(3);
+    EXPECT_EQ(model().xMin, -3);
+    EXPECT_EQ(model().xMax, 3);
+    app->paraWindow(a).setpar(5);
+    EXPECT_EQ(model().xMin, -5);
+    EXPECT_EQ(model().xMax, 5);
+    EXPECT_EQ(intervals().nvon[0], QStringLiteral("-5"));
+
+    // Without the formula the parameter is gone and the range stays.
+    takeOver(0, QString(), QString());
+    EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
+    EXPECT_EQ(model().xMax, 5);
+}
+
+TEST_F(IntervalWindow, StandardButtonsAndMenu)
+{
+    takeOver(0, QStringLiteral("0"), QStringLiteral("100"));
+    intervals().Command1_Click(0);
+    EXPECT_EQ(model().xMin, -5);
+    EXPECT_EQ(model().xMax, 5);
+    intervals().Command1_Click(2);
+    EXPECT_EQ(model().tMin, 0);
+    EXPECT_EQ(model().tMax, 10);
+
+    model().yMin = 7;
+    model().yMax = 9;
+    app->mainWindow().menu.find(QStringLiteral("mn_std"))->action();
+    EXPECT_EQ(model().yMin, -5);
+    EXPECT_EQ(model().yMax, 5);
+    EXPECT_EQ(intervals().Label11, QStringLiteral("O.k."));
+}
+
+TEST_F(IntervalWindow, OneToOneOnAWideSurface)
+{
+    model().yMin = -9; // centre 1
+    model().yMax = 11;
+    intervals().Command3_Click(1);
+    EXPECT_DOUBLE_EQ(model().yMax - model().yMin, 10);
+    EXPECT_DOUBLE_EQ((model().yMax + model().yMin) / 2, 1);
+    EXPECT_EQ(model().xMin, -10);
+
+    intervals().Command3_Click(2);
+    EXPECT_DOUBLE_EQ(model().xMax - model().xMin, 20);
+    EXPECT_EQ(model().zoomHistoryCount, 2);
+}
+
+TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
+{
+    typeRows({QStringLiteral("f(x)=x^2")});
+    FunctionRow &row = model().fn[0];
+    model().curNodeCount = row.nodeCount;
+    const double step = model().nodeStep[0];
+    ASSERT_GT(step, 0);
+    struct Case {
+        const char *lower;
+        const char *upper;
+        double first, last; // as x values
+    };
+    const Case cases[] = {
+        {"0", "", 0, 10},
+        {"5", "1", 1, 5},
+        {"-20", "20", -10, 10},
+        {"1/0", "2", -10, 2},
+        {"", "", -10, 10},
+    };
+    for (const Case &c : cases) {
+        row.lowerBound = QString::fromUtf8(c.lower);
+        row.upperBound = QString::fromUtf8(c.upper);
+        intervals().checkdef(0);
+        EXPECT_NEAR(model().nodeFrom[0] * step + model().xMin, c.first, 1e-9) << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().nodeTo[0] * step + model().xMin, c.last, 1e-9) << c.lower << ".." << c.upper;
+    }
+    EXPECT_EQ(app->evaluator().evGetError(), 0);
+    EXPECT_DOUBLE_EQ(model().nodePixels, 600.0 / model().curNodeCount);
+}
+
+TEST_F(IntervalWindow, CurveParameterIntervals)
+{
+    typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
+    FunctionRow &row = model().fn[0];
+    row.lowerBound = QStringLiteral("1");
+    row.upperBound = QStringLiteral("1/0");
+    intervals().checkdef2(0);
+    EXPECT_EQ(row.tFrom, 1);
+    EXPECT_EQ(row.tTo, model().tMax);
+    EXPECT_DOUBLE_EQ(model().nodeStep[0], (model().tMax - 1) / row.nodeCount);
+}

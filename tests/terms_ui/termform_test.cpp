@@ -1,0 +1,362 @@
+#include "terms_fixture.h"
+
+#include "core/params/para.h"
+#include "core/shell/mother.h"
+
+#include <functional>
+
+using namespace lorimund;
+using lorimund::testing::TermsFixture;
+
+namespace {
+constexpr int kShift = termform::ShiftMask;
+constexpr int kCtrl = termform::CtrlMask;
+} // namespace
+
+TEST_F(TermsFixture, RowsWithoutNameTakeTheNamePool)
+{
+    typeRows({QStringLiteral("x^2")});
+    EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^2"));
+
+    // Shift+Enter opens a second row; its formula gets the next free name.
+    editor().fnam_KeyUp(0, Qt::Key_Return, kShift);
+    ASSERT_EQ(model().rowCount, 2);
+    editor().fnam_Change(1, QStringLiteral("x+1"));
+    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x^2"), QStringLiteral("g(x) = x+1")}));
+    EXPECT_EQ(model().fn[1].name, QStringLiteral("g"));
+    EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
+}
+
+TEST_F(TermsFixture, DeletedRowsColourGoesToTheNextAddedRow)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x"), QStringLiteral("h(x)=3*x")});
+    ASSERT_EQ(model().fn[1].colourSlot, 1);
+    editor().fnam_KeyUp(1, Qt::Key_Delete, kShift);
+    ASSERT_EQ(model().rowCount, 2);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x"), QStringLiteral("h(x) = 3*x")}));
+    EXPECT_EQ(model().fn[1].colourSlot, 2); // h kept its colour
+
+    editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
+    ASSERT_EQ(model().rowCount, 3);
+    EXPECT_EQ(model().fn[2].colourSlot, 1);
+    EXPECT_EQ(editor().fcolBackColor[2], model().colourTable[1]);
+    EXPECT_TRUE(editor().fnam[2].isEmpty());
+}
+
+TEST_F(TermsFixture, CtrlInsertPutsAnEmptyRowBeforeTheRow)
+{
+    typeRows({QStringLiteral("f(x)=1"), QStringLiteral("g(x)=2"), QStringLiteral("h(x)=3"), QStringLiteral("i(x)=4"),
+              QStringLiteral("j(x)=5")});
+    editor().fnam_KeyUp(3, Qt::Key_Insert, kCtrl);
+    EXPECT_EQ(model().rowCount, 6);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
+                                       QString(), QStringLiteral("i(x) = 4"), QStringLiteral("j(x) = 5")}));
+    EXPECT_EQ(model().fn[4].name, QStringLiteral("i"));
+    EXPECT_TRUE(model().fn[3].name.isEmpty());
+    EXPECT_TRUE(editor().rowShown[5]);
+    EXPECT_FALSE(editor().rowShown[6]);
+}
+
+TEST_F(TermsFixture, ThirteenRowsRefuseMore)
+{
+    QStringList rows;
+    for (int i = 0; i < kRowCount; ++i)
+        rows << QStringLiteral("%1").arg(i);
+    typeRows(rows);
+    ASSERT_EQ(model().rowCount, 13);
+    const std::vector<std::pair<const char *, std::function<void()>>> attempts = {
+        {"Shift+Enter", [&] { editor().fnam_KeyUp(5, Qt::Key_Return, kShift); }},
+        {"Insert", [&] { editor().fnam_KeyUp(5, Qt::Key_Insert, 0); }},
+        {"Ctrl+Insert", [&] { editor().fnam_KeyUp(0, Qt::Key_Insert, kCtrl); }},
+        {"plus button", [&] { editor().cmplus_MouseUp(2, termform::LeftButton, 0); }},
+        {"colour field double click", [&] { editor().fcol_DblClick(3); }},
+        {"popup: row after this", [&] {
+             model().currentRow = 4;
+             app->mainWindow().popupMenu.find(QStringLiteral("mnp(7)"))->action();
+         }},
+    };
+    const QStringList before = rowTexts();
+    for (const auto &[what, act] : attempts) {
+        act();
+        EXPECT_EQ(model().rowCount, 13) << what;
+        EXPECT_EQ(rowTexts(), before) << what;
+    }
+}
+
+TEST_F(TermsFixture, EscRestoresTheTextTheRowHadOnFocus)
+{
+    typeRows({QStringLiteral("f(x)=x^2"), QStringLiteral("g(x)=x")});
+    editor().fnam_GotFocus(0);
+    editor().fnam_GotFocus(1);
+    ASSERT_EQ(editor().savedText, QStringLiteral("g(x) = x"));
+    for (const char *edit : {"g(x) = x+", "g(x) = x+1", "g(x) = x+12", "h(x)"})
+        editor().fnam_Change(1, QString::fromUtf8(edit));
+    editor().fnam_KeyUp(1, Qt::Key_Escape, 0);
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = x"));
+    EXPECT_EQ(model().fn[1].term, QStringLiteral("x"));
+}
+
+TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
+{
+    typeRows({QStringLiteral("f(x)=x^2"), QStringLiteral("g(x)=x")});
+    editor().fnam_GotFocus(0);
+    editor().fnam_Change(0, QStringLiteral("f(x)=x^3"));
+    // Back to the same row (from a dialog or another window): nothing is applied.
+    editor().fnam_GotFocus(0);
+    EXPECT_EQ(model().fn[0].term, QStringLiteral("x^2"));
+    // Into another row: the edit of row 0 is applied.
+    editor().fnam_GotFocus(1);
+    EXPECT_EQ(model().fn[0].term, QStringLiteral("x^3"));
+    EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^3"));
+
+    // While busy nothing applies either.
+    editor().fnam_Change(1, QStringLiteral("g(x)=5"));
+    model().busy = 1;
+    editor().fnam_GotFocus(0);
+    model().busy = 0;
+    EXPECT_EQ(model().fn[1].term, QStringLiteral("x"));
+}
+
+namespace {
+// A host whose message box hands the focus to another row, as closing a real box does.
+class FocusStealingHost : public lorimund::testing::ScriptedHost {
+public:
+    std::function<void()> onMessage;
+    Answer messageBox(const QString &text, const QString &title, Icon icon, Buttons buttons) override
+    {
+        const Answer a = ScriptedHost::messageBox(text, title, icon, buttons);
+        if (onMessage)
+            onMessage();
+        return a;
+    }
+};
+} // namespace
+
+TEST(TermEditorMessages, AMessageShownWhileApplyingDoesNotApplyAgain)
+{
+    QTemporaryDir folder;
+    FocusStealingHost host;
+    App app(host, folder.path());
+    app.startup();
+    termform &e = app.termEditor();
+    QString sum;
+    for (int k = 0; k < 36; ++k)
+        sum += QStringLiteral("+p%1").arg(k);
+    e.setasein(2);
+    e.rowShown[1] = true;
+    e.fnam_Change(1, QStringLiteral("g(x)=x"));
+    e.fnam_GotFocus(1);
+    ASSERT_TRUE(host.messages.empty());
+    // Row 1 is being edited when the user clicks row 0; the box shown while applying
+    // gives the focus back to row 1 when it closes.
+    e.fnam_Change(1, QStringLiteral("g(x)=") + sum.mid(1));
+    int refocus = 0;
+    host.onMessage = [&] {
+        ++refocus;
+        e.fnam_GotFocus(1);
+    };
+    e.fnam_GotFocus(0);
+    ASSERT_EQ(host.messages.size(), 1u) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("Fehler: mehr als 60 Parameter!"));
+    EXPECT_EQ(refocus, 1);
+}
+
+TEST_F(TermsFixture, AFailedRowKeepsWhatWasTyped)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x) == 2")});
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) == 2"));
+    EXPECT_EQ(editor().Label9, QStringLiteral("Zu viele Gleichheitszeichen!"));
+    EXPECT_EQ(editor().Label9Colour, termform::kStatusErrorColour);
+    // Through the intervals view and back: still exactly as typed.
+    editor().btback_Click();
+    ASSERT_EQ(editor().viewState, 1);
+    EXPECT_EQ(editor().fnam[0], QStringLiteral("f: ] -oo; +oo [")); // a fresh row's interval text
+    editor().btback_Click();
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x"), QStringLiteral("g(x) == 2")}));
+}
+
+TEST_F(TermsFixture, IntervalsViewTextsOfCurves)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
+    ASSERT_EQ(model().fn[1].curvePartner, 2);
+    editor().setstate(1);
+    editor().fnam_Change(1, QStringLiteral("] 0 ; 6 ["));
+    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["),
+                                       QString()}));
+    EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("0"));
+    EXPECT_EQ(model().fn[1].upperBound, QStringLiteral("6"));
+    EXPECT_EQ(editor().window.caption, QStringLiteral("Darstellungsintervalle"));
+    EXPECT_EQ(editor().btbackCaption, QStringLiteral("Terme"));
+}
+
+TEST_F(TermsFixture, ReadsTypedIntervals)
+{
+    struct Case {
+        const char *typed;
+        const char *lower; // bounds before: "1" and "2"
+        const char *upper;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"]-oo;5[", "", "5", "f: ] -oo ; 5 ["},
+        {"] 2 ; oo [", "2", "", "f: ] 2 ; +oo ["},
+        {"f: ] -3 ; 2,5 [", "-3", "2,5", "f: ] -3 ; 2,5 ["},
+        {";", "", "", "f: ] -oo ; +oo ["},
+        {"", "1", "2", "f: ] 1 ; 2 ["},     // an emptied row keeps its bounds
+        {"0 5", "1", "2", "0 5"},           // no ";": not taken over, left as typed
+    };
+    typeRows({QStringLiteral("f(x)=x")});
+    for (const Case &c : cases) {
+        editor().setstate(0);
+        model().fn[0].lowerBound = QStringLiteral("1");
+        model().fn[0].upperBound = QStringLiteral("2");
+        model().fn[0].intervalText = termform::intervalTextOf(model().fn[0]);
+        editor().setstate(1);
+        editor().fnam_Change(0, QString::fromUtf8(c.typed));
+        editor().fnam_KeyUp(0, Qt::Key_Return, 0);
+        EXPECT_EQ(model().fn[0].lowerBound, QString::fromUtf8(c.lower)) << c.typed;
+        EXPECT_EQ(model().fn[0].upperBound, QString::fromUtf8(c.upper)) << c.typed;
+        EXPECT_EQ(editor().fnam[0], QString::fromUtf8(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(editor().Label9, QStringLiteral("Semikolon fehlt!"));
+}
+
+TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x")});
+    editor().setstate(1);
+    editor().fnam_Change(0, QStringLiteral("0 5"));
+    editor().fnam_Change(1, QStringLiteral("]1;3["));
+    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("1")); // still read
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));    // but not rewritten
+    EXPECT_EQ(model().fn[1].intervalText, QStringLiteral("-oo; +oo"));
+}
+
+TEST_F(TermsFixture, EntparaSubstitutesParameterValues)
+{
+    typeRows({QStringLiteral("f(x)=a*x^2+b+ab")});
+    const int a = model().findParam(QStringLiteral("a"));
+    const int b = model().findParam(QStringLiteral("b"));
+    const int ab = model().findParam(QStringLiteral("ab"));
+    ASSERT_GE(a, 26);
+    ASSERT_GE(b, 26);
+    ASSERT_GE(ab, 26);
+    app->paraWindow(a).setWert(2.5);
+    app->paraWindow(b).setWert(-1);
+    app->paraWindow(ab).setWert(7);
+    EXPECT_EQ(editor().entpara(model().fn[0].term), QStringLiteral("2,5*x^2+(-1)+7"));
+}
+
+TEST_F(TermsFixture, ColourChooserCancelChangesNothing)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=x+1")});
+    model().currentRow = 1;
+    const auto before = model().colourTable;
+    host.colours.push_back(std::nullopt);
+    editor().showcd();
+    EXPECT_EQ(model().colourTable, before);
+
+    host.colours.push_back(rgb(1, 2, 3));
+    editor().showcd();
+    EXPECT_EQ(model().colourTable[1], rgb(1, 2, 3));
+    EXPECT_EQ(editor().fcolBackColor[1], rgb(1, 2, 3));
+    EXPECT_EQ(editor().fcolBackColor[0], before[0]);
+}
+
+TEST_F(TermsFixture, KeysForVisibilityViewAndPopup)
+{
+    typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
+    int popups = 0;
+    QObject::connect(&app->mainWindow(), &mother::popupRequested, &app->mainWindow(), [&] { ++popups; });
+
+    editor().fnam_KeyUp(1, Qt::Key_PageDown, 0);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(model().currentRow, 0); // the y-part opens the menu of its x-part
+
+    editor().fnam_KeyUp(0, Qt::Key_PageDown, kShift);
+    EXPECT_FALSE(model().fn[0].visible);
+    EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
+
+    editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
+    EXPECT_EQ(editor().viewState, 1);
+    EXPECT_FALSE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(14)"))->enabled);
+    EXPECT_TRUE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(13)"))->enabled);
+
+    editor().fcol_MouseDown(1, termform::RightButton);
+    EXPECT_EQ(popups, 2);
+}
+
+TEST_F(TermsFixture, PopchangeShowsTheRowItems)
+{
+    typeRows({QStringLiteral("f(x)=x"), QString()});
+    MenuTree &pop = app->mainWindow().popupMenu;
+    const auto visible = [&pop](int k) { return pop.find(QStringLiteral("mnp(%1)").arg(k))->visible; };
+
+    model().currentRow = 0;
+    app->mainWindow().popchange(false, true, true);
+    for (int k : {7, 8, 9, 11, 12, 13, 14, 15, 17, 20, 22, 24})
+        EXPECT_TRUE(visible(k)) << k;
+    for (int k : {0, 2, 26, 27})
+        EXPECT_FALSE(visible(k)) << k;
+    EXPECT_EQ(pop.find(QStringLiteral("mnp(11)"))->caption, QStringLiteral("verbergen"));
+
+    // An empty row offers only the row items.
+    model().currentRow = 1;
+    app->mainWindow().popchange(false, true, true);
+    for (int k : {7, 8, 9, 13, 14, 20})
+        EXPECT_TRUE(visible(k)) << k;
+    for (int k : {11, 12, 15, 17, 22, 24})
+        EXPECT_FALSE(visible(k)) << k;
+
+    // The popup's row items act on the popup row.
+    model().currentRow = 0;
+    pop.find(QStringLiteral("mnp151(3)"))->action();
+    EXPECT_EQ(model().fn[0].lineWidth, 3);
+    pop.find(QStringLiteral("mpua1(4)"))->action();
+    EXPECT_EQ(model().fn[0].lineStyle, 4);
+    pop.find(QStringLiteral("mnp(24)"))->action();
+    EXPECT_TRUE(model().fn[0].familyAllowed);
+    pop.find(QStringLiteral("mnp(11)"))->action();
+    EXPECT_FALSE(model().fn[0].visible);
+    pop.find(QStringLiteral("mnp41(2)"))->action();
+    EXPECT_EQ(editor().fontSize, 12);
+    EXPECT_EQ(editor().rowHeight, 17 * 12 + 225);
+}
+
+TEST_F(TermsFixture, ClearAllEmptiesRowsAndRanges)
+{
+    typeRows({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=x")});
+    intervals().setVon(0, QStringLiteral("-a"));
+    app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
+    EXPECT_TRUE(model().fn[0].name.isEmpty());
+    EXPECT_TRUE(model().fn[1].term.isEmpty());
+    EXPECT_TRUE(intervals().von[0].isEmpty());
+    EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
+    EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
+}
+
+TEST_F(TermsFixture, HeightFollowsTheRows)
+{
+    typeRows({QStringLiteral("f(x)=x")});
+    editor().frameHeight = 450;
+    editor().fitheight(0);
+    const double perRow = 17 * editor().fontSize + 240;
+    const auto expected = [&](int rows) {
+        return std::int16_t(std::nearbyint(perRow * rows + editor().fnamTop0 + 60 + 450));
+    };
+    EXPECT_EQ(model().termHeight, expected(1));
+    editor().fnam_KeyUp(0, Qt::Key_Insert, 0);
+    editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
+    EXPECT_EQ(model().termHeight, expected(3));
+    EXPECT_EQ(editor().window.height, model().termHeight);
+    editor().fnam_KeyUp(2, Qt::Key_Delete, kShift);
+    EXPECT_EQ(model().termHeight, expected(2));
+    // A larger font makes every row taller.
+    editor().resize(16);
+    EXPECT_EQ(editor().rowHeight, 17 * 16 + 225);
+    EXPECT_EQ(editor().fnamTop[1] - editor().fnamTop[0], 17 * 16 + 240);
+    EXPECT_EQ(model().termHeight, std::int16_t((17 * 16 + 240) * 2 + editor().fnamTop0 + 60 + 450));
+}
