@@ -1,0 +1,50 @@
+# Shared set-up of ./run and ./test: installs what the build needs (only when
+# something is missing) and configures a build folder once.
+
+LORIMUND_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Packages needed to build and test.
+LORIMUND_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libqt6svg6-dev qt6-translations-l10n
+  fonts-liberation2
+  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+)
+
+# Extra packages for looking at the program without a display.
+LORIMUND_SCREEN_PACKAGES=(xvfb xauth x11-utils imagemagick)
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      printf '%s\n' "$p"
+    fi
+  done
+}
+
+ensure_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages: $(echo $missing)"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+# configure_build DIR ARGS... : configures DIR with Ninja unless it is configured already.
+configure_build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$LORIMUND_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+}
+
+build_jobs() {
+  local n
+  n=$(nproc 2>/dev/null || echo 2)
+  echo "$n"
+}

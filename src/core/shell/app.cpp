@@ -1,0 +1,225 @@
+#include "core/shell/app.h"
+
+#include "core/graph/graphform.h"
+
+#include "core/collection/collection_file.h"
+#include "core/model/interpreter.h"
+#include "core/params/para.h"
+#include "core/params/param_windows.h"
+#include "core/shell/host.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+#include "core/terms/term_menus.h"
+#include "core/terms/termform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace lorimund {
+
+App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::move(programFolder))
+{
+    QDir().mkpath(programFolder_);
+    mother_ = std::make_unique<mother>(*this);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        paraWindows_[slot] = std::make_unique<para>(*this, slot);
+    graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu);
+    graphform_->hooks.wert = [this](int slot, double value) { paraWindow(slot).setWert(value); };
+    graphform_->hooks.setpar = [this](int slot, double value) { paraWindow(slot).setpar(value); };
+    termform_ = std::make_unique<termform>(*this);
+    interpreter_ = std::make_unique<Interpreter>(*this);
+    interform_ = std::make_unique<interform>(*this);
+    graphform_->hooks.checkdef = [this](int row) { interform_->checkdef(row); };
+    graphform_->hooks.checkdef2 = [this](int row) { interform_->checkdef2(row); };
+    graphform_->hooks.updatex = [this] { interform_->updatex(); };
+    graphform_->hooks.updatey = [this] { interform_->updatey(); };
+    installTermMenus(*this);
+}
+
+App::~App() = default;
+
+QString App::defaultProgramFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void App::startup()
+{
+    PlotModel &m = model_;
+    // A first evaluation of the empty text clears whatever state the engine starts with.
+    evaluator_.evEval("");
+    m.piValue = 4 * std::atan(1.0);
+    m.busy = 1;
+    for (int i = 0; i < kRowCount; ++i) {
+        m.fn[i].integralFrom = 0.0;
+        m.penColourCache[i] = -1;
+    }
+    m.resetFunctionTable();
+    m.entryKeys = {QString(),           QStringLiteral("}"),      QStringLiteral("["),       QStringLiteral("short:"),
+                   QStringLiteral("long:"), QStringLiteral("Coltab="), QStringLiteral("LDicke="), QStringLiteral("LArt="),
+                   QStringLiteral("x["),    QStringLiteral("y["),      QStringLiteral("t["),      QStringLiteral("x$["),
+                   QStringLiteral("y$["),   QStringLiteral("t$["),     QStringLiteral("Attribs="), QStringLiteral("(]"),
+                   QStringLiteral("(]"),    QStringLiteral("(]"),      QStringLiteral("(]"),      QStringLiteral("(]"),
+                   QStringLiteral("asy="),  QStringLiteral("Punkte="), QStringLiteral("$")};
+    m.gdiHandles.fill(0);
+    m.twipsPerPixelX = std::int16_t(host_.twipsPerPixelX());
+    m.twipsPerPixelY = std::int16_t(host_.twipsPerPixelY());
+    m.modeTitles = {QStringLiteral("Funktionenplotter"), QStringLiteral("Kurvenplotter")};
+    m.linesSource.clear();
+    m.internalVar = QStringLiteral("_x");
+    m.entryBuffer[0] = QStringLiteral("__tmp__");
+    m.autoUpdateEntry = false;
+    m.selectedParam = -1;
+    m.familyParam = -1;
+    m.linesVisible = true;
+    m.xMin = -10;
+    m.xMax = 10;
+    m.yMin = -10;
+    m.yMax = 10;
+    m.tMin = 0;
+    m.tMax = 10;
+    m.pointsFlags = 3;
+    m.pointNameSize = 15;
+    m.pointRadius = 4;
+    m.axisWidth = 2;
+    m.paraWidth = 4740;
+    m.defaultLineType = 2;
+    m.calcDecimals = 3;
+    m.rowCount = 0;
+    m.lastRow = -1;
+    m.mouseMode = 4;
+    m.paramHandle.fill(-1);
+    setDefaults(0);
+    m.xLabelFormat = QStringLiteral("0.") + QString(m.xDecimals, QLatin1Char('#'));
+    m.yLabelFormat = QStringLiteral("0.") + QString(m.yDecimals, QLatin1Char('#'));
+    graphform_->rescale();
+    tmpcoll();
+    interform_->updateall();
+    m.qqPlusSw = QStringLiteral("qq+sw*");
+    m.qqMinusSw = QStringLiteral("qq-sw*");
+    interform_->updatestamm();
+    graphform_->fosize();
+    termform_->Form_Load();
+    termform_->window.visible = true;
+    m.busy = 0;
+    termform_->fcolBackColor[0] = m.colourTable[0];
+    if (!m.bufferFound)
+        interform_->einszueins(1);
+    m.clearZoomHistory();
+}
+
+void App::tmpcoll()
+{
+    PlotModel &m = model_;
+    m.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
+    m.collectionChanged = false;
+    if (!QFileInfo::exists(m.tempCollectionPath)) {
+        const QString failure = newcoll(m.tempCollectionPath);
+        if (!failure.isEmpty())
+            host_.messageBox(failure, QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+    }
+    m.collectionPath.clear();
+}
+
+void App::setDefaults(int keepNodeCounts)
+{
+    PlotModel &m = model_;
+    MenuTree &menu = mother_->menu;
+    menu.setChecked(QStringLiteral("mn_rad"), true);
+    menu.setChecked(QStringLiteral("mn_deg"), false);
+    menu.setChecked(QStringLiteral("mn_grad"), false);
+    menu.setChecked(QStringLiteral("mn_autoint"), false);
+    menu.setChecked(QStringLiteral("mn_axname"), true);
+    menu.setChecked(QStringLiteral("mn_helpline"), true);
+    menu.setChecked(QStringLiteral("mn_viewnumb"), true);
+    menu.setChecked(QStringLiteral("mn_viewnumby"), true);
+    menu.setChecked(QStringLiteral("mn_axevis"), true);
+    menu.setChecked(QStringLiteral("mn_helpdopp"), false);
+    m.angleMode = 1;
+    applyAngleMode();
+    m.zoomFactorA = 1.5;
+    m.zoomFactorB = 1.5;
+    m.gridStartX = m.gridStartY = 0;
+    m.gridStepX = m.gridStepY = 0.5;
+    m.minLinesX = m.minLinesY = 10;
+    m.maxLinesX = m.maxLinesY = 20;
+    m.xDecimals = m.yDecimals = 2;
+    m.numberFontSize = 12;
+    m.nameFontSize = 16;
+    m.gridBrightness = 210;
+    m.extraLines = 1;
+    m.extraLinesDerived = 2;
+    m.axisWidth = 2;
+    m.xAxisName = QStringLiteral("x");
+    m.yAxisName = QStringLiteral("y");
+    m.familyCount = 10;
+    m.familyStep = 1.0;
+    // The grid colour follows the grey level, as the settings dialog sets it.
+    m.colourTable[13] = rgb(m.gridBrightness, m.gridBrightness, m.gridBrightness);
+    makepens(2);
+    if (m.busy == 0)
+        graphform_->fosize();
+    m.resetColourDefaults();
+    if (keepNodeCounts != 1) {
+        for (auto &row : m.fn)
+            row.nodeCount = 499;
+        for (int slot = kFirstNodeSlot; slot < kFirstFamilySlot; ++slot)
+            if (m.paramHandle[slot] > -1)
+                paraWindow(slot).setpar(500);
+        m.curNodeCount = 499;
+    }
+    m.epsilonText = QStringLiteral("1E-10");
+    for (int i = 0; i < kRowCount; ++i)
+        m.colourTable[i] = m.defaultColours[i];
+    makepens(1);
+    m.clearZoomHistory();
+    mother_->menuChanged();
+}
+
+void App::shutdown(int /*keepSettingsFile*/)
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    model_.gdiHandles.fill(0);
+    emit ended();
+}
+
+para &App::paraWindow(int slot) { return *paraWindows_[slot]; }
+
+bool App::interpretAll() { return interpreter_->interpretAll(); }
+
+void App::arrangeParamWindows()
+{
+    // The graph window's right edge joins here once that window exists.
+    arrangeParamColumns(*this, mother_->ScaleWidth, mother_->ScaleHeight, std::nullopt);
+}
+
+void App::showParamWindows() { showFamilyParamWindows(*this); }
+
+void App::showRowParams(int row, bool onlyThese) { showParamWindowsOfRow(*this, row, onlyThese); }
+
+void App::raiseParamWindows() { raiseVisibleParamWindows(*this); }
+
+void App::redraw()
+{
+    if (model_.busy > 0)
+        return;
+    graphform_->redraw();
+}
+
+void App::rescale() { graphform_->rescale(); }
+
+void App::refresh() { graphform_->refresh(); }
+
+void App::makepens(int flags) { graphform_->makepens(flags); }
+
+void App::applyAngleMode()
+{
+    evaluator_.evSetTrigMode(int(model_.angleMode));
+}
+
+} // namespace lorimund

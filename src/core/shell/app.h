@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/model/plot_model.h"
+#include "evaluator/evaluator.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace lorimund {
+
+class Host;
+class mother;
+class para;
+class interform;
+class graphform;
+class termform;
+class Interpreter;
+
+// The application object: owns the plot model, the evaluator and every window, and
+// runs start-up and shutdown. Windows reach each other through it. Nothing here is
+// global, so a test can build a second, independent application.
+class App : public QObject {
+    Q_OBJECT
+public:
+    // programFolder holds lorimund.tmp and Lorimund.ini.
+    App(Host &host, QString programFolder);
+    ~App() override;
+
+    // The default program folder of a real run (QStandardPaths::AppDataLocation).
+    static QString defaultProgramFolder();
+
+    void startup();
+    void shutdown(int keepSettingsFile);
+    void setDefaults(int keepNodeCounts);
+
+    // Redraws the graph window (nothing while busy).
+    void redraw();
+    // The graph window's mapping after a change of the view or the surface size.
+    void rescale();
+    // Redraws the graph window with its background drawn anew.
+    void refresh();
+    // Rebuilds the pens (flag 1) and the shared pens and fonts (flag 2).
+    void makepens(int flags);
+    // Passes the model's angle mode to the evaluator.
+    void applyAngleMode();
+
+    Host &host() { return host_; }
+    PlotModel &model() { return model_; }
+    Evaluator &evaluator() { return evaluator_; }
+    mother &mainWindow() { return *mother_; }
+    // The graph window "Funktionenplotter".
+    graphform &graph() { return *graphform_; }
+    // The parameter window of a slot (0..60); all exist from construction on.
+    para &paraWindow(int slot);
+    // The interval window "Dargestellter Bereich".
+    interform &intervalWindow() { return *interform_; }
+    // The term editor "Funktionsterme".
+    termform &termEditor() { return *termform_; }
+    Interpreter &interpreter() { return *interpreter_; }
+    const QString &programFolder() const { return programFolder_; }
+
+    // Runs the entry interpreter on the current formulas; false when it stopped at
+    // the parameter limit.
+    bool interpretAll();
+
+    bool isShutDown() const { return shutDown_; }
+
+    // Parameter windows on screen.
+    // Puts the visible in-use windows in columns above the bottom edge of the main window.
+    void arrangeParamWindows();
+    // Shows every family-parameter window ("Alle Parameter anzeigen").
+    void showParamWindows();
+    // Shows the windows of the parameters the row depends on; onlyThese hides all first.
+    void showRowParams(int row, bool onlyThese);
+    // Brings the visible in-use windows to the front, the lowest slots on top.
+    void raiseParamWindows();
+
+signals:
+    // Shutdown ran; the views close.
+    void ended();
+
+private:
+    void tmpcoll();
+
+    Host &host_;
+    QString programFolder_;
+    PlotModel model_;
+    Evaluator evaluator_;
+    std::unique_ptr<mother> mother_;
+    std::unique_ptr<graphform> graphform_;
+    std::array<std::unique_ptr<para>, kSlotCount> paraWindows_;
+    std::unique_ptr<interform> interform_;
+    std::unique_ptr<termform> termform_;
+    std::unique_ptr<Interpreter> interpreter_;
+    bool shutDown_ = false;
+};
+
+} // namespace lorimund

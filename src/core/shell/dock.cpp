@@ -1,0 +1,73 @@
+#include "core/shell/dock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lorimund {
+
+namespace {
+double shrinkTermWidth(double termWidth, double gap)
+{
+    if (gap >= 0)
+        return termWidth;
+    return std::max(kMinDockedTermWidth, termWidth + gap);
+}
+} // namespace
+
+bool dock(DockWindows &w, int keepgraph)
+{
+    if (!w.graph || !w.graph->visible || w.mainMinimized)
+        return false;
+    const double W = std::nearbyint(w.clientWidth);
+    const double H = std::nearbyint(w.clientHeight);
+    WindowState &graph = *w.graph;
+    if (w.maximizeGraphHeight) {
+        graph.top = 0;
+        graph.height = H;
+    }
+    double T = w.terms ? std::nearbyint(w.terms->width) : 0;
+    double termLeft = 0;
+    const bool graphOnRight = w.terms && w.terms->left < graph.left;
+    if (graphOnRight) {
+        if (keepgraph < 1)
+            graph.left = W - graph.width;
+        T = shrinkTermWidth(T, graph.left - T);
+        termLeft = 0;
+        if (w.paramList && graph.left - w.paramList->width >= 0)
+            w.paramList->left = graph.left - w.paramList->width;
+    } else {
+        if (keepgraph < 1) {
+            graph.left = 0;
+            graph.top = 0;
+        }
+        T = shrinkTermWidth(T, W - graph.width - T);
+        if (w.paramList && graph.left + graph.width + w.paramList->width <= W)
+            w.paramList->left = graph.left + graph.width;
+        termLeft = W - T;
+    }
+    if (w.terms && w.terms->visible) {
+        w.terms->left = termLeft;
+        w.terms->top = 0;
+        w.terms->width = T;
+    }
+    const double termHeight = w.terms ? w.terms->height : 0;
+    if (w.collection) {
+        w.collection->left = termLeft;
+        w.collection->width = T;
+        w.collection->top = termHeight;
+        if (termHeight + 4000 > H)
+            w.collection->height = std::max(0.0, H - termHeight);
+    }
+    if (w.description) {
+        w.description->left = termLeft;
+        w.description->width = T;
+        if (w.collection) {
+            const double below = std::nearbyint(w.collection->top + w.collection->height);
+            if (below < H)
+                w.description->top = below;
+        }
+    }
+    return true;
+}
+
+} // namespace lorimund

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace lorimund {
+
+// One item of a menu as plain state. The view builds a Qt action for every item that
+// has an action or visible children; items that nothing handles yet keep their state
+// (check marks are stored display flags) but are not shown.
+struct MenuItem {
+    QString name;        // control name, e.g. mn_rad
+    QString caption;     // "-" is a separator
+    QString shortcut;    // Qt key sequence text, e.g. "Shift+F2"
+    bool checkable = false; // a toggle with a check mark
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    std::function<void()> action;
+    std::vector<MenuItem> children;
+
+    bool isSeparator() const { return caption == QLatin1String("-"); }
+};
+
+// A tree of menu items addressed by name.
+class MenuTree {
+public:
+    std::vector<MenuItem> items;
+
+    MenuItem *find(const QString &name);
+    const MenuItem *find(const QString &name) const;
+    // Sets the check mark of a named item; unknown names are ignored.
+    void setChecked(const QString &name, bool on);
+    bool isChecked(const QString &name) const;
+    void setEnabled(const QString &name, bool on);
+    void setAction(const QString &name, std::function<void()> action);
+};
+
+} // namespace lorimund

@@ -1,0 +1,239 @@
+#include "core/shell/mother.h"
+
+#include "core/shell/app.h"
+
+#include <algorithm>
+
+namespace lorimund {
+
+namespace {
+MenuItem item(const char *name, const QString &caption, const char *shortcut = "", bool checked = false)
+{
+    MenuItem m;
+    m.checkable = checked;
+    m.name = QString::fromLatin1(name);
+    m.caption = caption;
+    m.shortcut = QString::fromLatin1(shortcut);
+    m.checked = checked;
+    return m;
+}
+MenuItem sep(const char *name) { return item(name, QStringLiteral("-")); }
+MenuItem menuOf(const char *name, const QString &caption, std::vector<MenuItem> children)
+{
+    MenuItem m = item(name, caption);
+    m.children = std::move(children);
+    return m;
+}
+std::vector<MenuItem> numbered(const char *base, int count, int first, int stepBy)
+{
+    std::vector<MenuItem> out;
+    for (int k = 0; k < count; ++k) {
+        MenuItem m;
+        m.name = QStringLiteral("%1(%2)").arg(QString::fromLatin1(base)).arg(k);
+        m.caption = QString::number(first + k * stepBy);
+        out.push_back(m);
+    }
+    return out;
+}
+} // namespace
+
+mother::mother(App &app) : app_(app) { buildMenus(); }
+
+void mother::buildMenus()
+{
+    menu.items = {
+        menuOf("mn_file", QStringLiteral("&Datei"),
+               {item("mn_open", QStringLiteral("&Öffnen"), "Ctrl+O"),
+                item("mn_mrg", QStringLiteral("&Anhängen"), "Ctrl+J"),
+                item("mn_save", QStringLiteral("&Speichern"), "Ctrl+S"),
+                item("mn_saveas", QStringLiteral("Speichern &unter...")),
+                sep("mn_sep"),
+                item("mn_saveopt", QStringLiteral("&Einstellungen speichern")),
+                item("mn_optdef", QStringLiteral("&Voreinstellungen aktivieren")),
+                sep("mn_s3"),
+                item("mn_close", QStringLiteral("&S&chließen"))}),
+        menuOf("mn_edit", QStringLiteral("&Bearbeiten"),
+               {item("mn_allclr", QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
+                item("mn_std", QStringLiteral("Standardbereich verwenden"), "Ctrl+R"),
+                sep("mn_sk1"),
+                item("mn_copytoclip", QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
+                item("mn_emf", QStringLiteral("Graphik im &EMF-Format in Zwischenablage kopieren"), "Ctrl+M"),
+                item("mn_copytermo", QStringLiteral("&Terme in Zwischenablage kopieren"), "Ctrl+T"),
+                item("mn_paracopy", QStringLiteral("Terme mit ersetzten &Parametern in Zwischenablage"), "Ctrl+P")}),
+        menuOf("mn_samml", QStringLiteral("&Sammlung"),
+               {item("mn_shc", QStringLiteral("Sammlung anzeigen")),
+                item("mn_dtl", QStringLiteral("Detaillierte Beschreibung anzeigen")),
+                item("mn_ivar", QStringLiteral("Schriftgröße der Beschreibung individuell änderbar")),
+                menuOf("mn_safo", QStringLiteral("Schriftgröße der Beschreibung ändern"), numbered("mnfs1", 9, 8, 2)),
+                sep("mn_s7"),
+                item("mn_add", QStringLiteral("Aktuelle Daten &hinzfügen"), "Ctrl+H"),
+                item("mn_newentry", QStringLiteral("&Neuen Eintrag hinzufügen")),
+                item("mn_einakt", QStringLiteral("Angewählten Eintrag &zeichnen")),
+                sep("mn_s6"),
+                item("mn_rename", QStringLiteral("&Umbenennen")),
+                item("mn_copy", QStringLiteral("&Kopieren")),
+                item("mn_insert", QStringLiteral("&Einfügen")),
+                item("mn_insaft", QStringLiteral("Einfügen &danach")),
+                item("mn_cut", QStringLiteral("Aus&schneiden")),
+                item("mn_clr", QStringLiteral("&Löschen"))}),
+        menuOf("mn_pmw", QStringLiteral("&Parameter"),
+               {item("mn_spal", QStringLiteral("Parameteraus&wahlliste anzeigen"), "F12", true),
+                item("mn_para", QStringLiteral("Alle &Parameter anzeigen"), "Shift+F11"),
+                menuOf("mnk1", QStringLiteral("Parameterkopplung"),
+                       {item("mnka", QStringLiteral("aktivieren")), item("mnkc", QStringLiteral("zurücksetzen"))}),
+                item("mn_pardock", QStringLiteral("&Parameterfenster anordnen"), "Shift+Ctrl+F2", true),
+                sep("mn_s4"),
+                item("mn_autoint", QStringLiteral("automatische Erkennung von &Integralfunktionen"), "F9"),
+                sep("mns44"),
+                item("mn_timergo", QStringLiteral("Alle &Timer gleichzeitig starten"), "Ctrl+G")}),
+        menuOf("mn_extra", QStringLiteral("&Einstellungen"),
+               {item("mn_groptions", QStringLiteral("Allgemeine  &Einstellungen"), "Ctrl+F1"),
+                menuOf("mn_helpum", QStringLiteral("Verschiedene Objekte ein- und ausblenden"),
+                       {item("mn_viewnumb", QStringLiteral("&x-Achsen-Beschriftung sichtbar"), "Shift+F5", true),
+                        item("mn_viewnumby", QStringLiteral("&y-Achsen-Beschriftung sichtbar"), "Shift+Ctrl+F5", true),
+                        item("mn_helpline", QStringLiteral("Hilfs&linien sichtbar"), "Shift+F6"),
+                        item("mn_helpdopp", QStringLiteral("&Zusätzliche Hilfslinien sichtbar"), "Shift+Ctrl+F7", true),
+                        item("mn_axevis", QStringLiteral("&Achsen sichtbar"), "Shift+F7", true),
+                        item("mn_axname", QStringLiteral("Achsen&name sichtbar"), "Shift+F8", true),
+                        item("mn_asyvis", QStringLiteral("zusätzliche &Geraden sichtbar"), "Shift+F9", true),
+                        item("mn_puvis", QStringLiteral("zusätzliche &Punkte sichtbar"), "Ctrl+F7", true)}),
+                menuOf("mn_zoomum", QStringLiteral("Einstellungen für den Zoom"),
+                       {item("mn_zoomoptions", QStringLiteral("&Zoom-Faktoren")),
+                        item("mn_zoomtoggle", QStringLiteral("Zoom sperren")),
+                        sep("mn_sc"),
+                        item("mn_verhx", QStringLiteral("Verhältnis &x:y = x:1"), "Ctrl+F3"),
+                        item("mn_verhy", QStringLiteral("Verhältnis x:&y = 1:y"), "Ctrl+F4")}),
+                menuOf("mn_winkum", QStringLiteral("Einstellung der Winkelmaße"),
+                       {item("mn_rad", QStringLiteral("&Bogenmaß (Vollwinkel = 2 pi rad)"), "Shift+F2", true),
+                        item("mn_deg", QStringLiteral("&Gradmaß (Vollwinkel = 360°)"), "Shift+F3"),
+                        item("mn_grad", QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")})}),
+        menuOf("mn_win", QStringLiteral("&Fenster"),
+               {item("mn_calc", QStringLiteral("&Taschenrechner"), "F4"),
+                item("mn_col", QStringLiteral("&Sammlung"), "F5"),
+                item("mnf_det", QStringLiteral("Detaillierte Beschreibung"), "Ctrl+F5"),
+                item("mn_asy", QStringLiteral("G&eraden"), "F6"),
+                item("mn_punkt", QStringLiteral("Punkte"), "F7"),
+                item("mn_inter", QStringLiteral("&Intervalle"), "F8"),
+                item("mn_graph", QStringLiteral("&Graphische Darstellung"), "F11"),
+                item("mn_term", QStringLiteral("Funktions&terme"), "Ctrl+F11"),
+                sep("mn_s5"),
+                item("mn_dock", QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
+                item("mn_gri", QStringLiteral("Graphenfenster individuell änderbar")),
+                item("mn_ghm", QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
+        menuOf("mn_help", QStringLiteral("&Hilfe"),
+               {item("mn_hlpm", QStringLiteral("Hilfe zum markierten Objekt")),
+                sep("mn_sep99"),
+                item("mn_about", QStringLiteral("über Lorimund"))}),
+    };
+    for (const char *toggle : {"mn_ivar", "mn_autoint", "mn_helpline", "mn_zoomtoggle", "mn_deg", "mn_grad", "mn_gri", "mn_ghm"})
+        if (MenuItem *m = menu.find(QString::fromLatin1(toggle)))
+            m->checkable = true;
+    menu.setEnabled(QStringLiteral("mn_dtl"), false);
+    menu.setEnabled(QStringLiteral("mnf_det"), false);
+
+    std::vector<MenuItem> pop = {
+        menuOf("mnp(0)", QStringLiteral("Linke Maustaste..."),
+               {item("mng_move", QStringLiteral("Verschieben des Koordinatensystems")),
+                item("mng_zoom", QStringLiteral("In Auswahlrahmen zoomen")),
+                sep("mngs"),
+                item("mnga", QStringLiteral("Parameterkopplung aktivieren")),
+                item("mngc", QStringLiteral("zurücksetzen"))}),
+        sep("mnp(1)"),
+        item("mnp(2)", QStringLiteral("zurück zoomen")),
+        sep("mnp(6)"),
+        item("mnp(7)", QStringLiteral("zusätzliche Eingabezeile nach dieser")),
+        item("mnp(8)", QStringLiteral("zusätzliche Eingabezeile vor dieser")),
+        item("mnp(9)", QStringLiteral("Eingabezeile löschen")),
+        sep("mnp(10)"),
+        item("mnp(11)", QStringLiteral("sichtbar")),
+        item("mnp(12)", QStringLiteral("Farbe ändern")),
+        item("mnp(13)", QStringLiteral("Funktionsterme ändern")),
+        item("mnp(14)", QStringLiteral("Darstellungsintervall ändern")),
+        menuOf("mnp(15)", QStringLiteral("Liniendicke ändern"), numbered("mnp151", 8, 1, 1)),
+        menuOf("mnp(16)", QStringLiteral("Linie oder diskrete Punkte"), {}),
+        item("mnp(17)", QStringLiteral("Stützstellenanzahl ändern")),
+        sep("mnp(18)"),
+        item("mnp(19)", QStringLiteral("Schriftgröße individuell änderbar")),
+        menuOf("mnp(20)", QStringLiteral("Schriftgröße ändern"), numbered("mnp41", 11, 8, 2)),
+        sep("mnp(21)"),
+        item("mnp(22)", QStringLiteral("Nur die Parameter zu dieser Funktion anzeigen")),
+        item("mnp(23)", QStringLiteral("Auch die Parameter zu dieser Funktion anzeigen")),
+        item("mnp(24)", QStringLiteral("Als Scharfunktion zulassen")),
+        sep("mnp(25)"),
+        item("mnp(26)", QStringLiteral("Graphik als Bitmap in Zwischenablage kopieren")),
+        item("mnp(27)", QStringLiteral("Graphik als EMF in Zwischenablage kopieren")),
+    };
+    MenuItem *styles = nullptr;
+    for (auto &m : pop)
+        if (m.name == QLatin1String("mnp(16)"))
+            styles = &m;
+    for (int k = 0; k <= 10; ++k) {
+        MenuItem m;
+        m.name = QStringLiteral("mpua1(%1)").arg(k);
+        m.caption = k == 0 ? QStringLiteral("Linie") : QStringLiteral("Punkt %1").arg(k);
+        styles->children.push_back(m);
+    }
+    popupMenu.items = std::move(pop);
+    for (const char *toggle : {"mnp(19)", "mnp(24)"})
+        if (MenuItem *m = popupMenu.find(QString::fromLatin1(toggle)))
+            m->checkable = true;
+
+    menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
+    menu.setAction(QStringLiteral("mn_optdef"), [this] { app_.setDefaults(1); });
+    menu.setAction(QStringLiteral("mn_rad"), [this] { winkelmas(1); });
+    menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
+    menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
+    menu.setAction(QStringLiteral("mn_para"), [this] { app_.showParamWindows(); });
+}
+
+void mother::winkelmas(int mode)
+{
+    app_.model().angleMode = float(mode);
+    menu.setChecked(QStringLiteral("mn_rad"), mode == 1);
+    menu.setChecked(QStringLiteral("mn_deg"), mode == 2);
+    menu.setChecked(QStringLiteral("mn_grad"), mode == 3);
+    app_.applyAngleMode();
+    app_.redraw();
+    emit changed();
+}
+
+void mother::MDIForm_QueryUnload()
+{
+    app_.shutdown(0);
+    emit closeRequested();
+}
+
+void mother::popchange(bool general, bool rowMenu, bool functionMenu)
+{
+    const auto show = [this](int k, bool on) {
+        if (MenuItem *m = popupMenu.find(QStringLiteral("mnp(%1)").arg(k)))
+            m->visible = on;
+    };
+    const PlotModel &model = app_.model();
+    const FunctionRow &row = model.fn[std::size_t(std::clamp<int>(model.currentRow, 0, kRowCount - 1))];
+    for (int k : {0, 1, 6, 25, 26, 27})
+        show(k, general);
+    if (!rowMenu && !functionMenu)
+        show(6, false);
+    if (functionMenu) {
+        if (MenuItem *m = popupMenu.find(QStringLiteral("mnp(11)")))
+            m->caption = row.visible ? QStringLiteral("verbergen") : QStringLiteral("anzeigen");
+        popupMenu.setChecked(QStringLiteral("mnp(24)"), row.familyAllowed);
+    }
+    for (int k = 7; k <= 10; ++k)
+        show(k, rowMenu);
+    if (row.evalTerm.isEmpty())
+        functionMenu = false;
+    for (int k = 11; k <= 24; ++k)
+        show(k, functionMenu);
+    for (int k : {18, 19, 20, 13, 14})
+        show(k, rowMenu);
+    show(2, general);
+    if (row.term.contains(QLatin1String("fill")))
+        functionMenu = false;
+    popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);
+    popupMenu.setEnabled(QStringLiteral("mnp(24)"), functionMenu);
+    emit popupRequested();
+}
+
+} // namespace lorimund

@@ -1,0 +1,172 @@
+#include "gui/shell/mother_view.h"
+
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "gui/graph/graphform_view.h"
+#include "gui/params/para_view.h"
+#include "gui/terms/term_windows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace lorimund {
+
+motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(app), mdi_(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("mother"));
+    setWindowTitle(mother::caption());
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(QColor(0xAB, 0xAB, 0xAB));
+    setCentralWidget(mdi_);
+    mdi_->viewport()->installEventFilter(this);
+    termWindows_ = new TermWindows(app_, *mdi_, this);
+    createGraphWindow(app_, mdi_);
+    createParaViews(app_, mdi_);
+    resize(1200, 820);
+    refreshMenus();
+    connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
+    connect(&app_.mainWindow(), &mother::closeRequested, this, [this] {
+        closing_ = true;
+        close();
+    });
+}
+
+bool motherView::hasContent(const MenuItem &item)
+{
+    if (item.isSeparator())
+        return false;
+    if (item.action)
+        return true;
+    for (const auto &child : item.children)
+        if (hasContent(child))
+            return true;
+    return false;
+}
+
+void motherView::addItems(QMenu *menu, const std::vector<MenuItem> &items)
+{
+    bool pendingSeparator = false;
+    for (const auto &item : items) {
+        if (!item.visible)
+            continue;
+        if (item.isSeparator()) {
+            pendingSeparator = !menu->isEmpty();
+            continue;
+        }
+        if (!hasContent(item))
+            continue;
+        if (pendingSeparator) {
+            menu->addSeparator();
+            pendingSeparator = false;
+        }
+        if (!item.children.empty()) {
+            QMenu *sub = new QMenu(item.caption, menu);
+            menu->addMenu(sub);
+            sub->setObjectName(item.name);
+            addItems(sub, item.children);
+            continue;
+        }
+        QAction *action = menu->addAction(item.caption);
+        action->setObjectName(item.name);
+        if (!item.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(item.shortcut));
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        actions_.insert(item.name, action);
+        const QString name = item.name;
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (const MenuItem *target = app_.mainWindow().menu.find(name); target && target->action) {
+                auto run = target->action;
+                run();
+            }
+        });
+    }
+}
+
+void motherView::shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const
+{
+    for (const auto &item : items) {
+        if (!item.visible || !hasContent(item))
+            continue;
+        out << item.name + QLatin1Char('=') + item.caption;
+        shownItemsOf(item.children, out);
+    }
+}
+
+QStringList motherView::shownItems() const
+{
+    QStringList out;
+    shownItemsOf(app_.mainWindow().menu.items, out);
+    return out;
+}
+
+void motherView::syncActions(const std::vector<MenuItem> &items)
+{
+    for (const auto &item : items) {
+        if (QAction *action = actions_.value(item.name)) {
+            action->setChecked(item.checked);
+            action->setEnabled(item.enabled);
+        actions_.insert(item.name, action);
+        }
+        syncActions(item.children);
+    }
+}
+
+void motherView::refreshMenus()
+{
+    if (shownItems() == builtItems_) {
+        syncActions(app_.mainWindow().menu.items);
+        return;
+    }
+    if (builtItems_.isEmpty()) {
+        rebuildMenus();
+        return;
+    }
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        rebuildMenus();
+    });
+}
+
+void motherView::rebuildMenus()
+{
+    for (QMenu *old : menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        delete old;
+    menuBar()->clear();
+    actions_.clear();
+    for (const auto &top : app_.mainWindow().menu.items) {
+        if (!top.visible || !hasContent(top))
+            continue;
+        QMenu *menu = new QMenu(top.caption, menuBar());
+        menu->setObjectName(top.name);
+        menuBar()->addMenu(menu);
+        addItems(menu, top.children);
+    }
+    builtItems_ = shownItems();
+}
+
+bool motherView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        mother &core = app_.mainWindow();
+        core.ScaleWidth = mdi_->viewport()->width() * double(app_.model().twipsPerPixelX);
+        core.ScaleHeight = mdi_->viewport()->height() * double(app_.model().twipsPerPixelY);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void motherView::closeEvent(QCloseEvent *event)
+{
+    if (!closing_ && !app_.isShutDown())
+        app_.shutdown(0);
+    event->accept();
+}
+
+} // namespace lorimund

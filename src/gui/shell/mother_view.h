@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class QMdiArea;
+class QMenu;
+
+namespace lorimund {
+
+class App;
+class TermWindows;
+class MenuTree;
+struct MenuItem;
+
+// The main window on screen: the MDI frame and the menu bar built from the core menu.
+class motherView : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit motherView(App &app, QWidget *parent = nullptr);
+
+    QMdiArea *mdiArea() const { return mdi_; }
+    // The term editor, the interval window and the function context menu.
+    TermWindows *termWindows() const { return termWindows_; }
+    // Brings the menu bar up to the core menu state: check marks, enabled states and
+    // captions in place; a changed set of items rebuilds it once control is back in
+    // the event loop (never while one of its actions is running).
+    void refreshMenus();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Keeps the core main window's inner size (ScaleWidth, ScaleHeight) current.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addItems(QMenu *menu, const std::vector<MenuItem> &items);
+    static bool hasContent(const MenuItem &item);
+    void rebuildMenus();
+    QStringList shownItems() const;
+    void shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const;
+    void syncActions(const std::vector<MenuItem> &items);
+
+    App &app_;
+    QMdiArea *mdi_;
+    TermWindows *termWindows_ = nullptr;
+    bool closing_ = false;
+    bool rebuildPending_ = false;
+    QStringList builtItems_;
+    QHash<QString, QAction *> actions_;
+};
+
+} // namespace lorimund

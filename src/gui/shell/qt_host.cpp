@@ -1,0 +1,132 @@
+#include "gui/shell/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTranslator>
+
+namespace lorimund {
+
+namespace {
+QMessageBox::Icon toQt(Host::Icon icon)
+{
+    switch (icon) {
+    case Host::Icon::Critical: return QMessageBox::Critical;
+    case Host::Icon::Question: return QMessageBox::Question;
+    case Host::Icon::Exclamation: return QMessageBox::Warning;
+    case Host::Icon::Information: return QMessageBox::Information;
+    case Host::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Host::Buttons buttons)
+{
+    switch (buttons) {
+    case Host::Buttons::Ok: return QMessageBox::Ok;
+    case Host::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Host::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Host::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Host::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Host::Answer fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return Host::Answer::Yes;
+    case QMessageBox::No: return Host::Answer::No;
+    case QMessageBox::Cancel: return Host::Answer::Cancel;
+    case QMessageBox::Retry: return Host::Answer::Retry;
+    default: return Host::Answer::Ok;
+    }
+}
+
+QColor toColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QString fileFilter(const QString &filter)
+{
+    return filter.isEmpty() ? QStringLiteral("Textdateien (*.txt);;Alle Dateien (*.*)") : filter;
+}
+} // namespace
+
+Host::Answer QtHost::messageBox(const QString &text, const QString &title, Icon icon, Buttons buttons)
+{
+    QMessageBox box(toQt(icon), title.isEmpty() ? applicationTitle() : title, text, toQt(buttons), parent_);
+    return fromQt(box.exec());
+}
+
+std::optional<QString> QtHost::inputBox(const QString &prompt, const QString &title, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, title.isEmpty() ? applicationTitle() : title, prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::uint32_t> QtHost::chooseColour(std::uint32_t initial)
+{
+    const QColor c = QColorDialog::getColor(toColor(initial), parent_);
+    if (!c.isValid())
+        return std::nullopt;
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+std::optional<QString> QtHost::openFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    const QString path = QFileDialog::getOpenFileName(parent_, title, folder, fileFilter(filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtHost::saveFileName(const QString &title, const QString &filter, const QString &folder)
+{
+    const QString path = QFileDialog::getSaveFileName(parent_, title, folder, fileFilter(filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void QtHost::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(text);
+}
+
+void QtHost::setClipboardImage(const QByteArray &png)
+{
+    QApplication::clipboard()->setImage(QImage::fromData(png, "PNG"));
+}
+
+void QtHost::setClipboardVector(const QByteArray &svg)
+{
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void QtHost::processEvents() { QApplication::processEvents(); }
+
+bool installGermanQtTranslations()
+{
+    auto *translator = new QTranslator(qApp);
+    // qt_de.qm only forwards to the module files; qtbase_de.qm holds the button texts.
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+} // namespace lorimund

@@ -1,0 +1,130 @@
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "support/scripted_host.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lorimund;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+} // namespace
+
+class AppStartup : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+};
+
+TEST_F(AppStartup, FirstStartCreatesTheTemporaryCollection)
+{
+    ASSERT_TRUE(folder.isValid());
+    App app(host, folder.path());
+    app.startup();
+    const QString tmp = folder.filePath(QStringLiteral("lorimund.tmp"));
+    EXPECT_EQ(app.model().tempCollectionPath, tmp);
+    EXPECT_EQ(readAll(tmp), QByteArray("[Lorimund]\r\n\r\n[Funktionenplotter]\r\n"));
+    EXPECT_TRUE(app.model().collectionPath.isEmpty());
+    EXPECT_FALSE(app.model().collectionChanged);
+    EXPECT_EQ(app.model().busy, 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(AppStartup, KeepsAnExistingTemporaryCollection)
+{
+    const QString tmp = folder.filePath(QStringLiteral("lorimund.tmp"));
+    const QByteArray old("[Funktionenplotter]\r\n{short:Alt\r\nlong:\\end\\}\r\n");
+    {
+        QFile f(tmp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    App app(host, folder.path());
+    app.startup();
+    EXPECT_EQ(readAll(tmp), old);
+}
+
+TEST_F(AppStartup, DefaultsAfterStart)
+{
+    App app(host, folder.path());
+    app.startup();
+    const PlotModel &m = app.model();
+    EXPECT_EQ(m.xMin, -10);
+    EXPECT_EQ(m.xMax, 10);
+    EXPECT_EQ(m.yMin, -10);
+    EXPECT_EQ(m.yMax, 10);
+    EXPECT_EQ(m.tMin, 0);
+    EXPECT_EQ(m.tMax, 10);
+    EXPECT_EQ(m.angleMode, 1);
+    EXPECT_EQ(m.familyCount, 10);
+    EXPECT_EQ(m.familyStep, 1.0);
+    EXPECT_EQ(m.epsilonText, QStringLiteral("1E-10"));
+    EXPECT_EQ(m.xLabelFormat, QStringLiteral("0.##"));
+    EXPECT_EQ(m.entryKeys.size(), 23);
+    EXPECT_EQ(m.entryKeys.at(14), QStringLiteral("Attribs="));
+    EXPECT_EQ(m.entryKeys.at(22), QStringLiteral("$"));
+    EXPECT_EQ(m.entryBuffer[0], QStringLiteral("__tmp__"));
+    EXPECT_EQ(m.mouseMode, 4);
+    for (int i = 0; i < kRowCount; ++i)
+        EXPECT_EQ(m.colourTable[i], m.defaultColours[i]);
+    EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
+    EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_axevis")));
+    EXPECT_FALSE(app.mainWindow().menu.isChecked(QStringLiteral("mn_autoint")));
+}
+
+TEST_F(AppStartup, AngleModeChecksExactlyOneItemAndReachesTheEvaluator)
+{
+    App app(host, folder.path());
+    app.startup();
+    mother &w = app.mainWindow();
+    const struct {
+        int mode;
+        const char *checked;
+        double sin90;
+    } cases[] = {{2, "mn_deg", 1.0}, {3, "mn_grad", std::sin(90 * M_PI / 200)}, {1, "mn_rad", std::sin(90.0)}};
+    for (const auto &c : cases) {
+        w.winkelmas(c.mode);
+        EXPECT_EQ(app.model().angleMode, c.mode);
+        int checked = 0;
+        for (const char *name : {"mn_rad", "mn_deg", "mn_grad"})
+            checked += w.menu.isChecked(QString::fromLatin1(name)) ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+        EXPECT_TRUE(w.menu.isChecked(QString::fromLatin1(c.checked)));
+        EXPECT_NEAR(app.evaluator().evEval("sin(90)"), c.sin90, 1e-12) << c.mode;
+    }
+}
+
+TEST_F(AppStartup, DefaultResetKeepsNodeCountsWhenAsked)
+{
+    App app(host, folder.path());
+    app.startup();
+    app.model().fn[2].nodeCount = 100;
+    app.setDefaults(1);
+    EXPECT_EQ(app.model().fn[2].nodeCount, 100);
+    app.setDefaults(0);
+    EXPECT_EQ(app.model().fn[2].nodeCount, 499);
+}
+
+TEST_F(AppStartup, TwoApplicationsAreIndependent)
+{
+    QTemporaryDir other;
+    App a(host, folder.path());
+    App b(host, other.path());
+    a.startup();
+    b.startup();
+    a.model().xMin = -3;
+    a.mainWindow().winkelmas(2);
+    EXPECT_EQ(b.model().xMin, -10);
+    EXPECT_EQ(b.model().angleMode, 1);
+    EXPECT_NEAR(b.evaluator().evEval("sin(90)"), std::sin(90.0), 1e-12);
+}
