@@ -3,6 +3,7 @@
 #include "core/params/param_windows.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 #include "support/scripted_host.h"
@@ -37,8 +38,14 @@ protected:
         m.paramHandle[slot] = app.evaluator().evDefineVariable(name.toStdString());
         m.addParamIndex(name, slot);
         para &w = app.paraWindow(slot);
-        w.init({.state = flags, .wer = slot, .value = 1.0, .caption = QStringLiteral("Parameter: ") + name, .mk = -1,
-                .min = min, .max = max, .valueColour = 0xC0FFFF});
+        w.init({.state = flags,
+                .wer = slot,
+                .value = 1.0,
+                .caption = QStringLiteral("Parameter: ") + name,
+                .mk = -1,
+                .min = min,
+                .max = max,
+                .valueColour = 0xC0FFFF});
         return w;
     }
 
@@ -51,8 +58,14 @@ protected:
         m.paramName[slot] = QStringLiteral("anzf");
         m.paramHandle[slot] = app.evaluator().evDefineVariable("anzf");
         para &w = app.paraWindow(slot);
-        w.init({.state = para::NodeCountWindow, .wer = row, .value = 500.0, .caption = QStringLiteral("Stützstellenanzahl für f"),
-                .mk = -1, .min = 2.0, .max = 1002.0, .valueColour = 0xC0FFC0});
+        w.init({.state = para::NodeCountWindow,
+                .wer = row,
+                .value = 500.0,
+                .caption = QStringLiteral("Stützstellenanzahl für f"),
+                .mk = -1,
+                .min = 2.0,
+                .max = 1002.0,
+                .valueColour = 0xC0FFC0});
         return w;
     }
 
@@ -63,8 +76,11 @@ protected:
         m.paramName[row] = QStringLiteral("ug");
         m.paramHandle[row] = app.evaluator().evDefineVariable("ug");
         para &w = app.paraWindow(row);
-        w.init({.state = para::IntegralWindow, .wer = row, .value = m.fn[row].integralFrom,
-                .caption = QStringLiteral("ug = untere Grenze für Integralfunktion in g"), .mk = m.fn[row].integralFlag,
+        w.init({.state = para::IntegralWindow,
+                .wer = row,
+                .value = m.fn[row].integralFrom,
+                .caption = QStringLiteral("ug = untere Grenze für Integralfunktion in g"),
+                .mk = m.fn[row].integralFlag,
                 .valueColour = 0x80C0FF});
         return w;
     }
@@ -187,15 +203,9 @@ TEST_F(ParaTest, SetparMovesTheSliderButKeepsValuesOutsideTheBounds)
     };
     const std::vector<Case> cases = {
         {0, 10, 12, 1000}, // typed 12 on 0..10 stays 12, slider at its right end
-        {0, 10, -3, 0},
-        {0, 10, 2.5, 250},
-        {-5, 5, -2.5, 250},
-        {0, 1000, 0.5, 0},  // halves round to even
-        {0, 1000, 1.5, 2},
-        {0, 1000, 2.5, 2},
-        {5, 5, 5, 0},       // empty range: 0/0 is no position
-        {5, 5, 6, 1000},
-        {-1e308, 1e308, 0, 0}, // the difference overflows
+        {0, 10, -3, 0},    {0, 10, 2.5, 250},     {-5, 5, -2.5, 250}, {0, 1000, 0.5, 0}, // halves round to even
+        {0, 1000, 1.5, 2}, {0, 1000, 2.5, 2},     {5, 5, 5, 0}, // empty range: 0/0 is no position
+        {5, 5, 6, 1000},   {-1e308, 1e308, 0, 0},               // the difference overflows
     };
     para &a = family(QStringLiteral("a"), 26);
     for (const Case &c : cases) {
@@ -216,8 +226,8 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
         double typed, value;
     };
     const std::vector<Case> nodeCases = {
-        {"below 2", 1, 2}, {"above 20000", 30000, 20000}, {"fraction", 2.7, 2},
-        {"negative", -7.9, 7}, {"huge", 1e300, 20000}, {"in range", 500, 500},
+        {"below 2", 1, 2},     {"above 20000", 30000, 20000}, {"fraction", 2.7, 2},
+        {"negative", -7.9, 7}, {"huge", 1e300, 20000},        {"in range", 500, 500},
     };
     para &anz = nodeCount(0);
     for (const Case &c : nodeCases) {
@@ -321,8 +331,8 @@ TEST_F(ParaTest, TypedValueIsAFormula)
         const char *shown;
     };
     const std::vector<Case> cases = {
-        {"12", 12, 1000, "12"},   {"2,5", 2.5, 625, "2,5"}, {"b*3", 6, 800, "6"},
-        {"-10", -10, 0, "-10"},   {"sqrt(16)", 4, 700, "4"}, {"1/8", 0.125, 506, "0,125"},
+        {"12", 12, 1000, "12"}, {"2,5", 2.5, 625, "2,5"},  {"b*3", 6, 800, "6"},
+        {"-10", -10, 0, "-10"}, {"sqrt(16)", 4, 700, "4"}, {"1/8", 0.125, 506, "0,125"},
     };
     para &a = family(QStringLiteral("a"), 26);
     family(QStringLiteral("b"), 27).setpar(2);
@@ -386,7 +396,8 @@ TEST_F(ParaTest, TypedBounds)
         {"6", "-6", -10, 10, "Ungültige Parametergrenzen von a:", "Untere Grenze muss kleiner sein als obere Grenze!"},
         {"abc", "3", -10, 10, "Ungültige Parametergrenzen von a:", "Untere Grenze muss kleiner sein als obere Grenze!"},
         {"0", "1/0", -10, 10, "Ungültige Parametergrenzen von a:", "Untere Grenze muss kleiner sein als obere Grenze!"},
-        {"-1E400", "0", -10, 10, "Ungültige Parametergrenzen von a:", "Untere Grenze muss kleiner sein als obere Grenze!"},
+        {"-1E400", "0", -10, 10,
+         "Ungültige Parametergrenzen von a:", "Untere Grenze muss kleiner sein als obere Grenze!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.lo << " ; " << c.hi);
@@ -451,7 +462,8 @@ TEST_F(ParaTest, BoundsAreShownInTheAxisLabelFormat)
         const char *shown;
     };
     const std::vector<Case> cases = {
-        {10, "10"}, {2.5, "2,5"}, {1.0 / 3, "0,33"}, {-0.001, "0"}, {0.996, "1"}, {1234567, "1234567"}, {-2.25, "-2,25"},
+        {10, "10"},   {2.5, "2,5"},         {1.0 / 3, "0,33"}, {-0.001, "0"},
+        {0.996, "1"}, {1234567, "1234567"}, {-2.25, "-2,25"},
     };
     para &a = family(QStringLiteral("a"), 26);
     for (const Case &c : cases) {
@@ -492,9 +504,10 @@ TEST_F(ParaTest, MouseWheelStepsTheSlider)
         int position;
     };
     const std::vector<Case> cases = {
-        {500, 1, false, 501}, {500, -1, false, 499}, {500, 1, true, 510}, {500, -1, true, 490},
-        {995, 1, true, 995},  // would pass the maximum: nothing moves
-        {995, 1, false, 996}, {1000, 1, false, 1000}, {5, -1, true, 5}, {10, -1, true, 0}, {0, -1, false, 0},
+        {500, 1, false, 501}, {500, -1, false, 499},  {500, 1, true, 510},
+        {500, -1, true, 490}, {995, 1, true, 995}, // would pass the maximum: nothing moves
+        {995, 1, false, 996}, {1000, 1, false, 1000}, {5, -1, true, 5},
+        {10, -1, true, 0},    {0, -1, false, 0},
     };
     para &a = family(QStringLiteral("a"), 26, 0, 1000);
     for (const Case &c : cases) {
@@ -693,6 +706,29 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
     // Asking leaves every function following its parameter.
     app.paraWindow(26).setpar(2);
     EXPECT_EQ(seen("g(3)"), 7.0);
+}
+
+TEST_F(InterpretedParaTest, AParameterOfTheRangeFormulasMovesTheRangeUnlessBusy)
+{
+    app.intervalWindow().setVon(0, QStringLiteral("-a"));
+    app.intervalWindow().setBis(0, QStringLiteral("a"));
+    ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b")}));
+    app.intervalWindow().checkp();
+    para &a = app.paraWindow(26);
+    ASSERT_TRUE(a.state() & para::InXBounds);
+    ASSERT_FALSE(app.paraWindow(27).state() & para::InXBounds);
+
+    a.setpar(4);
+    EXPECT_EQ(app.model().xMin, -4);
+    EXPECT_EQ(app.model().xMax, 4);
+
+    // A batch (timer tick, interpreter) updates the range once at its end itself.
+    app.model().busy = 1;
+    a.setpar(6);
+    app.model().busy = 0;
+    EXPECT_EQ(app.model().xMax, 4);
+    app.paraWindow(27).setpar(3);
+    EXPECT_EQ(app.model().xMax, 4);
 }
 
 int main(int argc, char **argv)

@@ -54,8 +54,7 @@ protected:
     }
 
     paraView *view(int slot) { return window->findChild<paraView *>(QStringLiteral("para(%1)").arg(slot)); }
-    template <typename W>
-    W *control(int slot, const char *name)
+    template <typename W> W *control(int slot, const char *name)
     {
         return view(slot)->findChild<W *>(QString::fromLatin1(name));
     }
@@ -152,8 +151,8 @@ TEST_F(ParaViewTest, WheelStepsByOneOrByTenWithCtrl)
     QScrollBar *slider = control<QScrollBar>(26, "HScroll1");
     const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
     const auto turn = [&](int angle, Qt::KeyboardModifiers mods) {
-        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, mods, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(slider, &wheel);
         QApplication::processEvents();
     };

@@ -90,11 +90,20 @@ void para::setMk(int mode)
         app_.model().fn[wer_].integralFlag = std::int16_t(mode);
 }
 
-void para::setState(int bits) { state_ = bits; }
+void para::setState(int bits)
+{
+    state_ = bits;
+}
 
-void para::setWer(int row) { wer_ = row; }
+void para::setWer(int row)
+{
+    wer_ = row;
+}
 
-double para::wert() const { return app_.model().paramValue[index_]; }
+double para::wert() const
+{
+    return app_.model().paramValue[index_];
+}
 
 void para::setWert(double value)
 {
@@ -149,7 +158,10 @@ void para::init(const InitArgs &args)
     emit changed();
 }
 
-void para::init() { init(InitArgs{}); }
+void para::init()
+{
+    init(InitArgs{});
+}
 
 void para::changepar()
 {
@@ -246,7 +258,8 @@ void para::chpari()
     double hi = m.paramMax[index_];
     if (!typedLo || !typedHi || *typedLo >= *typedHi) {
         app_.host().messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
-                               QStringLiteral("Ungültige Parametergrenzen von ") + m.paramName[index_] + QLatin1Char(':'),
+                               QStringLiteral("Ungültige Parametergrenzen von ") + m.paramName[index_] +
+                                   QLatin1Char(':'),
                                Host::Icon::Critical, Host::Buttons::Ok);
     } else {
         lo = *typedLo;
@@ -359,7 +372,10 @@ void para::applyValueBox()
     emit changed();
 }
 
-void para::Command1_Click() { hide(); }
+void para::Command1_Click()
+{
+    hide();
+}
 
 void para::Form_Resize(double width, double /*height*/)
 {

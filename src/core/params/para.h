@@ -21,7 +21,7 @@ class para : public QObject {
 public:
     // Bits of state().
     enum : int {
-        InXBounds = 1,       // the parameter occurs in a bound of the x-range
+        InXBounds = 1, // the parameter occurs in a bound of the x-range
         InYBounds = 2,
         InTBounds = 4,
         NodeCountWindow = 8, // slots 13..25
@@ -30,7 +30,7 @@ public:
     };
 
     // Lengths in twips.
-    static constexpr double kHeight = 1085;   // every parameter window, outer height
+    static constexpr double kHeight = 1085; // every parameter window, outer height
     static constexpr double kMinWidth = 4000;
     static constexpr int kSliderSteps = 1000;
 
@@ -38,8 +38,8 @@ public:
         QString Text;
         QString ToolTipText;
         bool Enabled = true;
-        bool Locked = false;                 // read-only
-        std::uint32_t BackColor = 0xFFFFFF;  // red + 256 green + 65536 blue
+        bool Locked = false;                // read-only
+        std::uint32_t BackColor = 0xFFFFFF; // red + 256 green + 65536 blue
         double Left = 0, Top = 0, Width = 0, Height = 0;
     };
     struct ScrollBar {
@@ -133,14 +133,14 @@ public:
     void setBackColor(std::uint32_t colour);
 
     // Controls.
-    ScrollBar HScroll1;      // the slider, 0..1000 between paramMin and paramMax
-    TextBox Text1;           // lower bound
-    TextBox Text2;           // upper bound
-    TextBox Text3;           // current value
-    CommandButton Command1;  // "X"
-    WindowState window;      // outer geometry, visibility, caption
+    ScrollBar HScroll1;                     // the slider, 0..1000 between paramMin and paramMax
+    TextBox Text1;                          // lower bound
+    TextBox Text2;                          // upper bound
+    TextBox Text3;                          // current value
+    CommandButton Command1;                 // "X"
+    WindowState window;                     // outer geometry, visibility, caption
     std::optional<std::uint32_t> BackColor; // window background; empty = the desktop's default
-    bool sliderLock = false; // set while setpar runs; slider events are ignored then
+    bool sliderLock = false;                // set while setpar runs; slider events are ignored then
 
 signals:
     // State changed; the view re-reads it.

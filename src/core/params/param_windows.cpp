@@ -16,9 +16,15 @@ namespace {
 
 constexpr double kColumnShift = 300; // twips between two columns of parameter windows
 
-bool inUse(App &app, int slot) { return app.model().paramHandle[slot] > -1; }
+bool inUse(App &app, int slot)
+{
+    return app.model().paramHandle[slot] > -1;
+}
 
-bool paramDockChecked(App &app) { return app.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")); }
+bool paramDockChecked(App &app)
+{
+    return app.mainWindow().menu.isChecked(QStringLiteral("mn_pardock"));
+}
 
 } // namespace
 

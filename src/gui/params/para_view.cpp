@@ -23,7 +23,10 @@ namespace {
 constexpr int kEnter = 13;
 constexpr int kWheelNotch = 120; // angle of one wheel step in eighths of a degree
 
-QColor colourOf(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor colourOf(std::uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 void setTextIfDifferent(QLineEdit *edit, const QString &text)
 {
@@ -53,9 +56,9 @@ paraView::paraView(App &app, para &window, QWidget *parent)
     setMinimumSize(toPixelsX(para::kMinWidth), toPixelsY(para::kHeight));
     setMaximumHeight(toPixelsY(para::kHeight));
 
-    for (QWidget *w : {static_cast<QWidget *>(content_), static_cast<QWidget *>(HScroll1_),
-                       static_cast<QWidget *>(Text1_), static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_),
-                       static_cast<QWidget *>(Command1_)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(content_), static_cast<QWidget *>(HScroll1_), static_cast<QWidget *>(Text1_),
+          static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_), static_cast<QWidget *>(Command1_)})
         w->installEventFilter(this);
 
     connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int value) { core_.HScroll1_Change(value); });
@@ -101,9 +104,11 @@ void paraView::refresh()
         edit->setToolTip(box.ToolTipText);
         edit->setEnabled(box.Enabled);
         edit->setReadOnly(box.Locked);
-        QPalette p = edit->palette();
-        p.setColor(QPalette::Base, colourOf(box.BackColor));
-        edit->setPalette(p);
+        if (edit->palette().color(QPalette::Base) != colourOf(box.BackColor)) {
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, colourOf(box.BackColor));
+            edit->setPalette(p);
+        }
         place(edit, box.Left, box.Top, box.Width, box.Height);
     };
     applyBox(Text1_, core_.Text1);
@@ -122,7 +127,7 @@ void paraView::refresh()
     Command1_->setText(core_.Command1.Caption);
     place(Command1_, core_.Command1.Left, core_.Command1.Top, core_.Command1.Width, core_.Command1.Height);
 
-    if (core_.BackColor) {
+    if (core_.BackColor && content_->palette().color(QPalette::Window) != colourOf(*core_.BackColor)) {
         QPalette p = content_->palette();
         p.setColor(QPalette::Window, colourOf(*core_.BackColor));
         content_->setPalette(p);
@@ -172,7 +177,10 @@ bool paraView::eventFilter(QObject *watched, QEvent *event)
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
-void paraView::wheelEvent(QWheelEvent *event) { wheel(event); }
+void paraView::wheelEvent(QWheelEvent *event)
+{
+    wheel(event);
+}
 
 void paraView::wheel(QWheelEvent *event)
 {
@@ -193,7 +201,8 @@ void paraView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
     if (!applying_)
-        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX), height() * double(app_.model().twipsPerPixelY));
+        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX),
+                          height() * double(app_.model().twipsPerPixelY));
 }
 
 void paraView::moveEvent(QMoveEvent *event)
