@@ -168,6 +168,32 @@ TEST_F(Interpret, NamesAreFoldedToLowerCaseLikeTheEvaluatorDoes)
     }
 }
 
+TEST_F(Interpret, EveryLetterOfANameFoldsLikeTheEvaluators)
+{
+    // One name written with every letter the evaluator accepts in names, both cases:
+    // if lower-casing it gave another name than the evaluator's folding, the name
+    // would be reported unknown again after its definition.
+    QString name;
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        name += QChar(c);
+        name += QChar(char16_t(c + 32));
+    }
+    for (char16_t c = 0xC0; c <= 0xFF; ++c)
+        if (c != 0xD7 && c != 0xF7)
+            name += QChar(c);
+    name += QChar(0x178);
+    name += QChar(0x1E9E);
+    for (char16_t c = 0x391; c <= 0x3C9; ++c)
+        if (c != 0x3A2 && (c <= 0x3A9 || c >= 0x3B1))
+            name += QChar(c);
+    const QString row = QStringLiteral("f(x) = 2*") + name;
+    ASSERT_TRUE(run({row.toUtf8().constData()}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(m.paramName[26], name.toLower());
+    EXPECT_FALSE(slotUsed(27));
+    EXPECT_EQ(value("f(0)"), 2.0);
+}
+
 TEST_F(Interpret, DetectionEndsWhenTheEvaluatorRunsOutOfVariables)
 {
     // More names than the evaluator can hold: the run must end, with an error, not loop.
