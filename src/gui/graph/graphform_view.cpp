@@ -156,14 +156,15 @@ QMdiSubWindow *createGraphWindow(App &app, QMdiArea *area)
     sub->setObjectName(QStringLiteral("graphformWindow"));
     sub->setWindowTitle(graphform::caption());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    // The inner area starts square.
+    sub->show();
+    // The inner area starts square; the frame keeps what the platform gives it.
     const int inner = 600;
-    view->resize(inner, inner);
-    sub->adjustSize();
+    const QSize frame = sub->size() - view->size();
+    sub->resize(inner + frame.width(), inner + frame.height());
     const double outer = graphform::Form_Load(sub->height(), view->width(), view->height());
     sub->resize(sub->width(), int(std::lround(outer)));
-    sub->move(0, 0);
-    sub->show();
+    // Beside the term editor.
+    sub->move(420, 0);
     return sub;
 }
 
