@@ -1,0 +1,302 @@
+// The term editor and the interval window through their real widgets, with the whole
+// application running on the offscreen platform.
+
+#include "core/graph/graphform.h"
+#include "core/model/plot_model.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/termform.h"
+#include "gui/graph/graphform_view.h"
+#include "gui/shell/mother_view.h"
+#include "gui/terms/term_windows.h"
+#include "render/painter_canvas.h"
+#include "support/scripted_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace lorimund;
+
+namespace {
+class TermsOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(folder.isValid());
+        app = std::make_unique<App>(host, folder.path());
+        window = std::make_unique<motherView>(*app);
+        app->startup();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        app.reset();
+    }
+
+    QLineEdit *row(int i) { return window->findChild<QLineEdit *>(QStringLiteral("fnam(%1)").arg(i)); }
+    QLabel *label9() { return window->findChild<QLabel *>(QStringLiteral("Label9")); }
+    QImage graphImage()
+    {
+        auto *view = window->findChild<graphformView *>(QStringLiteral("graphform"));
+        return view && view->canvas() ? view->canvas()->image() : QImage();
+    }
+    // Pixels of the graph image in the colour of a row's colour slot.
+    int pixelsOfRow(int rowIndex)
+    {
+        const QImage image = graphImage();
+        const std::uint32_t c = app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].colourSlot)];
+        const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
+        // Strokes may be anti-aliased: count the pixels close to the colour.
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - r) + std::abs(qGreen(p) - g) + std::abs(qBlue(p) - b) < 120;
+            }
+        return n;
+    }
+    void typeIntoRow(int i, const QString &text)
+    {
+        QLineEdit *edit = row(i);
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    std::unique_ptr<App> app;
+    std::unique_ptr<motherView> window;
+};
+} // namespace
+
+TEST_F(TermsOnScreen, TypedParabolaIsRewrittenAndDrawn)
+{
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_TRUE(row(0)->isVisible());
+    EXPECT_FALSE(row(1)->isVisible());
+    EXPECT_EQ(row(0)->font().family(), QStringLiteral("Arial"));
+    ASSERT_FALSE(graphImage().isNull());
+    EXPECT_EQ(pixelsOfRow(0), 0);
+
+    typeIntoRow(0, QStringLiteral("x^2"));
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2"));
+    EXPECT_EQ(label9()->text(), QStringLiteral("Ok."));
+
+    // The parabola passes through (±sqrt(y), y): its colour is there in the image.
+    const PlotModel &m = app->model();
+    const QImage image = graphImage();
+    const auto blueNear = [&image](int px, int py) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb p = image.pixel(std::clamp(px + dx, 0, image.width() - 1),
+                                           std::clamp(py + dy, 0, image.height() - 1));
+                if (qBlue(p) > 180 && qRed(p) < 140 && qGreen(p) < 140)
+                    return true;
+            }
+        return false;
+    };
+    ASSERT_EQ(m.colourTable[0], rgb(0, 0, 255));
+    for (double y : {0.25, 1.0, 2.0, 4.0, 6.25, 9.0}) {
+        for (double x : {-std::sqrt(y), std::sqrt(y)}) {
+            const int px = int(std::lround((x - m.xMin) / (m.xMax - m.xMin) * image.width()));
+            const int py = int(std::lround((m.yMax - y) / (m.yMax - m.yMin) * image.height()));
+            EXPECT_TRUE(blueNear(px, py)) << "no graph pixel near (" << x << ", " << y << ")";
+        }
+    }
+    // ... and nowhere far from it: (3, 1) is white or grid.
+    EXPECT_FALSE(blueNear(int((3 - m.xMin) / (m.xMax - m.xMin) * image.width()),
+                          int((m.yMax - 1) / (m.yMax - m.yMin) * image.height())));
+}
+
+TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
+{
+    typeIntoRow(0, QStringLiteral("a*x^2+b"));
+    ASSERT_EQ(row(0)->text(), QStringLiteral("f(x) = a*x^2+b"));
+    QAction *all = nullptr;
+    for (QAction *a : window->findChildren<QAction *>())
+        if (a->objectName() == QLatin1String("mn_para"))
+            all = a;
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    QApplication::processEvents();
+
+    const int slot = app->model().findParam(QStringLiteral("a"));
+    ASSERT_GE(slot, kFirstFamilySlot);
+    auto *paraWindow = window->findChild<QMdiSubWindow *>(QStringLiteral("para(%1)").arg(slot));
+    ASSERT_NE(paraWindow, nullptr);
+    EXPECT_TRUE(paraWindow->isVisible());
+    auto *slider = paraWindow->findChild<QScrollBar *>(QStringLiteral("HScroll1"));
+    ASSERT_NE(slider, nullptr);
+
+    const QImage before = graphImage();
+    const int upwards = pixelsOfRow(0);
+    EXPECT_GT(upwards, 0);
+    slider->setValue(100); // a = -8
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(app->model().paramValue[std::size_t(slot)], -8);
+    const QImage after = graphImage();
+    EXPECT_NE(before, after);
+    EXPECT_GT(pixelsOfRow(0), 0);
+    // a = -8 opens the parabola downwards: its vertex (0, 1) is now the top of the graph.
+    const PlotModel &m = app->model();
+    const int column = int((0 - m.xMin) / (m.xMax - m.xMin) * after.width());
+    int topmost = -1;
+    for (int y = 0; y < after.height() && topmost < 0; ++y) {
+        const QRgb p = after.pixel(column, y);
+        if (qBlue(p) > 180 && qRed(p) < 140 && qGreen(p) < 140)
+            topmost = y;
+    }
+    const int vertexRow = int((m.yMax - 1) / (m.yMax - m.yMin) * after.height());
+    EXPECT_NEAR(topmost, vertexRow, 3);
+}
+
+TEST_F(TermsOnScreen, BadRowShowsTheMessageOnRed)
+{
+    typeIntoRow(0, QStringLiteral("f(x) == 2"));
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) == 2"));
+    EXPECT_EQ(label9()->text(), QStringLiteral("Zu viele Gleichheitszeichen!"));
+    EXPECT_EQ(label9()->palette().color(QPalette::Window), QColor(150, 0, 0));
+
+    typeIntoRow(0, QStringLiteral("f(x) = x"));
+    EXPECT_EQ(label9()->text(), QStringLiteral("Ok."));
+    EXPECT_NE(label9()->palette().color(QPalette::Window), QColor(150, 0, 0));
+}
+
+TEST_F(TermsOnScreen, KeysAndButtonsChangeTheRows)
+{
+    typeIntoRow(0, QStringLiteral("x"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(row(1)->isVisible());
+    EXPECT_TRUE(row(1)->hasFocus());
+    QTest::keyClicks(row(1), QStringLiteral("2*x"));
+    QTest::keyClick(row(1), Qt::Key_Escape);
+    EXPECT_EQ(row(1)->text(), QString());
+    QTest::keyClicks(row(1), QStringLiteral("2*x"));
+    // Moving to row 0 with the mouse applies row 1.
+    QTest::mouseClick(row(0), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x"));
+
+    auto *plus = window->findChild<QPushButton *>(QStringLiteral("cmplus(0)"));
+    QTest::mouseClick(plus, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(app->model().rowCount, 1);
+    EXPECT_EQ(row(0)->text(), QStringLiteral("g(x) = 2*x"));
+    EXPECT_FALSE(row(1)->isVisible());
+
+    // The window cannot be dragged higher: its height is fixed to the rows.
+    QMdiSubWindow *sub = window->termWindows()->termWindow();
+    EXPECT_EQ(sub->minimumHeight(), sub->maximumHeight());
+    EXPECT_EQ(sub->minimumWidth(), 3315 / 15);
+}
+
+TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
+{
+    typeIntoRow(0, QStringLiteral("x^2"));
+    ASSERT_GT(pixelsOfRow(0), 50);
+    auto *fcol = window->findChild<QLabel *>(QStringLiteral("fcol(0)"));
+    ASSERT_NE(fcol, nullptr);
+    EXPECT_EQ(fcol->toolTip(), QStringLiteral("Rechte Maustaste: Ändern der Eigenschaften"));
+    QTest::mousePress(fcol, Qt::RightButton);
+    QApplication::processEvents();
+    QMenu *menu = window->termWindows()->openPopup();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Farbe ändern")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("verbergen")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("zusätzliche Eingabezeile nach dieser")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("zurück zoomen")));
+
+    // "verbergen" hides the graph and greys the row.
+    QAction *hide = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QLatin1String("verbergen"))
+            hide = a;
+    ASSERT_NE(hide, nullptr);
+    menu->close();
+    hide->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(app->model().fn[0].visible);
+    EXPECT_EQ(row(0)->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(pixelsOfRow(0), 0);
+}
+
+TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
+{
+    QAction *inter = nullptr;
+    for (QAction *a : window->findChildren<QAction *>())
+        if (a->objectName() == QLatin1String("mn_inter"))
+            inter = a;
+    ASSERT_NE(inter, nullptr);
+    EXPECT_EQ(inter->shortcut(), QKeySequence(QStringLiteral("F8")));
+    inter->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow *sub = window->termWindows()->intervalWindow();
+    ASSERT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Dargestellter Bereich"));
+
+    auto *von = sub->findChild<QLineEdit *>(QStringLiteral("von(0)"));
+    auto *bis = sub->findChild<QLineEdit *>(QStringLiteral("bis(0)"));
+    QTest::keyClicks(von, QStringLiteral("-2,5"));
+    QTest::keyClicks(bis, QStringLiteral("5"));
+    QTest::mouseClick(sub->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(app->model().xMin, -2.5);
+    EXPECT_EQ(app->model().xMax, 5);
+    EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("nvon(0)"))->text(), QStringLiteral("-2,5"));
+    EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->text(), QStringLiteral("O.k."));
+
+    bis->clear();
+    QTest::keyClicks(bis, QStringLiteral("-2,5"));
+    QTest::keyClick(bis, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->text(),
+              QStringLiteral("x-Bereich: Grenzen müssen verschieden sein!"));
+    EXPECT_EQ(app->model().xMax, 5);
+
+    // "1:1" with the right button fits the x-range to the surface.
+    auto *one = sub->findChild<QPushButton *>(QStringLiteral("Command3"));
+    QTest::mouseClick(one, Qt::RightButton);
+    const double w = app->graph().picWidth;
+    const double h = app->graph().picHeight;
+    EXPECT_NEAR((app->model().xMax - app->model().xMin) / (app->model().yMax - app->model().yMin), w / h, 1e-9);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
