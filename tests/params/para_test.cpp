@@ -1,3 +1,4 @@
+#include "core/graph/graphform.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/params/param_windows.h"
@@ -230,13 +231,16 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
         {"negative", -7.9, 7}, {"huge", 1e300, 20000},        {"in range", 500, 500},
     };
     para &anz = nodeCount(0);
+    // The step follows the x-range of the graph window's last rescale, not a range set since.
+    app.graph().xRange = 8;
+    app.model().xMax = 30;
     for (const Case &c : nodeCases) {
         SCOPED_TRACE(c.what);
         anz.setpar(c.typed);
         EXPECT_EQ(anz.wert(), c.value);
         EXPECT_EQ(seen("anzf"), c.value);
         EXPECT_EQ(app.model().fn[0].nodeCount, c.value - 1);
-        EXPECT_DOUBLE_EQ(app.model().nodeStep[0], 20 / (c.value - 1)); // x-range -10..10
+        EXPECT_DOUBLE_EQ(app.model().nodeStep[0], 8 / (c.value - 1));
         EXPECT_EQ(anz.Text3.Text, QString::number(int(c.value)));
     }
 
@@ -609,6 +613,25 @@ TEST_F(ParamWindowsTest, ArrangementFillsColumnsFromTheBottomAndStartsANewOne300
     EXPECT_EQ(app.paraWindow(26).window.top, 10000 - 3 * 1085);
     arrangeParamColumns(app, 13000, 10000, 9000.0);
     EXPECT_EQ(app.paraWindow(28).window.left, 0);
+}
+
+TEST_F(ParamWindowsTest, ArrangementStartsBesideTheVisibleGraphWindow)
+{
+    visibleFamily({26, 27});
+    app.mainWindow().ScaleWidth = 20000;
+    app.mainWindow().ScaleHeight = 10000;
+    WindowState &graph = app.graph().state;
+    graph.left = 1000;
+    graph.width = 8000;
+    graph.visible = true;
+    app.arrangeParamWindows();
+    EXPECT_EQ(app.paraWindow(27).window.left, 9000);
+    EXPECT_EQ(app.paraWindow(27).window.top, 10000 - 1085);
+    EXPECT_EQ(app.paraWindow(26).window.left, 9000);
+    EXPECT_EQ(app.paraWindow(26).window.top, 10000 - 2 * 1085);
+    graph.visible = false;
+    app.arrangeParamWindows();
+    EXPECT_EQ(app.paraWindow(27).window.left, 0);
 }
 
 TEST_F(ParamWindowsTest, ShowParamWindowsShowsTheFamilyArrangesAndRaisesLowestOnTop)

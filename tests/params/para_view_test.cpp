@@ -114,8 +114,8 @@ TEST_F(ParaViewTest, ShowAllParametersShowsTheFamilyWindowsWithTheirCaptions)
     EXPECT_EQ(view(27)->geometry().bottom(), area.height() - 1);
     EXPECT_LT(view(26)->geometry().bottom(), view(27)->geometry().top());
     EXPECT_GE(view(26)->geometry().bottom(), view(27)->geometry().top() - 2);
-    EXPECT_EQ(view(26)->x(), 0);
-    EXPECT_EQ(view(27)->x(), 0);
+    EXPECT_EQ(view(26)->x(), view(27)->x()); // one column
+    EXPECT_LE(view(26)->geometry().right(), area.right());
     // The lowest slot is on top.
     const QList<QMdiSubWindow *> order = window->mdiArea()->subWindowList(QMdiArea::StackingOrder);
     EXPECT_GT(order.indexOf(view(26)), order.indexOf(view(27)));

@@ -1,6 +1,7 @@
 #include "core/params/para.h"
 
 #include "core/expr/translate.h"
+#include "core/graph/graphform.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
@@ -216,9 +217,9 @@ bool para::setpar(double value, bool fromSlider)
             if (ownRow) {
                 FunctionRow &row = m.fn[wer_];
                 row.nodeCount = std::int16_t(n - 1);
-                // The graph window keeps the width of its last rescale; it equals the model's range.
+                // The width of the x-range as the graph window's last rescale computed it.
                 if (row.curvePartner == -2)
-                    m.nodeStep[wer_] = (m.xMax - m.xMin) / (n - 1);
+                    m.nodeStep[wer_] = app_.graph().xRange / (n - 1);
             }
         } else if (state_ & WholeNumbers) {
             value = std::floor(value);

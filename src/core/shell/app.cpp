@@ -194,8 +194,9 @@ bool App::interpretAll() { return interpreter_->interpretAll(); }
 
 void App::arrangeParamWindows()
 {
-    // The graph window's right edge joins here once that window exists.
-    arrangeParamColumns(*this, mother_->ScaleWidth, mother_->ScaleHeight, std::nullopt);
+    const WindowState &g = graphform_->state;
+    arrangeParamColumns(*this, mother_->ScaleWidth, mother_->ScaleHeight,
+                        g.visible ? std::optional<double>(g.left + g.width) : std::nullopt);
 }
 
 void App::showParamWindows() { showFamilyParamWindows(*this); }
