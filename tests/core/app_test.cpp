@@ -80,6 +80,9 @@ TEST_F(AppStartup, DefaultsAfterStart)
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_axevis")));
     EXPECT_FALSE(app.mainWindow().menu.isChecked(QStringLiteral("mn_autoint")));
+    // The program's own definitions are there before any formula is interpreted.
+    EXPECT_DOUBLE_EQ(app.evaluator().evEval("pi"), M_PI);
+    EXPECT_DOUBLE_EQ(app.evaluator().evEval("wurzel(9)"), 3);
 }
 
 TEST_F(AppStartup, AngleModeChecksExactlyOneItemAndReachesTheEvaluator)

@@ -1,5 +1,7 @@
 #include "core/shell/app.h"
 
+#include "core/expr/evaluator_setup.h"
+
 #include "core/graph/graphform.h"
 
 #include "core/collection/collection_file.h"
@@ -93,6 +95,7 @@ void App::startup()
     m.mouseMode = 4;
     m.paramHandle.fill(-1);
     setDefaults(0);
+    installBuiltins(evaluator_);
     m.xLabelFormat = QStringLiteral("0.") + QString(m.xDecimals, QLatin1Char('#'));
     m.yLabelFormat = QStringLiteral("0.") + QString(m.yDecimals, QLatin1Char('#'));
     graphform_->rescale();
