@@ -1,0 +1,127 @@
+// Redraw of a heavy plot on a 1000 x 800 pixel surface: eleven plain rows with 999
+// sample intervals (two of them family functions drawn 11 times, two integral
+// functions) and one parametric curve, which fills the 13 rows.
+//   FullRedraw        background drawn anew (after a change of the view)
+//   ParameterRedraw   background from the snapshot (slider, timer, mouse coupling)
+// each on the QPainter canvas, on the recording canvas of the tests, and on a canvas
+// that discards everything (evaluation and the sampling loops alone).
+#include "graph/graph_fixture.h"
+#include "render/painter_canvas.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace lorimund;
+using lorimund::testing::GraphFixture;
+
+namespace {
+
+class NullCanvas : public Canvas {
+public:
+    int pixelWidth() const override { return 1000; }
+    int pixelHeight() const override { return 800; }
+    void clear(std::uint32_t) override {}
+    void setPen(const PenSpec &) override {}
+    void setFont(const FontSpec &) override {}
+    void setTextColour(std::uint32_t) override {}
+    void moveTo(int x, int y) override { sink_ += x + y; }
+    void lineTo(int x, int y) override { sink_ += x - y; }
+    void polygon(const std::vector<CanvasPoint> &, std::uint32_t) override {}
+    void fillEllipse(int, int, int, int, std::uint32_t) override {}
+    void frameEllipse(int, int, int, int, std::uint32_t, int) override {}
+    void textOut(int, int, const QString &) override {}
+    TextSize textExtent(const QString &text) override { return {int(text.size()) * 7, 14}; }
+    void takeSnapshot() override { snapshot_ = true; }
+    bool restoreSnapshot() override { return snapshot_; }
+    void discardSnapshot() override { snapshot_ = false; }
+    long sink_ = 0;
+
+private:
+    bool snapshot_ = false;
+};
+
+enum class Surface { Painter, Recording, Null };
+
+struct Scene {
+    GraphFixture f;
+    Evaluator::Handle a = 0;
+    double value = 1;
+
+    explicit Scene(Surface surface)
+        : f(1000, 800,
+            surface == Surface::Painter  ? std::unique_ptr<Canvas>(std::make_unique<ImageCanvas>(1000, 800))
+            : surface == Surface::Null   ? std::unique_ptr<Canvas>(std::make_unique<NullCanvas>())
+                                         : nullptr)
+    {
+        PlotModel &m = f.model;
+        m.paramHandle[26] = a = f.ev.evDefineVariable("a");
+        m.paramHandle[27] = f.ev.evDefineVariable("b");
+        f.ev.evSetVariable(a, 1);
+        m.familyParam = 26;
+        const char *plain[] = {"sin(_x)*3",       "_x^3/50-_x",        "sqrt(abs(_x))*2",
+                               "exp(-_x^2/8)*5",  "cos(2*_x)+_x/3",    "1/(1+_x^2)*4",
+                               "(_x^3-2*_x)/(_x^2+1)"};
+        int row = 0;
+        for (const char *t : plain)
+            f.function(row++, QString::fromLatin1(t));
+        for (const char *t : {"a*_x^2/10+b", "a*sin(_x)+b"}) {
+            f.function(row, QString::fromLatin1(t));
+            m.fn[std::size_t(row)].usesFamilyParam = true;
+            m.fn[std::size_t(row)].familyAllowed = true;
+            ++row;
+        }
+        for (const char *t : {"(cos(_x))", "(_x/4)"}) {
+            f.function(row, QStringLiteral("integral") + QString::fromLatin1(t));
+            m.intTerm[std::size_t(row)] = QString::fromLatin1(t);
+            ++row;
+        }
+        f.curve(row, QStringLiteral("5*cos(3*_x)"), QStringLiteral("4*sin(2*_x)"));
+        m.tMin = 0;
+        m.tMax = 2 * M_PI;
+        for (auto &r : m.fn)
+            r.nodeCount = 999;
+        f.graph->rescale();
+        f.graph->refresh();
+    }
+    void nextParameter()
+    {
+        value = value > 3 ? 1 : value + 0.01;
+        f.ev.evSetVariable(a, value);
+    }
+};
+
+void redraw(benchmark::State &state, Surface surface, bool full)
+{
+    Scene scene(surface);
+    auto *recording = dynamic_cast<lorimund::testing::RecordingCanvas *>(scene.f.canvas);
+    for (auto _ : state) {
+        if (recording)
+            recording->reset();
+        scene.nextParameter();
+        if (full)
+            scene.f.graph->refresh();
+        else
+            scene.f.graph->redraw();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(redraw, FullRedraw_QPainter, Surface::Painter, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw, ParameterRedraw_QPainter, Surface::Painter, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw, FullRedraw_Recording, Surface::Recording, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
