@@ -118,3 +118,20 @@ TEST(ViewShifts, NudgersMoveOnePercentOfTheRange)
     // The mapping follows at once.
     EXPECT_DOUBLE_EQ(f.ev.evEval("xmi"), -9);
 }
+
+TEST(Resize, WideSurfacesKeepTheirFullSize)
+{
+    // 2500 pixels are 37500 twips, beyond a 16-bit value.
+    GraphFixture f(2500, 300);
+    EXPECT_DOUBLE_EQ(f.graph->picWidth, 37500);
+    f.setChecked("mn_viewnumb", false);
+    f.view(1, 21, 1, 21);
+    f.draw();
+    int labels = 0;
+    for (const auto &o : f.rec().of(lorimund::testing::RecordingCanvas::Kind::Text)) {
+        ++labels;
+        EXPECT_GT(o.x, 2450) << "y labels at the right edge";
+        EXPECT_LT(o.x2, 2500);
+    }
+    EXPECT_GT(labels, 3);
+}

@@ -104,8 +104,9 @@ double graphform::Form_Load(double outerHeight, double innerWidth, double innerH
 
 void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrollWidth, double hScrollHeight)
 {
-    const double W = toInt16(innerWidth);
-    const double H = toInt16(innerHeight);
+    // Whole twips; not limited to 16 bits, so that wide screens keep their full size.
+    const double W = roundEven(innerWidth);
+    const double H = roundEven(innerHeight);
     Picture1 = {0, 0, std::max(0.0, W - 50 - vScrollWidth), std::max(0.0, H - 450 - hScrollHeight)};
     VScroll1 = {Picture1.width + 30, 0, vScrollWidth, Picture1.height};
     HScroll1 = {0, Picture1.height + 30, Picture1.width, hScrollHeight};
@@ -561,7 +562,7 @@ void graphform::drawXLabels(double oy, bool xVisible)
         xv = xStep * k + m.gridStartX;
         const QString text = fmtnum(xv, m.xLabelFormat);
         selectObject(kNumberFont);
-        const double w = toInt16(dc.textExtent(text).width * tx);
+        const double w = roundEven(dc.textExtent(text).width * tx);
         const double c = roundEven((xv - m.xMin) * xmu);
         const double left = roundEven(c - w / 2);
         if (left > last + 80 && left + w < picWidth) {
@@ -597,8 +598,8 @@ void graphform::drawYLabels(double ox, bool yVisible)
         const double top = roundEven(charHeight[1] / 2.0 + cy);
         if (top > last && top < picHeight) {
             selectObject(kNumberFont);
-            const double w = toInt16(dc.textExtent(text).width * tx);
-            double lx = toInt16(yVisible ? ox - w - 135 : picWidth - w - 70);
+            const double w = roundEven(dc.textExtent(text).width * tx);
+            double lx = roundEven(yVisible ? ox - w - 135 : picWidth - w - 70);
             if (lx < 0)
                 lx = roundEven(ox + 120);
             dc.textOut(px(lx / tx), px((picHeight - top) / ty), text);
