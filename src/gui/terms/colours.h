@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -15,10 +16,12 @@ inline constexpr std::uint32_t kSystemWindow = 0x80000005;
 // A core colour (red + 256 green + 65536 blue, or a system colour code) on screen.
 inline QColor screenColour(std::uint32_t colour, const QWidget *widget)
 {
+    // The desktop's palette for this kind of widget, not the widget's own, which may
+    // already carry an earlier colour.
     if (colour == kSystemButtonFace)
-        return widget->palette().color(QPalette::Button);
+        return QApplication::palette(widget).color(QPalette::Button);
     if (colour == kSystemWindow)
-        return widget->palette().color(QPalette::Base);
+        return QApplication::palette(widget).color(QPalette::Base);
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
@@ -27,13 +30,16 @@ inline void paintBack(QWidget *widget, std::uint32_t colour, QPalette::ColorRole
 {
     QPalette pal = widget->palette();
     const QColor back = screenColour(colour, widget);
-    if (pal.color(role) == back && widget->autoFillBackground())
+    const QPalette::ColorRole textRole = role == QPalette::Window ? QPalette::WindowText : QPalette::Text;
+    const QColor text = back.lightness() < 110 ? QColor(Qt::white) : QApplication::palette(widget).color(textRole);
+    if (pal.color(role) == back && pal.color(textRole) == text)
         return;
     pal.setColor(role, back);
-    if (role == QPalette::Window)
-        pal.setColor(QPalette::WindowText, back.lightness() < 110 ? Qt::white : Qt::black);
+    pal.setColor(textRole, text);
     widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
+    // Labels paint their own background; text boxes paint their base themselves.
+    if (role == QPalette::Window)
+        widget->setAutoFillBackground(true);
 }
 
 } // namespace lorimund
