@@ -29,7 +29,7 @@ using namespace lorimund;
 namespace {
 
 // The running application with its main window on screen after the rows
-// f(x)=a*x+b and g(x)=b^2 were interpreted: two family parameters, a and b.
+// f(x)=a*x+b and g(x)=b*b were interpreted: two family parameters, a and b.
 class ParaViewTest : public ::testing::Test {
 protected:
     ParaViewTest()
@@ -41,7 +41,7 @@ protected:
         window->show();
         QApplication::processEvents();
         app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x+b");
-        app->termEditor().fnam[1] = QStringLiteral("g(x)=b^2");
+        app->termEditor().fnam[1] = QStringLiteral("g(x)=b*b");
         app->model().rowCount = 2;
         app->model().lastRow = 1;
         EXPECT_TRUE(app->interpretAll());
@@ -205,6 +205,30 @@ TEST_F(ParaViewTest, TypedBoundsAndTheirMessage)
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Ungültige Parametergrenzen von a:"));
     EXPECT_EQ(hi->text(), QStringLiteral("10"));
     EXPECT_EQ(app->model().paramMax[26], 10);
+}
+
+TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
+{
+    showAll();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *lo = control<QLineEdit>(26, "Text1");
+    QScrollBar *slider = control<QScrollBar>(26, "HScroll1");
+    lo->setFocus(Qt::MouseFocusReason);
+    lo->selectAll();
+    QTest::keyClicks(lo, QStringLiteral("-2"));
+    EXPECT_EQ(app->model().paramMin[26], -10); // typing alone changes nothing
+    slider->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(app->model().paramMin[26], -2);
+    EXPECT_EQ(slider->value(), 250);
+
+    // Keys on the focused slider step it: right and page up towards the upper bound.
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    QApplication::processEvents();
+    EXPECT_EQ(slider->value(), 261);
+    EXPECT_DOUBLE_EQ(seen("a"), -2 + 12 * 0.261);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ParaViewTest, RefreshLeavesTheBoxTheUserTypesInAlone)

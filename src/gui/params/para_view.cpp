@@ -50,6 +50,11 @@ paraView::paraView(App &app, para &window, QWidget *parent)
     Text3_->setObjectName(QStringLiteral("Text3"));
     Command1_->setObjectName(QStringLiteral("Command1"));
     Command1_->setFocusPolicy(Qt::TabFocus);
+    // Like the bound boxes the slider takes the focus, so clicking it applies an edited box
+    // and the arrow and page keys step it.
+    HScroll1_->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar inverts its keys by default, so that the right arrow would lower the value.
+    HScroll1_->setInvertedControls(false);
     // "X" hides the window; the frame offers only its title.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidget(content_);
