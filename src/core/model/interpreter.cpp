@@ -63,42 +63,93 @@ int definePlaceholders(const PlotModel &model, Evaluator &ev)
     return count;
 }
 
+// Working state of one run of the interpreter.
+struct Interpreter::Run {
+    QString status;                 // shown at the end, empty = success
+    QString familyName;             // name of the family parameter before the run
+    std::vector<int> freeSlots;     // family slots still free, lowest first
+    std::vector<NewParam> newParams; // parameters that had no slot before
+    // Names defined as parameters in this run: the evaluator must never report one of
+    // them unknown again; if it does, the line is refused instead of looped on.
+    QSet<QString> definedNames;
+};
+
 Interpreter::Interpreter(App &app) : app_(app) {}
 
 bool Interpreter::interpretAll()
 {
     PlotModel &m = app_.model();
     Evaluator &ev = app_.evaluator();
-    termform &editor = app_.termEditor();
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
-    const int L = R - 1;
+    Run run;
 
     const std::int16_t savedBusy = m.busy;
     m.busy = 1;
-    m.runningTimers.clear();
-    if (MenuItem *go = app_.mainWindow().menu.find(QStringLiteral("mn_timergo")))
-        go->caption = QStringLiteral("Alle &Timer gleichzeitig starten");
-
+    stopAnimation();
     resetEvaluatorState(ev, m);
 
     m.paramMemo.clear();
     m.paramIndex = QStringLiteral(":");
-    QString status = editor.checknames();
-    QString familyName;
+    run.status = app_.termEditor().checknames();
     if (m.familyParam >= 0 && m.familyParam < kSlotCount)
-        familyName = m.paramName[m.familyParam];
+        run.familyName = m.paramName[m.familyParam];
 
     app_.rescale();
     ev.evSetVariable(m.varSw, 1);
 
+    translateRows(run);
+    setupAuxSlots(app_);
+    hideStaleAuxWindows();
+    memoriseParams(run);
+    detectParams(run);
+    freeVanishedParams();
+    if (!assignNewParams(run)) {
+        app_.host().messageBox(QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) +
+                                   QStringLiteral(" Parameter!"),
+                               QString(), Host::Icon::Critical, Host::Buttons::Ok);
+        m.busy = savedBusy;
+        return false;
+    }
+
+    if (m.findParam(run.familyName) == -1)
+        m.familyParam = -1;
+    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+    m.busy = savedBusy;
+
+    const QString undefined = defineAll();
+    if (!undefined.isEmpty())
+        run.status = undefined;
+    termform &editor = app_.termEditor();
+    if (run.status.isEmpty())
+        editor.showerror(QStringLiteral("Ok."), termform::kButtonFace);
+    else
+        editor.showerror(run.status, termform::kStatusErrorColour);
+
+    app_.intervalWindow().parseFormulas();
+    markFamilyRows();
+    return true;
+}
+
+void Interpreter::stopAnimation()
+{
+    app_.model().runningTimers.clear();
+    if (MenuItem *go = app_.mainWindow().menu.find(QStringLiteral("mn_timergo")))
+        go->caption = QStringLiteral("Alle &Timer gleichzeitig starten");
+}
+
+void Interpreter::translateRows(Run &run)
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     const bool autoIntegral = app_.mainWindow().menu.isChecked(QStringLiteral("mn_autoint"));
-    for (int i = 0; i <= L; ++i) {
+    for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {
             m.fTerm[i].clear();
-            if (!status.isEmpty())
-                status += QStringLiteral("; ");
-            status += m.fn[i].name + argText(m) + QStringLiteral(": ") + e;
+            if (!run.status.isEmpty())
+                run.status += QStringLiteral("; ");
+            run.status += m.fn[i].name + argText(m) + QStringLiteral(": ") + e;
         }
         m.intTerm[i] = integrandOf(m.fTerm[i]);
         if (autoIntegral) {
@@ -115,135 +166,163 @@ bool Interpreter::interpretAll()
     }
     for (auto &row : m.fn)
         row.calledTerms.clear();
+}
 
-    setupAuxSlots(app_);
-
+void Interpreter::hideStaleAuxWindows()
+{
+    PlotModel &m = app_.model();
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
         para &bound = app_.paraWindow(slot);
         const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
         if (bound.window.visible && m.intTerm[owner].isEmpty())
             bound.hide();
-        para &nodes = app_.paraWindow(slot + kFirstNodeSlot);
+        const int nodeSlot = slot + kFirstNodeSlot;
+        para &nodes = app_.paraWindow(nodeSlot);
         const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
-        if (nodes.window.visible &&
-            m.paramName[slot + kFirstNodeSlot] != QStringLiteral("anz") + m.fn[nodeOwner].name) {
+        if (nodes.window.visible && m.paramName[nodeSlot] != QStringLiteral("anz") + m.fn[nodeOwner].name) {
             nodes.hide();
-            m.paramHandle[slot + kFirstNodeSlot] = -1;
+            m.paramHandle[nodeSlot] = -1;
         }
     }
+}
 
-    // Slots that are still free at the end, lowest first.
-    std::vector<int> freeSlots;
+void Interpreter::memoriseParams(Run &run)
+{
+    PlotModel &m = app_.model();
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
         if (m.paramHandle[slot] > -1)
             m.paramMemo += QLatin1Char('[') + m.paramName[slot] + QLatin1Char(']') + QString::number(slot) +
                            QLatin1Char(';');
-        freeSlots.push_back(slot);
+        run.freeSlots.push_back(slot);
     }
+}
 
-    std::vector<NewParam> newParams;
-    // Names defined as parameters in this run: the evaluator must never report one of
-    // them unknown again; if it does, the line is refused instead of looping.
-    QSet<QString> definedNames;
+QString Interpreter::checkLineText(int j, QString *label) const
+{
+    const PlotModel &m = app_.model();
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
+    if (row >= 0) {
+        *label = m.fn[row].name;
+        return m.fTerm[row];
+    }
+    QString t;
+    if (j == R) {
+        // Colour, equation and type of a line become one sum: the evaluator has no
+        // implicit product, so fields separated by blanks would not parse.
+        t = m.linesText;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("+"));
+        t.replace(QLatin1Char(':'), QLatin1Char('+'));
+        t.remove(QStringLiteral("x="));
+        t.remove(QStringLiteral("y="));
+        t.remove(QStringLiteral("c="));
+        *label = QStringLiteral("Geradenfenster");
+    } else if (j == R + 1) {
+        t = m.pointsText;
+        *label = QStringLiteral("Punktefenster");
+    } else {
+        // The bounds stand side by side in brackets, "(a)(b)"; join them into a sum.
+        t = m.intervalFormulaText;
+        t.replace(QStringLiteral(")("), QStringLiteral(")+("));
+        *label = QStringLiteral("Intervallfenster");
+    }
+    return t;
+}
 
-    const int lineCount = 2 * R + 3;
-    for (int j = 0; j < lineCount; ++j) {
-        const bool firstPass = j < R + 3;
-        const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
-        QString t;
+void Interpreter::detectParams(Run &run)
+{
+    // The rows, the lines, points and interval texts, then the rows once more without
+    // placeholders to find which defined functions each row calls.
+    const int R = std::clamp<int>(app_.model().rowCount, 0, kRowCount);
+    for (int j = 0; j < 2 * R + 3; ++j) {
         QString label;
-        if (row >= 0) {
-            t = m.fTerm[row];
-            label = m.fn[row].name;
-        } else if (j == R) {
-            // Colour, equation and type of a line become one sum: the evaluator has no
-            // implicit product, so fields separated by blanks would not parse.
-            t = m.linesText;
-            t.replace(QStringLiteral("\r\n"), QStringLiteral("+"));
-            t.replace(QLatin1Char(':'), QLatin1Char('+'));
-            t.remove(QStringLiteral("x="));
-            t.remove(QStringLiteral("y="));
-            t.remove(QStringLiteral("c="));
-            label = QStringLiteral("Geradenfenster");
-        } else if (j == R + 1) {
-            t = m.pointsText;
-            label = QStringLiteral("Punktefenster");
-        } else {
-            // The bounds stand side by side in brackets, "(a)(b)"; join them into a sum.
-            t = m.intervalFormulaText;
-            t.replace(QStringLiteral(")("), QStringLiteral(")+("));
-            label = QStringLiteral("Intervallfenster");
-        }
-        if (t.trimmed().isEmpty())
-            continue;
-
-        const std::string text = utf8(t);
-        int linePlaceholders = 0;
-        QSet<QString> lineFunctions;
-        for (;;) {
-            int placeholders = 0;
-            if (firstPass)
-                placeholders = definePlaceholders(m, ev);
-            ev.evEval(text);
-            int c = errorCode(ev);
-            if (firstPass)
-                ev.evReleaseExpr(placeholders);
-
-            if (c == everr::UnknownFunction && !firstPass) {
-                const QString name = errorData(ev).toLower();
-                if (!lineFunctions.contains(name)) {
-                    ev.evEval({});
-                    lineFunctions.insert(name);
-                    const QString key = QLatin1Char(':') + name + QLatin1Char(',');
-                    const int at = int(m.functionNameList.indexOf(key));
-                    if (at >= 0) {
-                        const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
-                        if (r >= 0 && r < kRowCount)
-                            m.fn[row].calledTerms += QLatin1Char('+') + m.fTerm[r];
-                    }
-                    ev.evDefineFunction(utf8(name + QStringLiteral("(x)=1")));
-                    ++linePlaceholders;
-                    continue;
-                }
-            } else if (c == everr::UnknownVariable) {
-                const QString name = errorData(ev).toLower();
-                if (!definedNames.contains(name)) {
-                    ev.evEval({});
-                    definedNames.insert(name);
-                    const Evaluator::Handle h = ev.evDefineVariable(utf8(name));
-                    ev.evSetVariable(h, 1.0);
-                    const QString key = QLatin1Char('[') + name + QLatin1Char(']');
-                    const int at = int(m.paramMemo.indexOf(key));
-                    if (at >= 0) {
-                        // A parameter of the last run: it keeps its slot, value, range and window.
-                        const int from = at + int(key.size());
-                        const int slot = numberAfter(m.paramMemo, from, QLatin1Char(';'));
-                        int end = int(m.paramMemo.indexOf(QLatin1Char(';'), from));
-                        end = end < 0 ? int(m.paramMemo.size()) : end + 1;
-                        m.paramMemo.remove(at, end - at);
-                        if (slot >= kFirstFamilySlot && slot <= kLastSlot) {
-                            m.paramHandle[slot] = h;
-                            std::erase(freeSlots, slot);
-                            app_.paraWindow(slot).init();
-                            m.addParamIndex(name, slot);
-                        }
-                    } else {
-                        newParams.push_back({name, h});
-                    }
-                    continue;
-                }
-            }
-
-            if (isSyntaxError(c) && status.isEmpty())
-                status = label + QStringLiteral(": ") + errorText(ev, -1);
-            ev.evEval({});
-            break;
-        }
-        if (!firstPass && linePlaceholders > 0)
-            ev.evReleaseExpr(linePlaceholders);
+        const QString t = checkLineText(j, &label);
+        if (!t.trimmed().isEmpty())
+            checkLine(run, t, label, j < R + 3 ? -1 : j - R - 3);
     }
+}
 
-    // What is left of the memo has disappeared from the formulas.
+void Interpreter::checkLine(Run &run, const QString &t, const QString &label, int callerRow)
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const bool firstPass = callerRow < 0;
+    const std::string text = utf8(t);
+    int linePlaceholders = 0;
+    QSet<QString> lineFunctions;
+    for (;;) {
+        int placeholders = 0;
+        if (firstPass)
+            placeholders = definePlaceholders(m, ev);
+        ev.evEval(text);
+        const int c = errorCode(ev);
+        if (firstPass)
+            ev.evReleaseExpr(placeholders);
+
+        if (c == everr::UnknownFunction && !firstPass) {
+            const QString name = errorData(ev).toLower();
+            if (!lineFunctions.contains(name)) {
+                ev.evEval({});
+                lineFunctions.insert(name);
+                const QString key = QLatin1Char(':') + name + QLatin1Char(',');
+                const int at = int(m.functionNameList.indexOf(key));
+                if (at >= 0) {
+                    const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
+                    if (r >= 0 && r < kRowCount)
+                        m.fn[callerRow].calledTerms += QLatin1Char('+') + m.fTerm[r];
+                }
+                ev.evDefineFunction(utf8(name + QStringLiteral("(x)=1")));
+                ++linePlaceholders;
+                continue;
+            }
+        } else if (c == everr::UnknownVariable) {
+            const QString name = errorData(ev).toLower();
+            if (!run.definedNames.contains(name)) {
+                ev.evEval({});
+                run.definedNames.insert(name);
+                defineParam(run, name);
+                continue;
+            }
+        }
+
+        if (isSyntaxError(c) && run.status.isEmpty())
+            run.status = label + QStringLiteral(": ") + errorText(ev, -1);
+        ev.evEval({});
+        break;
+    }
+    if (linePlaceholders > 0)
+        ev.evReleaseExpr(linePlaceholders);
+}
+
+void Interpreter::defineParam(Run &run, const QString &name)
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    const Evaluator::Handle h = ev.evDefineVariable(utf8(name));
+    ev.evSetVariable(h, 1.0);
+    const QString key = QLatin1Char('[') + name + QLatin1Char(']');
+    const int at = int(m.paramMemo.indexOf(key));
+    if (at < 0) {
+        run.newParams.push_back({name, h});
+        return;
+    }
+    // A parameter of the last run: it keeps its slot, value, range and window.
+    const int from = at + int(key.size());
+    const int slot = numberAfter(m.paramMemo, from, QLatin1Char(';'));
+    int end = int(m.paramMemo.indexOf(QLatin1Char(';'), from));
+    end = end < 0 ? int(m.paramMemo.size()) : end + 1;
+    m.paramMemo.remove(at, end - at);
+    if (slot < kFirstFamilySlot || slot > kLastSlot)
+        return;
+    m.paramHandle[slot] = h;
+    std::erase(run.freeSlots, slot);
+    app_.paraWindow(slot).init();
+    m.addParamIndex(name, slot);
+}
+
+void Interpreter::freeVanishedParams()
+{
+    PlotModel &m = app_.model();
     for (int at = int(m.paramMemo.indexOf(QLatin1Char(']'))); at >= 0;
          at = int(m.paramMemo.indexOf(QLatin1Char(']'), at + 1))) {
         const int slot = numberAfter(m.paramMemo, at + 1, QLatin1Char(';'));
@@ -253,22 +332,22 @@ bool Interpreter::interpretAll()
         m.paramName[slot].clear();
         app_.paraWindow(slot).hide();
     }
+}
 
-    for (const NewParam &p : newParams) {
-        if (freeSlots.empty()) {
-            app_.host().messageBox(QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) +
-                                       QStringLiteral(" Parameter!"),
-                                   QString(), Host::Icon::Critical, Host::Buttons::Ok);
-            m.busy = savedBusy;
+bool Interpreter::assignNewParams(Run &run)
+{
+    PlotModel &m = app_.model();
+    for (const NewParam &p : run.newParams) {
+        if (run.freeSlots.empty())
             return false;
-        }
-        const int slot = freeSlots.front();
-        freeSlots.erase(freeSlots.begin());
+        const int slot = run.freeSlots.front();
+        run.freeSlots.erase(run.freeSlots.begin());
         m.paramName[slot] = p.name;
         m.addParamIndex(p.name, slot);
         m.paramHandle[slot] = p.handle;
         para &w = app_.paraWindow(slot);
         if (p.name == QLatin1String("dichte")) {
+            // The density of the stripe pattern.
             w.init({.state = 0,
                     .wer = slot,
                     .value = 1,
@@ -288,25 +367,6 @@ bool Interpreter::interpretAll()
                     .valueColour = 0xC0FFFF});
         }
     }
-
-    if (m.findParam(familyName) == -1)
-        m.familyParam = -1;
-    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
-        app_.arrangeParamWindows();
-    m.busy = savedBusy;
-
-    const QString e2 = defineAll();
-    if (!e2.isEmpty())
-        status = e2;
-    if (status.isEmpty())
-        editor.showerror(QStringLiteral("Ok."), termform::kButtonFace);
-    else
-        editor.showerror(status, termform::kStatusErrorColour);
-
-    // The interval window parses its bound formulas and marks their parameters.
-    app_.intervalWindow().parseFormulas();
-    app_.intervalWindow().parseFormulas();
-    markFamilyRows();
     return true;
 }
 

@@ -36,6 +36,27 @@ public:
     bool usesParam(const QString &term, int slot);
 
 private:
+    struct Run;
+
+    void stopAnimation();
+    // Translates rows 0..lastRow and recognises their integral functions.
+    void translateRows(Run &run);
+    // Hides auxiliary windows whose row is no integral function or lost its name.
+    void hideStaleAuxWindows();
+    // Notes the family parameters of the last run; every family slot starts free.
+    void memoriseParams(Run &run);
+    // Evaluates every check line and defines the names it reports unknown.
+    void detectParams(Run &run);
+    // The text of check line j and the label of its messages.
+    QString checkLineText(int j, QString *label) const;
+    // callerRow < 0: first pass, with placeholders; else the row whose calls are noted.
+    void checkLine(Run &run, const QString &text, const QString &label, int callerRow);
+    void defineParam(Run &run, const QString &name);
+    // Frees the slots of parameters that no longer occur.
+    void freeVanishedParams();
+    // Gives the new parameters the lowest free slots; false when they run out.
+    bool assignNewParams(Run &run);
+
     App &app_;
 };
 
