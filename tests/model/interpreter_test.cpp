@@ -117,6 +117,7 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     para &a = app.paraWindow(26);
     a.setparb(-5, 5);
     a.setpar(3);
+    a.show();
     app.paraWindow(27).show();
 
     ASSERT_TRUE(run({"f(x) = a*x"}));
@@ -125,6 +126,9 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     EXPECT_EQ(m.paramMin[26], -5.0);
     EXPECT_EQ(m.paramMax[26], 5.0);
     EXPECT_EQ(value("f(2)"), 6.0) << "the evaluator sees the kept value";
+    EXPECT_TRUE(a.window.visible);
+    EXPECT_EQ(s(a.window.caption), "Parameter: a");
+    EXPECT_EQ(a.HScroll1.Value, 800);
     EXPECT_FALSE(slotUsed(27));
     EXPECT_EQ(s(m.paramName[27]), "");
     EXPECT_FALSE(app.paraWindow(27).window.visible);
