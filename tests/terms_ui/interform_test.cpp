@@ -184,3 +184,16 @@ TEST_F(IntervalWindow, CurveParameterIntervals)
     EXPECT_EQ(row.tTo, model().tMax);
     EXPECT_DOUBLE_EQ(model().nodeStep[0], (model().tMax - 1) / row.nodeCount);
 }
+
+TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=F(x)")});
+    ASSERT_FALSE(model().intTerm[1].isEmpty());
+    model().fn[1].integralFrom = -8;
+    takeOver(0, QStringLiteral("0"), QStringLiteral("5"));
+    EXPECT_EQ(model().fn[1].integralFrom, 0);
+    EXPECT_EQ(model().paramMin[1], 0);
+    EXPECT_EQ(model().paramMax[1], 5);
+    EXPECT_EQ(app->paraWindow(1).wert(), 0);
+    EXPECT_EQ(model().busy, 0);
+}

@@ -360,3 +360,67 @@ TEST_F(TermsFixture, HeightFollowsTheRows)
     EXPECT_EQ(editor().fnamTop[1] - editor().fnamTop[0], 17 * 16 + 240);
     EXPECT_EQ(model().termHeight, std::int16_t((17 * 16 + 240) * 2 + editor().fnamTop0 + 60 + 450));
 }
+
+TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)
+{
+    typeRows({QStringLiteral("f(x)=x")});
+    editor().setstate(1);
+    PlotModel &m = model();
+    m.fn[0].name = QStringLiteral("p");
+    m.fn[0].variable = QStringLiteral("t");
+    m.fn[0].term = QStringLiteral("t^2");
+    m.fn[0].lowerBound = QStringLiteral("1");
+    m.fn[0].visible = false;
+    m.fn[0].integralFrom = 50; // outside the x-range
+    m.fn[0].lineWidth = 3;
+    m.fn[1].name = QStringLiteral("q");
+    m.fn[1].variable = QStringLiteral("x");
+    m.fn[1].term = QStringLiteral("1");
+    m.fn[1].integralFrom = 2;
+    editor().init(2);
+    EXPECT_EQ(editor().viewState, 0);
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("p(t) = t^2"), QStringLiteral("q(x) = 1")}));
+    EXPECT_EQ(m.fn[0].intervalText, QStringLiteral("1 ; +oo"));
+    EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
+    EXPECT_EQ(editor().fnamBackColor[1], termform::kWindowColour);
+    EXPECT_EQ(m.fn[0].integralFrom, m.xMin);
+    EXPECT_EQ(m.fn[1].integralFrom, 2);
+    EXPECT_EQ(m.slotLineWidth[0], 3);
+    EXPECT_TRUE(editor().rowShown[1]);
+    EXPECT_FALSE(editor().rowShown[2]);
+    MenuTree &pop = app->mainWindow().popupMenu;
+    EXPECT_FALSE(pop.find(QStringLiteral("mnp(13)"))->enabled);
+    EXPECT_TRUE(pop.find(QStringLiteral("mnp(14)"))->enabled);
+
+    editor().init(0); // taken as one row
+    EXPECT_EQ(m.rowCount, 1);
+}
+
+TEST_F(TermsFixture, MenuItemsReachTheParameterWindows)
+{
+    typeRows({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=F(x)")});
+    MenuTree &menu = app->mainWindow().menu;
+    MenuTree &pop = app->mainWindow().popupMenu;
+    ASSERT_FALSE(app->paraWindow(1).window.visible);
+
+    // Switching the integral recognition on shows g's lower-bound window at once.
+    menu.find(QStringLiteral("mn_autoint"))->action();
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_autoint")));
+    EXPECT_TRUE(app->paraWindow(1).window.visible);
+    EXPECT_FALSE(app->paraWindow(0).window.visible);
+
+    model().currentRow = 0;
+    pop.find(QStringLiteral("mnp(17)"))->action();
+    EXPECT_TRUE(app->paraWindow(kFirstNodeSlot).window.visible);
+
+    const int a = model().findParam(QStringLiteral("a"));
+    ASSERT_GE(a, kFirstFamilySlot);
+    pop.find(QStringLiteral("mnp(22)"))->action();
+    EXPECT_TRUE(app->paraWindow(a).window.visible);
+    EXPECT_FALSE(app->paraWindow(kFirstNodeSlot).window.visible); // only the row's parameters
+
+    // A row without a name has no sample count to show.
+    model().currentRow = 2;
+    pop.find(QStringLiteral("mnp(17)"))->action();
+    EXPECT_FALSE(app->paraWindow(kFirstNodeSlot + 2).window.visible);
+}

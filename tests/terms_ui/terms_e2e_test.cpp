@@ -229,6 +229,9 @@ TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
     QMenu *menu = window->termWindows()->openPopup();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
+    // It opens where the colour field was clicked.
+    const QPoint clicked = fcol->mapToGlobal(fcol->rect().center());
+    EXPECT_LE((menu->pos() - clicked).manhattanLength(), 4);
     QStringList captions;
     for (QAction *a : menu->actions())
         if (!a->isSeparator())

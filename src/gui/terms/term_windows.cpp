@@ -61,12 +61,8 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
     connect(&editor, &termform::changed, this, &TermWindows::syncTermWindow);
     connect(&intervals, &interform::changed, this, &TermWindows::syncIntervalWindow);
     connect(&app_.mainWindow(), &mother::popupRequested, this, [this] {
-        // From a key the menu opens at the row, from the mouse where it was clicked.
-        const int row = std::clamp<int>(app_.model().currentRow, 0, termformView::kRows - 1);
-        QPoint at = QCursor::pos();
-        if (QLineEdit *edit = termView_->row(row); edit->hasFocus() && !edit->rect().contains(edit->mapFromGlobal(at)))
-            at = edit->mapToGlobal(QPoint(0, edit->height()));
-        showFunctionPopup(at);
+        // At the clicked colour field, below the row typed in, or where the mouse is.
+        showFunctionPopup(termView_->takePopupAnchor().value_or(QCursor::pos()));
     });
     syncTermWindow();
     syncIntervalWindow();

@@ -185,7 +185,9 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             core_.Form_KeyDown(0, shiftMask(mouse->modifiers()));
+            clickedAt_ = mouse->globalPosition().toPoint();
             core_.fcol_MouseDown(row, buttonOf(mouse->button()));
+            clickedAt_.reset();
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) {
@@ -199,6 +201,19 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QPoint> termformView::takePopupAnchor()
+{
+    if (clickedAt_) {
+        const QPoint at = *clickedAt_;
+        clickedAt_.reset();
+        return at;
+    }
+    for (QLineEdit *edit : fnam_)
+        if (edit->hasFocus())
+            return edit->mapToGlobal(QPoint(0, edit->height()));
+    return std::nullopt;
 }
 
 void termformView::resizeEvent(QResizeEvent *event)

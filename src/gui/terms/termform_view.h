@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <QPoint>
+
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +30,9 @@ public:
     void setFrameHeight(int pixels);
 
     QLineEdit *row(int i) const { return fnam_[std::size_t(i)]; }
+    // Where the function popup opens: at a colour field's click, else below the row
+    // being typed in; nullopt when the editor did not ask for it.
+    std::optional<QPoint> takePopupAnchor();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +49,7 @@ private:
     std::array<QWidget *, kRows> fcolWidgets_{};
     std::array<QWidget *, kRows> fnamWidgets_{};
     std::array<QWidget *, kRows> cmplusWidgets_{};
+    std::optional<QPoint> clickedAt_;
     QLabel *label9_ = nullptr;
     QPushButton *btback_ = nullptr;
 };
