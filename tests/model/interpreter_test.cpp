@@ -462,3 +462,32 @@ TEST_F(Interpret, IntervalFormulasAreParsedWithTheirParameters)
     EXPECT_TRUE(app.paraWindow(a).state() & para::InXBounds);
     EXPECT_FALSE(app.paraWindow(a).state() & para::InYBounds);
 }
+
+TEST_F(Interpret, AnyTypedTextEndsARun)
+{
+    // Pieces of everything the notation knows, put together at random: every run must
+    // end, leave busy as it was and leave no evaluator error behind.
+    const char *pieces[] = {"x",  "a",  "b",  "F",   "f",   "g",   "(",    ")",   "[",  "]",    "{",   "}",
+                            ",",  ";",  ":",  "'",   "''",  "²",   "³",    "=",   "+",  "-",    "*",   "/",
+                            "^",  "1",  ".",  " ",   "und", "oder", "fill", "ä",  "Ä",  "_int", "°",   "$",
+                            "§",  "g(", "f'(", "F(", "wenn(", "max(", "integral(", "x1", "y1", "\"", "#", "e"};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QStringList rows;
+        const int count = 1 + int(next(3));
+        for (int r = 0; r < count; ++r) {
+            QString row = next(2) ? QStringLiteral("f%1(x) = ").arg(r) : QString();
+            const int length = 1 + int(next(12));
+            for (int k = 0; k < length; ++k)
+                row += QString::fromUtf8(pieces[next(std::size(pieces))]);
+            rows << row;
+        }
+        run(rows);
+        ASSERT_EQ(m.busy, 0) << s(rows.join(QStringLiteral(" | ")));
+        ASSERT_EQ(ev.evGetError(), 0) << s(rows.join(QStringLiteral(" | ")));
+    }
+}
