@@ -434,6 +434,14 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
     EXPECT_EQ(lastError, 11) << "f is gone";
     EXPECT_FALSE(slotUsed(13 + 1));
     EXPECT_EQ(s(m.fTerm[1]), "");
+
+    // No rows at all: nothing is defined and every slot is free.
+    ASSERT_TRUE(run(QStringList()));
+    EXPECT_EQ(status(), "Ok.");
+    for (int slot = 0; slot <= 60; ++slot)
+        EXPECT_FALSE(slotUsed(slot)) << slot;
+    value("g(1)");
+    EXPECT_EQ(lastError, 11);
 }
 
 TEST_F(Interpret, StripePatternSamplesFourTimesPerPixel)
