@@ -129,8 +129,27 @@ private:
         push(1);
     }
 
+    // The instruction just emitted, when it may be fused with the next one. No
+    // jump lands between the two: jumps land after Else and on EndIf.
+    Instr *last(Op op)
+    {
+        if (out_.code.empty() || out_.code.back().op != op)
+            return nullptr;
+        return &out_.code.back();
+    }
+
     void emitLoad(const Desc &d)
     {
+        if (Instr *push = last(Op::Push)) {
+            push->op = d.kind == Desc::Const ? Op::PushLoadK : Op::PushLoadV;
+            if (d.kind == Desc::Const) {
+                push->k = d.k;
+            } else {
+                push->p = d.p;
+                push->local = d.local;
+            }
+            return;
+        }
         if (d.kind == Desc::Const) {
             emit(Op::LoadK).k = d.k;
         } else {
@@ -164,8 +183,53 @@ private:
     {
         const bool isK = leaf.kind == Desc::Const;
         if (op == BinOp::Pow && !reversed && isK && leaf.k == std::trunc(leaf.k) && std::fabs(leaf.k) <= kPowIntLimit) {
+            if (leaf.k == 2) {
+                if (Instr *load = last(Op::LoadV))
+                    load->op = Op::SqrV;
+                else if (Instr *pushLoad = last(Op::PushLoadV))
+                    pushLoad->op = Op::PushSqrV;
+                else
+                    emit(Op::Sqr);
+                return;
+            }
+            if (leaf.k == 3) {
+                emit(Op::Cube);
+                return;
+            }
             emit(Op::PowI).n = int(leaf.k);
             return;
+        }
+        // acc * u + v, the shape of every polynomial: one instruction.
+        if (op == BinOp::Add && leaf.local < 0) {
+            Instr *mulV = last(Op::MulV);
+            if (mulV && mulV->local < 0 && leaf.kind == Desc::Var) {
+                mulV->op = Op::MulVAddV;
+                mulV->p2 = leaf.p;
+                return;
+            }
+            Instr *mulK = last(Op::MulK);
+            if (mulK && leaf.kind == Desc::Const) {
+                mulK->op = Op::MulKAddK;
+                mulK->k2 = leaf.k;
+                return;
+            }
+        }
+        if (isK) {
+            // Comparisons with a constant; k < acc is acc > k.
+            Op cmp = Op::Ret;
+            switch (op) {
+            case BinOp::Lt: cmp = reversed ? Op::GtK : Op::LtK; break;
+            case BinOp::Le: cmp = reversed ? Op::GeK : Op::LeK; break;
+            case BinOp::Gt: cmp = reversed ? Op::LtK : Op::GtK; break;
+            case BinOp::Ge: cmp = reversed ? Op::LeK : Op::GeK; break;
+            case BinOp::Eq: cmp = Op::EqK; break;
+            case BinOp::Ne: cmp = Op::NeK; break;
+            default: break;
+            }
+            if (cmp != Op::Ret) {
+                emit(cmp).k = leaf.k;
+                return;
+            }
         }
         Op code;
         switch (op) {

@@ -44,17 +44,26 @@ struct FunctionDef {
     std::vector<std::shared_ptr<const FunctionDef>> uses;
 };
 
-// Compiled form: an accumulator machine with a value stack.
+// Compiled form: an accumulator machine with a value stack. Suffixes: S the
+// left operand comes from the stack, K a constant, V a variable (p), R the
+// operands are reversed (constant or variable on the left).
+#define LORIMUND_EV_OPS(X) \
+    X(LoadK) X(LoadV) X(Push) X(Pop) X(StoreLocal) \
+    X(PushLoadK) X(PushLoadV) X(SqrV) X(PushSqrV) X(MulVAddV) X(MulKAddK) \
+    X(AddS) X(AddK) X(AddV) \
+    X(SubS) X(SubK) X(SubV) X(SubRK) X(SubRV) \
+    X(MulS) X(MulK) X(MulV) \
+    X(DivS) X(DivK) X(DivV) X(DivRK) X(DivRV) \
+    X(LtK) X(LeK) X(GtK) X(GeK) X(EqK) X(NeK) \
+    X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV) /* any operator through bin */ \
+    X(Neg) X(Sqr) X(Cube) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
+    X(If) X(Else) X(EndIf) /* n: jump target (see compiler) */ \
+    X(Ret)
+
 enum class Op : std::uint8_t {
-    LoadK, LoadV, Push, Pop, StoreLocal,
-    AddS, AddK, AddV,
-    SubS, SubK, SubV, SubRK, SubRV,
-    MulS, MulK, MulV,
-    DivS, DivK, DivV, DivRK, DivRV,
-    BinS, BinK, BinV, BinRK, BinRV, // generic operator through bin
-    Neg, PowI, Sqrt, Abs, Call1,   // Call1 through un
-    If, Else, EndIf,               // n: jump target (see compiler)
-    Ret,
+#define LORIMUND_EV_OP_ENUM(name) name,
+    LORIMUND_EV_OPS(LORIMUND_EV_OP_ENUM)
+#undef LORIMUND_EV_OP_ENUM
 };
 
 struct Instr {
@@ -68,7 +77,10 @@ struct Instr {
     union {
         BinaryFn bin;
         UnaryFn un;
+        const double *p2; // MulVAddV: the added variable
+        double k2;        // MulKAddK: the added constant
     };
+    const void *handler = nullptr; // threaded code: where the scalar machine runs op
     Instr() : k(0), bin(nullptr) {}
 };
 

@@ -4,7 +4,9 @@
 #include "evaluator/names.h"
 #include "evaluator/parser.h"
 #include "evaluator/vm.h"
+#include "evaluator/vm_scalar.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -150,6 +152,7 @@ struct Evaluator::Impl {
             setError(e, "");
             return false;
         }
+        threadCode(out);
         reserveScratch(out);
         return true;
     }
@@ -161,7 +164,7 @@ struct Evaluator::Impl {
         if (!build(text, c))
             return false;
         int e = 0;
-        value = runScalar(c, stack.data(), ctx, e);
+        value = runScalar(&c, stack.data(), ctx, e);
         if (e) {
             setError(e, "");
             return false;
@@ -189,30 +192,40 @@ struct Evaluator::Impl {
         return makeHandle(++generation[std::size_t(pos)], pos);
     }
 
-    Item *findExpression(Handle h)
+    // Direct tables for the hot paths, indexed by the low bits of a handle
+    // (position + 1; slot 0 stays empty).
+    std::vector<Handle> exprHandle = std::vector<Handle>(kPositions + 1, 0);
+    std::vector<Compiled *> exprCode = std::vector<Compiled *>(kPositions + 1, nullptr);
+    std::vector<double *> varSlot = std::vector<double *>(kPositions + 1, nullptr);
+
+    Compiled *findExpression(Handle h) const
     {
-        if (h <= 0)
+        const std::uint32_t slot = std::uint32_t(h) & kPositions;
+        return exprHandle[slot] == h ? exprCode[slot] : nullptr;
+    }
+
+    double *findStorage(Handle h) const
+    {
+        if (handleGeneration(h) != (variableGeneration & kGenerationMask))
             return nullptr;
-        const int pos = handlePosition(h);
-        if (pos < 0 || std::size_t(pos) >= items.size())
-            return nullptr;
-        Item &it = items[std::size_t(pos)];
-        return it.kind == Item::Expression && it.handle == h ? &it : nullptr;
+        return varSlot[std::uint32_t(h) & kPositions];
     }
 
     World::Variable *findVariable(Handle h)
     {
-        if (h <= 0 || handleGeneration(h) != (variableGeneration & kGenerationMask))
+        if (!findStorage(h))
             return nullptr;
-        const int idx = handlePosition(h);
-        if (idx < 0 || std::size_t(idx) >= world.variables.size())
-            return nullptr;
-        return &world.variables[std::size_t(idx)];
+        return &world.variables[std::size_t(handlePosition(h))];
     }
 
     void releaseTop()
     {
         Item &it = items.back();
+        if (it.kind == Item::Expression) {
+            const std::uint32_t slot = std::uint32_t(it.handle) & kPositions;
+            exprHandle[slot] = 0;
+            exprCode[slot] = nullptr;
+        }
         if (it.kind == Item::Function) {
             if (it.previous)
                 world.functions[it.functionKey] = it.previous;
@@ -227,7 +240,7 @@ struct Evaluator::Impl {
     }
 };
 
-Evaluator::Evaluator() : d(std::make_unique<Impl>()) {}
+Evaluator::Evaluator() : d(std::make_unique<Impl>()), slots_(d->varSlot.data()) {}
 Evaluator::~Evaluator() = default;
 
 void Evaluator::evReset(std::string_view config)
@@ -237,11 +250,13 @@ void Evaluator::evReset(std::string_view config)
     while (!d->items.empty())
         d->releaseTop();
     d->world = World{};
+    std::fill(d->varSlot.begin(), d->varSlot.end(), nullptr);
     d->limits = parseLimits(config);
     d->ctx = ctx;
     d->fold = fold;
     d->liveFunctions = 0;
     ++d->variableGeneration;
+    slotGeneration_ = d->variableGeneration & kGenerationMask;
     d->clearError();
 }
 
@@ -277,16 +292,11 @@ Evaluator::Handle Evaluator::evDefineVariable(std::string_view text)
         w.storage.push_back(value);
         idx = int(w.variables.size());
         w.variables.push_back({key, &w.storage.back(), true});
+        d->varSlot[std::size_t(idx) + 1] = &w.storage.back();
         w.variableIndex.emplace(key, idx);
     }
     d->clearError();
     return makeHandle(d->variableGeneration, idx);
-}
-
-void Evaluator::evSetVariable(Handle variable, double value)
-{
-    if (World::Variable *v = d->findVariable(variable))
-        *v->storage = value;
 }
 
 void Evaluator::evReleaseVariable(Handle variable)
@@ -381,6 +391,9 @@ Evaluator::Handle Evaluator::evParse(std::string_view expression)
     }
     item.kind = Impl::Item::Expression;
     item.handle = d->nextHandle();
+    const std::uint32_t slot = std::uint32_t(item.handle) & kPositions;
+    d->exprHandle[slot] = item.handle;
+    d->exprCode[slot] = code.get();
     item.code = std::move(code);
     const Handle h = item.handle;
     d->pushItem(std::move(item));
@@ -390,13 +403,13 @@ Evaluator::Handle Evaluator::evParse(std::string_view expression)
 
 double Evaluator::evEvaluate(Handle expression)
 {
-    Impl::Item *it = d->findExpression(expression);
-    if (!it) {
+    Compiled *c = d->findExpression(expression);
+    if (!c) {
         d->setError(everr::BadTerm, "");
         return kNaN;
     }
     int e = 0;
-    const double v = runScalar(*it->code, d->stack.data(), d->ctx, e);
+    const double v = runScalar(c, d->stack.data(), d->ctx, e);
     if (e) {
         d->error = e;
         d->data.clear();
@@ -442,8 +455,8 @@ void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double
         d->clearError();
         return;
     }
-    Impl::Item *it = d->findExpression(expression);
-    if (!it) {
+    Compiled *c = d->findExpression(expression);
+    if (!c) {
         for (int i = 0; i < n; ++i)
             out[i] = kNaN;
         d->setError(everr::BadTerm, "");
@@ -452,7 +465,7 @@ void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double
     World::Variable *var = d->findVariable(variable);
     const BlockScratch scratch{d->blockDoubles.data(), d->blockBytes.data(), d->blockErrors.data()};
     int e = 0;
-    runBlock(*it->code, var ? var->storage : nullptr, values, out, n, scratch, d->ctx, e);
+    runBlock(*c, var ? var->storage : nullptr, values, out, n, scratch, d->ctx, e);
     if (var)
         *var->storage = values[n - 1];
     d->error = e;

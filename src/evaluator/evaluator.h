@@ -121,6 +121,18 @@ public:
 
 private:
     std::unique_ptr<Impl> d;
+    // evSetVariable runs once per sample, so it is inline: the storage of each
+    // variable by the low 12 bits of its handle, valid for this generation.
+    double *const *slots_;
+    std::uint32_t slotGeneration_ = 0;
 };
+
+inline void Evaluator::evSetVariable(Handle variable, double value)
+{
+    if ((std::uint32_t(variable) >> 12) == slotGeneration_) {
+        if (double *p = slots_[std::uint32_t(variable) & 0xFFFu])
+            *p = value;
+    }
+}
 
 } // namespace lorimund

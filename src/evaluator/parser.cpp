@@ -292,7 +292,6 @@ BinOp binaryOp(Tok t)
 }
 
 constexpr int kPrefixNotLevel = 6;
-constexpr int kUnaryLevel = 10;
 
 class Parser {
 public:

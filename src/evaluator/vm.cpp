@@ -10,114 +10,7 @@ namespace lorimund::ev {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-inline double powI(double x, int n)
-{
-    // Same results as powInt, without the loop for the common exponents.
-    if (n == 2)
-        return x * x;
-    if (n == 3)
-        return x * (x * x);
-    return powInt(x, n);
-}
 } // namespace
-
-double runScalar(Compiled &c, double *stack, const MathContext &ctx, int &err)
-{
-    const Instr *const code = c.code.data();
-    double *const locals = c.locals.data();
-    const Instr *pc = code;
-    double *sp = stack;
-    double acc = 0;
-    int e = 0;
-    for (;; ++pc) {
-        switch (pc->op) {
-        case Op::LoadK: acc = pc->k; break;
-        case Op::LoadV: acc = *pc->p; break;
-        case Op::Push: *sp++ = acc; break;
-        case Op::Pop: acc = *--sp; break;
-        case Op::StoreLocal: locals[pc->local] = acc; break;
-
-        case Op::AddS: acc = *--sp + acc; break;
-        case Op::AddK: acc += pc->k; break;
-        case Op::AddV: acc += *pc->p; break;
-
-        case Op::SubS: acc = *--sp - acc; break;
-        case Op::SubK: acc -= pc->k; break;
-        case Op::SubV: acc -= *pc->p; break;
-        case Op::SubRK: acc = pc->k - acc; break;
-        case Op::SubRV: acc = *pc->p - acc; break;
-
-        case Op::MulS: acc = *--sp * acc; break;
-        case Op::MulK: acc *= pc->k; break;
-        case Op::MulV: acc *= *pc->p; break;
-
-        case Op::DivS:
-            --sp;
-            if (acc == 0)
-                goto divByZero;
-            acc = *sp / acc;
-            break;
-        case Op::DivK:
-            if (pc->k == 0)
-                goto divByZero;
-            acc /= pc->k;
-            break;
-        case Op::DivV:
-            if (*pc->p == 0)
-                goto divByZero;
-            acc /= *pc->p;
-            break;
-        case Op::DivRK:
-            if (acc == 0)
-                goto divByZero;
-            acc = pc->k / acc;
-            break;
-        case Op::DivRV:
-            if (acc == 0)
-                goto divByZero;
-            acc = *pc->p / acc;
-            break;
-
-        case Op::BinS: --sp; acc = pc->bin(*sp, acc, e); if (e) goto failed; break;
-        case Op::BinK: acc = pc->bin(acc, pc->k, e); if (e) goto failed; break;
-        case Op::BinV: acc = pc->bin(acc, *pc->p, e); if (e) goto failed; break;
-        case Op::BinRK: acc = pc->bin(pc->k, acc, e); if (e) goto failed; break;
-        case Op::BinRV: acc = pc->bin(*pc->p, acc, e); if (e) goto failed; break;
-
-        case Op::Neg: acc = -acc; break;
-        case Op::PowI:
-            if (pc->n < 0 && acc == 0) {
-                e = everr::Power;
-                goto failed;
-            }
-            acc = powI(acc, pc->n);
-            break;
-        case Op::Sqrt:
-            if (acc < 0) {
-                e = everr::Sqrt;
-                goto failed;
-            }
-            acc = std::sqrt(acc);
-            break;
-        case Op::Abs: acc = std::fabs(acc); break;
-        case Op::Call1: acc = pc->un(acc, ctx, e); if (e) goto failed; break;
-
-        case Op::If:
-            if (acc == 0)
-                pc = code + pc->n - 1;
-            break;
-        case Op::Else: pc = code + pc->n; break;
-        case Op::EndIf: break;
-        case Op::Ret: return acc;
-        }
-    }
-divByZero:
-    e = everr::DivByZero;
-failed:
-    err = e;
-    return kNaN;
-}
 
 std::size_t blockDoubles(const Compiled &c)
 {
@@ -281,10 +174,51 @@ private:
                 sp -= B;
                 std::memcpy(acc_, sp, sizeof(double) * B);
                 break;
+            case Op::PushLoadK:
+            case Op::PushLoadV:
+            case Op::PushSqrV:
+                std::memcpy(sp, acc_, sizeof(double) * B);
+                sp += B;
+                if (in.op == Op::PushLoadK) {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = in.k;
+                    break;
+                }
+                [[fallthrough]];
+            case Op::SqrV: {
+                const double *o = operand(in, s);
+                if (o)
+                    std::memcpy(acc_, o, sizeof(double) * B);
+                else
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = s;
+                if (in.op != Op::PushLoadV)
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = acc_[i] * acc_[i];
+                break;
+            }
             case Op::StoreLocal:
                 std::memcpy(locals_ + std::size_t(B) * std::size_t(in.local), acc_, sizeof(double) * B);
                 break;
 
+            case Op::MulVAddV: {
+                // The multiplication's operand is a plain variable (no local).
+                double s2 = 0;
+                Instr mul = in;
+                const double *o = operand(mul, s);
+                Instr add = in;
+                add.p = in.p2;
+                const double *o2 = operand(add, s2);
+                lanes(o, s, [](double a, double b) { return a * b; });
+                lanes(o2, s2, [](double a, double b) { return a + b; });
+                break;
+            }
+            case Op::MulKAddK: {
+                const double k = in.k, k2 = in.k2;
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = acc_[i] * k + k2;
+                break;
+            }
             case Op::AddS: sp -= B; lanes(sp, 0, [](double a, double b) { return b + a; }); break;
             case Op::AddK: lanes(nullptr, in.k, [](double a, double b) { return a + b; }); break;
             case Op::AddV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a + b; }); break; }
@@ -323,6 +257,13 @@ private:
                 break;
             }
 
+            case Op::LtK: lanes(nullptr, in.k, [](double a, double b) { return a < b ? 1.0 : 0.0; }); break;
+            case Op::LeK: lanes(nullptr, in.k, [](double a, double b) { return a <= b ? 1.0 : 0.0; }); break;
+            case Op::GtK: lanes(nullptr, in.k, [](double a, double b) { return a > b ? 1.0 : 0.0; }); break;
+            case Op::GeK: lanes(nullptr, in.k, [](double a, double b) { return a >= b ? 1.0 : 0.0; }); break;
+            case Op::EqK: lanes(nullptr, in.k, [](double a, double b) { return a == b ? 1.0 : 0.0; }); break;
+            case Op::NeK: lanes(nullptr, in.k, [](double a, double b) { return a != b ? 1.0 : 0.0; }); break;
+
             case Op::BinS: sp -= B; generic(in.bin, sp, 0, acc_, 0); break;
             case Op::BinK: generic(in.bin, acc_, 0, nullptr, in.k); break;
             case Op::BinV: { const double *o = operand(in, s); generic(in.bin, acc_, 0, o, s); break; }
@@ -332,6 +273,14 @@ private:
             case Op::Neg:
                 for (int i = 0; i < B; ++i)
                     acc_[i] = -acc_[i];
+                break;
+            case Op::Sqr:
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = acc_[i] * acc_[i];
+                break;
+            case Op::Cube:
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = acc_[i] * (acc_[i] * acc_[i]);
                 break;
             case Op::PowI: {
                 const int n = in.n;

@@ -7,9 +7,7 @@
 
 namespace lorimund::ev {
 
-// Evaluates once. stack holds at least c.maxStack values. On a value error, err
-// is set and NaN returned.
-double runScalar(Compiled &c, double *stack, const MathContext &ctx, int &err);
+// Block evaluation; the evaluation of one value is in vm_scalar.h.
 
 // Scratch memory of runBlock, sized by the compiler's figures.
 std::size_t blockDoubles(const Compiled &c);
