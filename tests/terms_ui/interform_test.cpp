@@ -197,3 +197,15 @@ TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)
     EXPECT_EQ(app->paraWindow(1).wert(), 0);
     EXPECT_EQ(model().busy, 0);
 }
+
+TEST_F(IntervalWindow, DecimalCommaInFormulasWithParameters)
+{
+    typeRows({QStringLiteral("f(x)=x")});
+    takeOver(0, QStringLiteral("-2,5*a"), QStringLiteral("a"));
+    EXPECT_EQ(model().xMin, -2.5);
+    EXPECT_EQ(model().xMax, 1);
+    EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
+    const int a = model().findParam(QStringLiteral("a"));
+    ASSERT_GE(a, kFirstFamilySlot);
+    EXPECT_EQ(app->paraWindow(a).state() & para::InXBounds, para::InXBounds);
+}

@@ -29,6 +29,13 @@ QString stripBoxText(QString text)
 std::string utf8(const QString &text) { return text.toStdString(); }
 } // namespace
 
+QString interform::evaluatorForm(const QString &box) const
+{
+    // The boxes take the notation of the formula rows: decimal comma, ";" between
+    // arguments, ":" for division.
+    return translate(app_.model(), box, false).replace(QLatin1Char(':'), QLatin1Char('/'));
+}
+
 interform::interform(App &app) : app_(app)
 {
     window.caption = caption();
@@ -292,7 +299,7 @@ void interform::checkp()
     // Walk the name-to-slot map ":name,slot:name,slot:".
     const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (int k = 0; k < 3; ++k) {
-        const QString s = von[k] + QLatin1Char('+') + bis[k];
+        const QString s = evaluatorForm(von[k]) + QLatin1Char('+') + evaluatorForm(bis[k]);
         for (const QString &entry : entries) {
             const int comma = entry.lastIndexOf(QLatin1Char(','));
             if (comma < 0)
@@ -314,11 +321,11 @@ void interform::parseFormulas()
     PlotModel &m = app_.model();
     Evaluator &ev = app_.evaluator();
     for (int k = 0; k < 3; ++k) {
-        const auto parse = [&ev](const QString &box) -> std::int32_t {
-            const QString text = QString(box).remove(QLatin1Char(' '));
-            if (text.isEmpty())
+        const auto parse = [this, &ev](const QString &box) -> std::int32_t {
+            if (QString(box).remove(QLatin1Char(' ')).isEmpty())
                 return -1;
-            const Evaluator::Handle h = ev.evParse(utf8(QString(text).replace(QLatin1Char(','), QLatin1Char('.'))));
+            const QString text = evaluatorForm(box);
+            const Evaluator::Handle h = text.isEmpty() ? 0 : ev.evParse(utf8(text));
             ev.evEval("");
             return h > 0 ? h : 0;
         };
@@ -341,8 +348,8 @@ void interform::makedtxt()
         add(translate(m, m.fn[row].upperBound, false));
     }
     for (int k = 0; k < 3; ++k) {
-        add(von[k]);
-        add(bis[k]);
+        add(evaluatorForm(von[k]));
+        add(evaluatorForm(bis[k]));
     }
     m.intervalFormulaText = text;
 }

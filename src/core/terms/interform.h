@@ -80,6 +80,8 @@ signals:
     void changed();
 
 private:
+    // A box's formula in evaluator notation.
+    QString evaluatorForm(const QString &box) const;
     double boundValue(const QString &bound, bool *ok);
     void setStatus(const QString &text, std::uint32_t colour);
     void showBounds(int k, double lo, double hi);
