@@ -70,6 +70,14 @@ TEST_F(CheckNames, ARowKeepsItsLetterFromTheLastCheck)
     EXPECT_EQ(s(model.fn[1].name), "f");
 }
 
+TEST_F(CheckNames, AnUpperCaseNameAlsoTakesItsLowerCaseLetter)
+{
+    // F and f are one name for the evaluator, so a row without name must not get f.
+    model.fn[0].name = QStringLiteral("F");
+    EXPECT_EQ(s(check({"F(x) = x", "x^2"})), "");
+    EXPECT_EQ(s(editor.fnam[1]), "g(x) = x^2");
+}
+
 TEST_F(CheckNames, VariableIsMarkedWhereItStandsAlone)
 {
     EXPECT_EQ(s(check({"f(t) = t^2 + sqrt(t) + at"})), "");
