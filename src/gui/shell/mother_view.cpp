@@ -2,6 +2,7 @@
 
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "gui/shell/menu_builder.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/params/para_view.h"
 #include "gui/terms/term_windows.h"
@@ -34,63 +35,10 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     });
 }
 
-bool motherView::hasContent(const MenuItem &item)
-{
-    if (item.isSeparator())
-        return false;
-    if (item.action)
-        return true;
-    for (const auto &child : item.children)
-        if (hasContent(child))
-            return true;
-    return false;
-}
-
-void motherView::addItems(QMenu *menu, const std::vector<MenuItem> &items)
-{
-    bool pendingSeparator = false;
-    for (const auto &item : items) {
-        if (!item.visible)
-            continue;
-        if (item.isSeparator()) {
-            pendingSeparator = !menu->isEmpty();
-            continue;
-        }
-        if (!hasContent(item))
-            continue;
-        if (pendingSeparator) {
-            menu->addSeparator();
-            pendingSeparator = false;
-        }
-        if (!item.children.empty()) {
-            QMenu *sub = new QMenu(item.caption, menu);
-            menu->addMenu(sub);
-            sub->setObjectName(item.name);
-            addItems(sub, item.children);
-            continue;
-        }
-        QAction *action = menu->addAction(item.caption);
-        action->setObjectName(item.name);
-        if (!item.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(item.shortcut));
-        action->setCheckable(item.checkable);
-        action->setChecked(item.checked);
-        action->setEnabled(item.enabled);
-        actions_.insert(item.name, action);
-        const QString name = item.name;
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (const MenuItem *target = app_.mainWindow().menu.find(name); target && target->action) {
-                auto run = target->action;
-                run();
-            }
-        });
-    }
-}
-
 void motherView::shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const
 {
     for (const auto &item : items) {
-        if (!item.visible || !hasContent(item))
+        if (!item.visible || !menuItemHasContent(item))
             continue;
         out << item.name + QLatin1Char('=') + item.caption;
         shownItemsOf(item.children, out);
@@ -142,12 +90,12 @@ void motherView::rebuildMenus()
     menuBar()->clear();
     actions_.clear();
     for (const auto &top : app_.mainWindow().menu.items) {
-        if (!top.visible || !hasContent(top))
+        if (!top.visible || !menuItemHasContent(top))
             continue;
         QMenu *menu = new QMenu(top.caption, menuBar());
         menu->setObjectName(top.name);
         menuBar()->addMenu(menu);
-        addItems(menu, top.children);
+        fillMenu(menu, top.children, app_.mainWindow().menu, this, &actions_);
     }
     builtItems_ = shownItems();
 }

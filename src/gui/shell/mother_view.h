@@ -34,8 +34,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addItems(QMenu *menu, const std::vector<MenuItem> &items);
-    static bool hasContent(const MenuItem &item);
     void rebuildMenus();
     QStringList shownItems() const;
     void shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const;
