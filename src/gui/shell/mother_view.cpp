@@ -58,7 +58,6 @@ void motherView::syncActions(const std::vector<MenuItem> &items)
         if (QAction *action = actions_.value(item.name)) {
             action->setChecked(item.checked);
             action->setEnabled(item.enabled);
-        actions_.insert(item.name, action);
         }
         syncActions(item.children);
     }
