@@ -60,8 +60,9 @@ TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
         EXPECT_DOUBLE_EQ(model().xMin, c.xMin) << c.lower << " " << c.upper;
         EXPECT_DOUBLE_EQ(model().xMax, c.xMax) << c.lower << " " << c.upper;
         EXPECT_EQ(intervals().Label11, QString::fromUtf8(c.status)) << c.lower << " " << c.upper;
-        EXPECT_EQ(intervals().Label11Colour,
-                  QString::fromUtf8(c.status) == QLatin1String("O.k.") ? interform::kButtonFace : interform::kErrorColour);
+        EXPECT_EQ(intervals().Label11Colour, QString::fromUtf8(c.status) == QLatin1String("O.k.")
+                                                 ? interform::kButtonFace
+                                                 : interform::kErrorColour);
     }
 }
 
@@ -156,11 +157,7 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
         double first, last; // as x values
     };
     const Case cases[] = {
-        {"0", "", 0, 10},
-        {"5", "1", 1, 5},
-        {"-20", "20", -10, 10},
-        {"1/0", "2", -10, 2},
-        {"", "", -10, 10},
+        {"0", "", 0, 10}, {"5", "1", 1, 5}, {"-20", "20", -10, 10}, {"1/0", "2", -10, 2}, {"", "", -10, 10},
     };
     for (const Case &c : cases) {
         row.lowerBound = QString::fromUtf8(c.lower);

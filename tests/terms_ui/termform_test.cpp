@@ -50,8 +50,9 @@ TEST_F(TermsFixture, CtrlInsertPutsAnEmptyRowBeforeTheRow)
               QStringLiteral("j(x)=5")});
     editor().fnam_KeyUp(3, Qt::Key_Insert, kCtrl);
     EXPECT_EQ(model().rowCount, 6);
-    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
-                                       QString(), QStringLiteral("i(x) = 4"), QStringLiteral("j(x) = 5")}));
+    EXPECT_EQ(rowTexts(),
+              (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
+                           QString(), QStringLiteral("i(x) = 4"), QStringLiteral("j(x) = 5")}));
     EXPECT_EQ(model().fn[4].name, QStringLiteral("i"));
     EXPECT_TRUE(model().fn[3].name.isEmpty());
     EXPECT_TRUE(editor().rowShown[5]);
@@ -71,7 +72,8 @@ TEST_F(TermsFixture, ThirteenRowsRefuseMore)
         {"Ctrl+Insert", [&] { editor().fnam_KeyUp(0, Qt::Key_Insert, kCtrl); }},
         {"plus button", [&] { editor().cmplus_MouseUp(2, termform::LeftButton, 0); }},
         {"colour field double click", [&] { editor().fcol_DblClick(3); }},
-        {"popup: row after this", [&] {
+        {"popup: row after this",
+         [&] {
              model().currentRow = 4;
              app->mainWindow().popupMenu.find(QStringLiteral("mnp(7)"))->action();
          }},
@@ -183,8 +185,8 @@ TEST_F(TermsFixture, IntervalsViewTextsOfCurves)
     editor().setstate(1);
     editor().fnam_Change(1, QStringLiteral("] 0 ; 6 ["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
-    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["),
-                                       QString()}));
+    EXPECT_EQ(rowTexts(),
+              (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["), QString()}));
     EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("0"));
     EXPECT_EQ(model().fn[1].upperBound, QStringLiteral("6"));
     EXPECT_EQ(editor().window.caption, QStringLiteral("Darstellungsintervalle"));
@@ -204,8 +206,8 @@ TEST_F(TermsFixture, ReadsTypedIntervals)
         {"] 2 ; oo [", "2", "", "f: ] 2 ; +oo ["},
         {"f: ] -3 ; 2,5 [", "-3", "2,5", "f: ] -3 ; 2,5 ["},
         {";", "", "", "f: ] -oo ; +oo ["},
-        {"", "1", "2", "f: ] 1 ; 2 ["},     // an emptied row keeps its bounds
-        {"0 5", "1", "2", "0 5"},           // no ";": not taken over, left as typed
+        {"", "1", "2", "f: ] 1 ; 2 ["}, // an emptied row keeps its bounds
+        {"0 5", "1", "2", "0 5"},       // no ";": not taken over, left as typed
     };
     typeRows({QStringLiteral("f(x)=x")});
     for (const Case &c : cases) {
@@ -231,7 +233,7 @@ TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
     editor().fnam_Change(1, QStringLiteral("]1;3["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("1")); // still read
-    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));    // but not rewritten
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));     // but not rewritten
     EXPECT_EQ(model().fn[1].intervalText, QStringLiteral("-oo; +oo"));
 }
 

@@ -64,7 +64,8 @@ protected:
     int pixelsOfRow(int rowIndex)
     {
         const QImage image = graphImage();
-        const std::uint32_t c = app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].colourSlot)];
+        const std::uint32_t c =
+            app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].colourSlot)];
         const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
         // Strokes may be anti-aliased: count the pixels close to the colour.
         int n = 0;
@@ -113,8 +114,8 @@ TEST_F(TermsOnScreen, TypedParabolaIsRewrittenAndDrawn)
     const auto blueNear = [&image](int px, int py) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
-                const QRgb p = image.pixel(std::clamp(px + dx, 0, image.width() - 1),
-                                           std::clamp(py + dy, 0, image.height() - 1));
+                const QRgb p =
+                    image.pixel(std::clamp(px + dx, 0, image.width() - 1), std::clamp(py + dy, 0, image.height() - 1));
                 if (qBlue(p) > 180 && qRed(p) < 140 && qGreen(p) < 140)
                     return true;
             }

@@ -26,7 +26,10 @@ QString stripBoxText(QString text)
     return text;
 }
 
-std::string utf8(const QString &text) { return text.toStdString(); }
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
 } // namespace
 
 QString interform::evaluatorForm(const QString &box) const
@@ -44,7 +47,10 @@ interform::interform(App &app) : app_(app)
     Command1 = {QStringLiteral("[ - 5 ; 5 ]"), QStringLiteral("[ - 5 ; 5 ]"), QStringLiteral("[ 0 ; 10 ]")};
 }
 
-void interform::setStatus(const QString &text, std::uint32_t colour) { showerror(text, colour); }
+void interform::setStatus(const QString &text, std::uint32_t colour)
+{
+    showerror(text, colour);
+}
 
 void interform::showerror(const QString &text, std::uint32_t colour)
 {
@@ -244,7 +250,10 @@ void interform::Command2_Click()
     vonbis(0);
 }
 
-void interform::Command3_Click(int button) { einszueins(button == 2 ? 2 : 1); }
+void interform::Command3_Click(int button)
+{
+    einszueins(button == 2 ? 2 : 1);
+}
 
 void interform::Command6_Click()
 {

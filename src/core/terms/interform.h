@@ -62,10 +62,10 @@ public:
     void parseFormulas();
 
     // Buttons.
-    void Command1_Click(int k); // "[ - 5 ; 5 ]" / "[ 0 ; 10 ]"
-    void Command2_Click();      // "&Übernehmen"
+    void Command1_Click(int k);      // "[ - 5 ; 5 ]" / "[ 0 ; 10 ]"
+    void Command2_Click();           // "&Übernehmen"
     void Command3_Click(int button); // "1:1", 1 left, 2 right
-    void Command6_Click();      // "&Schließen"
+    void Command6_Click();           // "&Schließen"
 
     // Shows the window, refreshes its numbers and brings it to the front ("&Intervalle").
     void showWindow();

@@ -32,9 +32,15 @@ void termform::fnam_GotFocus(int row)
     findandgetpre(0);
 }
 
-void termform::Form_KeyDown(int /*key*/, int shift) { shiftState = std::int16_t(shift); }
+void termform::Form_KeyDown(int /*key*/, int shift)
+{
+    shiftState = std::int16_t(shift);
+}
 
-void termform::Form_KeyUp(int /*key*/, int /*shift*/) { shiftState = 0; }
+void termform::Form_KeyUp(int /*key*/, int /*shift*/)
+{
+    shiftState = 0;
+}
 
 void termform::fnam_KeyUp(int row, int key, int shift)
 {
@@ -139,7 +145,10 @@ void termform::fcol_DblClick(int row)
     }
 }
 
-void termform::showPopup() { app_.mainWindow().popchange(false, true, true); }
+void termform::showPopup()
+{
+    app_.mainWindow().popchange(false, true, true);
+}
 
 void termform::btback_Click()
 {

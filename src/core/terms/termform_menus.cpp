@@ -14,12 +14,21 @@
 namespace lorimund {
 
 namespace {
-QString mnp(int k) { return QStringLiteral("mnp(%1)").arg(k); }
+QString mnp(int k)
+{
+    return QStringLiteral("mnp(%1)").arg(k);
+}
 
 // The popup row, inside the table (the graph window may point one past the last row).
-int popupRow(App &app) { return std::clamp<int>(app.model().currentRow, 0, kRowCount - 1); }
+int popupRow(App &app)
+{
+    return std::clamp<int>(app.model().currentRow, 0, kRowCount - 1);
+}
 
-bool popupRowNamed(App &app) { return !app.model().fn[std::size_t(popupRow(app))].name.isEmpty(); }
+bool popupRowNamed(App &app)
+{
+    return !app.model().fn[std::size_t(popupRow(app))].name.isEmpty();
+}
 } // namespace
 
 void installTermMenus(App &app)

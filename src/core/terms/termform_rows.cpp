@@ -20,7 +20,10 @@
 namespace lorimund {
 
 namespace {
-std::int16_t to16(double v) { return std::int16_t(std::nearbyint(v)); }
+std::int16_t to16(double v)
+{
+    return std::int16_t(std::nearbyint(v));
+}
 
 const QString kFreshInterval = QStringLiteral("-oo; +oo");
 } // namespace

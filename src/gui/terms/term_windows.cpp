@@ -23,7 +23,10 @@ namespace lorimund {
 
 namespace {
 constexpr double kTwipsPerPixel = 15;
-int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int px(double twips)
+{
+    return int(std::lround(twips / kTwipsPerPixel));
+}
 
 bool hasContent(const MenuItem &item)
 {
@@ -143,7 +146,8 @@ void TermWindows::showFunctionPopup(QPoint globalPos)
     popup_->setAttribute(Qt::WA_DeleteOnClose, false);
 
     // Builds a Qt menu from the core items; only items that do something are shown.
-    std::function<void(QMenu *, const std::vector<MenuItem> &)> add = [&](QMenu *menu, const std::vector<MenuItem> &items) {
+    std::function<void(QMenu *, const std::vector<MenuItem> &)> add = [&](QMenu *menu,
+                                                                          const std::vector<MenuItem> &items) {
         bool pendingSeparator = false;
         for (const MenuItem &item : items) {
             if (!item.visible)

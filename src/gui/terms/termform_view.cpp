@@ -20,7 +20,10 @@ namespace lorimund {
 namespace {
 constexpr double kTwipsPerPixel = 15;
 
-int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int px(double twips)
+{
+    return int(std::lround(twips / kTwipsPerPixel));
+}
 
 int shiftMask(Qt::KeyboardModifiers mods)
 {
@@ -37,10 +40,14 @@ int shiftMask(Qt::KeyboardModifiers mods)
 int buttonOf(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return termform::LeftButton;
-    case Qt::RightButton: return termform::RightButton;
-    case Qt::MiddleButton: return termform::MiddleButton;
-    default: return 0;
+    case Qt::LeftButton:
+        return termform::LeftButton;
+    case Qt::RightButton:
+        return termform::RightButton;
+    case Qt::MiddleButton:
+        return termform::MiddleButton;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -245,7 +252,8 @@ void termformView::refresh()
         QPushButton *plus = cmplus_[k];
         colour->setGeometry(px(core_.fcolLeft), px(core_.fcolTop(i)), px(core_.fcolWidth), px(core_.rowHeight - 8));
         edit->setGeometry(px(core_.fnamLeft), px(core_.fnamTop[k]), px(core_.fnamWidth), px(core_.rowHeight));
-        plus->setGeometry(px(core_.cmplusLeft), px(core_.cmplusTop(i)), px(core_.cmplusWidth), px(core_.rowHeight - 12));
+        plus->setGeometry(px(core_.cmplusLeft), px(core_.cmplusTop(i)), px(core_.cmplusWidth),
+                          px(core_.rowHeight - 12));
         if (edit->font() != rowFont)
             edit->setFont(rowFont);
         if (edit->text() != core_.fnam[k]) {
