@@ -9,7 +9,6 @@
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
-#include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 
@@ -125,6 +124,7 @@ bool Interpreter::interpretAll()
     else
         editor.showerror(run.status, termform::kStatusErrorColour);
 
+    // The interval window parses its bound formulas and marks their parameters.
     app_.intervalWindow().parseFormulas();
     markFamilyRows();
     return true;
