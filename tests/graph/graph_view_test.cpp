@@ -1,6 +1,7 @@
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
+#include "core/shell/mother.h"
 #include "core/terms/termform.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/shell/mother_view.h"
@@ -43,6 +44,7 @@ struct Program {
         app.reset();
     }
     graphformView *view() const { return window->findChild<graphformView *>(QStringLiteral("graphform")); }
+    graphformWindow *frame() const { return window->findChild<graphformWindow *>(QStringLiteral("graphformWindow")); }
     void rows(const QStringList &texts)
     {
         termform &editor = app->termEditor();
@@ -133,6 +135,26 @@ TEST(GraphView, ScrollBarsNudgeByOnePercentAndSpringBack)
     view->vScroll()->triggerAction(QAbstractSlider::SliderSingleStepSub); // the upward arrow
     EXPECT_DOUBLE_EQ(m.yMin, -9.8);
     EXPECT_EQ(view->vScroll()->value(), 0);
+}
+
+TEST(GraphView, WindowStateFollowsTheFrameAndClosingOnlyHides)
+{
+    Program p;
+    graphformWindow *frame = p.frame();
+    ASSERT_NE(frame, nullptr);
+    graphform &g = p.app->graph();
+    EXPECT_TRUE(g.state.visible);
+    EXPECT_DOUBLE_EQ(g.state.left, frame->x() * 15.0);
+    EXPECT_DOUBLE_EQ(g.state.width, frame->width() * 15.0);
+
+    g.move(1500, 300, 9000, 7500);
+    EXPECT_EQ(frame->geometry(), QRect(100, 20, 600, 500));
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(g.state.visible);
+    p.app->mainWindow().menu.find(QStringLiteral("mn_graph"))->action();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(g.state.visible);
 }
 
 TEST(GraphView, ResizingSamplesOncePerPixelColumnWhenNotKept)

@@ -134,6 +134,42 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     redraw();
 }
 
+void graphform::move(double left, double top, double width, double height)
+{
+    state.left = left;
+    state.top = top;
+    state.width = width;
+    state.height = height;
+    emit placed();
+}
+
+void graphform::show()
+{
+    state.visible = true;
+    ++state.raiseCount;
+    emit placed();
+}
+
+void graphform::hide()
+{
+    state.visible = false;
+    emit placed();
+}
+
+void graphform::Form_Move(double left, double top)
+{
+    state.left = left;
+    state.top = top;
+}
+
+void graphform::Form_Size(double width, double height)
+{
+    state.width = width;
+    state.height = height;
+}
+
+void graphform::Form_Visible(bool visible) { state.visible = visible; }
+
 void graphform::scrlr(int n)
 {
     if (n == 0)
@@ -777,6 +813,7 @@ void graphform::drawk(const QString &xterm, int i)
             ev_.evEvaluateBlock(hy, m.varX, ts, ty, b);
         } else {
             std::fill(tx, tx + b, std::nan(""));
+            std::fill(ty, ty + b, std::nan(""));
         }
         for (int j = 0; j < b; ++j)
             sampleXY(tx[j], ty[j]);

@@ -122,6 +122,15 @@ public:
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);
 
+    // The window's outer place as the window layout sets it (twips); the view follows.
+    void move(double left, double top, double width, double height);
+    void show();
+    void hide();
+    // The user moved, resized, showed or hid the window (outer geometry, twips).
+    void Form_Move(double left, double top);
+    void Form_Size(double width, double height);
+    void Form_Visible(bool visible);
+
     // The setting "Anzahl der x-Werte konstant lassen".
     bool keepNodeCount() const;
 
@@ -137,6 +146,8 @@ signals:
     void surfaceResized();
     // The status line or other control state changed.
     void changed();
+    // The window's outer geometry or visibility was set by the program.
+    void placed();
 
 private:
     void drawPass();

@@ -148,23 +148,91 @@ void graphformView::showState()
         label1_->setText(graph_.Label1Text);
 }
 
-QMdiSubWindow *createGraphWindow(App &app, QMdiArea *area)
+graphformWindow::graphformWindow(graphform &graph, QWidget *parent)
+    : QMdiSubWindow(parent), graph_(graph), view_(new graphformView(graph))
 {
-    graphform &graph = app.graph();
-    auto *view = new graphformView(graph);
-    QMdiSubWindow *sub = area->addSubWindow(view);
-    sub->setObjectName(QStringLiteral("graphformWindow"));
-    sub->setWindowTitle(graphform::caption());
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->show();
-    // The inner area starts square; the frame keeps what the platform gives it.
-    const int inner = 600;
-    const QSize frame = sub->size() - view->size();
-    sub->resize(inner + frame.width(), inner + frame.height());
-    const double outer = graphform::Form_Load(sub->height(), view->width(), view->height());
-    sub->resize(sub->width(), int(std::lround(outer)));
+    setObjectName(QStringLiteral("graphformWindow"));
+    setWidget(view_);
+    setWindowTitle(graph.state.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    raiseCount_ = graph.state.raiseCount;
+    view_->installEventFilter(this);
+    connect(&graph_, &graphform::placed, this, &graphformWindow::applyState);
+}
+
+bool graphformWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Load: once the frame has laid out the view, make its inner area square.
+    if (watched == view_ && event->type() == QEvent::Resize && !loaded_ && isVisible() && view_->width() > 0) {
+        loaded_ = true;
+        resize(width(), int(std::lround(graphform::Form_Load(height(), view_->width(), view_->height()))));
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+int graphformWindow::toPixelsX(double twips) const { return int(std::lround(twips / graph_.twipsPerPixelX())); }
+
+int graphformWindow::toPixelsY(double twips) const { return int(std::lround(twips / graph_.twipsPerPixelY())); }
+
+void graphformWindow::applyState()
+{
+    applying_ = true;
+    const WindowState &w = graph_.state;
+    const QRect outer(toPixelsX(w.left), toPixelsY(w.top), toPixelsX(w.width), toPixelsY(w.height));
+    if (outer.width() > 0 && outer.height() > 0 && geometry() != outer)
+        setGeometry(outer);
+    if (w.visible != isVisible())
+        setVisible(w.visible);
+    if (w.raiseCount != raiseCount_) {
+        raiseCount_ = w.raiseCount;
+        if (w.visible)
+            raise();
+    }
+    applying_ = false;
+}
+
+void graphformWindow::moveEvent(QMoveEvent *event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (!applying_)
+        graph_.Form_Move(x() * double(graph_.twipsPerPixelX()), y() * double(graph_.twipsPerPixelY()));
+}
+
+void graphformWindow::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!applying_)
+        graph_.Form_Size(width() * double(graph_.twipsPerPixelX()), height() * double(graph_.twipsPerPixelY()));
+}
+
+void graphformWindow::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    graph_.Form_Visible(true);
+}
+
+void graphformWindow::hideEvent(QHideEvent *event)
+{
+    QMdiSubWindow::hideEvent(event);
+    graph_.Form_Visible(false);
+}
+
+void graphformWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides; "&Graphische Darstellung" brings the window back.
+    event->ignore();
+    graph_.hide();
+}
+
+graphformWindow *createGraphWindow(App &app, QMdiArea *area)
+{
+    auto *sub = new graphformWindow(app.graph());
+    area->addSubWindow(sub);
+    // About 600 pixels wide inside; the first layout of the frame makes the inner area square.
+    sub->resize(620, 660);
     // Beside the term editor.
     sub->move(420, 0);
+    sub->show();
     return sub;
 }
 

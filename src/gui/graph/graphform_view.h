@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <memory>
@@ -63,7 +64,35 @@ private:
     std::unique_ptr<ImageCanvas> canvas_;
 };
 
+// The graph window's frame inside the main window; keeps the core window state and
+// the frame's geometry in step.
+class graphformWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit graphformWindow(graphform &graph, QWidget *parent = nullptr);
+    graphformView *view() const { return view_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyState();
+    int toPixelsX(double twips) const;
+    int toPixelsY(double twips) const;
+
+    graphform &graph_;
+    graphformView *view_;
+    bool applying_ = false;
+    bool loaded_ = false;
+    int raiseCount_ = 0;
+};
+
 // Creates the graph window as a child window of the main window, its inner area square.
-QMdiSubWindow *createGraphWindow(App &app, QMdiArea *area);
+graphformWindow *createGraphWindow(App &app, QMdiArea *area);
 
 } // namespace lorimund
