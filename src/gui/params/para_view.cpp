@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lorimund {
@@ -26,6 +27,15 @@ constexpr int kWheelNotch = 120; // angle of one wheel step in eighths of a degr
 QColor colourOf(std::uint32_t c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Whole pixels of a length in twips; lengths no screen has are cut off before the conversion.
+int pixelsOf(double twips, int twipsPerPixel)
+{
+    const double px = twips / std::max(1, twipsPerPixel);
+    if (!std::isfinite(px))
+        return 0;
+    return int(std::nearbyint(std::clamp(px, -1e6, 1e6)));
 }
 
 void setTextIfDifferent(QLineEdit *edit, const QString &text)
@@ -81,12 +91,12 @@ paraView::paraView(App &app, para &window, QWidget *parent)
 
 int paraView::toPixelsX(double twips) const
 {
-    return int(std::nearbyint(twips / std::max<int>(1, app_.model().twipsPerPixelX)));
+    return pixelsOf(twips, app_.model().twipsPerPixelX);
 }
 
 int paraView::toPixelsY(double twips) const
 {
-    return int(std::nearbyint(twips / std::max<int>(1, app_.model().twipsPerPixelY)));
+    return pixelsOf(twips, app_.model().twipsPerPixelY);
 }
 
 void paraView::refresh()
