@@ -5,6 +5,7 @@
 #include "core/shell/mother.h"
 
 #include <cmath>
+#include <numbers>
 
 using namespace lorimund;
 using lorimund::testing::TermsFixture;
@@ -41,7 +42,7 @@ TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
     };
     const Case cases[] = {
         {"5", "2", 2, 5, "O.k."},
-        {"-2,5", "pi", -2.5, M_PI, "O.k."},
+        {"-2,5", "pi", -2.5, std::numbers::pi, "O.k."},
         {"#2$ ", "  4°", 2, 4, "O.k."},
         {"1", "1", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},
         {"1", "1+1E-15", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},

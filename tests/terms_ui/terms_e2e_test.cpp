@@ -297,6 +297,42 @@ TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
     EXPECT_NEAR((app->model().xMax - app->model().xMin) / (app->model().yMax - app->model().yMin), w / h, 1e-9);
 }
 
+TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
+{
+    typeIntoRow(0, QStringLiteral("x^2-1"));
+    ASSERT_GT(pixelsOfRow(0), 50);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btback")), Qt::LeftButton);
+    ASSERT_EQ(row(0)->text(), QStringLiteral("f: ] -oo; +oo ["));
+    typeIntoRow(0, QStringLiteral("] 0 ; oo ["));
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f: ] 0 ; +oo ["));
+    EXPECT_EQ(window->findChild<QMdiSubWindow *>(QStringLiteral("termformWindow"))->windowTitle(),
+              QStringLiteral("Darstellungsintervalle"));
+
+    // The zero at x = 1 is drawn, the one at x = -1 is not.
+    const PlotModel &m = app->model();
+    const QImage image = graphImage();
+    const auto blueNear = [&](double x, double y) {
+        const int px = int(std::lround((x - m.xMin) / (m.xMax - m.xMin) * image.width()));
+        const int py = int(std::lround((m.yMax - y) / (m.yMax - m.yMin) * image.height()));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb p =
+                    image.pixel(std::clamp(px + dx, 0, image.width() - 1), std::clamp(py + dy, 0, image.height() - 1));
+                if (qBlue(p) > 180 && qRed(p) < 140 && qGreen(p) < 140)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(blueNear(1, 0));
+    EXPECT_TRUE(blueNear(2, 3));
+    EXPECT_FALSE(blueNear(-1, 0));
+    EXPECT_FALSE(blueNear(-2, 3));
+
+    // Back in the terms view the row shows its definition again.
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btback")), Qt::LeftButton);
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2-1"));
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
