@@ -499,3 +499,13 @@ TEST_F(Interpret, AnyTypedTextEndsARun)
         ASSERT_EQ(ev.evGetError(), 0) << s(rows.join(QStringLiteral(" | ")));
     }
 }
+
+TEST_F(Interpret, DerivativeMarksBecomeWorkingDifferenceQuotients)
+{
+    // During interpretation the step sw is 1: f'(1) = f(2) - f(1), f''(1) = f(2) - 2 f(1) + f(0).
+    ASSERT_TRUE(run({"f(x) = x^3", "g(x) = f'(x)", "h(x) = f''(x) + g'(x)"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(value("g(1)"), 7.0);
+    EXPECT_EQ(value("h(1)"), 6.0 + (19.0 - 7.0));
+    EXPECT_EQ(lastError, 0);
+}
