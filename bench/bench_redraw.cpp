@@ -52,18 +52,17 @@ struct Scene {
 
     explicit Scene(Surface surface)
         : f(1000, 800,
-            surface == Surface::Painter  ? std::unique_ptr<Canvas>(std::make_unique<ImageCanvas>(1000, 800))
-            : surface == Surface::Null   ? std::unique_ptr<Canvas>(std::make_unique<NullCanvas>())
-                                         : nullptr)
+            surface == Surface::Painter ? std::unique_ptr<Canvas>(std::make_unique<ImageCanvas>(1000, 800))
+            : surface == Surface::Null  ? std::unique_ptr<Canvas>(std::make_unique<NullCanvas>())
+                                        : nullptr)
     {
         PlotModel &m = f.model;
         m.paramHandle[26] = a = f.ev.evDefineVariable("a");
         m.paramHandle[27] = f.ev.evDefineVariable("b");
         f.ev.evSetVariable(a, 1);
         m.familyParam = 26;
-        const char *plain[] = {"sin(_x)*3",       "_x^3/50-_x",        "sqrt(abs(_x))*2",
-                               "exp(-_x^2/8)*5",  "cos(2*_x)+_x/3",    "1/(1+_x^2)*4",
-                               "(_x^3-2*_x)/(_x^2+1)"};
+        const char *plain[] = {"sin(_x)*3",      "_x^3/50-_x",   "sqrt(abs(_x))*2",     "exp(-_x^2/8)*5",
+                               "cos(2*_x)+_x/3", "1/(1+_x^2)*4", "(_x^3-2*_x)/(_x^2+1)"};
         int row = 0;
         for (const char *t : plain)
             f.function(row++, QString::fromLatin1(t));

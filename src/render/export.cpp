@@ -32,26 +32,30 @@ QPainter &SvgCanvas::painter()
 QByteArray SvgCanvas::finish()
 {
     flush();
-    painter();  // an empty drawing still makes a document
+    painter(); // an empty drawing still makes a document
     painter_.end();
     return bytes_;
 }
 
 namespace {
-int surfacePixels(double twips, int twipsPerPixel) { return int(std::lround(twips / std::max(1, twipsPerPixel))); }
+int surfacePixels(double twips, int twipsPerPixel)
+{
+    return int(std::lround(twips / std::max(1, twipsPerPixel)));
+}
 } // namespace
 
 QByteArray graphSvg(graphform &graph)
 {
-    SvgCanvas canvas(surfacePixels(graph.picWidth, graph.twipsPerPixelX()), surfacePixels(graph.picHeight, graph.twipsPerPixelY()));
+    SvgCanvas canvas(surfacePixels(graph.picWidth, graph.twipsPerPixelX()),
+                     surfacePixels(graph.picHeight, graph.twipsPerPixelY()));
     graph.drawOnto(canvas);
     return canvas.finish();
 }
 
 QByteArray graphPng(graphform &graph, qreal devicePixelRatio)
 {
-    ImageCanvas canvas(surfacePixels(graph.picWidth, graph.twipsPerPixelX()), surfacePixels(graph.picHeight, graph.twipsPerPixelY()),
-                       devicePixelRatio);
+    ImageCanvas canvas(surfacePixels(graph.picWidth, graph.twipsPerPixelX()),
+                       surfacePixels(graph.picHeight, graph.twipsPerPixelY()), devicePixelRatio);
     graph.drawOnto(canvas);
     return canvas.png();
 }

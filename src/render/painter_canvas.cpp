@@ -26,7 +26,7 @@ QFont PainterCanvas::toFont(const FontSpec &font)
 
 QPen PainterCanvas::qpen() const
 {
-    static const Qt::PenStyle styles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+    static const Qt::PenStyle styles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,  Qt::DashDotLine,
                                           Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
     QPen pen(toColor(pen_.colour));
     pen.setWidth(std::max(1, pen_.width));
@@ -80,9 +80,15 @@ void PainterCanvas::setPen(const PenSpec &pen)
     pen_ = pen;
 }
 
-void PainterCanvas::setFont(const FontSpec &font) { font_ = toFont(font); }
+void PainterCanvas::setFont(const FontSpec &font)
+{
+    font_ = toFont(font);
+}
 
-void PainterCanvas::setTextColour(std::uint32_t colour) { textColour_ = toColor(colour); }
+void PainterCanvas::setTextColour(std::uint32_t colour)
+{
+    textColour_ = toColor(colour);
+}
 
 void PainterCanvas::moveTo(int x, int y)
 {
@@ -176,7 +182,10 @@ ImageCanvas::ImageCanvas(int width, int height, qreal devicePixelRatio)
     image_.fill(Qt::white);
 }
 
-ImageCanvas::~ImageCanvas() { endPainting(); }
+ImageCanvas::~ImageCanvas()
+{
+    endPainting();
+}
 
 QPainter &ImageCanvas::painter()
 {
@@ -208,7 +217,10 @@ bool ImageCanvas::restoreSnapshot()
     return true;
 }
 
-void ImageCanvas::discardSnapshot() { snapshot_ = QImage(); }
+void ImageCanvas::discardSnapshot()
+{
+    snapshot_ = QImage();
+}
 
 const QImage &ImageCanvas::image()
 {

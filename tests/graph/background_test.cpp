@@ -12,7 +12,10 @@ using Op = lorimund::testing::RecordingCanvas::Op;
 namespace {
 constexpr std::uint32_t kGrey = rgb(210, 210, 210);
 
-bool isAxisPen(const Op &o) { return o.kind == Kind::Line && o.pen.colour == 0 && o.pen.width == 2; }
+bool isAxisPen(const Op &o)
+{
+    return o.kind == Kind::Line && o.pen.colour == 0 && o.pen.width == 2;
+}
 
 std::vector<Op> gridLines(const GraphFixture &f, bool vertical)
 {
@@ -184,11 +187,11 @@ TEST(Background, GridLoopsEndOnViewsFarFromZero)
     struct Case {
         double from, to, start, step;
     } cases[] = {
-        {1e20, 1e20 + 1000, 0, 0.5},   // k + 1 == k
-        {-10, 10, 1e300, 0.5},         // start far away: the index cannot grow
-        {-10, 10, 0, -0.5},            // negative preferred step
-        {-10, 10, 0, 1e-300},          // far too many lines
-        {1e15, 1e15 + 1e-1, 0, 0.5},   // steps below the resolution of the values
+        {1e20, 1e20 + 1000, 0, 0.5}, // k + 1 == k
+        {-10, 10, 1e300, 0.5},       // start far away: the index cannot grow
+        {-10, 10, 0, -0.5},          // negative preferred step
+        {-10, 10, 0, 1e-300},        // far too many lines
+        {1e15, 1e15 + 1e-1, 0, 0.5}, // steps below the resolution of the values
     };
     GraphFixture f;
     for (const Case &c : cases) {

@@ -25,7 +25,8 @@ struct GraphFixture {
 
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
-        for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp"}) {
+        for (const char *name :
+             {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;
@@ -53,10 +54,7 @@ struct GraphFixture {
     RecordingCanvas &rec() { return static_cast<RecordingCanvas &>(*canvas); }
 
     // Gives Picture1 an inner size of width x height pixels.
-    void resize(int width, int height)
-    {
-        graph->Form_Resize(width * 15 + 50 + 255, height * 15 + 450 + 255, 255, 255);
-    }
+    void resize(int width, int height) { graph->Form_Resize(width * 15 + 50 + 255, height * 15 + 450 + 255, 255, 255); }
 
     void setChecked(const char *name, bool on) { menu.setChecked(QString::fromLatin1(name), on); }
 

@@ -16,7 +16,10 @@ struct Pt {
     int x, y;
     bool operator==(const Pt &) const = default;
 };
-std::ostream &operator<<(std::ostream &os, const Pt &p) { return os << "(" << p.x << "," << p.y << ")"; }
+std::ostream &operator<<(std::ostream &os, const Pt &p)
+{
+    return os << "(" << p.x << "," << p.y << ")";
+}
 
 // The strokes of one colour: each starts with a move, followed by the line ends.
 std::vector<std::vector<Pt>> strokes(GraphFixture &f, std::uint32_t colour)
@@ -242,7 +245,8 @@ TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
     EXPECT_TRUE(f.host.messages.empty()) << "no modal box from inside the redraw";
     QCoreApplication::processEvents();
     ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_TRUE(f.host.messages[0].text.startsWith(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ")));
+    EXPECT_TRUE(
+        f.host.messages[0].text.startsWith(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ")));
     EXPECT_EQ(f.host.messages[0].buttons, Host::Buttons::Ok);
     EXPECT_TRUE(f.host.messages[0].title.isEmpty());
     EXPECT_FALSE(strokes(f, f.colourOf(0)).empty());

@@ -15,8 +15,8 @@ public:
     enum class Kind { Clear, Move, Line, Polygon, FillEllipse, FrameEllipse, Text, Snapshot, Restore };
     struct Op {
         Kind kind = Kind::Clear;
-        int x = 0, y = 0;       // start, or top-left
-        int x2 = 0, y2 = 0;     // end, or bottom-right
+        int x = 0, y = 0;   // start, or top-left
+        int x2 = 0, y2 = 0; // end, or bottom-right
         std::uint32_t colour = 0;
         PenSpec pen;
         FontSpec font;
@@ -70,7 +70,8 @@ public:
     }
     TextSize textExtent(const QString &text) override
     {
-        return TextSize{int(std::lround(text.size() * font_.pixelHeight * 0.55)), int(std::lround(font_.pixelHeight * 1.15))};
+        return TextSize{int(std::lround(text.size() * font_.pixelHeight * 0.55)),
+                        int(std::lround(font_.pixelHeight * 1.15))};
     }
     void takeSnapshot() override
     {

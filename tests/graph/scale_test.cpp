@@ -32,9 +32,9 @@ TEST(GridSteps, AdaptToTheViewWithTheDefaults)
         double step;
         const char *format;
     } cases[] = {
-        {-10, 10, 1.0, "0.##"},     // 40 lines would exceed 20
+        {-10, 10, 1.0, "0.##"},      // 40 lines would exceed 20
         {-1000, 1000, 128, "0.###"}, // k = round(-7.64) = -8
-        {0, 1, 0.125, "0.##"},      // 2 lines < 10; one decimal raised to two
+        {0, 1, 0.125, "0.##"},       // 2 lines < 10; one decimal raised to two
         {0, 100000, 4096, "0.####"},
     };
     GraphFixture f;
@@ -61,7 +61,8 @@ TEST(LabelFormat, DecimalsFollowTheStep)
         double step;
         int least;
         const char *format;
-    } cases[] = {{1, 0, "0."}, {0.1, 0, "0.##"}, {100, 0, "0.##"}, {0.5, 0, "0.#"}, {0.5, 2, "0.##"}, {0.001, 1, "0.####"}};
+    } cases[] = {{1, 0, "0."},    {0.1, 0, "0.##"}, {100, 0, "0.##"},
+                 {0.5, 0, "0.#"}, {0.5, 2, "0.##"}, {0.001, 1, "0.####"}};
     for (const Case &c : cases)
         EXPECT_EQ(labelFormatFor(c.step, c.least), QLatin1String(c.format)) << c.step;
 }
@@ -73,7 +74,7 @@ TEST(Fmtnum, GermanLocaleDropsTheTrailingComma)
         const char *format;
         const char *text;
     } cases[] = {
-        {0.25, "0.##", "0,25"}, {1, "0.##", "1"},      {-2.5, "0.##", "-2,5"},   {1234.5, "0.#", "1234,5"},
+        {0.25, "0.##", "0,25"}, {1, "0.##", "1"},      {-2.5, "0.##", "-2,5"},      {1234.5, "0.#", "1234,5"},
         {0, "0.##", "0"},       {-0.001, "0.##", "0"}, {3.14159, "0.###", "3,142"}, {2, "0.00", "2,00"},
         {128, "0.###", "128"},  {-1e-17, "0.##", "0"},
     };

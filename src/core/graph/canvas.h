@@ -11,23 +11,23 @@ namespace lorimund {
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
 
 struct PenSpec {
-    int width = 1;              // pixels; 0 and 1 both give the thinnest line
-    std::uint32_t colour = 0;   // red + 256 green + 65536 blue
+    int width = 1;            // pixels; 0 and 1 both give the thinnest line
+    std::uint32_t colour = 0; // red + 256 green + 65536 blue
     PenStyle style = PenStyle::Solid;
-    bool smooth = false;        // graph strokes may be anti-aliased; grid and axes stay crisp
+    bool smooth = false; // graph strokes may be anti-aliased; grid and axes stay crisp
     bool operator==(const PenSpec &) const = default;
 };
 
 struct FontSpec {
     QString face = QStringLiteral("Arial");
-    int weight = 400;           // 400 normal, 700 bold
-    int pixelHeight = 12;       // character height, not cell height
+    int weight = 400;     // 400 normal, 700 bold
+    int pixelHeight = 12; // character height, not cell height
     bool operator==(const FontSpec &) const = default;
 };
 
 struct TextSize {
     int width = 0;
-    int height = 0;             // cell height of the font
+    int height = 0; // cell height of the font
 };
 
 struct CanvasPoint {

@@ -25,7 +25,10 @@ constexpr int kMaxIntegralSteps = 2000000;
 // The window font that the x-axis name's width is estimated in (character height 13 px).
 const FontSpec kWindowFont{QStringLiteral("Arial"), 400, 13};
 
-int px(double v) { return int(roundEven(v)); }
+int px(double v)
+{
+    return int(roundEven(v));
+}
 } // namespace
 
 graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu)
@@ -36,13 +39,25 @@ graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const M
 
 graphform::~graphform() = default;
 
-bool graphform::checked(const char *item) const { return menu_.isChecked(QString::fromLatin1(item)); }
+bool graphform::checked(const char *item) const
+{
+    return menu_.isChecked(QString::fromLatin1(item));
+}
 
-bool graphform::keepNodeCount() const { return model_.keepNodeCount; }
+bool graphform::keepNodeCount() const
+{
+    return model_.keepNodeCount;
+}
 
-int graphform::twipsPerPixelX() const { return model_.twipsPerPixelX; }
+int graphform::twipsPerPixelX() const
+{
+    return model_.twipsPerPixelX;
+}
 
-int graphform::twipsPerPixelY() const { return model_.twipsPerPixelY; }
+int graphform::twipsPerPixelY() const
+{
+    return model_.twipsPerPixelY;
+}
 
 void graphform::setSurface(Canvas *surface)
 {
@@ -54,15 +69,30 @@ void graphform::setSurface(Canvas *surface)
         measureCells();
 }
 
-QString graphform::makemx(const QString &t) const { return QStringLiteral("xmu*(") + t + QStringLiteral("-xmi)"); }
+QString graphform::makemx(const QString &t) const
+{
+    return QStringLiteral("xmu*(") + t + QStringLiteral("-xmi)");
+}
 
-QString graphform::makemy(const QString &t) const { return QStringLiteral("ymu*(") + t + QStringLiteral("-ymi)"); }
+QString graphform::makemy(const QString &t) const
+{
+    return QStringLiteral("ymu*(") + t + QStringLiteral("-ymi)");
+}
 
-Evaluator::Handle graphform::parse(const QString &text) { return ev_.evParse(text.toUtf8().toStdString()); }
+Evaluator::Handle graphform::parse(const QString &text)
+{
+    return ev_.evParse(text.toUtf8().toStdString());
+}
 
-void graphform::setX(double x) { ev_.evSetVariable(model_.varX, x); }
+void graphform::setX(double x)
+{
+    ev_.evSetVariable(model_.varX, x);
+}
 
-void graphform::evalError() { ev_.evEval(""); }
+void graphform::evalError()
+{
+    ev_.evEval("");
+}
 
 // ---------------------------------------------------------------- mapping
 
@@ -110,7 +140,8 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     Picture1 = {0, 0, std::max(0.0, W - 50 - vScrollWidth), std::max(0.0, H - 450 - hScrollHeight)};
     VScroll1 = {Picture1.width + 30, 0, vScrollWidth, Picture1.height};
     HScroll1 = {0, Picture1.height + 30, Picture1.width, hScrollHeight};
-    Label1 = {0, HScroll1.top + HScroll1.height + 30, Picture1.width, std::max(0.0, H - (HScroll1.top + HScroll1.height + 30))};
+    Label1 = {0, HScroll1.top + HScroll1.height + 30, Picture1.width,
+              std::max(0.0, H - (HScroll1.top + HScroll1.height + 30))};
     picWidth = Picture1.width;
     picHeight = Picture1.height;
     xClip = 2 * picWidth;
@@ -168,7 +199,10 @@ void graphform::Form_Size(double width, double height)
     state.height = height;
 }
 
-void graphform::Form_Visible(bool visible) { state.visible = visible; }
+void graphform::Form_Visible(bool visible)
+{
+    state.visible = visible;
+}
 
 void graphform::scrlr(int n)
 {
@@ -196,9 +230,15 @@ void graphform::scrud(int n)
     redraw();
 }
 
-void graphform::HScroll1_Change(int value) { scrlr(value); }
+void graphform::HScroll1_Change(int value)
+{
+    scrlr(value);
+}
 
-void graphform::VScroll1_Change(int value) { scrud(value); }
+void graphform::VScroll1_Change(int value)
+{
+    scrud(value);
+}
 
 // ---------------------------------------------------------------- pens and fonts
 
@@ -382,11 +422,20 @@ int graphform::drawRow(int i)
 void graphform::drawRowAgain(int i, int kind)
 {
     switch (kind) {
-    case 1: drawf(i); break;
-    case 2: stammf(i); break;
-    case 3: drawk(model_.fTerm[std::size_t(i)], i); break;
-    case 4: stammk(model_.fTerm[std::size_t(i)], i); break;
-    default: break;
+    case 1:
+        drawf(i);
+        break;
+    case 2:
+        stammf(i);
+        break;
+    case 3:
+        drawk(model_.fTerm[std::size_t(i)], i);
+        break;
+    case 4:
+        stammk(model_.fTerm[std::size_t(i)], i);
+        break;
+    default:
+        break;
     }
 }
 
@@ -557,8 +606,9 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         const double oxp = ox / tx;
         const double top = roundEven(1 / ty), base = roundEven(65 / ty);
         selectObject(kThinPen);
-        dc.polygon({{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
-                   black);
+        dc.polygon(
+            {{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
+            black);
     }
     if (xVisible) {
         selectObject(kAxisPen);
@@ -576,7 +626,8 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
         const double oyp = (picHeight - oy) / ty;
         selectObject(kThinPen);
-        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}}, black);
+        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}},
+                   black);
     }
 }
 

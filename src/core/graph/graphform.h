@@ -44,14 +44,14 @@ struct ControlRect {
 // Operations of other windows that the drawing calls. An unset one falls back to the
 // behaviour of rows without display intervals and of a plot without lines and points.
 struct GraphHooks {
-    std::function<void(int row)> checkdef;        // node range of a plain row
-    std::function<void(int row)> checkdef2;       // parameter range and step of a curve
-    std::function<void()> interprete;             // extra lines
-    std::function<void()> drawpoints;             // extra points
-    std::function<void()> updatex;                // interval window shows the x range
+    std::function<void(int row)> checkdef;  // node range of a plain row
+    std::function<void(int row)> checkdef2; // parameter range and step of a curve
+    std::function<void()> interprete;       // extra lines
+    std::function<void()> drawpoints;       // extra points
+    std::function<void()> updatex;          // interval window shows the x range
     std::function<void()> updatey;
-    std::function<void(int slot, double value)> wert;          // a parameter window's value
-    std::function<void(int slot, double value)> setpar;        // node-count windows on resize
+    std::function<void(int slot, double value)> wert;   // a parameter window's value
+    std::function<void(int slot, double value)> setpar; // node-count windows on resize
 };
 
 // The graph window: coordinate mapping, background, function, curve and integral
@@ -72,10 +72,10 @@ public:
     Canvas *surface() const { return surface_; }
     Canvas *drawDC() const { return drawDC_; }
     ControlRect Picture1;
-    ControlRect HScroll1;          // nudger, -10..10
-    ControlRect VScroll1;          // nudger, 10 (top) .. -10 (bottom)
+    ControlRect HScroll1; // nudger, -10..10
+    ControlRect VScroll1; // nudger, 10 (top) .. -10 (bottom)
     ControlRect Label1;
-    QString Label1Text;            // status line
+    QString Label1Text; // status line
 
     // Mapping, in twips.
     double picWidth = 0;
@@ -88,9 +88,9 @@ public:
     double yClip = 0;
     double xStep = 1;
     double yStep = 1;
-    std::array<int, 2> charHeight{};   // [0] axis-name font, [1] number font, twips
+    std::array<int, 2> charHeight{}; // [0] axis-name font, [1] number font, twips
     std::array<int, 2> charWidth{};
-    std::uint8_t emfMode = 0;          // while set, drawing goes to an export canvas
+    std::uint8_t emfMode = 0; // while set, drawing goes to an export canvas
     bool hasBackImage() const { return backImage_; }
     int twipsPerPixelX() const;
     int twipsPerPixelY() const;
@@ -195,7 +195,7 @@ private:
     bool newStroke = true;
     double lastOut = 0;
     double lastOutX = 0;
-    double prevTy_ = 0;  // the previous sample before clamping, NaN after a gap
+    double prevTy_ = 0; // the previous sample before clamping, NaN after a gap
     double prevTx_ = 0;
 
     bool inRedraw_ = false;

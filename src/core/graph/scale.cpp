@@ -7,7 +7,10 @@
 
 namespace lorimund {
 
-double roundEven(double v) { return std::nearbyint(v); }
+double roundEven(double v)
+{
+    return std::nearbyint(v);
+}
 
 std::int16_t toInt16(double v)
 {

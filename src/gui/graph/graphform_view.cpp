@@ -89,7 +89,8 @@ void graphformView::vScrolled(int value)
 void graphformView::formResize()
 {
     const double tx = graph_.twipsPerPixelX(), ty = graph_.twipsPerPixelY();
-    graph_.Form_Resize(width() * tx, height() * ty, vScroll_->sizeHint().width() * tx, hScroll_->sizeHint().height() * ty);
+    graph_.Form_Resize(width() * tx, height() * ty, vScroll_->sizeHint().width() * tx,
+                       hScroll_->sizeHint().height() * ty);
 }
 
 void graphformView::resizeEvent(QResizeEvent *event)
@@ -170,9 +171,15 @@ bool graphformWindow::eventFilter(QObject *watched, QEvent *event)
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
-int graphformWindow::toPixelsX(double twips) const { return int(std::lround(twips / graph_.twipsPerPixelX())); }
+int graphformWindow::toPixelsX(double twips) const
+{
+    return int(std::lround(twips / graph_.twipsPerPixelX()));
+}
 
-int graphformWindow::toPixelsY(double twips) const { return int(std::lround(twips / graph_.twipsPerPixelY())); }
+int graphformWindow::toPixelsY(double twips) const
+{
+    return int(std::lround(twips / graph_.twipsPerPixelY()));
+}
 
 void graphformWindow::applyState()
 {
