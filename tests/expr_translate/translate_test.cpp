@@ -66,6 +66,7 @@ TEST_F(TranslateTest, TypedTermsBecomeEvaluatorTerms)
         {"1,5*x", "1.5*_x"},
         {"max(1,5;2)", "max(1.5,2)"},
         {"min(max(1,5;2);x)", "min(max(1.5,2),_x)"},
+        {"max(1,5;2)*2,5", "max(1.5,2)*2.5"},
         {"wenn(x<0;-x;x)", "wenn(_x<0,-_x,_x)"},
         {"iif(x<1,5; 1; 2)", "iif(_x<1.5,1,2)"},
         {"log(8;2)+exp(2;3)", "log(8,2)+exp(2,3)"},
@@ -129,6 +130,9 @@ TEST_F(TranslateTest, RowCheckReportsSyntaxErrorsButNotParameters)
     EXPECT_EQ(s(lastError), "");
     translateTyped(QStringLiteral("h(x)+1"));
     EXPECT_EQ(s(lastError), "Nicht definierte Funktion: h");
+    // ";" separates arguments only in the functions that take several.
+    translateTyped(QStringLiteral("sin(x;2)"));
+    EXPECT_FALSE(lastError.isEmpty());
     translateTyped(QStringLiteral("(x+1"));
     EXPECT_EQ(s(lastError), "Fehlerhafte Klammersetzung");
     EXPECT_EQ(ev.evGetError(), everr::None);
