@@ -160,6 +160,31 @@ TEST(Curves, CircleClosesAfter500Samples)
     EXPECT_DOUBLE_EQ(f.model.fn[0].tTo, 2 * M_PI);
 }
 
+TEST(Curves, ExcursionsBeyondTheBandAreDrawnToTheEdgeAndBack)
+{
+    GraphFixture f;
+    // x runs to 60 and -60 twice; the band ends at x = 30 (right) and x = -50 (left).
+    f.curve(0, QStringLiteral("60*sin(_x)"), QStringLiteral("_x-5"));
+    f.model.tMin = 0;
+    f.model.tMax = 4 * M_PI;
+    f.draw();
+    int out = 0, back = 0, outLeft = 0, backLeft = 0;
+    for (const Op &o : f.rec().strokesOf(f.colourOf(0))) {
+        if (o.kind != Kind::Line)
+            continue;
+        EXPECT_GE(o.x2, -800);
+        EXPECT_LE(o.x2, 800);
+        out += o.x2 == 800 && o.x < 800;
+        back += o.x == 800 && o.x2 < 800;
+        outLeft += o.x2 == -800 && o.x > -800;
+        backLeft += o.x == -800 && o.x2 > -800;
+    }
+    EXPECT_EQ(out, 2);
+    EXPECT_EQ(back, 2);
+    EXPECT_EQ(outLeft, 2);
+    EXPECT_EQ(backLeft, 2);
+}
+
 TEST(Curves, GapWhereTheYPartIsUndefined)
 {
     GraphFixture f;
