@@ -46,7 +46,8 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
 {
     termform &editor = app_.termEditor();
     termView_ = new termformView(editor);
-    termWindow_ = area_.addSubWindow(termView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    termWindow_ = area_.addSubWindow(termView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowCloseButtonHint);
     termWindow_->setObjectName(QStringLiteral("termformWindow"));
     termWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     termWindow_->installEventFilter(this);
@@ -54,8 +55,8 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
 
     interform &intervals = app_.intervalWindow();
     intervalView_ = new interformView(intervals);
-    intervalWindow_ =
-        area_.addSubWindow(intervalView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    intervalWindow_ = area_.addSubWindow(intervalView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                            Qt::WindowCloseButtonHint);
     intervalWindow_->setObjectName(QStringLiteral("interformWindow"));
     intervalWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     intervalWindow_->installEventFilter(this);
