@@ -1,6 +1,7 @@
 #include "core/shell/mother.h"
 
 #include "core/shell/app.h"
+#include "core/terms/termform.h"
 
 #include <algorithm>
 
@@ -234,6 +235,15 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);
     popupMenu.setEnabled(QStringLiteral("mnp(24)"), functionMenu);
     emit popupRequested();
+}
+
+void mother::swvis()
+{
+    const PlotModel &model = app_.model();
+    const int row = model.currentRow;
+    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].name.isEmpty())
+        return;
+    app_.termEditor().swvis(row);
 }
 
 } // namespace lorimund

@@ -34,6 +34,8 @@ public:
     // Prepares mn_pop1 for currentRow (which items show, captions, check marks) and asks
     // the view to show it at the mouse position.
     void popchange(bool general, bool rowMenu, bool functionMenu);
+    // Inverts the visibility of currentRow's graph; nothing for a row without a name.
+    void swvis();
 
 signals:
     void changed();

@@ -83,7 +83,7 @@ void termform::fnam_KeyUp(int row, int key, int shift)
             m.currentRow = std::int16_t(popupRowFor(row));
             showPopup();
         } else if (key == Qt::Key_PageDown) {
-            swvis(row);
+            app_.mainWindow().swvis();
         } else {
             setstate(1 - viewState);
             savedText = fnam[std::size_t(row)];
@@ -109,7 +109,7 @@ void termform::cmplus_MouseUp(int row, int button, int shift)
         return;
     }
     m.currentRow = std::int16_t(row);
-    swvis(row);
+    app_.mainWindow().swvis();
 }
 
 void termform::fcol_MouseDown(int row, int button)
@@ -134,7 +134,7 @@ void termform::fcol_DblClick(int row)
             add_before(row, 1);
         break;
     case ShiftMask:
-        swvis(row);
+        app_.mainWindow().swvis();
         break;
     case CtrlMask:
         if (row < kRowCount - 1)

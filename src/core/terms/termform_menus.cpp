@@ -58,10 +58,7 @@ void installTermMenus(App &app)
     popup.setAction(mnp(7), [&app, &editor] { editor.add_before(popupRow(app), 1); });
     popup.setAction(mnp(8), [&app, &editor] { editor.add_before(popupRow(app), 0); });
     popup.setAction(mnp(9), [&app, &editor] { editor.clr(popupRow(app)); });
-    popup.setAction(mnp(11), [&app, &editor] {
-        if (popupRowNamed(app))
-            editor.swvis(popupRow(app));
-    });
+    popup.setAction(mnp(11), [&main] { main.swvis(); });
     popup.setAction(mnp(12), [&editor] { editor.showcd(); });
     popup.setAction(mnp(13), [&app, &editor] {
         editor.setstate(0);
