@@ -94,6 +94,7 @@ void PainterCanvas::moveTo(int x, int y)
 {
     drawStroke();
     current_ = QPoint(x, y);
+    stroke_.reserve(1024);
 }
 
 void PainterCanvas::lineTo(int x, int y)
