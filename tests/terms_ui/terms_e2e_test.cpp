@@ -287,6 +287,8 @@ TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
     QApplication::processEvents();
     EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->text(),
               QStringLiteral("x-Bereich: Grenzen müssen verschieden sein!"));
+    EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->palette().color(QPalette::Window),
+              QColor(150, 0, 0));
     EXPECT_EQ(app->model().xMax, 5);
 
     // "1:1" with the right button fits the x-range to the surface.

@@ -89,7 +89,7 @@ interformView::interformView(interform &core, QWidget *parent) : QWidget(parent)
     command2_->setObjectName(QStringLiteral("Command2"));
     command3_ = new QPushButton(QStringLiteral("1:1"), this);
     command3_->setObjectName(QStringLiteral("Command3"));
-    command3_->setToolTip(QStringLiteral("Links: y-Bereich anpassen, rechts: x-Bereich anpassen"));
+    command3_->setToolTip(QStringLiteral("Links oder rechts anklicken für Skalierungsverhältnis 1:1"));
     command3_->installEventFilter(this);
     command6_ = new QPushButton(QStringLiteral("&Schließen"), this);
     command6_->setObjectName(QStringLiteral("Command6"));
