@@ -119,6 +119,9 @@ TEST_F(IntervalWindow, StandardButtonsAndMenu)
     intervals().Command1_Click(0);
     EXPECT_EQ(model().xMin, -5);
     EXPECT_EQ(model().xMax, 5);
+    // The y row of the hidden window shows no numbers yet: it is left alone, silently.
+    EXPECT_EQ(intervals().Label11, QStringLiteral("O.k."));
+    EXPECT_EQ(model().yMin, -10);
     intervals().Command1_Click(2);
     EXPECT_EQ(model().tMin, 0);
     EXPECT_EQ(model().tMax, 10);

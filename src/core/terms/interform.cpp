@@ -195,6 +195,9 @@ void interform::vonenter(int k, int mode)
             return;
         }
     } else {
+        // A row whose numbers were never shown (the window was hidden) has nothing to take.
+        if (nvon[k].trimmed().isEmpty() || nbis[k].trimmed().isEmpty())
+            return;
         const auto a = finiteNumberOf(ev, nvon[k]);
         const auto b = finiteNumberOf(ev, nbis[k]);
         if (!a || !b || !std::isfinite(*b - *a))
