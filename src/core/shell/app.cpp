@@ -31,6 +31,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu);
     graphform_->hooks.wert = [this](int slot, double value) { paraWindow(slot).setWert(value); };
     graphform_->hooks.setpar = [this](int slot, double value) { paraWindow(slot).setpar(value); };
+    // "&Graphische Darstellung": show and activate the graph window.
+    mother_->menu.setAction(QStringLiteral("mn_graph"), [this] { graphform_->show(); });
     termform_ = std::make_unique<termform>(*this);
     interpreter_ = std::make_unique<Interpreter>(*this);
     interform_ = std::make_unique<interform>(*this);
