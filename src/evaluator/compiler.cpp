@@ -17,7 +17,9 @@ constexpr int kMaxLocals = 4096;
 // accumulator. At most one entry is the accumulator, and it lies above every
 // stack entry, so the stack entries are in machine-stack order.
 struct Desc {
-    enum Kind : std::uint8_t { Const, Var, Stack, Acc } kind;
+    // Prod: k times the variable p, not computed yet, so that acc + k * p can be
+    // one instruction.
+    enum Kind : std::uint8_t { Const, Var, Stack, Acc, Prod } kind;
     std::int16_t local = -1;
     double k = 0;
     const double *p = nullptr;
@@ -159,6 +161,23 @@ private:
         }
     }
 
+    void emitProductLoad(const Desc &prod)
+    {
+        Desc v{Desc::Var};
+        v.p = prod.p;
+        v.local = prod.local;
+        emitLoad(v);
+        emit(Op::MulK).k = prod.k;
+    }
+
+    void emitProductOp(Op op, const Desc &prod)
+    {
+        Instr &in = emit(op);
+        in.k2 = prod.k;
+        in.p = prod.p;
+        in.local = prod.local;
+    }
+
     // Brings entry i into the accumulator. Only entries with nothing but leaves
     // above them are materialized, so the machine stack order is kept.
     void materialize(std::size_t i)
@@ -169,6 +188,10 @@ private:
         if (d.kind == Desc::Stack) {
             emit(Op::Pop);
             push(-1);
+        } else if (d.kind == Desc::Prod) {
+            if (acc_ >= 0)
+                spill();
+            emitProductLoad(ds_[i]);
         } else {
             if (acc_ >= 0)
                 spill();
@@ -263,6 +286,29 @@ private:
         push(-1);
     }
 
+    // acc = prod op acc.
+    void productLeft(BinOp op, const Desc &prod)
+    {
+        if (op == BinOp::Add) {
+            emitProductOp(Op::AddMulKV, prod);
+            return;
+        }
+        if (op == BinOp::Sub) {
+            emitProductOp(Op::RSubMulKV, prod);
+            return;
+        }
+        emit(Op::Push);
+        push(1);
+        emitProductLoad(prod);
+        Op code = Op::BinSR;
+        if (op == BinOp::Mul)
+            code = Op::MulS;
+        else if (op == BinOp::Div)
+            code = Op::DivSR;
+        emit(code).bin = binaryFunction(op);
+        push(-1);
+    }
+
     void binary(BinOp op)
     {
         const std::size_t n = ds_.size();
@@ -282,18 +328,42 @@ private:
                 return;
             }
         }
-        if (r.leaf()) {
-            if (l.kind != Desc::Acc)
+        if (op == BinOp::Mul && ((l.kind == Desc::Const && r.kind == Desc::Var) ||
+                                 (l.kind == Desc::Var && r.kind == Desc::Const))) {
+            const Desc &v = l.kind == Desc::Var ? l : r;
+            Desc prod{Desc::Prod};
+            prod.k = l.kind == Desc::Const ? l.k : r.k;
+            prod.p = v.p;
+            prod.local = v.local;
+            ds_.pop_back();
+            ds_.back() = prod;
+            return;
+        }
+        if (r.kind == Desc::Prod) {
+            if (l.kind == Desc::Prod)
+                materialize(n - 2);
+            if (ds_[n - 2].kind == Desc::Acc && (op == BinOp::Add || op == BinOp::Sub)) {
+                emitProductOp(op == BinOp::Add ? Op::AddMulKV : Op::SubMulKV, ds_[n - 1]);
+                ds_.pop_back();
+                return;
+            }
+            materialize(n - 1); // an accumulator on the left goes to the stack
+        }
+        if (ds_[n - 1].leaf()) {
+            if (ds_[n - 2].kind != Desc::Acc)
                 materialize(n - 2);
             emitLeafOp(op, ds_[n - 1], false);
             ds_.pop_back();
             return;
         }
-        if (r.kind == Desc::Stack)
+        if (ds_[n - 1].kind == Desc::Stack)
             materialize(n - 1);
         // The right operand is in the accumulator now.
-        if (ds_[n - 2].leaf())
-            emitLeafOp(op, ds_[n - 2], true);
+        const Desc left = ds_[n - 2];
+        if (left.leaf())
+            emitLeafOp(op, left, true);
+        else if (left.kind == Desc::Prod)
+            productLeft(op, left);
         else
             emitStackOp(op); // left operand on the stack
         ds_.pop_back();
@@ -319,7 +389,12 @@ private:
         }
         materialize(ds_.size() - 1);
         switch (Builtin(t.op)) {
-        case Builtin::Neg: emit(Op::Neg); break;
+        case Builtin::Neg:
+            if (Instr *load = last(Op::LoadV))
+                load->op = Op::NegV;
+            else
+                emit(Op::Neg);
+            break;
         case Builtin::Sqrt: emit(Op::Sqrt); break;
         case Builtin::Abs: emit(Op::Abs); break;
         default: emit(Op::Call1).un = t.fn; break;
@@ -387,8 +462,21 @@ private:
         }
         materialize(ds_.size() - 1);
         f.constant = false;
-        f.ifInstr = out_.code.size();
-        emit(Op::If);
+        // A comparison with a constant and the branch become one instruction.
+        Instr *cmp = nullptr;
+        Op fused = Op::If;
+        const Op cmps[] = {Op::LtK, Op::LeK, Op::GtK, Op::GeK, Op::EqK, Op::NeK};
+        const Op ifs[] = {Op::IfLtK, Op::IfLeK, Op::IfGtK, Op::IfGeK, Op::IfEqK, Op::IfNeK};
+        for (std::size_t j = 0; j < std::size(cmps) && !cmp; ++j)
+            if ((cmp = last(cmps[j])))
+                fused = ifs[j];
+        if (cmp) {
+            cmp->op = fused;
+            f.ifInstr = out_.code.size() - 1;
+        } else {
+            f.ifInstr = out_.code.size();
+            emit(Op::If);
+        }
         ds_.pop_back();
         acc_ = -1;
         if (int(ifs_.size()) + 1 > maxIf_)

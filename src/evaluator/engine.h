@@ -53,11 +53,13 @@ struct FunctionDef {
     X(AddS) X(AddK) X(AddV) \
     X(SubS) X(SubK) X(SubV) X(SubRK) X(SubRV) \
     X(MulS) X(MulK) X(MulV) \
-    X(DivS) X(DivK) X(DivV) X(DivRK) X(DivRV) \
+    X(DivS) X(DivK) X(DivV) X(DivRK) X(DivRV) X(DivSR) \
+    X(AddMulKV) X(SubMulKV) X(RSubMulKV) /* acc +- k * *p, k * *p - acc */ \
     X(LtK) X(LeK) X(GtK) X(GeK) X(EqK) X(NeK) \
-    X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV) /* any operator through bin */ \
-    X(Neg) X(Sqr) X(Cube) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
+    X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV) X(BinSR) /* any operator through bin */ \
+    X(Neg) X(NegV) X(Sqr) X(Cube) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
     X(If) X(Else) X(EndIf) /* n: jump target (see compiler) */ \
+    X(IfLtK) X(IfLeK) X(IfGtK) X(IfGeK) X(IfEqK) X(IfNeK) /* If on acc compared with k */ \
     X(Ret)
 
 enum class Op : std::uint8_t {
@@ -78,7 +80,7 @@ struct Instr {
         BinaryFn bin;
         UnaryFn un;
         const double *p2; // MulVAddV: the added variable
-        double k2;        // MulKAddK: the added constant
+        double k2;        // MulKAddK: the added constant; AddMulKV and kin: the factor
     };
     const void *handler = nullptr; // threaded code: where the scalar machine runs op
     Instr() : k(0), bin(nullptr) {}

@@ -4,10 +4,10 @@
 #include "evaluator/names.h"
 #include "evaluator/parser.h"
 #include "evaluator/vm.h"
-#include "evaluator/vm_scalar.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,6 +24,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kPositionBits = 12;
 constexpr int kPositions = (1 << kPositionBits) - 1; // positions 0..4094
 constexpr std::uint32_t kGenerationMask = (1u << 19) - 1;
+// evEval's compiled text runs under this handle (position bits 0: never a real one).
+constexpr Evaluator::Handle kTemporaryHandle = Evaluator::Handle(0x7FFFF000);
 // Failed items beyond the item limit are still counted, up to this many.
 constexpr std::size_t kItemHardCap = std::size_t(1) << 22;
 
@@ -80,6 +82,10 @@ struct Evaluator::Impl {
         std::string functionName;
         std::shared_ptr<const FunctionDef> previous;
     };
+
+    Evaluator *self = nullptr;
+    const void *const *labels = nullptr; // handlers of threaded code, null for the switch
+    bool exportingLabels = false;
 
     World world;
     Limits limits;
@@ -152,7 +158,9 @@ struct Evaluator::Impl {
             setError(e, "");
             return false;
         }
-        threadCode(out);
+        if (labels)
+            for (Instr &in : out.code)
+                in.handler = labels[static_cast<int>(in.op)];
         reserveScratch(out);
         return true;
     }
@@ -163,13 +171,13 @@ struct Evaluator::Impl {
         Compiled c;
         if (!build(text, c))
             return false;
-        int e = 0;
-        value = runScalar(&c, stack.data(), ctx, e);
-        if (e) {
-            setError(e, "");
-            return false;
-        }
-        return true;
+        // Run through evEvaluate's machine under the temporary handle.
+        exprHandle[0] = kTemporaryHandle;
+        exprCode[0] = &c;
+        value = self->evEvaluate(kTemporaryHandle);
+        exprHandle[0] = 0;
+        exprCode[0] = nullptr;
+        return error == 0;
     }
 
     void pushItem(Item item)
@@ -240,7 +248,14 @@ struct Evaluator::Impl {
     }
 };
 
-Evaluator::Evaluator() : d(std::make_unique<Impl>()), slots_(d->varSlot.data()) {}
+Evaluator::Evaluator() : d(std::make_unique<Impl>()), slots_(d->varSlot.data())
+{
+    d->self = this;
+    d->exportingLabels = true;
+    evEvaluate(0);
+    d->exportingLabels = false;
+    d->clearError();
+}
 Evaluator::~Evaluator() = default;
 
 void Evaluator::evReset(std::string_view config)
@@ -401,25 +416,240 @@ Evaluator::Handle Evaluator::evParse(std::string_view expression)
     return h;
 }
 
+namespace {
+
+// The portable machine: every instruction, from pc on, until Ret.
+double runPortable(const Instr *code, const Instr *pc, double acc, double *sp, double *locals,
+                   const MathContext &ctx, int &err)
+{
+    int e = 0;
+    for (;; ++pc) {
+        switch (pc->op) {
+        case Op::LoadK: acc = pc->k; break;
+        case Op::LoadV: acc = *pc->p; break;
+        case Op::Push: *sp++ = acc; break;
+        case Op::Pop: acc = *--sp; break;
+        case Op::StoreLocal: locals[pc->local] = acc; break;
+        case Op::PushLoadK: *sp++ = acc; acc = pc->k; break;
+        case Op::PushLoadV: *sp++ = acc; acc = *pc->p; break;
+        case Op::SqrV: acc = *pc->p; acc = acc * acc; break;
+        case Op::PushSqrV: *sp++ = acc; acc = *pc->p; acc = acc * acc; break;
+        case Op::MulVAddV: acc = acc * *pc->p + *pc->p2; break;
+        case Op::MulKAddK: acc = acc * pc->k + pc->k2; break;
+        case Op::AddS: acc = *--sp + acc; break;
+        case Op::AddK: acc += pc->k; break;
+        case Op::AddV: acc += *pc->p; break;
+        case Op::SubS: acc = *--sp - acc; break;
+        case Op::SubK: acc -= pc->k; break;
+        case Op::SubV: acc -= *pc->p; break;
+        case Op::SubRK: acc = pc->k - acc; break;
+        case Op::SubRV: acc = *pc->p - acc; break;
+        case Op::MulS: acc = *--sp * acc; break;
+        case Op::MulK: acc *= pc->k; break;
+        case Op::MulV: acc *= *pc->p; break;
+        case Op::DivS: --sp; if (acc == 0) goto divByZero; acc = *sp / acc; break;
+        case Op::DivK: if (pc->k == 0) goto divByZero; acc /= pc->k; break;
+        case Op::DivV: if (*pc->p == 0) goto divByZero; acc /= *pc->p; break;
+        case Op::DivRK: if (acc == 0) goto divByZero; acc = pc->k / acc; break;
+        case Op::DivRV: if (acc == 0) goto divByZero; acc = *pc->p / acc; break;
+        case Op::DivSR: --sp; if (*sp == 0) goto divByZero; acc = acc / *sp; break;
+        case Op::AddMulKV: acc += pc->k2 * *pc->p; break;
+        case Op::SubMulKV: acc -= pc->k2 * *pc->p; break;
+        case Op::RSubMulKV: acc = pc->k2 * *pc->p - acc; break;
+        case Op::LtK: acc = acc < pc->k ? 1.0 : 0.0; break;
+        case Op::LeK: acc = acc <= pc->k ? 1.0 : 0.0; break;
+        case Op::GtK: acc = acc > pc->k ? 1.0 : 0.0; break;
+        case Op::GeK: acc = acc >= pc->k ? 1.0 : 0.0; break;
+        case Op::EqK: acc = acc == pc->k ? 1.0 : 0.0; break;
+        case Op::NeK: acc = acc != pc->k ? 1.0 : 0.0; break;
+        case Op::BinS: --sp; acc = pc->bin(*sp, acc, e); if (e) goto failed; break;
+        case Op::BinK: acc = pc->bin(acc, pc->k, e); if (e) goto failed; break;
+        case Op::BinV: acc = pc->bin(acc, *pc->p, e); if (e) goto failed; break;
+        case Op::BinRK: acc = pc->bin(pc->k, acc, e); if (e) goto failed; break;
+        case Op::BinRV: acc = pc->bin(*pc->p, acc, e); if (e) goto failed; break;
+        case Op::BinSR: --sp; acc = pc->bin(acc, *sp, e); if (e) goto failed; break;
+        case Op::Neg: acc = -acc; break;
+        case Op::NegV: acc = -*pc->p; break;
+        case Op::Sqr: acc = acc * acc; break;
+        case Op::Cube: acc = acc * (acc * acc); break;
+        case Op::PowI: if (pc->n < 0 && acc == 0) { e = everr::Power; goto failed; } acc = powInt(acc, pc->n); break;
+        case Op::Sqrt: if (acc < 0) { e = everr::Sqrt; goto failed; } acc = std::sqrt(acc); break;
+        case Op::Abs: acc = std::fabs(acc); break;
+        case Op::Call1: acc = pc->un(acc, ctx, e); if (e) goto failed; break;
+        case Op::If: if (acc == 0) pc = code + pc->n - 1; break;
+        case Op::IfLtK: if (!(acc < pc->k)) pc = code + pc->n - 1; break;
+        case Op::IfLeK: if (!(acc <= pc->k)) pc = code + pc->n - 1; break;
+        case Op::IfGtK: if (!(acc > pc->k)) pc = code + pc->n - 1; break;
+        case Op::IfGeK: if (!(acc >= pc->k)) pc = code + pc->n - 1; break;
+        case Op::IfEqK: if (!(acc == pc->k)) pc = code + pc->n - 1; break;
+        case Op::IfNeK: if (!(acc != pc->k)) pc = code + pc->n - 1; break;
+        case Op::Else: pc = code + pc->n; break; // then past EndIf
+        case Op::EndIf: break;
+        case Op::Ret: return acc;
+        }
+    }
+divByZero:
+    e = everr::DivByZero;
+failed:
+    err = e;
+    return kNaN;
+}
+
+// Result bookkeeping of evEvaluate.
+inline double finishEvaluation(Evaluator::Impl &im, double acc, int e);
+
+// The rest of an evaluation in the portable machine; a separate function so that
+// evEvaluate reaches it by a tail call and itself calls nothing.
+[[gnu::noinline]] double continuePortable(Evaluator::Impl &im, const Instr *code, const Instr *pc, double acc,
+                                          double *sp, double *locals);
+
+[[gnu::noinline]] double invalidHandle(Evaluator::Impl &im);
+
+} // namespace
+
+// The machine that evaluates one value. With GCC and clang every instruction
+// ends in its own indirect jump to the next one's handler (threaded code), which
+// branch prediction handles far better than one shared switch. Lookup, machine
+// and error state share one function to keep the call cheap.
+#if defined(__GNUC__)
+#define LORIMUND_EV_THREADED 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+
 double Evaluator::evEvaluate(Handle expression)
 {
-    Compiled *c = d->findExpression(expression);
+    Impl &im = *d;
+    const std::uint32_t slot = std::uint32_t(expression) & kPositions;
+    Compiled *const c = im.exprHandle[slot] == expression ? im.exprCode[slot] : nullptr;
+#ifdef LORIMUND_EV_THREADED
+#define LORIMUND_EV_LABEL(name) &&L_##name,
+    static const void *const labels[] = {LORIMUND_EV_OPS(LORIMUND_EV_LABEL)};
+#undef LORIMUND_EV_LABEL
+#endif
     if (!c) {
-        d->setError(everr::BadTerm, "");
-        return kNaN;
+#ifdef LORIMUND_EV_THREADED
+        if (im.exportingLabels) {
+            im.labels = labels;
+            return 0;
+        }
+#endif
+        return invalidHandle(im);
     }
+
+    const Instr *const code = c->code.data();
+    double *const locals = c->locals.data();
+    double *sp = im.stack.data();
+    double acc = 0;
     int e = 0;
-    const double v = runScalar(c, d->stack.data(), d->ctx, e);
+#ifdef LORIMUND_EV_THREADED
+    const Instr *pc = code;
+#define NEXT goto *(++pc)->handler
+#define JUMP goto *pc->handler
+    JUMP;
+    L_LoadK: acc = pc->k; NEXT;
+    L_LoadV: acc = *pc->p; NEXT;
+    L_Push: *sp++ = acc; NEXT;
+    L_Pop: acc = *--sp; NEXT;
+    L_StoreLocal: locals[pc->local] = acc; NEXT;
+    L_PushLoadK: *sp++ = acc; acc = pc->k; NEXT;
+    L_PushLoadV: *sp++ = acc; acc = *pc->p; NEXT;
+    L_SqrV: acc = *pc->p; acc = acc * acc; NEXT;
+    L_PushSqrV: *sp++ = acc; acc = *pc->p; acc = acc * acc; NEXT;
+    L_MulVAddV: acc = acc * *pc->p + *pc->p2; NEXT;
+    L_MulKAddK: acc = acc * pc->k + pc->k2; NEXT;
+    L_AddS: acc = *--sp + acc; NEXT;
+    L_AddK: acc += pc->k; NEXT;
+    L_AddV: acc += *pc->p; NEXT;
+    L_SubS: acc = *--sp - acc; NEXT;
+    L_SubK: acc -= pc->k; NEXT;
+    L_SubV: acc -= *pc->p; NEXT;
+    L_SubRK: acc = pc->k - acc; NEXT;
+    L_SubRV: acc = *pc->p - acc; NEXT;
+    L_MulS: acc = *--sp * acc; NEXT;
+    L_MulK: acc *= pc->k; NEXT;
+    L_MulV: acc *= *pc->p; NEXT;
+    L_DivS: --sp; if (acc == 0) goto divByZero; acc = *sp / acc; NEXT;
+    L_DivK: if (pc->k == 0) goto divByZero; acc /= pc->k; NEXT;
+    L_DivV: if (*pc->p == 0) goto divByZero; acc /= *pc->p; NEXT;
+    L_DivRK: if (acc == 0) goto divByZero; acc = pc->k / acc; NEXT;
+    L_DivRV: if (acc == 0) goto divByZero; acc = *pc->p / acc; NEXT;
+    L_DivSR: --sp; if (*sp == 0) goto divByZero; acc = acc / *sp; NEXT;
+    L_AddMulKV: acc += pc->k2 * *pc->p; NEXT;
+    L_SubMulKV: acc -= pc->k2 * *pc->p; NEXT;
+    L_RSubMulKV: acc = pc->k2 * *pc->p - acc; NEXT;
+    L_LtK: acc = acc < pc->k ? 1.0 : 0.0; NEXT;
+    L_LeK: acc = acc <= pc->k ? 1.0 : 0.0; NEXT;
+    L_GtK: acc = acc > pc->k ? 1.0 : 0.0; NEXT;
+    L_GeK: acc = acc >= pc->k ? 1.0 : 0.0; NEXT;
+    L_EqK: acc = acc == pc->k ? 1.0 : 0.0; NEXT;
+    L_NeK: acc = acc != pc->k ? 1.0 : 0.0; NEXT;
+    L_Neg: acc = -acc; NEXT;
+    L_NegV: acc = -*pc->p; NEXT;
+    L_Sqr: acc = acc * acc; NEXT;
+    L_Cube: acc = acc * (acc * acc); NEXT;
+    L_Sqrt: if (acc < 0) { e = everr::Sqrt; goto finish; } acc = std::sqrt(acc); NEXT;
+    L_Abs: acc = std::fabs(acc); NEXT;
+    L_If: if (acc == 0) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfLtK: if (!(acc < pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfLeK: if (!(acc <= pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfGtK: if (!(acc > pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfGeK: if (!(acc >= pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfEqK: if (!(acc == pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_IfNeK: if (!(acc != pc->k)) { pc = code + pc->n; JUMP; } NEXT;
+    L_Else: pc = code + pc->n + 1; JUMP; // past EndIf
+    L_EndIf: NEXT;
+    L_Ret: goto finish;
+    // Instructions that call out continue in the portable machine, so that
+    // this function calls nothing and needs no saved registers.
+   L_BinS: L_BinK: L_BinV: L_BinRK: L_BinRV: L_BinSR: L_PowI: L_Call1:
+    return continuePortable(im, code, pc, acc, sp, locals);
+#undef NEXT
+#undef JUMP
+divByZero:
+    e = everr::DivByZero;
+#else
+    return continuePortable(im, code, code, acc, sp, locals);
+#endif
+finish:
+    return finishEvaluation(im, acc, e);
+}
+
+namespace {
+
+inline double finishEvaluation(Evaluator::Impl &im, double acc, int e)
+{
     if (e) {
-        d->error = e;
-        d->data.clear();
+        im.error = e;
+        im.data.clear();
         return kNaN;
     }
-    d->error = 0;
-    if (!d->data.empty())
-        d->data.clear();
-    return v;
+    im.error = 0;
+    if (!im.data.empty())
+        im.data.clear();
+    return acc;
 }
+
+double continuePortable(Evaluator::Impl &im, const Instr *code, const Instr *pc, double acc, double *sp,
+                        double *locals)
+{
+    int e = 0;
+    acc = runPortable(code, pc, acc, sp, locals, im.ctx, e);
+    return finishEvaluation(im, acc, e);
+}
+
+double invalidHandle(Evaluator::Impl &im)
+{
+    im.setError(everr::BadTerm, "");
+    return kNaN;
+}
+
+} // namespace
+
+#ifdef LORIMUND_EV_THREADED
+#pragma GCC diagnostic pop
+#undef LORIMUND_EV_THREADED
+#endif
 
 double Evaluator::evEval(std::string_view expression)
 {

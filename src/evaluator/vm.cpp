@@ -213,6 +213,36 @@ private:
                 lanes(o2, s2, [](double a, double b) { return a + b; });
                 break;
             }
+            case Op::AddMulKV:
+            case Op::SubMulKV:
+            case Op::RSubMulKV: {
+                const double *o = operand(in, s);
+                const double k = in.k2;
+                double *a = acc_;
+                if (in.op == Op::AddMulKV) {
+                    for (int i = 0; i < B; ++i)
+                        a[i] += k * (o ? o[i] : s);
+                } else if (in.op == Op::SubMulKV) {
+                    for (int i = 0; i < B; ++i)
+                        a[i] -= k * (o ? o[i] : s);
+                } else {
+                    for (int i = 0; i < B; ++i)
+                        a[i] = k * (o ? o[i] : s) - a[i];
+                }
+                break;
+            }
+            case Op::DivSR:
+                sp -= B;
+                divChecks(sp, 0);
+                lanes(sp, 0, [](double a, double b) { return a / b; });
+                break;
+            case Op::BinSR: sp -= B; generic(in.bin, acc_, 0, sp, 0); break;
+            case Op::NegV: {
+                const double *o = operand(in, s);
+                for (int i = 0; i < B; ++i)
+                    acc_[i] = -(o ? o[i] : s);
+                break;
+            }
             case Op::MulKAddK: {
                 const double k = in.k, k2 = in.k2;
                 for (int i = 0; i < B; ++i)
@@ -316,7 +346,14 @@ private:
                 }
                 break;
 
-            case Op::If: {
+            case Op::IfLtK: lanes(nullptr, in.k, [](double a, double b) { return a < b ? 1.0 : 0.0; }); goto branch;
+            case Op::IfLeK: lanes(nullptr, in.k, [](double a, double b) { return a <= b ? 1.0 : 0.0; }); goto branch;
+            case Op::IfGtK: lanes(nullptr, in.k, [](double a, double b) { return a > b ? 1.0 : 0.0; }); goto branch;
+            case Op::IfGeK: lanes(nullptr, in.k, [](double a, double b) { return a >= b ? 1.0 : 0.0; }); goto branch;
+            case Op::IfEqK: lanes(nullptr, in.k, [](double a, double b) { return a == b ? 1.0 : 0.0; }); goto branch;
+            case Op::IfNeK: lanes(nullptr, in.k, [](double a, double b) { return a != b ? 1.0 : 0.0; }); goto branch;
+            case Op::If:
+            branch: {
                 std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(depth);
                 std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(depth);
                 std::uint8_t *flags = flags_ + 2 * depth;

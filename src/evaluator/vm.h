@@ -7,7 +7,7 @@
 
 namespace lorimund::ev {
 
-// Block evaluation; the evaluation of one value is in vm_scalar.h.
+// Block evaluation; the evaluation of one value is Evaluator::evEvaluate.
 
 // Scratch memory of runBlock, sized by the compiler's figures.
 std::size_t blockDoubles(const Compiled &c);
