@@ -26,11 +26,12 @@ struct GraphFixture {
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
         for (const char *name :
-             {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp"}) {
+             {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp", "mn_dock"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;
-            m.checked = QLatin1String(name) != QLatin1String("mn_helpdopp");
+            m.checked =
+                QLatin1String(name) != QLatin1String("mn_helpdopp") && QLatin1String(name) != QLatin1String("mn_dock");
             menu.items.push_back(m);
         }
         model.varX = ev.evDefineVariable("_x");

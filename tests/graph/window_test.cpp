@@ -94,6 +94,18 @@ TEST(Resize, LayoutAndOneSamplePerPixelColumnWhenNotKept)
     EXPECT_EQ(f.model.busy, 0);
 }
 
+TEST(Resize, DockedWindowsAreLaidOutAgain)
+{
+    GraphFixture f;
+    int layouts = 0;
+    f.graph->hooks.relayout = [&] { ++layouts; };
+    f.resize(300, 300);
+    EXPECT_EQ(layouts, 0);
+    f.setChecked("mn_dock", true);
+    f.resize(310, 300);
+    EXPECT_EQ(layouts, 1);
+}
+
 TEST(Resize, LoadMakesTheInnerAreaSquare)
 {
     EXPECT_DOUBLE_EQ(graphform::Form_Load(5000, 4000, 4500), 4500);

@@ -163,6 +163,8 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     emit changed();
     rescale();
     redraw();
+    if (checked("mn_dock") && hooks.relayout)
+        hooks.relayout();
 }
 
 void graphform::move(double left, double top, double width, double height)

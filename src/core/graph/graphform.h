@@ -52,6 +52,7 @@ struct GraphHooks {
     std::function<void()> updatey;
     std::function<void(int slot, double value)> wert;   // a parameter window's value
     std::function<void(int slot, double value)> setpar; // node-count windows on resize
+    std::function<void()> relayout;                     // docked layout of the child windows
 };
 
 // The graph window: coordinate mapping, background, function, curve and integral
@@ -126,6 +127,8 @@ public:
     void move(double left, double top, double width, double height);
     void show();
     void hide();
+    // The window layout wrote state directly; the view follows.
+    void statePlaced() { emit placed(); }
     // The user moved, resized, showed or hid the window (outer geometry, twips).
     void Form_Move(double left, double top);
     void Form_Size(double width, double height);
