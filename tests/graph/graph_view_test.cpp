@@ -87,6 +87,8 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     EXPECT_EQ(view->findChild<QScrollBar *>(QStringLiteral("HScroll1")), view->hScroll());
     ASSERT_NE(view->canvas(), nullptr);
     EXPECT_EQ(view->canvas()->pixelWidth(), view->picture()->width());
+    EXPECT_DOUBLE_EQ(view->canvas()->image().devicePixelRatio(), view->devicePixelRatioF())
+        << "drawn at the screen's ratio";
 
     const QStringList rows{QStringLiteral("f(x) = a*x^2+b"), QStringLiteral("g(x) = F(x)"),
                            QStringLiteral("x1(t) = 3*cos(t)"), QStringLiteral("y1(t) = 2*sin(t)")};

@@ -38,7 +38,10 @@ void graphPicture::paintEvent(QPaintEvent *)
         return;
     }
     p.fillRect(rect(), Qt::white);
-    p.drawImage(QPoint(0, 0), canvas_->image());
+    const QImage &image = canvas_->image();
+    p.drawImage(QPoint(0, 0), image);
+    if (!qFuzzyCompare(image.devicePixelRatio(), devicePixelRatioF()))
+        emit ratioChanged();
 }
 
 graphformView::graphformView(graphform &graph, QWidget *parent)
@@ -60,6 +63,7 @@ graphformView::graphformView(graphform &graph, QWidget *parent)
     connect(&graph_, &graphform::surfaceResized, this, &graphformView::makeSurface);
     connect(&graph_, &graphform::imageChanged, picture_, qOverload<>(&QWidget::update));
     connect(&graph_, &graphform::changed, this, &graphformView::showState);
+    connect(picture_, &graphPicture::ratioChanged, this, &graphformView::formResize, Qt::QueuedConnection);
 }
 
 graphformView::~graphformView()

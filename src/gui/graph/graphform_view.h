@@ -23,6 +23,10 @@ public:
     explicit graphPicture(QWidget *parent = nullptr);
     void setCanvas(ImageCanvas *canvas);
 
+signals:
+    // The screen's pixel ratio differs from the image's: it should be drawn anew.
+    void ratioChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
