@@ -423,6 +423,15 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_EQ(m.familyParam, -1);
     EXPECT_FALSE(m.fn[0].usesFamilyParam);
+
+    // The node-count slot of a row that went away is free, whatever name it kept.
+    app.paraWindow(14).show();
+    ASSERT_TRUE(run({"f(x) = a*x"}));
+    EXPECT_FALSE(slotUsed(14));
+    EXPECT_EQ(s(m.paramName[14]), "anzg");
+    EXPECT_FALSE(app.paraWindow(14).window.visible);
+    EXPECT_FALSE(interp.usesParam(QStringLiteral("anzg"), 14));
+    EXPECT_FALSE(slotUsed(14));
 }
 
 TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)

@@ -418,7 +418,8 @@ bool Interpreter::usesParam(const QString &term, int slot)
 {
     PlotModel &m = app_.model();
     Evaluator &ev = app_.evaluator();
-    if (slot < 0 || slot >= kSlotCount || m.paramName[slot].isEmpty())
+    // A free slot may still carry its old name; it must not come back to life here.
+    if (slot < 0 || slot >= kSlotCount || m.paramHandle[slot] < 0 || m.paramName[slot].isEmpty())
         return false;
     const std::string name = utf8(m.paramName[slot]);
     ev.evReleaseVariable(ev.evDefineVariable(name));
