@@ -151,6 +151,26 @@ void BM_Native(benchmark::State &state, const Case *c)
     report(state, *c, "native", t.ns(), n);
 }
 
+// Native code called once per value, as a sampling loop calls a function: not
+// inlined, so not vectorised either.
+void BM_NativeCall(benchmark::State &state, const Case *c)
+{
+    std::vector<double> out(kSteps);
+    const double *in = xs().data();
+    double (*volatile fn)(double) = c->native;
+    Timer t;
+    long n = 0;
+    for (auto _ : state) {
+        double (*const f)(double) = fn;
+        for (int i = 0; i < kSteps; ++i)
+            out[std::size_t(i)] = f(in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        n += kSteps;
+    }
+    report(state, *c, "native-call", t.ns(), n);
+}
+
 void BM_Evaluate(benchmark::State &state, const Case *c)
 {
     World w;
@@ -248,6 +268,7 @@ void registerAll()
     for (const Case &c : kCases) {
         const std::string id = c.id;
         benchmark::RegisterBenchmark(("native/" + id).c_str(), BM_Native, &c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("native-call/" + id).c_str(), BM_NativeCall, &c)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("evEvaluate/" + id).c_str(), BM_Evaluate, &c)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("evEvaluateBlock/" + id).c_str(), BM_EvaluateBlock, &c)
             ->Unit(benchmark::kMillisecond);
@@ -260,14 +281,17 @@ void registerAll()
 
 void printSummary()
 {
-    std::printf("\nns per evaluation (x = -10..10, %d steps)\n", kSteps);
-    std::printf("%-5s %9s %11s %9s %9s %14s %14s\n", "", "native", "evEvaluate", "block", "muparser",
-                "muparser/eval", "block/native");
+    std::printf("\nns per evaluation (x = -10..10, %d steps; best of the repetitions)\n", kSteps);
+    std::printf("native: inlined, vectorised loop; native-call: one call per value\n");
+    std::printf("%-5s %8s %8s %10s %8s %8s | %8s %10s %10s\n", "", "native", "n-call", "evEvaluate", "block",
+                "muparser", "mu/eval", "block/n-call", "block/native");
     for (const Case &c : kCases) {
         auto &r = results()[c.id];
         const auto get = [&](const char *m) { return r.count(m) ? r[m] : std::nan(""); };
-        const double nat = get("native"), ev = get("evEvaluate"), blk = get("evEvaluateBlock"), mu = get("muparser");
-        std::printf("%-5s %9.2f %11.2f %9.2f %9.2f %14.2f %14.2f\n", c.id, nat, ev, blk, mu, mu / ev, blk / nat);
+        const double nat = get("native"), call = get("native-call"), ev = get("evEvaluate"),
+                     blk = get("evEvaluateBlock"), mu = get("muparser");
+        std::printf("%-5s %8.2f %8.2f %10.2f %8.2f %8.2f | %8.2f %10.2f %10.2f\n", c.id, nat, call, ev, blk, mu,
+                    mu / ev, blk / call, blk / nat);
     }
     std::printf("evParse: %.0f ns per expression\n", parseNs);
 #ifndef LORIMUND_HAVE_MUPARSER

@@ -58,20 +58,30 @@ public:
         } else {
             in_ = in;
         }
-        for (int i = 0; i < B; ++i) {
-            act_[i] = i < m;
-            err_[i] = 0;
+        // The masks are reset only when the last pass changed them.
+        if (m < B || !allActive_) {
+            for (int i = 0; i < B; ++i)
+                act_[i] = i < m;
+            allActive_ = m == B;
+        }
+        if (anyError_) {
+            for (int i = 0; i < B; ++i)
+                err_[i] = 0;
+            anyError_ = false;
         }
         exec();
     }
 
     const double *result() const { return acc_; }
+    bool anyError() const { return anyError_; }
 
 private:
     void record(int i, int code)
     {
-        if (act_[i] && err_[i] == 0)
+        if (act_[i] && err_[i] == 0) {
             err_[i] = code;
+            anyError_ = true;
+        }
     }
 
     // A lane array for variable operands: the input, a local, or null with the
@@ -204,13 +214,18 @@ private:
             case Op::MulVAddV: {
                 // The multiplication's operand is a plain variable (no local).
                 double s2 = 0;
-                Instr mul = in;
-                const double *o = operand(mul, s);
                 Instr add = in;
                 add.p = in.p2;
+                const double *o = operand(in, s);
                 const double *o2 = operand(add, s2);
-                lanes(o, s, [](double a, double b) { return a * b; });
-                lanes(o2, s2, [](double a, double b) { return a + b; });
+                double *a = acc_;
+                if (!o && !o2) {
+                    for (int i = 0; i < B; ++i)
+                        a[i] = a[i] * s + s2;
+                } else {
+                    for (int i = 0; i < B; ++i)
+                        a[i] = a[i] * (o ? o[i] : s) + (o2 ? o2[i] : s2);
+                }
                 break;
             }
             case Op::AddMulKV:
@@ -420,6 +435,8 @@ private:
     double *acc_, *pad_, *stack_, *locals_, *thenVals_;
     std::uint8_t *act_, *outer_, *cond_, *flags_;
     const double *in_ = nullptr;
+    bool allActive_ = false;
+    bool anyError_ = true; // the error lanes start uninitialised
 };
 
 } // namespace
@@ -433,6 +450,10 @@ int runBlock(const Compiled &c, const double *x, const double *values, double *o
         const int m = n - base < B ? n - base : B;
         r.run(values + base, m);
         const double *v = r.result();
+        if (!r.anyError()) {
+            std::memcpy(out + base, v, sizeof(double) * std::size_t(m));
+            continue;
+        }
         for (int i = 0; i < m; ++i) {
             if (scratch.errors[i]) {
                 out[base + i] = kNaN;
