@@ -24,8 +24,8 @@ public:
     int pixelWidth() const override { return 1000; }
     int pixelHeight() const override { return 800; }
     void clear(std::uint32_t) override {}
-    void setPen(const PenSpec &) override {}
-    void setFont(const FontSpec &) override {}
+    void setPen(const PenParams &) override {}
+    void setFont(const FontParams &) override {}
     void setTextColour(std::uint32_t) override {}
     void moveTo(int x, int y) override { sink_ += x + y; }
     void lineTo(int x, int y) override { sink_ += x - y; }

@@ -13,7 +13,7 @@ QColor PainterCanvas::toColor(std::uint32_t colour)
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-QFont PainterCanvas::toFont(const FontSpec &font)
+QFont PainterCanvas::toFont(const FontParams &font)
 {
     QFont f(font.face);
     f.setPixelSize(std::max(1, font.pixelHeight));
@@ -72,7 +72,7 @@ void PainterCanvas::clear(std::uint32_t colour)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void PainterCanvas::setPen(const PenSpec &pen)
+void PainterCanvas::setPen(const PenParams &pen)
 {
     if (pen == pen_)
         return;
@@ -80,7 +80,7 @@ void PainterCanvas::setPen(const PenSpec &pen)
     pen_ = pen;
 }
 
-void PainterCanvas::setFont(const FontSpec &font)
+void PainterCanvas::setFont(const FontParams &font)
 {
     font_ = toFont(font);
 }

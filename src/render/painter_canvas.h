@@ -17,8 +17,8 @@ public:
     ~PainterCanvas() override = default;
 
     void clear(std::uint32_t colour) override;
-    void setPen(const PenSpec &pen) override;
-    void setFont(const FontSpec &font) override;
+    void setPen(const PenParams &pen) override;
+    void setFont(const FontParams &font) override;
     void setTextColour(std::uint32_t colour) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
@@ -30,9 +30,9 @@ public:
     void flush() override;
 
     static QColor toColor(std::uint32_t colour);
-    static QFont toFont(const FontSpec &font);
+    static QFont toFont(const FontParams &font);
 
-    const PenSpec &currentPen() const { return pen_; }
+    const PenParams &currentPen() const { return pen_; }
     const QFont &currentFont() const { return font_; }
 
 protected:
@@ -45,8 +45,8 @@ protected:
 private:
     QPen qpen() const;
 
-    PenSpec pen_;
-    QFont font_ = toFont(FontSpec{});
+    PenParams pen_;
+    QFont font_ = toFont(FontParams{});
     QColor textColour_ = Qt::black;
     QPoint current_;
     QPolygon stroke_;

@@ -18,8 +18,8 @@ public:
         int x = 0, y = 0;   // start, or top-left
         int x2 = 0, y2 = 0; // end, or bottom-right
         std::uint32_t colour = 0;
-        PenSpec pen;
-        FontSpec font;
+        PenParams pen;
+        FontParams font;
         QString text;
         std::vector<CanvasPoint> points;
     };
@@ -32,8 +32,8 @@ public:
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
     void clear(std::uint32_t colour) override { ops.push_back(op(Kind::Clear, 0, 0, width_, height_, colour)); }
-    void setPen(const PenSpec &pen) override { pen_ = pen; }
-    void setFont(const FontSpec &font) override { font_ = font; }
+    void setPen(const PenParams &pen) override { pen_ = pen; }
+    void setFont(const FontParams &font) override { font_ = font; }
     void setTextColour(std::uint32_t colour) override { text_ = colour; }
     void moveTo(int x, int y) override
     {
@@ -131,8 +131,8 @@ private:
 
     int width_;
     int height_;
-    PenSpec pen_;
-    FontSpec font_;
+    PenParams pen_;
+    FontParams font_;
     std::uint32_t text_ = 0;
     int cx_ = 0, cy_ = 0;
     bool snapshot_ = false;

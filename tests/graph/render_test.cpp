@@ -93,7 +93,7 @@ TEST(PainterCanvas, YLabelsAtTheRightEdgeWithoutYAxis)
 
 TEST(PainterCanvas, FontsAreCharacterHeightsInPixels)
 {
-    const QFont f = PainterCanvas::toFont(FontSpec{QStringLiteral("Arial"), 400, 12});
+    const QFont f = PainterCanvas::toFont(FontParams{QStringLiteral("Arial"), 400, 12});
     EXPECT_EQ(f.pixelSize(), 12);
     const QFontMetrics fm(f);
     EXPECT_GE(fm.height(), 13) << "the cell is taller than the character";
@@ -101,7 +101,7 @@ TEST(PainterCanvas, FontsAreCharacterHeightsInPixels)
 
     ImageCanvas c(40, 40);
     c.clear(0xFFFFFF);
-    c.setFont(FontSpec{QStringLiteral("Arial"), 400, 12});
+    c.setFont(FontParams{QStringLiteral("Arial"), 400, 12});
     c.textOut(5, 5, QStringLiteral("H"));
     const int cap = darkRows(c.image());
     EXPECT_GE(cap, 8); // capitals are about 0.7 of the character height

@@ -55,7 +55,7 @@ TEST(Pens, AxisWidthAndFonts)
         EXPECT_EQ(f.graph->drawObject(kAxisPen).pen.width, axis);
         EXPECT_FALSE(f.graph->drawObject(kAxisPen).pen.smooth);
     }
-    const FontSpec &numbers = f.graph->drawObject(kNumberFont).font;
+    const FontParams &numbers = f.graph->drawObject(kNumberFont).font;
     EXPECT_EQ(numbers.face, QStringLiteral("Arial"));
     EXPECT_EQ(numbers.weight, 400);
     EXPECT_EQ(numbers.pixelHeight, 12);

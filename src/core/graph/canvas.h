@@ -10,19 +10,19 @@ namespace lorimund {
 // Pen styles of the platform's standard pens; the lines window uses all of them.
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
 
-struct PenSpec {
+struct PenParams {
     int width = 1;            // pixels; 0 and 1 both give the thinnest line
     std::uint32_t colour = 0; // red + 256 green + 65536 blue
     PenStyle style = PenStyle::Solid;
     bool smooth = false; // graph strokes may be anti-aliased; grid and axes stay crisp
-    bool operator==(const PenSpec &) const = default;
+    bool operator==(const PenParams &) const = default;
 };
 
-struct FontSpec {
+struct FontParams {
     QString face = QStringLiteral("Arial");
     int weight = 400;     // 400 normal, 700 bold
     int pixelHeight = 12; // character height, not cell height
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontParams &) const = default;
 };
 
 struct TextSize {
@@ -47,8 +47,8 @@ public:
 
     // Fills the whole surface.
     virtual void clear(std::uint32_t colour) = 0;
-    virtual void setPen(const PenSpec &pen) = 0;
-    virtual void setFont(const FontSpec &font) = 0;
+    virtual void setPen(const PenParams &pen) = 0;
+    virtual void setFont(const FontParams &font) = 0;
     virtual void setTextColour(std::uint32_t colour) = 0;
 
     virtual void moveTo(int x, int y) = 0;

@@ -23,7 +23,7 @@ constexpr int kBlock = 512;
 // towards it practically forever; this bounds one direction.
 constexpr int kMaxIntegralSteps = 2000000;
 // The window font that the x-axis name's width is estimated in (character height 13 px).
-const FontSpec kWindowFont{QStringLiteral("Arial"), 400, 13};
+const FontParams kWindowFont{QStringLiteral("Arial"), 400, 13};
 
 int px(double v)
 {
@@ -254,7 +254,7 @@ void graphform::makepens(int flags)
             if (w != m.penWidthCache[slot] || std::int64_t(m.colourTable[slot]) != m.penColourCache[slot]) {
                 DrawObject &o = objects_[slot];
                 o.kind = DrawObject::Kind::Pen;
-                o.pen = PenSpec{std::max<int>(1, w), m.colourTable[slot] & 0xFFFFFF, PenStyle::Solid, true};
+                o.pen = PenParams{std::max<int>(1, w), m.colourTable[slot] & 0xFFFFFF, PenStyle::Solid, true};
                 m.gdiHandles[slot] = nextHandle_++;
                 m.penWidthCache[slot] = w;
                 m.penColourCache[slot] = m.colourTable[slot];
@@ -265,13 +265,13 @@ void graphform::makepens(int flags)
         auto pen = [&](int index, int width, std::uint32_t colour) {
             DrawObject &o = objects_[std::size_t(index)];
             o.kind = DrawObject::Kind::Pen;
-            o.pen = PenSpec{std::max(1, width), colour & 0xFFFFFF, PenStyle::Solid, false};
+            o.pen = PenParams{std::max(1, width), colour & 0xFFFFFF, PenStyle::Solid, false};
             m.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
         auto font = [&](int index, int weight, int height) {
             DrawObject &o = objects_[std::size_t(index)];
             o.kind = DrawObject::Kind::Font;
-            o.font = FontSpec{QStringLiteral("Arial"), weight, height};
+            o.font = FontParams{QStringLiteral("Arial"), weight, height};
             m.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
         pen(kGridPen, m.axisWidth - 1, m.colourTable[kGridPen]);

@@ -21,8 +21,8 @@ class PlotModel;
 struct DrawObject {
     enum class Kind { None, Pen, Font };
     Kind kind = Kind::None;
-    PenSpec pen;
-    FontSpec font;
+    PenParams pen;
+    FontParams font;
 };
 
 // Indices into the drawing-object table.
