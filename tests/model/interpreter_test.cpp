@@ -274,6 +274,16 @@ TEST_F(Interpret, FunctionsAreDefinedAfterTheFunctionsTheyCall)
     EXPECT_NE(lastError, 0);
 }
 
+TEST_F(Interpret, CallsOfUpperCaseNamesAreNoted)
+{
+    ASSERT_TRUE(run({"Gä(x) = a*x", "h(x) = gÄ(x) + 1"}));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(s(m.fn[1].calledTerms), "+a*_x");
+    m.familyParam = 26;
+    app.interpreter().markFamilyRows();
+    EXPECT_TRUE(m.fn[1].usesFamilyParam);
+}
+
 TEST_F(Interpret, ChainsInAnyOrderAreDefined)
 {
     ASSERT_TRUE(run({"h(x) = g(x)*2", "g(x) = f(x) + a", "f(x) = x - 1"}));

@@ -265,7 +265,8 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
                 ev.evEval({});
                 lineFunctions.insert(name);
                 const QString key = QLatin1Char(':') + name + QLatin1Char(',');
-                const int at = int(m.functionNameList.indexOf(key));
+                // Row names keep the case they were typed in.
+                const int at = int(m.functionNameList.indexOf(key, 0, Qt::CaseInsensitive));
                 if (at >= 0) {
                     const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
                     if (r >= 0 && r < kRowCount)
