@@ -1,5 +1,7 @@
 #include "core/shell/app.h"
+#include "core/graph/graphform.h"
 #include "core/shell/mother.h"
+#include "core/terms/termform.h"
 #include "support/scripted_host.h"
 
 #include <QCoreApplication>
@@ -130,4 +132,39 @@ TEST_F(AppStartup, TwoApplicationsAreIndependent)
     EXPECT_EQ(b.model().xMin, -10);
     EXPECT_EQ(b.model().angleMode, 1);
     EXPECT_NEAR(b.evaluator().evEval("sin(90)"), std::sin(90.0), 1e-12);
+}
+
+TEST_F(AppStartup, ResizingTheMainWindowDocksGraphAndTermEditor)
+{
+    App app(host, folder.path());
+    app.startup();
+    mother &w = app.mainWindow();
+    app.graph().move(6000, 0, 9000, 9500);
+    w.ScaleWidth = 20000;
+    w.ScaleHeight = 12000;
+    w.MDIForm_Resize();
+    EXPECT_EQ(app.graph().state.left + app.graph().state.width, 20000);
+    EXPECT_EQ(app.termEditor().window.left, 0);
+    EXPECT_EQ(app.termEditor().window.top, 0);
+
+    // Undocked, a resize leaves the windows where they are.
+    w.mn_dock_Click();
+    EXPECT_FALSE(w.menu.isChecked(QStringLiteral("mn_dock")));
+    w.ScaleWidth = 30000;
+    w.MDIForm_Resize();
+    EXPECT_EQ(app.graph().state.left, 11000);
+}
+
+TEST_F(AppStartup, MaximisedGraphHeightExcludesIndividualSize)
+{
+    App app(host, folder.path());
+    app.startup();
+    mother &w = app.mainWindow();
+    w.menu.setChecked(QStringLiteral("mn_gri"), true);
+    w.ScaleWidth = 20000;
+    w.ScaleHeight = 12000;
+    w.mn_ghm_Click();
+    EXPECT_TRUE(w.menu.isChecked(QStringLiteral("mn_ghm")));
+    EXPECT_FALSE(w.menu.isChecked(QStringLiteral("mn_gri")));
+    EXPECT_EQ(app.graph().state.height, 12000);
 }

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -232,7 +233,7 @@ TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
     EXPECT_TRUE(menu->isVisible());
     // It opens where the colour field was clicked.
     const QPoint clicked = fcol->mapToGlobal(fcol->rect().center());
-    EXPECT_LE((menu->pos() - clicked).manhattanLength(), 4);
+    EXPECT_LE((menu->pos() - clicked).manhattanLength(), 4) << menu->pos().x() << "," << menu->pos().y() << " vs " << clicked.x() << "," << clicked.y() << " size " << menu->width() << "x" << menu->height() << " screen " << menu->screen()->geometry().width() << "x" << menu->screen()->geometry().height();
     QStringList captions;
     for (QAction *a : menu->actions())
         if (!a->isSeparator())

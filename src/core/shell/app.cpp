@@ -8,6 +8,7 @@
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/params/param_windows.h"
+#include "core/shell/dock.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
@@ -109,7 +110,10 @@ void App::startup()
     graphform_->fosize();
     termform_->Form_Load();
     termform_->window.visible = true;
+    graphform_->show();
     m.busy = 0;
+    if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+        dock(0);
     termform_->fcolBackColor[0] = m.colourTable[0];
     if (!m.bufferFound)
         interform_->einszueins(1);
@@ -196,6 +200,28 @@ void App::shutdown(int /*keepSettingsFile*/)
 para &App::paraWindow(int slot) { return *paraWindows_[slot]; }
 
 bool App::interpretAll() { return interpreter_->interpretAll(); }
+
+void App::dock(int keepgraph)
+{
+    const MenuTree &menu = mother_->menu;
+    DockWindows w;
+    w.clientWidth = mother_->ScaleWidth;
+    w.clientHeight = mother_->ScaleHeight;
+    w.mainMinimized = mother_->minimized;
+    w.maximizeGraphHeight = menu.isChecked(QStringLiteral("mn_ghm"));
+    if (w.clientWidth <= 0 || w.clientHeight <= 0)
+        return;
+    WindowState graph = graphform_->state;
+    WindowState terms = termform_->window;
+    w.graph = &graph;
+    w.terms = &terms;
+    if (!lorimund::dock(w, keepgraph))
+        return;
+    graphform_->move(graph.left, graph.top, graph.width, graph.height);
+    termform_->place(terms.left, terms.top, terms.width);
+    if (menu.isChecked(QStringLiteral("mn_pardock")))
+        arrangeParamWindows();
+}
 
 void App::arrangeParamWindows()
 {

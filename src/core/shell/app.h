@@ -71,6 +71,9 @@ public:
     // Parameter windows on screen.
     // Puts the visible in-use windows in columns above the bottom edge of the main window.
     void arrangeParamWindows();
+    // Tiles the graph window and the term editor over the main window; keepgraph < 1
+    // lets the graph window move to its edge.
+    void dock(int keepgraph);
     // Shows every family-parameter window ("Alle Parameter anzeigen").
     void showParamWindows();
     // Shows the windows of the parameters the row depends on; onlyThese hides all first.

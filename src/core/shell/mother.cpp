@@ -182,6 +182,8 @@ void mother::buildMenus()
     menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
     menu.setAction(QStringLiteral("mn_optdef"), [this] { app_.setDefaults(1); });
     menu.setAction(QStringLiteral("mn_rad"), [this] { winkelmas(1); });
+    menu.setAction(QStringLiteral("mn_dock"), [this] { mn_dock_Click(); });
+    menu.setAction(QStringLiteral("mn_ghm"), [this] { mn_ghm_Click(); });
     menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
     menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
     menu.setAction(QStringLiteral("mn_para"), [this] { app_.showParamWindows(); });
@@ -196,6 +198,29 @@ void mother::winkelmas(int mode)
     app_.applyAngleMode();
     app_.redraw();
     emit changed();
+}
+
+void mother::MDIForm_Resize()
+{
+    if (menu.isChecked(QStringLiteral("mn_dock")))
+        app_.dock(0);
+}
+
+void mother::mn_dock_Click()
+{
+    menu.setChecked(QStringLiteral("mn_dock"), !menu.isChecked(QStringLiteral("mn_dock")));
+    emit changed();
+    if (menu.isChecked(QStringLiteral("mn_dock")))
+        app_.dock(0);
+}
+
+void mother::mn_ghm_Click()
+{
+    const bool ghm = !menu.isChecked(QStringLiteral("mn_ghm"));
+    menu.setChecked(QStringLiteral("mn_ghm"), ghm);
+    menu.setChecked(QStringLiteral("mn_gri"), menu.isChecked(QStringLiteral("mn_gri")) && !ghm);
+    emit changed();
+    app_.dock(0);
 }
 
 void mother::MDIForm_QueryUnload()

@@ -22,6 +22,13 @@ public:
     // Inner size of the main window (the area of the child windows) in twips, kept by the view.
     double ScaleWidth = 0;
     double ScaleHeight = 0;
+    bool minimized = false; // kept by the view
+
+    // The view reports a new inner size: lay the windows out again when docking is on.
+    void MDIForm_Resize();
+    // "Hauptfenster andocken" and "Graphfenster-Höhe maximieren".
+    void mn_dock_Click();
+    void mn_ghm_Click();
 
     // Angle mode (1 radians, 2 degrees, 3 grads): model, check marks, evaluator.
     void winkelmas(int mode);

@@ -150,8 +150,13 @@ public:
     void fcol_DblClick(int row);
     void btback_Click();
 
+    // Moves the window (twips, main window's client area); the view follows.
+    void place(double left, double top, double width);
+
 signals:
     void changed();
+    // The window state's geometry was set by the program; the view applies it.
+    void placed();
     // The view gives the row's text box the focus (caret at the end).
     void focusRequested(int row);
 

@@ -425,4 +425,12 @@ void termform::focusRow(int row)
     emit focusRequested(row);
 }
 
+void termform::place(double left, double top, double width)
+{
+    window.left = left;
+    window.top = top;
+    window.width = width;
+    emit placed();
+}
+
 } // namespace lorimund

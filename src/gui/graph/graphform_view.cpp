@@ -243,6 +243,10 @@ graphformWindow *createGraphWindow(App &app, QMdiArea *area)
     sub->resize(620, 660);
     // Beside the term editor.
     sub->move(420, 0);
+    // The layout reads the window's place before the main window is first shown.
+    graphform &graph = app.graph();
+    graph.Form_Move(sub->x() * double(graph.twipsPerPixelX()), sub->y() * double(graph.twipsPerPixelY()));
+    graph.Form_Size(sub->width() * double(graph.twipsPerPixelX()), sub->height() * double(graph.twipsPerPixelY()));
     sub->show();
     return sub;
 }

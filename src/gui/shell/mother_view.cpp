@@ -105,8 +105,16 @@ bool motherView::eventFilter(QObject *watched, QEvent *event)
         mother &core = app_.mainWindow();
         core.ScaleWidth = mdi_->viewport()->width() * double(app_.model().twipsPerPixelX);
         core.ScaleHeight = mdi_->viewport()->height() * double(app_.model().twipsPerPixelY);
+        core.MDIForm_Resize();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void motherView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        app_.mainWindow().minimized = isMinimized();
+    QMainWindow::changeEvent(event);
 }
 
 void motherView::closeEvent(QCloseEvent *event)

@@ -30,6 +30,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Keeps the core main window's inner size (ScaleWidth, ScaleHeight) current.
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -63,6 +63,10 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
     intervalWindow_->hide();
 
     connect(&editor, &termform::changed, this, &TermWindows::syncTermWindow);
+    connect(&editor, &termform::placed, this, [this] {
+        const termform &e = app_.termEditor();
+        termWindow_->setGeometry(px(e.window.left), px(e.window.top), px(e.window.width), termWindow_->height());
+    });
     connect(&intervals, &interform::changed, this, &TermWindows::syncIntervalWindow);
     connect(&app_.mainWindow(), &mother::popupRequested, this, [this] {
         // At the clicked colour field, below the row typed in, or where the mouse is.
@@ -84,6 +88,14 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
             syncTermWindow();
         }
         return true;
+    }
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == termWindow_ &&
+        termWindow_->isVisible()) {
+        // The layout reads where the user left the window.
+        WindowState &w = app_.termEditor().window;
+        w.left = termWindow_->x() * double(app_.model().twipsPerPixelX);
+        w.top = termWindow_->y() * double(app_.model().twipsPerPixelY);
+        w.width = termWindow_->width() * double(app_.model().twipsPerPixelX);
     }
     if (event->type() == QEvent::Resize && watched == termWindow_) {
         const int frame = termWindow_->height() - termView_->height();
