@@ -185,6 +185,14 @@ TEST(Curves, ExcursionsBeyondTheBandAreDrawnToTheEdgeAndBack)
     EXPECT_EQ(backLeft, 2);
 }
 
+TEST(Curves, NothingWithoutAYPartTerm)
+{
+    GraphFixture f;
+    f.curve(0, QStringLiteral("_x"), QString());
+    f.draw();
+    EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty());
+}
+
 TEST(Curves, GapWhereTheYPartIsUndefined)
 {
     GraphFixture f;

@@ -409,7 +409,8 @@ int graphform::drawRow(int i)
         curStep = m.nodeStep[row];
         plainRange(i);
         kind = m.intTerm[row].isEmpty() ? 1 : 2;
-    } else if (r.curvePartner >= 0 && r.curvePartner < kRowCount) {
+    } else if (r.curvePartner >= 0 && r.curvePartner < kRowCount && !m.fTerm[std::size_t(r.curvePartner)].isEmpty()) {
+        // A curve whose y-part has no term is not drawn; it would show as the x axis.
         curveRange(i);
         // The curve's own step, as its range has just set it.
         curStep = m.nodeStep[row];
