@@ -251,6 +251,74 @@ TEST_F(ValueRowsTest, SyntaxErrorsWithTheirData)
     });
 }
 
+// Shapes that the compiler turns into combined instructions (a constant times a
+// variable on either side of every operator, comparisons that branch, squares
+// and cubes of variables, locals of inlined functions), against the same
+// formula written in C++, over a sweep of x.
+TEST_F(EvaluatorTest, CombinedInstructionsKeepTheirMeaning)
+{
+    ev.evDefineFunction("id(m)=m");
+    ev.evDefineFunction("lin(m)=3*m-m*2+m/4");
+    struct Row {
+        const char *text;
+        double (*value)(double x);
+    } rows[] = {
+        {"x^3-2*x", [](double x) { return x * x * x - 2 * x; }},
+        {"2*x-x^3", [](double x) { return 2 * x - x * x * x; }},
+        {"x*3+x^2", [](double x) { return x * 3 + x * x; }},
+        {"(2*x)*(x+1)", [](double x) { return 2 * x * (x + 1); }},
+        {"(x+1)*(2*x)", [](double x) { return (x + 1) * (2 * x); }},
+        {"(x+1)/(2*x)", [](double x) { return (x + 1) / (2 * x); }},
+        {"(2*x)/(x+1)", [](double x) { return 2 * x / (x + 1); }},
+        {"(2*x)^(x-x+2)", [](double x) { return 2 * x * (2 * x); }},
+        {"(2*x) - (3*x)", [](double x) { return 2 * x - 3 * x; }},
+        {"(2*x) + 3*a", [](double x) { return 2 * x + 3 * 1.5; }},
+        {"min(2*x, x+1)", [](double x) { return (x + 1) < 2 * x ? x + 1 : 2 * x; }},
+        {"max(x+1, 2*x)", [](double x) { return 2 * x > x + 1 ? 2 * x : x + 1; }},
+        {"a*x^2+b", [](double x) { return 1.5 * x * x - 2; }},
+        {"x*2+1", [](double x) { return x * 2 + 1; }},
+        {"-x+x^2*-x", [](double x) { return -x + x * x * -x; }},
+        {"1+(-x)", [](double x) { return 1 - x; }},
+        {"id(x+1)*2*id(x)+lin(x)", [](double x) { return (x + 1) * 2 * x + (3 * x - x * 2 + x / 4); }},
+        {"id(2*x)-id(x^2)", [](double x) { return 2 * x - x * x; }},
+        {"iif(x<0.5, 1, 2)", [](double x) { return x < 0.5 ? 1.0 : 2.0; }},
+        {"iif(x<=0.5, 1, 2)", [](double x) { return x <= 0.5 ? 1.0 : 2.0; }},
+        {"iif(x>0.5, 1, 2)", [](double x) { return x > 0.5 ? 1.0 : 2.0; }},
+        {"iif(x>=0.5, 1, 2)", [](double x) { return x >= 0.5 ? 1.0 : 2.0; }},
+        {"iif(x=0.5, 1, 2)", [](double x) { return x == 0.5 ? 1.0 : 2.0; }},
+        {"iif(x<>0.5, 1, 2)", [](double x) { return x != 0.5 ? 1.0 : 2.0; }},
+        {"iif(0.5<x, 1, 2)", [](double x) { return 0.5 < x ? 1.0 : 2.0; }},
+        {"iif(0.5>=x, x, -x)", [](double x) { return 0.5 >= x ? x : -x; }},
+        {"(x<1) + (x>=1)*2 + (x=2)*4", [](double x) { return (x < 1) + (x >= 1) * 2.0 + (x == 2) * 4.0; }},
+        {"iif(x<0, -x, x^2)", [](double x) { return x < 0 ? -x : x * x; }},
+        {"ymu*(a*x^2+b-ymi)", [](double x) { return 37.5 * (1.5 * x * x - 2 + 10); }},
+        {"x mod 0.75 + x \\ 0.5", [](double x) { return std::fmod(x, 0.75) + std::trunc(x / 0.5); }},
+        {"(x+1) mod (2*x+4)", [](double x) { return std::fmod(x + 1, 2 * x + 4); }},
+        {"(2*x+4) - (x+1) mod (2*x+5)", [](double x) { return (2 * x + 4) - std::fmod(x + 1, 2 * x + 5); }},
+    };
+    ev.evDefineVariable("ymu=37.5");
+    ev.evDefineVariable("ymi=-10");
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        for (bool fold : {true, false}) {
+            ev.setConstantFolding(fold);
+            const Evaluator::Handle h = ev.evParse(r.text);
+            ASSERT_GT(h, 0) << ev.evGetError() << " " << ev.evGetErrorData();
+            for (double v = -2.75; v <= 2.75; v += 0.25) {
+                ev.evSetVariable(x, v);
+                const double got = ev.evEvaluate(h);
+                const double want = r.value(v);
+                if (std::isinf(want) || std::isnan(want))
+                    continue;
+                EXPECT_TRUE(near(got, want)) << "x = " << v << ": " << got << " expected " << want;
+            }
+            ev.evReleaseExpr(1);
+            checkBlock(r.text);
+        }
+    }
+    ev.setConstantFolding(true);
+}
+
 TEST_F(EvaluatorTest, EmptyTextClearsTheError)
 {
     EXPECT_TRUE(std::isnan(ev.evEval("1/0")));
