@@ -36,7 +36,7 @@ public:
     BlockRun(const Compiled &c, const double *x, const BlockScratch &s, const MathContext &ctx)
         : c_(c), x_(x), ctx_(ctx), err_(s.errors)
     {
-        acc_ = s.doubles;
+        ownAcc_ = acc_ = s.doubles;
         pad_ = acc_ + B;
         stack_ = pad_ + B;
         locals_ = stack_ + std::size_t(B) * std::size_t(c.maxStack);
@@ -47,9 +47,12 @@ public:
         flags_ = cond_ + std::size_t(B) * std::size_t(c.maxIfDepth);
     }
 
-    // Evaluates lanes 0..m-1 of in; the result is in acc_, errors in err_.
-    void run(const double *in, int m)
+    // Evaluates lanes 0..m-1 of in; the result is in result(), errors in err_.
+    // A full pass may work directly in the caller's output (target), which must
+    // not overlap the input.
+    void run(const double *in, int m, double *target)
     {
+        acc_ = m == B && target ? target : ownAcc_;
         if (m < B) {
             std::memcpy(pad_, in, sizeof(double) * std::size_t(m));
             for (int i = m; i < B; ++i)
@@ -146,14 +149,28 @@ private:
         }
     }
 
-    bool any(const std::uint8_t *m) const
+    // The branch condition of If and the fused compare-and-branch instructions.
+    void conditions(const Instr &in, std::uint8_t *cond) const
     {
-        int n = 0;
-        for (int i = 0; i < B; ++i)
-            n |= m[i];
-        return n != 0;
+        const double *a = acc_;
+        const double k = in.k;
+        switch (in.op) {
+        case Op::IfLtK: for (int i = 0; i < B; ++i) cond[i] = a[i] < k; break;
+        case Op::IfLeK: for (int i = 0; i < B; ++i) cond[i] = a[i] <= k; break;
+        case Op::IfGtK: for (int i = 0; i < B; ++i) cond[i] = a[i] > k; break;
+        case Op::IfGeK: for (int i = 0; i < B; ++i) cond[i] = a[i] >= k; break;
+        case Op::IfEqK: for (int i = 0; i < B; ++i) cond[i] = a[i] == k; break;
+        case Op::IfNeK: for (int i = 0; i < B; ++i) cond[i] = a[i] != k; break;
+        default: for (int i = 0; i < B; ++i) cond[i] = a[i] != 0; break;
+        }
     }
 
+    // On x86-64 with GCC the lane loops also exist as AVX2 code, chosen at load
+    // time when the processor has it. Rounding is the same (no fused
+    // multiply-add), so results do not depend on the choice.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    __attribute__((target_clones("avx2", "default")))
+#endif
     void exec()
     {
         const Instr *const code = c_.code.data();
@@ -361,33 +378,33 @@ private:
                 }
                 break;
 
-            case Op::IfLtK: lanes(nullptr, in.k, [](double a, double b) { return a < b ? 1.0 : 0.0; }); goto branch;
-            case Op::IfLeK: lanes(nullptr, in.k, [](double a, double b) { return a <= b ? 1.0 : 0.0; }); goto branch;
-            case Op::IfGtK: lanes(nullptr, in.k, [](double a, double b) { return a > b ? 1.0 : 0.0; }); goto branch;
-            case Op::IfGeK: lanes(nullptr, in.k, [](double a, double b) { return a >= b ? 1.0 : 0.0; }); goto branch;
-            case Op::IfEqK: lanes(nullptr, in.k, [](double a, double b) { return a == b ? 1.0 : 0.0; }); goto branch;
-            case Op::IfNeK: lanes(nullptr, in.k, [](double a, double b) { return a != b ? 1.0 : 0.0; }); goto branch;
             case Op::If:
-            branch: {
+            case Op::IfLtK:
+            case Op::IfLeK:
+            case Op::IfGtK:
+            case Op::IfGeK:
+            case Op::IfEqK:
+            case Op::IfNeK: {
                 std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(depth);
                 std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(depth);
                 std::uint8_t *flags = flags_ + 2 * depth;
                 ++depth;
+                conditions(in, cond);
                 std::memcpy(outer, act_, B);
-                bool anyThen = false, anyElse = false;
+                unsigned thenLanes = 0, elseLanes = 0;
                 for (int i = 0; i < B; ++i) {
-                    cond[i] = acc_[i] != 0;
-                    anyThen |= outer[i] && cond[i];
-                    anyElse |= outer[i] && !cond[i];
+                    thenLanes += outer[i] & cond[i];
+                    elseLanes += outer[i] & (cond[i] ^ 1u);
                 }
+                const bool anyThen = thenLanes != 0, anyElse = elseLanes != 0;
                 flags[0] = anyThen;
                 flags[1] = anyElse;
+                // When all active lanes go one way, the mask stays as it is.
                 if (anyThen) {
-                    for (int i = 0; i < B; ++i)
-                        act_[i] = outer[i] & cond[i];
+                    if (anyElse)
+                        for (int i = 0; i < B; ++i)
+                            act_[i] = outer[i] & cond[i];
                 } else if (anyElse) {
-                    for (int i = 0; i < B; ++i)
-                        act_[i] = outer[i] & !cond[i];
                     pc = code + in.n - 1; // into the else branch
                 } else {
                     pc = code + code[in.n - 1].n - 1; // to EndIf
@@ -396,30 +413,27 @@ private:
             }
             case Op::Else: {
                 const int d = depth - 1;
+                if (!flags_[2 * d + 1]) {
+                    pc = code + in.n - 1; // to EndIf; acc holds the then-values
+                    break;
+                }
                 const std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(d);
                 const std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(d);
                 std::memcpy(thenVals_ + std::size_t(B) * std::size_t(d), acc_, sizeof(double) * B);
-                if (flags_[2 * d + 1]) {
-                    for (int i = 0; i < B; ++i)
-                        act_[i] = outer[i] & !cond[i];
-                } else {
-                    pc = code + in.n - 1; // to EndIf
-                }
+                for (int i = 0; i < B; ++i)
+                    act_[i] = outer[i] & (cond[i] ^ 1u);
                 break;
             }
             case Op::EndIf: {
                 const int d = --depth;
-                const std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(d);
-                const std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(d);
-                const double *thenVals = thenVals_ + std::size_t(B) * std::size_t(d);
-                const bool ranThen = flags_[2 * d], ranElse = flags_[2 * d + 1];
-                if (ranThen && ranElse) {
+                if (flags_[2 * d] && flags_[2 * d + 1]) {
+                    const std::uint8_t *outer = outer_ + std::size_t(B) * std::size_t(d);
+                    const std::uint8_t *cond = cond_ + std::size_t(B) * std::size_t(d);
+                    const double *thenVals = thenVals_ + std::size_t(B) * std::size_t(d);
                     for (int i = 0; i < B; ++i)
                         acc_[i] = cond[i] ? thenVals[i] : acc_[i];
-                } else if (ranThen) {
-                    std::memcpy(acc_, thenVals, sizeof(double) * B);
+                    std::memcpy(act_, outer, B);
                 }
-                std::memcpy(act_, outer, B);
                 break;
             }
             case Op::Ret:
@@ -432,7 +446,7 @@ private:
     const double *x_;
     const MathContext &ctx_;
     int *err_;
-    double *acc_, *pad_, *stack_, *locals_, *thenVals_;
+    double *acc_, *ownAcc_, *pad_, *stack_, *locals_, *thenVals_;
     std::uint8_t *act_, *outer_, *cond_, *flags_;
     const double *in_ = nullptr;
     bool allActive_ = false;
@@ -445,13 +459,17 @@ int runBlock(const Compiled &c, const double *x, const double *values, double *o
              const BlockScratch &scratch, const MathContext &ctx, int &err)
 {
     BlockRun r(c, x, scratch, ctx);
+    // Compared as integers: pointers into different arrays have no order.
+    const auto address = [](const double *p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const bool overlap = address(out) < address(values + n) && address(values) < address(out + n);
     int first = -1;
     for (int base = 0; base < n; base += B) {
         const int m = n - base < B ? n - base : B;
-        r.run(values + base, m);
+        r.run(values + base, m, overlap ? nullptr : out + base);
         const double *v = r.result();
         if (!r.anyError()) {
-            std::memcpy(out + base, v, sizeof(double) * std::size_t(m));
+            if (v != out + base)
+                std::memcpy(out + base, v, sizeof(double) * std::size_t(m));
             continue;
         }
         for (int i = 0; i < m; ++i) {

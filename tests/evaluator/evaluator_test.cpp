@@ -609,6 +609,18 @@ TEST_F(EvaluatorTest, BlockEvaluation)
     const double fine[] = {5, 6};
     ev.evEvaluateBlock(h, x, fine, out, 2);
     EXPECT_EQ(ev.evGetError(), 0);
+    // The output may be the input itself.
+    const Evaluator::Handle twice = ev.evParse("x*2 + x/(x-1)");
+    std::vector<double> buffer(300);
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = 0.5 * double(i) - 20;
+    const std::vector<double> input = buffer;
+    ev.evEvaluateBlock(twice, x, buffer.data(), buffer.data(), int(buffer.size()));
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        ev.evSetVariable(x, input[i]);
+        const double v = ev.evEvaluate(twice);
+        EXPECT_TRUE(same(buffer[i], ev.evGetError() ? kNaN : v)) << input[i];
+    }
     // An expression without the variable, and a dead handle.
     const Evaluator::Handle c = ev.evParse("a*2");
     ev.evEvaluateBlock(c, x, xs, out, 5);
