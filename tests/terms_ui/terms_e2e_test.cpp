@@ -30,8 +30,15 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 using namespace lorimund;
+
+// Readable rectangles in failure messages.
+void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 namespace {
 class TermsOnScreen : public ::testing::Test {
@@ -95,6 +102,39 @@ protected:
     std::unique_ptr<motherView> window;
 };
 } // namespace
+
+// Every shown row lies whole inside the editor's visible inner area, with room for a
+// line of its font: on start-up, after rows were added and after one was deleted.
+TEST_F(TermsOnScreen, ShownRowsFitTheWindow)
+{
+    QMdiSubWindow *sub = window->termWindows()->termWindow();
+    QWidget *view = sub->widget();
+    const auto checkRows = [&](const char *when) {
+        QApplication::processEvents();
+        SCOPED_TRACE(when);
+        const QRect inner = sub->contentsRect();
+        EXPECT_EQ(view->geometry(), inner) << "view " << view->height() << " px high in " << inner.height();
+        for (int i = 0; i < app->model().rowCount; ++i) {
+            for (const QString &name : {QStringLiteral("fnam(%1)"), QStringLiteral("fcol(%1)"),
+                                        QStringLiteral("cmplus(%1)")}) {
+                auto *control = view->findChild<QWidget *>(name.arg(i));
+                ASSERT_NE(control, nullptr);
+                EXPECT_TRUE(control->isVisible()) << name.arg(i).toStdString();
+                const QRect shown = control->geometry().intersected(view->rect());
+                EXPECT_EQ(shown, control->geometry()) << name.arg(i).toStdString() << " cut off";
+            }
+            EXPECT_GE(row(i)->height(), row(i)->fontMetrics().height()) << "row " << i;
+        }
+    };
+    checkRows("start-up");
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(row(1), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(app->model().rowCount, 3);
+    checkRows("three rows");
+    QTest::keyClick(row(2), Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(app->model().rowCount, 2);
+    checkRows("a row deleted");
+}
 
 TEST_F(TermsOnScreen, TypedParabolaIsRewrittenAndDrawn)
 {

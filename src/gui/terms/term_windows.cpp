@@ -52,6 +52,9 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
     termWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     termWindow_->installEventFilter(this);
     termWindow_->setMinimumWidth(px(termform::kMinWidth));
+    // The frame is known before the first show: the first height already holds the rows.
+    if (const QMargins frame = termWindow_->contentsMargins(); frame.top() + frame.bottom() > 0)
+        termView_->setFrameHeight(frame.top() + frame.bottom());
 
     interform &intervals = app_.intervalWindow();
     intervalView_ = new interformView(intervals);
@@ -98,9 +101,19 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
         w.width = termWindow_->width() * double(app_.model().twipsPerPixelX);
     }
     if (event->type() == QEvent::Resize && watched == termWindow_) {
+        // A new frame (style, title font) changes the height. Not from inside this event:
+        // a resize issued while Qt delivers a pending one is dropped, and the rows stay
+        // squashed in the old height.
         const int frame = termWindow_->height() - termView_->height();
         if (frame > 0 && px(app_.termEditor().frameHeight) != frame)
-            termView_->setFrameHeight(frame);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const int now = termWindow_->height() - termView_->height();
+                    if (now > 0 && px(app_.termEditor().frameHeight) != now)
+                        termView_->setFrameHeight(now);
+                },
+                Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
