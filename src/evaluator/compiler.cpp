@@ -216,7 +216,10 @@ private:
                 return;
             }
             if (leaf.k == 3) {
-                emit(Op::Cube);
+                if (Instr *load = last(Op::LoadV))
+                    load->op = Op::CubeV;
+                else
+                    emit(Op::Cube);
                 return;
             }
             emit(Op::PowI).n = int(leaf.k);

@@ -57,7 +57,7 @@ struct FunctionDef {
     X(AddMulKV) X(SubMulKV) X(RSubMulKV) /* acc +- k * *p, k * *p - acc */ \
     X(LtK) X(LeK) X(GtK) X(GeK) X(EqK) X(NeK) \
     X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV) X(BinSR) /* any operator through bin */ \
-    X(Neg) X(NegV) X(Sqr) X(Cube) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
+    X(Neg) X(NegV) X(Sqr) X(Cube) X(CubeV) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
     X(If) X(Else) X(EndIf) /* n: jump target (see compiler) */ \
     X(IfLtK) X(IfLeK) X(IfGtK) X(IfGeK) X(IfEqK) X(IfNeK) /* If on acc compared with k */ \
     X(Ret)

@@ -472,6 +472,7 @@ double runPortable(const Instr *code, const Instr *pc, double acc, double *sp, d
         case Op::NegV: acc = -*pc->p; break;
         case Op::Sqr: acc = acc * acc; break;
         case Op::Cube: acc = acc * (acc * acc); break;
+        case Op::CubeV: acc = *pc->p; acc = acc * (acc * acc); break;
         case Op::PowI: if (pc->n < 0 && acc == 0) { e = everr::Power; goto failed; } acc = powInt(acc, pc->n); break;
         case Op::Sqrt: if (acc < 0) { e = everr::Sqrt; goto failed; } acc = std::sqrt(acc); break;
         case Op::Abs: acc = std::fabs(acc); break;
@@ -588,6 +589,7 @@ double Evaluator::evEvaluate(Handle expression)
     L_NegV: acc = -*pc->p; NEXT;
     L_Sqr: acc = acc * acc; NEXT;
     L_Cube: acc = acc * (acc * acc); NEXT;
+    L_CubeV: acc = *pc->p; acc = acc * (acc * acc); NEXT;
     L_Sqrt: if (acc < 0) { e = everr::Sqrt; goto finish; } acc = std::sqrt(acc); NEXT;
     L_Abs: acc = std::fabs(acc); NEXT;
     L_If: if (acc == 0) { pc = code + pc->n; JUMP; } NEXT;

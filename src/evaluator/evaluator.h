@@ -55,9 +55,12 @@ inline constexpr int Acsch = 32;
 // a \ b and a div b are trunc(a / b); a mod b is fmod(a, b); int(x) = floor(x),
 // frac(x) = x - floor(x). Comparisons and logical operators give 1 or 0.
 // Trigonometric functions follow the angle mode at the time of evaluation.
+// iif(c, a, b) evaluates only the branch it takes; "not(" calls the function not.
+// Arguments of user functions are evaluated once, before the body.
 //
 // Configuration text of evReset, "L1,L2,L3,L4,L5" (the program passes
-// "35000,1000,1000,4000,300"); a missing or non-positive field keeps its default:
+// "35000,1000,1000,4000,300", which are also the defaults); a missing or
+// non-positive field keeps its default:
 //   L1  longest accepted text in bytes, and most instructions in one compiled
 //       expression or function body (user functions are inlined)
 //   L2  most variables (released ones included, their storage stays until evReset)
@@ -95,9 +98,12 @@ public:
 
     // Pushes one item whether it succeeds or not; > 0, or 0 on a syntax error.
     Handle evParse(std::string_view expression);
-    // NaN and an error code when the evaluation fails or the handle is not alive.
+    // NaN and an error code when the evaluation fails, or code 9 when the handle
+    // is not alive (0, released, or from before evReset).
     double evEvaluate(Handle expression);
     // Parse and evaluate, keeps nothing. "" (or blanks) clears code and data, gives 0.
+    // Each parse, definition and evaluation sets the error state anew (0 on
+    // success); releasing, setting variables and the angle mode leave it alone.
     double evEval(std::string_view expression);
     // Removes the count newest items, newest first. Leaves the error state alone.
     void evReleaseExpr(int count);
@@ -107,9 +113,9 @@ public:
     std::string evGetErrorData() const;
 
     // out[i] is what evEvaluate would return with the variable set to values[i],
-    // or NaN where evEvaluate would report an error. Afterwards the variable holds
-    // values[n - 1], and the error state is that of the first failing value (0 if
-    // none fails).
+    // or NaN where evEvaluate would report an error. out may be values itself.
+    // Afterwards the variable holds values[n - 1], and the error code is that of
+    // the first failing value (0 if none fails).
     void evEvaluateBlock(Handle expression, Handle variable, const double *values, double *out, int n);
 
     // Constant folding of compiled expressions (on by default). Results never

@@ -63,8 +63,8 @@ public:
         }
         // The masks are reset only when the last pass changed them.
         if (m < B || !allActive_) {
-            for (int i = 0; i < B; ++i)
-                act_[i] = i < m;
+            std::memset(act_, 1, std::size_t(m));
+            std::memset(act_ + m, 0, std::size_t(B - m));
             allActive_ = m == B;
         }
         if (anyError_) {
@@ -118,9 +118,16 @@ private:
         lanes(o, s, [f](double a, double b) { return f(b, a); });
     }
 
+    // Checks first with a loop that vectorises; lanes are looked at one by one
+    // only when something is wrong.
     void divChecks(const double *o, double s)
     {
         if (o) {
+            int zero = 0;
+            for (int i = 0; i < B; ++i)
+                zero |= o[i] == 0;
+            if (!zero)
+                return;
             for (int i = 0; i < B; ++i)
                 if (o[i] == 0)
                     record(i, everr::DivByZero);
@@ -132,6 +139,11 @@ private:
 
     void accChecks(int code, bool (*bad)(double))
     {
+        int any = 0;
+        for (int i = 0; i < B; ++i)
+            any |= bad(acc_[i]);
+        if (!any)
+            return;
         for (int i = 0; i < B; ++i)
             if (bad(acc_[i]))
                 record(i, code);
@@ -214,14 +226,19 @@ private:
                 [[fallthrough]];
             case Op::SqrV: {
                 const double *o = operand(in, s);
-                if (o)
-                    std::memcpy(acc_, o, sizeof(double) * B);
-                else
+                if (in.op == Op::PushLoadV) {
+                    if (o)
+                        std::memcpy(acc_, o, sizeof(double) * B);
+                    else
+                        for (int i = 0; i < B; ++i)
+                            acc_[i] = s;
+                } else if (o) {
                     for (int i = 0; i < B; ++i)
-                        acc_[i] = s;
-                if (in.op != Op::PushLoadV)
+                        acc_[i] = o[i] * o[i];
+                } else {
                     for (int i = 0; i < B; ++i)
-                        acc_[i] = acc_[i] * acc_[i];
+                        acc_[i] = s * s;
+                }
                 break;
             }
             case Op::StoreLocal:
@@ -340,6 +357,17 @@ private:
                 for (int i = 0; i < B; ++i)
                     acc_[i] = acc_[i] * acc_[i];
                 break;
+            case Op::CubeV: {
+                const double *o = operand(in, s);
+                if (o) {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = o[i] * (o[i] * o[i]);
+                } else {
+                    for (int i = 0; i < B; ++i)
+                        acc_[i] = s * (s * s);
+                }
+                break;
+            }
             case Op::Cube:
                 for (int i = 0; i < B; ++i)
                     acc_[i] = acc_[i] * (acc_[i] * acc_[i]);
