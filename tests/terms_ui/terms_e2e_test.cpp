@@ -259,6 +259,57 @@ TEST_F(TermsOnScreen, KeysAndButtonsChangeTheRows)
     EXPECT_EQ(sub->minimumWidth(), 3315 / 15);
 }
 
+// A modifier let go a moment before the key still counts: the key-up then carries no
+// modifier, the key-down did.
+TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::Key modifierKey;
+        Qt::KeyboardModifier modifier;
+        int rowsAfter;
+        QStringList textsAfter;
+    };
+    const Case cases[] = {
+        {"Shift+Enter adds a row after", Qt::Key_Return, Qt::Key_Shift, Qt::ShiftModifier, 3,
+         {QStringLiteral("f(x) = x"), QString(), QStringLiteral("g(x) = 2*x")}},
+        {"Ctrl+Insert adds a row before", Qt::Key_Insert, Qt::Key_Control, Qt::ControlModifier, 3,
+         {QString(), QStringLiteral("f(x) = x"), QStringLiteral("g(x) = 2*x")}},
+        {"Shift+Del deletes the row", Qt::Key_Delete, Qt::Key_Shift, Qt::ShiftModifier, 1,
+         {QStringLiteral("g(x) = 2*x")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        typeIntoRow(0, QStringLiteral("x"));
+        QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+        typeIntoRow(1, QStringLiteral("2*x"));
+        ASSERT_EQ(app->model().rowCount, 2);
+        row(0)->setFocus();
+        QApplication::processEvents();
+
+        QTest::keyPress(row(0), c.modifierKey, c.modifier);
+        QTest::keyPress(row(0), c.key, c.modifier);
+        QTest::keyRelease(row(0), c.modifierKey, c.modifier);
+        QTest::keyRelease(row(0), c.key, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(app->model().rowCount, c.rowsAfter);
+        QStringList texts;
+        for (int i = 0; i < app->model().rowCount; ++i)
+            texts << row(i)->text();
+        const auto joined = [](const QStringList &l) { return l.join(QStringLiteral(" | ")).toStdString(); };
+        EXPECT_EQ(joined(texts), joined(c.textsAfter));
+
+        // The next plain Enter only applies.
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_EQ(app->model().rowCount, c.rowsAfter);
+    }
+}
+
 TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
 {
     typeIntoRow(0, QStringLiteral("x^2"));

@@ -172,6 +172,9 @@ private:
     // Set while rows are inserted or deleted: the focus jumping off a row that is being
     // hidden must not apply a half-moved table.
     bool restructuring_ = false;
+    // The last key pressed that is not a modifier, with the modifiers held then.
+    int pressedKey_ = 0;
+    int pressedShift_ = 0;
 
     App &app_;
 };

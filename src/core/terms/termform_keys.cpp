@@ -32,9 +32,20 @@ void termform::fnam_GotFocus(int row)
     findandgetpre(0);
 }
 
-void termform::Form_KeyDown(int /*key*/, int shift)
+void termform::Form_KeyDown(int key, int shift)
 {
     shiftState = std::int16_t(shift);
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        break;
+    default:
+        pressedKey_ = key;
+        pressedShift_ = shift;
+    }
 }
 
 void termform::Form_KeyUp(int /*key*/, int /*shift*/)
@@ -48,6 +59,12 @@ void termform::fnam_KeyUp(int row, int key, int shift)
     if (row < 0 || row > m.lastRow)
         return;
     m.currentRow = std::int16_t(row);
+    // Shift+Enter typed quickly lets go of Shift before Enter: the modifiers held when
+    // the key went down count as well.
+    if (key == pressedKey_) {
+        shift |= pressedShift_;
+        pressedKey_ = 0;
+    }
     const bool shiftHeld = (shift & ShiftMask) != 0;
     switch (key) {
     case Qt::Key_Escape:
