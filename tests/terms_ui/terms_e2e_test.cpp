@@ -34,10 +34,14 @@
 
 using namespace lorimund;
 
-// Readable rectangles in failure messages.
+// Readable rectangles and texts in failure messages.
 void PrintTo(const QRect &r, std::ostream *os)
 {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
 }
 
 namespace {
@@ -308,6 +312,38 @@ TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
         QTest::keyClick(focused, Qt::Key_Return);
         EXPECT_EQ(app->model().rowCount, c.rowsAfter);
     }
+}
+
+// The key-up of a key that went down in a menu or a message box reaches the row that
+// gets the focus back; it must not act there.
+TEST_F(TermsOnScreen, KeyUpWithoutItsKeyDownDoesNothing)
+{
+    // Esc closing the function menu would restore the row to its text on focus.
+    typeIntoRow(0, QStringLiteral("x"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(1, QStringLiteral("2*x"));
+    ASSERT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x"));
+    ASSERT_TRUE(row(1)->hasFocus());
+    QTest::mousePress(window->findChild<QLabel *>(QStringLiteral("fcol(0)")), Qt::RightButton);
+    QApplication::processEvents();
+    QMenu *menu = window->termWindows()->openPopup();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyPress(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyRelease(row(1), Qt::Key_Escape);
+    EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x"));
+    EXPECT_EQ(app->model().fn[1].name, QStringLiteral("g"));
+
+    // Enter that confirmed a message box: the row is not applied again.
+    QTest::keyClicks(row(1), QStringLiteral("+1"));
+    QTest::keyRelease(row(1), Qt::Key_Return);
+    EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x+1"));
+    EXPECT_EQ(app->model().fn[1].term, QStringLiteral("2*x"));
+    // Its own Enter still applies.
+    QTest::keyClick(row(1), Qt::Key_Return);
+    EXPECT_EQ(app->model().fn[1].term, QStringLiteral("2*x+1"));
 }
 
 TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)

@@ -139,6 +139,7 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
+            pressedIn_[key->key()] = row;
             core_.Form_KeyDown(key->key(), shiftMask(key->modifiers()));
             // Keys that belong to the editor, not to the text box: Shift+Del would cut,
             // Page Up/Down, Esc and Insert act on key release.
@@ -162,9 +163,14 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
             if (key->isAutoRepeat())
                 break;
             const int mask = shiftMask(key->modifiers());
-            core_.fnam_KeyUp(row, key->key(), mask);
+            // A key that went down elsewhere (Enter or Esc closing a message box or a
+            // menu) must not act here: the row would apply again and bring the message back.
+            const bool pressedHere = pressedIn_.value(key->key(), -1) == row;
+            pressedIn_.remove(key->key());
+            if (pressedHere)
+                core_.fnam_KeyUp(row, key->key(), mask);
             core_.Form_KeyUp(key->key(), mask);
-            if (key->key() == Qt::Key_Escape)
+            if (pressedHere && key->key() == Qt::Key_Escape)
                 fnam_[std::size_t(row)]->end(false);
             return true;
         }

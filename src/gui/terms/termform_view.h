@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <QPoint>
@@ -50,6 +51,7 @@ private:
     std::array<QWidget *, kRows> fnamWidgets_{};
     std::array<QWidget *, kRows> cmplusWidgets_{};
     std::optional<QPoint> clickedAt_;
+    QHash<int, int> pressedIn_; // key -> row whose text box saw it go down
     QLabel *label9_ = nullptr;
     QPushButton *btback_ = nullptr;
 };
