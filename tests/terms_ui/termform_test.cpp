@@ -270,6 +270,10 @@ TEST_F(TermsFixture, ColourChooserCancelChangesNothing)
 
 TEST_F(TermsFixture, KeysForVisibilityViewAndPopup)
 {
+    // Start-up shows the terms view: the popup offers only the switch to the intervals.
+    EXPECT_FALSE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(13)"))->enabled);
+    EXPECT_TRUE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(14)"))->enabled);
+
     typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
     int popups = 0;
     QObject::connect(&app->mainWindow(), &mother::popupRequested, &app->mainWindow(), [&] { ++popups; });

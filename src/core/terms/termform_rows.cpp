@@ -82,6 +82,10 @@ void termform::resize(std::optional<double> size, bool clear)
         viewState = 0;
         window.caption = caption();
         btbackCaption = QStringLiteral("[ a ; b ]");
+        // The popup's view items follow the terms view from the start.
+        MenuTree &popup = app_.mainWindow().popupMenu;
+        popup.setEnabled(QStringLiteral("mnp(13)"), false);
+        popup.setEnabled(QStringLiteral("mnp(14)"), true);
         rowShown[0] = true;
         fnam[0].clear();
         setasein(1);
