@@ -37,21 +37,38 @@ const std::vector<double> &xs()
     return v;
 }
 
-double e1(double x) { return kA * x * x + kB; }
-double e2(double x) { return std::sin(x) * std::exp(-x / 5); }
+double e1(double x)
+{
+    return kA * x * x + kB;
+}
+double e2(double x)
+{
+    return std::sin(x) * std::exp(-x / 5);
+}
 double e3(double x)
 {
     const double c = std::cos(2 * x);
     return std::sqrt(std::fabs(x)) + c * c;
 }
-double e4(double x) { return (x * x * x - 2 * x) / (x * x + 1); }
-double e5(double x) { return kA * x * x + kB + 1; }
-double e6(double x) { return x < 0 ? -x : x * x; }
-double e7(double x) { return kYmu * (kA * x * x + kB - kYmi); }
+double e4(double x)
+{
+    return (x * x * x - 2 * x) / (x * x + 1);
+}
+double e5(double x)
+{
+    return kA * x * x + kB + 1;
+}
+double e6(double x)
+{
+    return x < 0 ? -x : x * x;
+}
+double e7(double x)
+{
+    return kYmu * (kA * x * x + kB - kYmi);
+}
 
 // The native loop, with the function inlined.
-template <double (*F)(double)>
-void sweep(const double *in, double *out, int n)
+template <double (*F)(double)> void sweep(const double *in, double *out, int n)
 {
     for (int i = 0; i < n; ++i)
         out[i] = F(in[i]);
@@ -114,7 +131,8 @@ void verify(const Case &c, const char *method, const std::vector<double> &out)
         const double want = c.native(xs()[std::size_t(i)]);
         const double got = out[std::size_t(i)];
         if (!(std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)))) {
-            mismatches().push_back(std::string(c.id) + " " + method + " at x = " + std::to_string(xs()[std::size_t(i)]));
+            mismatches().push_back(std::string(c.id) + " " + method +
+                                   " at x = " + std::to_string(xs()[std::size_t(i)]));
             return;
         }
     }

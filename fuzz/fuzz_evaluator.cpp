@@ -19,7 +19,10 @@ namespace {
 
 using lorimund::Evaluator;
 
-bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool same(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 void check(bool ok)
 {

@@ -40,7 +40,9 @@ std::size_t skipBranch(const std::vector<IrToken> &ir, std::size_t i, IrKind clo
     int depth = 0;
     for (; i < ir.size(); ++i) {
         switch (ir[i].kind) {
-        case IrKind::IfThen: ++depth; break;
+        case IrKind::IfThen:
+            ++depth;
+            break;
         case IrKind::IfElse:
             if (depth == 0 && closing == IrKind::IfElse)
                 return i;
@@ -50,7 +52,8 @@ std::size_t skipBranch(const std::vector<IrToken> &ir, std::size_t i, IrKind clo
                 return i;
             --depth;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return i;
@@ -244,13 +247,26 @@ private:
             // Comparisons with a constant; k < acc is acc > k.
             Op cmp = Op::Ret;
             switch (op) {
-            case BinOp::Lt: cmp = reversed ? Op::GtK : Op::LtK; break;
-            case BinOp::Le: cmp = reversed ? Op::GeK : Op::LeK; break;
-            case BinOp::Gt: cmp = reversed ? Op::LtK : Op::GtK; break;
-            case BinOp::Ge: cmp = reversed ? Op::LeK : Op::GeK; break;
-            case BinOp::Eq: cmp = Op::EqK; break;
-            case BinOp::Ne: cmp = Op::NeK; break;
-            default: break;
+            case BinOp::Lt:
+                cmp = reversed ? Op::GtK : Op::LtK;
+                break;
+            case BinOp::Le:
+                cmp = reversed ? Op::GeK : Op::LeK;
+                break;
+            case BinOp::Gt:
+                cmp = reversed ? Op::LtK : Op::GtK;
+                break;
+            case BinOp::Ge:
+                cmp = reversed ? Op::LeK : Op::GeK;
+                break;
+            case BinOp::Eq:
+                cmp = Op::EqK;
+                break;
+            case BinOp::Ne:
+                cmp = Op::NeK;
+                break;
+            default:
+                break;
             }
             if (cmp != Op::Ret) {
                 emit(cmp).k = leaf.k;
@@ -259,11 +275,21 @@ private:
         }
         Op code;
         switch (op) {
-        case BinOp::Add: code = isK ? Op::AddK : Op::AddV; break;
-        case BinOp::Mul: code = isK ? Op::MulK : Op::MulV; break;
-        case BinOp::Sub: code = reversed ? (isK ? Op::SubRK : Op::SubRV) : (isK ? Op::SubK : Op::SubV); break;
-        case BinOp::Div: code = reversed ? (isK ? Op::DivRK : Op::DivRV) : (isK ? Op::DivK : Op::DivV); break;
-        default: code = reversed ? (isK ? Op::BinRK : Op::BinRV) : (isK ? Op::BinK : Op::BinV); break;
+        case BinOp::Add:
+            code = isK ? Op::AddK : Op::AddV;
+            break;
+        case BinOp::Mul:
+            code = isK ? Op::MulK : Op::MulV;
+            break;
+        case BinOp::Sub:
+            code = reversed ? (isK ? Op::SubRK : Op::SubRV) : (isK ? Op::SubK : Op::SubV);
+            break;
+        case BinOp::Div:
+            code = reversed ? (isK ? Op::DivRK : Op::DivRV) : (isK ? Op::DivK : Op::DivV);
+            break;
+        default:
+            code = reversed ? (isK ? Op::BinRK : Op::BinRV) : (isK ? Op::BinK : Op::BinV);
+            break;
         }
         Instr &in = emit(code);
         if (isK) {
@@ -279,11 +305,21 @@ private:
     {
         Op code;
         switch (op) {
-        case BinOp::Add: code = Op::AddS; break;
-        case BinOp::Sub: code = Op::SubS; break;
-        case BinOp::Mul: code = Op::MulS; break;
-        case BinOp::Div: code = Op::DivS; break;
-        default: code = Op::BinS; break;
+        case BinOp::Add:
+            code = Op::AddS;
+            break;
+        case BinOp::Sub:
+            code = Op::SubS;
+            break;
+        case BinOp::Mul:
+            code = Op::MulS;
+            break;
+        case BinOp::Div:
+            code = Op::DivS;
+            break;
+        default:
+            code = Op::BinS;
+            break;
         }
         emit(code).bin = binaryFunction(op);
         push(-1);
@@ -331,8 +367,8 @@ private:
                 return;
             }
         }
-        if (op == BinOp::Mul && ((l.kind == Desc::Const && r.kind == Desc::Var) ||
-                                 (l.kind == Desc::Var && r.kind == Desc::Const))) {
+        if (op == BinOp::Mul &&
+            ((l.kind == Desc::Const && r.kind == Desc::Var) || (l.kind == Desc::Var && r.kind == Desc::Const))) {
             const Desc &v = l.kind == Desc::Var ? l : r;
             Desc prod{Desc::Prod};
             prod.k = l.kind == Desc::Const ? l.k : r.k;
@@ -398,9 +434,15 @@ private:
             else
                 emit(Op::Neg);
             break;
-        case Builtin::Sqrt: emit(Op::Sqrt); break;
-        case Builtin::Abs: emit(Op::Abs); break;
-        default: emit(Op::Call1).un = t.fn; break;
+        case Builtin::Sqrt:
+            emit(Op::Sqrt);
+            break;
+        case Builtin::Abs:
+            emit(Op::Abs);
+            break;
+        default:
+            emit(Op::Call1).un = t.fn;
+            break;
         }
     }
 
@@ -563,9 +605,15 @@ private:
                 }
                 ds_.push_back((*args)[std::size_t(t.n)]);
                 break;
-            case IrKind::Unary: unary(t); break;
-            case IrKind::Binary: binary(BinOp(t.op)); break;
-            case IrKind::Call: call(t); break;
+            case IrKind::Unary:
+                unary(t);
+                break;
+            case IrKind::Binary:
+                binary(BinOp(t.op));
+                break;
+            case IrKind::Call:
+                call(t);
+                break;
             case IrKind::IfThen: {
                 const std::size_t next = ifThen(ir, i);
                 if (next != i) {
@@ -579,8 +627,12 @@ private:
                 }
                 break;
             }
-            case IrKind::IfElse: i = ifElse(ir, i); break;
-            case IrKind::IfEnd: ifEnd(); break;
+            case IrKind::IfElse:
+                i = ifElse(ir, i);
+                break;
+            case IrKind::IfEnd:
+                ifEnd();
+                break;
             }
         }
     }
@@ -592,7 +644,7 @@ private:
     int acc_ = -1;
     int sp_ = 0, maxSp_ = 0;
     int maxIf_ = 0;
-    int locals_ = 0;   // high-water mark
+    int locals_ = 0; // high-water mark
     int localTop_ = 0;
     int inlineDepth_ = 0;
     long work_ = 0, maxWork_ = 0;

@@ -15,15 +15,15 @@ struct FunctionDef;
 
 // The parser's output: postfix tokens with every name already bound.
 enum class IrKind : std::uint8_t {
-    Const,   // k
-    Var,     // p: a variable's storage
-    Param,   // n: argument n of the function being defined
-    Unary,   // fn (op: the Builtin id)
-    Binary,  // op: BinOp
-    Call,    // def, n arguments
-    IfThen,  // after the condition of iif
-    IfElse,  // after its second argument
-    IfEnd,   // after its third argument
+    Const,  // k
+    Var,    // p: a variable's storage
+    Param,  // n: argument n of the function being defined
+    Unary,  // fn (op: the Builtin id)
+    Binary, // op: BinOp
+    Call,   // def, n arguments
+    IfThen, // after the condition of iif
+    IfElse, // after its second argument
+    IfEnd,  // after its third argument
 };
 
 struct IrToken {
@@ -47,20 +47,17 @@ struct FunctionDef {
 // Compiled form: an accumulator machine with a value stack. Suffixes: S the
 // left operand comes from the stack, K a constant, V a variable (p), R the
 // operands are reversed (constant or variable on the left).
-#define LORIMUND_EV_OPS(X) \
-    X(LoadK) X(LoadV) X(Push) X(Pop) X(StoreLocal) \
-    X(PushLoadK) X(PushLoadV) X(SqrV) X(PushSqrV) X(MulVAddV) X(MulKAddK) \
-    X(AddS) X(AddK) X(AddV) \
-    X(SubS) X(SubK) X(SubV) X(SubRK) X(SubRV) \
-    X(MulS) X(MulK) X(MulV) \
-    X(DivS) X(DivK) X(DivV) X(DivRK) X(DivRV) X(DivSR) \
-    X(AddMulKV) X(SubMulKV) X(RSubMulKV) /* acc +- k * *p, k * *p - acc */ \
-    X(LtK) X(LeK) X(GtK) X(GeK) X(EqK) X(NeK) \
-    X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV) X(BinSR) /* any operator through bin */ \
-    X(Neg) X(NegV) X(Sqr) X(Cube) X(CubeV) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */ \
-    X(If) X(Else) X(EndIf) /* n: jump target (see compiler) */ \
-    X(IfLtK) X(IfLeK) X(IfGtK) X(IfGeK) X(IfEqK) X(IfNeK) /* If on acc compared with k */ \
-    X(Ret)
+#define LORIMUND_EV_OPS(X)                                                                                             \
+    X(LoadK)                                                                                                           \
+    X(LoadV) X(Push) X(Pop) X(StoreLocal) X(PushLoadK) X(PushLoadV) X(SqrV) X(PushSqrV) X(MulVAddV) X(MulKAddK)        \
+        X(AddS) X(AddK) X(AddV) X(SubS) X(SubK) X(SubV) X(SubRK) X(SubRV) X(MulS) X(MulK) X(MulV) X(DivS) X(DivK)      \
+            X(DivV) X(DivRK) X(DivRV) X(DivSR) X(AddMulKV) X(SubMulKV) X(RSubMulKV) /* acc +- k * *p, k * *p - acc */  \
+        X(LtK) X(LeK) X(GtK) X(GeK) X(EqK) X(NeK) X(BinS) X(BinK) X(BinV) X(BinRK) X(BinRV)                            \
+            X(BinSR)                                                           /* any operator through bin */          \
+        X(Neg) X(NegV) X(Sqr) X(Cube) X(CubeV) X(PowI) X(Sqrt) X(Abs) X(Call1) /* Call1 through un */                  \
+        X(If) X(Else) X(EndIf)                                                 /* n: jump target (see compiler) */     \
+        X(IfLtK) X(IfLeK) X(IfGtK) X(IfGeK) X(IfEqK) X(IfNeK)                  /* If on acc compared with k */         \
+        X(Ret)
 
 enum class Op : std::uint8_t {
 #define LORIMUND_EV_OP_ENUM(name) name,

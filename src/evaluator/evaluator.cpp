@@ -34,8 +34,14 @@ Evaluator::Handle makeHandle(std::uint32_t generation, int position)
     return Evaluator::Handle(((generation & kGenerationMask) << kPositionBits) | std::uint32_t(position + 1));
 }
 
-int handlePosition(Evaluator::Handle h) { return int(std::uint32_t(h) & ((1u << kPositionBits) - 1)) - 1; }
-std::uint32_t handleGeneration(Evaluator::Handle h) { return std::uint32_t(h) >> kPositionBits; }
+int handlePosition(Evaluator::Handle h)
+{
+    return int(std::uint32_t(h) & ((1u << kPositionBits) - 1)) - 1;
+}
+std::uint32_t handleGeneration(Evaluator::Handle h)
+{
+    return std::uint32_t(h) >> kPositionBits;
+}
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -300,7 +306,8 @@ Evaluator::Handle Evaluator::evDefineVariable(std::string_view text)
             *v.storage = value;
         v.live = true;
     } else {
-        if (w.variables.size() >= std::size_t(d->limits.maxVariables) || w.variables.size() >= std::size_t(kPositions)) {
+        if (w.variables.size() >= std::size_t(d->limits.maxVariables) ||
+            w.variables.size() >= std::size_t(kPositions)) {
             d->setError(everr::Limit, "");
             return 0;
         }
@@ -419,74 +426,247 @@ Evaluator::Handle Evaluator::evParse(std::string_view expression)
 namespace {
 
 // The portable machine: every instruction, from pc on, until Ret.
-double runPortable(const Instr *code, const Instr *pc, double acc, double *sp, double *locals,
-                   const MathContext &ctx, int &err)
+double runPortable(const Instr *code, const Instr *pc, double acc, double *sp, double *locals, const MathContext &ctx,
+                   int &err)
 {
     int e = 0;
     for (;; ++pc) {
         switch (pc->op) {
-        case Op::LoadK: acc = pc->k; break;
-        case Op::LoadV: acc = *pc->p; break;
-        case Op::Push: *sp++ = acc; break;
-        case Op::Pop: acc = *--sp; break;
-        case Op::StoreLocal: locals[pc->local] = acc; break;
-        case Op::PushLoadK: *sp++ = acc; acc = pc->k; break;
-        case Op::PushLoadV: *sp++ = acc; acc = *pc->p; break;
-        case Op::SqrV: acc = *pc->p; acc = acc * acc; break;
-        case Op::PushSqrV: *sp++ = acc; acc = *pc->p; acc = acc * acc; break;
-        case Op::MulVAddV: acc = acc * *pc->p + *pc->p2; break;
-        case Op::MulKAddK: acc = acc * pc->k + pc->k2; break;
-        case Op::AddS: acc = *--sp + acc; break;
-        case Op::AddK: acc += pc->k; break;
-        case Op::AddV: acc += *pc->p; break;
-        case Op::SubS: acc = *--sp - acc; break;
-        case Op::SubK: acc -= pc->k; break;
-        case Op::SubV: acc -= *pc->p; break;
-        case Op::SubRK: acc = pc->k - acc; break;
-        case Op::SubRV: acc = *pc->p - acc; break;
-        case Op::MulS: acc = *--sp * acc; break;
-        case Op::MulK: acc *= pc->k; break;
-        case Op::MulV: acc *= *pc->p; break;
-        case Op::DivS: --sp; if (acc == 0) goto divByZero; acc = *sp / acc; break;
-        case Op::DivK: if (pc->k == 0) goto divByZero; acc /= pc->k; break;
-        case Op::DivV: if (*pc->p == 0) goto divByZero; acc /= *pc->p; break;
-        case Op::DivRK: if (acc == 0) goto divByZero; acc = pc->k / acc; break;
-        case Op::DivRV: if (acc == 0) goto divByZero; acc = *pc->p / acc; break;
-        case Op::DivSR: --sp; if (*sp == 0) goto divByZero; acc = acc / *sp; break;
-        case Op::AddMulKV: acc += pc->k2 * *pc->p; break;
-        case Op::SubMulKV: acc -= pc->k2 * *pc->p; break;
-        case Op::RSubMulKV: acc = pc->k2 * *pc->p - acc; break;
-        case Op::LtK: acc = acc < pc->k ? 1.0 : 0.0; break;
-        case Op::LeK: acc = acc <= pc->k ? 1.0 : 0.0; break;
-        case Op::GtK: acc = acc > pc->k ? 1.0 : 0.0; break;
-        case Op::GeK: acc = acc >= pc->k ? 1.0 : 0.0; break;
-        case Op::EqK: acc = acc == pc->k ? 1.0 : 0.0; break;
-        case Op::NeK: acc = acc != pc->k ? 1.0 : 0.0; break;
-        case Op::BinS: --sp; acc = pc->bin(*sp, acc, e); if (e) goto failed; break;
-        case Op::BinK: acc = pc->bin(acc, pc->k, e); if (e) goto failed; break;
-        case Op::BinV: acc = pc->bin(acc, *pc->p, e); if (e) goto failed; break;
-        case Op::BinRK: acc = pc->bin(pc->k, acc, e); if (e) goto failed; break;
-        case Op::BinRV: acc = pc->bin(*pc->p, acc, e); if (e) goto failed; break;
-        case Op::BinSR: --sp; acc = pc->bin(acc, *sp, e); if (e) goto failed; break;
-        case Op::Neg: acc = -acc; break;
-        case Op::NegV: acc = -*pc->p; break;
-        case Op::Sqr: acc = acc * acc; break;
-        case Op::Cube: acc = acc * (acc * acc); break;
-        case Op::CubeV: acc = *pc->p; acc = acc * (acc * acc); break;
-        case Op::PowI: if (pc->n < 0 && acc == 0) { e = everr::Power; goto failed; } acc = powInt(acc, pc->n); break;
-        case Op::Sqrt: if (acc < 0) { e = everr::Sqrt; goto failed; } acc = std::sqrt(acc); break;
-        case Op::Abs: acc = std::fabs(acc); break;
-        case Op::Call1: acc = pc->un(acc, ctx, e); if (e) goto failed; break;
-        case Op::If: if (acc == 0) pc = code + pc->n - 1; break;
-        case Op::IfLtK: if (!(acc < pc->k)) pc = code + pc->n - 1; break;
-        case Op::IfLeK: if (!(acc <= pc->k)) pc = code + pc->n - 1; break;
-        case Op::IfGtK: if (!(acc > pc->k)) pc = code + pc->n - 1; break;
-        case Op::IfGeK: if (!(acc >= pc->k)) pc = code + pc->n - 1; break;
-        case Op::IfEqK: if (!(acc == pc->k)) pc = code + pc->n - 1; break;
-        case Op::IfNeK: if (!(acc != pc->k)) pc = code + pc->n - 1; break;
-        case Op::Else: pc = code + pc->n; break; // then past EndIf
-        case Op::EndIf: break;
-        case Op::Ret: return acc;
+        case Op::LoadK:
+            acc = pc->k;
+            break;
+        case Op::LoadV:
+            acc = *pc->p;
+            break;
+        case Op::Push:
+            *sp++ = acc;
+            break;
+        case Op::Pop:
+            acc = *--sp;
+            break;
+        case Op::StoreLocal:
+            locals[pc->local] = acc;
+            break;
+        case Op::PushLoadK:
+            *sp++ = acc;
+            acc = pc->k;
+            break;
+        case Op::PushLoadV:
+            *sp++ = acc;
+            acc = *pc->p;
+            break;
+        case Op::SqrV:
+            acc = *pc->p;
+            acc = acc * acc;
+            break;
+        case Op::PushSqrV:
+            *sp++ = acc;
+            acc = *pc->p;
+            acc = acc * acc;
+            break;
+        case Op::MulVAddV:
+            acc = acc * *pc->p + *pc->p2;
+            break;
+        case Op::MulKAddK:
+            acc = acc * pc->k + pc->k2;
+            break;
+        case Op::AddS:
+            acc = *--sp + acc;
+            break;
+        case Op::AddK:
+            acc += pc->k;
+            break;
+        case Op::AddV:
+            acc += *pc->p;
+            break;
+        case Op::SubS:
+            acc = *--sp - acc;
+            break;
+        case Op::SubK:
+            acc -= pc->k;
+            break;
+        case Op::SubV:
+            acc -= *pc->p;
+            break;
+        case Op::SubRK:
+            acc = pc->k - acc;
+            break;
+        case Op::SubRV:
+            acc = *pc->p - acc;
+            break;
+        case Op::MulS:
+            acc = *--sp * acc;
+            break;
+        case Op::MulK:
+            acc *= pc->k;
+            break;
+        case Op::MulV:
+            acc *= *pc->p;
+            break;
+        case Op::DivS:
+            --sp;
+            if (acc == 0)
+                goto divByZero;
+            acc = *sp / acc;
+            break;
+        case Op::DivK:
+            if (pc->k == 0)
+                goto divByZero;
+            acc /= pc->k;
+            break;
+        case Op::DivV:
+            if (*pc->p == 0)
+                goto divByZero;
+            acc /= *pc->p;
+            break;
+        case Op::DivRK:
+            if (acc == 0)
+                goto divByZero;
+            acc = pc->k / acc;
+            break;
+        case Op::DivRV:
+            if (acc == 0)
+                goto divByZero;
+            acc = *pc->p / acc;
+            break;
+        case Op::DivSR:
+            --sp;
+            if (*sp == 0)
+                goto divByZero;
+            acc = acc / *sp;
+            break;
+        case Op::AddMulKV:
+            acc += pc->k2 * *pc->p;
+            break;
+        case Op::SubMulKV:
+            acc -= pc->k2 * *pc->p;
+            break;
+        case Op::RSubMulKV:
+            acc = pc->k2 * *pc->p - acc;
+            break;
+        case Op::LtK:
+            acc = acc < pc->k ? 1.0 : 0.0;
+            break;
+        case Op::LeK:
+            acc = acc <= pc->k ? 1.0 : 0.0;
+            break;
+        case Op::GtK:
+            acc = acc > pc->k ? 1.0 : 0.0;
+            break;
+        case Op::GeK:
+            acc = acc >= pc->k ? 1.0 : 0.0;
+            break;
+        case Op::EqK:
+            acc = acc == pc->k ? 1.0 : 0.0;
+            break;
+        case Op::NeK:
+            acc = acc != pc->k ? 1.0 : 0.0;
+            break;
+        case Op::BinS:
+            --sp;
+            acc = pc->bin(*sp, acc, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::BinK:
+            acc = pc->bin(acc, pc->k, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::BinV:
+            acc = pc->bin(acc, *pc->p, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::BinRK:
+            acc = pc->bin(pc->k, acc, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::BinRV:
+            acc = pc->bin(*pc->p, acc, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::BinSR:
+            --sp;
+            acc = pc->bin(acc, *sp, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::Neg:
+            acc = -acc;
+            break;
+        case Op::NegV:
+            acc = -*pc->p;
+            break;
+        case Op::Sqr:
+            acc = acc * acc;
+            break;
+        case Op::Cube:
+            acc = acc * (acc * acc);
+            break;
+        case Op::CubeV:
+            acc = *pc->p;
+            acc = acc * (acc * acc);
+            break;
+        case Op::PowI:
+            if (pc->n < 0 && acc == 0) {
+                e = everr::Power;
+                goto failed;
+            }
+            acc = powInt(acc, pc->n);
+            break;
+        case Op::Sqrt:
+            if (acc < 0) {
+                e = everr::Sqrt;
+                goto failed;
+            }
+            acc = std::sqrt(acc);
+            break;
+        case Op::Abs:
+            acc = std::fabs(acc);
+            break;
+        case Op::Call1:
+            acc = pc->un(acc, ctx, e);
+            if (e)
+                goto failed;
+            break;
+        case Op::If:
+            if (acc == 0)
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfLtK:
+            if (!(acc < pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfLeK:
+            if (!(acc <= pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfGtK:
+            if (!(acc > pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfGeK:
+            if (!(acc >= pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfEqK:
+            if (!(acc == pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::IfNeK:
+            if (!(acc != pc->k))
+                pc = code + pc->n - 1;
+            break;
+        case Op::Else:
+            pc = code + pc->n;
+            break; // then past EndIf
+        case Op::EndIf:
+            break;
+        case Op::Ret:
+            return acc;
         }
     }
 divByZero:
@@ -546,65 +726,223 @@ double Evaluator::evEvaluate(Handle expression)
 #ifdef LORIMUND_EV_THREADED
     const Instr *pc = code;
 #define NEXT goto *(++pc)->handler
-#define JUMP goto *pc->handler
+#define JUMP goto * pc->handler
     JUMP;
-    L_LoadK: acc = pc->k; NEXT;
-    L_LoadV: acc = *pc->p; NEXT;
-    L_Push: *sp++ = acc; NEXT;
-    L_Pop: acc = *--sp; NEXT;
-    L_StoreLocal: locals[pc->local] = acc; NEXT;
-    L_PushLoadK: *sp++ = acc; acc = pc->k; NEXT;
-    L_PushLoadV: *sp++ = acc; acc = *pc->p; NEXT;
-    L_SqrV: acc = *pc->p; acc = acc * acc; NEXT;
-    L_PushSqrV: *sp++ = acc; acc = *pc->p; acc = acc * acc; NEXT;
-    L_MulVAddV: acc = acc * *pc->p + *pc->p2; NEXT;
-    L_MulKAddK: acc = acc * pc->k + pc->k2; NEXT;
-    L_AddS: acc = *--sp + acc; NEXT;
-    L_AddK: acc += pc->k; NEXT;
-    L_AddV: acc += *pc->p; NEXT;
-    L_SubS: acc = *--sp - acc; NEXT;
-    L_SubK: acc -= pc->k; NEXT;
-    L_SubV: acc -= *pc->p; NEXT;
-    L_SubRK: acc = pc->k - acc; NEXT;
-    L_SubRV: acc = *pc->p - acc; NEXT;
-    L_MulS: acc = *--sp * acc; NEXT;
-    L_MulK: acc *= pc->k; NEXT;
-    L_MulV: acc *= *pc->p; NEXT;
-    L_DivS: --sp; if (acc == 0) goto divByZero; acc = *sp / acc; NEXT;
-    L_DivK: if (pc->k == 0) goto divByZero; acc /= pc->k; NEXT;
-    L_DivV: if (*pc->p == 0) goto divByZero; acc /= *pc->p; NEXT;
-    L_DivRK: if (acc == 0) goto divByZero; acc = pc->k / acc; NEXT;
-    L_DivRV: if (acc == 0) goto divByZero; acc = *pc->p / acc; NEXT;
-    L_DivSR: --sp; if (*sp == 0) goto divByZero; acc = acc / *sp; NEXT;
-    L_AddMulKV: acc += pc->k2 * *pc->p; NEXT;
-    L_SubMulKV: acc -= pc->k2 * *pc->p; NEXT;
-    L_RSubMulKV: acc = pc->k2 * *pc->p - acc; NEXT;
-    L_LtK: acc = acc < pc->k ? 1.0 : 0.0; NEXT;
-    L_LeK: acc = acc <= pc->k ? 1.0 : 0.0; NEXT;
-    L_GtK: acc = acc > pc->k ? 1.0 : 0.0; NEXT;
-    L_GeK: acc = acc >= pc->k ? 1.0 : 0.0; NEXT;
-    L_EqK: acc = acc == pc->k ? 1.0 : 0.0; NEXT;
-    L_NeK: acc = acc != pc->k ? 1.0 : 0.0; NEXT;
-    L_Neg: acc = -acc; NEXT;
-    L_NegV: acc = -*pc->p; NEXT;
-    L_Sqr: acc = acc * acc; NEXT;
-    L_Cube: acc = acc * (acc * acc); NEXT;
-    L_CubeV: acc = *pc->p; acc = acc * (acc * acc); NEXT;
-    L_Sqrt: if (acc < 0) { e = everr::Sqrt; goto finish; } acc = std::sqrt(acc); NEXT;
-    L_Abs: acc = std::fabs(acc); NEXT;
-    L_If: if (acc == 0) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfLtK: if (!(acc < pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfLeK: if (!(acc <= pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfGtK: if (!(acc > pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfGeK: if (!(acc >= pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfEqK: if (!(acc == pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_IfNeK: if (!(acc != pc->k)) { pc = code + pc->n; JUMP; } NEXT;
-    L_Else: pc = code + pc->n + 1; JUMP; // past EndIf
-    L_EndIf: NEXT;
-    L_Ret: goto finish;
+L_LoadK:
+    acc = pc->k;
+    NEXT;
+L_LoadV:
+    acc = *pc->p;
+    NEXT;
+L_Push:
+    *sp++ = acc;
+    NEXT;
+L_Pop:
+    acc = *--sp;
+    NEXT;
+L_StoreLocal:
+    locals[pc->local] = acc;
+    NEXT;
+L_PushLoadK:
+    *sp++ = acc;
+    acc = pc->k;
+    NEXT;
+L_PushLoadV:
+    *sp++ = acc;
+    acc = *pc->p;
+    NEXT;
+L_SqrV:
+    acc = *pc->p;
+    acc = acc * acc;
+    NEXT;
+L_PushSqrV:
+    *sp++ = acc;
+    acc = *pc->p;
+    acc = acc * acc;
+    NEXT;
+L_MulVAddV:
+    acc = acc * *pc->p + *pc->p2;
+    NEXT;
+L_MulKAddK:
+    acc = acc * pc->k + pc->k2;
+    NEXT;
+L_AddS:
+    acc = *--sp + acc;
+    NEXT;
+L_AddK:
+    acc += pc->k;
+    NEXT;
+L_AddV:
+    acc += *pc->p;
+    NEXT;
+L_SubS:
+    acc = *--sp - acc;
+    NEXT;
+L_SubK:
+    acc -= pc->k;
+    NEXT;
+L_SubV:
+    acc -= *pc->p;
+    NEXT;
+L_SubRK:
+    acc = pc->k - acc;
+    NEXT;
+L_SubRV:
+    acc = *pc->p - acc;
+    NEXT;
+L_MulS:
+    acc = *--sp * acc;
+    NEXT;
+L_MulK:
+    acc *= pc->k;
+    NEXT;
+L_MulV:
+    acc *= *pc->p;
+    NEXT;
+L_DivS:
+    --sp;
+    if (acc == 0)
+        goto divByZero;
+    acc = *sp / acc;
+    NEXT;
+L_DivK:
+    if (pc->k == 0)
+        goto divByZero;
+    acc /= pc->k;
+    NEXT;
+L_DivV:
+    if (*pc->p == 0)
+        goto divByZero;
+    acc /= *pc->p;
+    NEXT;
+L_DivRK:
+    if (acc == 0)
+        goto divByZero;
+    acc = pc->k / acc;
+    NEXT;
+L_DivRV:
+    if (acc == 0)
+        goto divByZero;
+    acc = *pc->p / acc;
+    NEXT;
+L_DivSR:
+    --sp;
+    if (*sp == 0)
+        goto divByZero;
+    acc = acc / *sp;
+    NEXT;
+L_AddMulKV:
+    acc += pc->k2 * *pc->p;
+    NEXT;
+L_SubMulKV:
+    acc -= pc->k2 * *pc->p;
+    NEXT;
+L_RSubMulKV:
+    acc = pc->k2 * *pc->p - acc;
+    NEXT;
+L_LtK:
+    acc = acc < pc->k ? 1.0 : 0.0;
+    NEXT;
+L_LeK:
+    acc = acc <= pc->k ? 1.0 : 0.0;
+    NEXT;
+L_GtK:
+    acc = acc > pc->k ? 1.0 : 0.0;
+    NEXT;
+L_GeK:
+    acc = acc >= pc->k ? 1.0 : 0.0;
+    NEXT;
+L_EqK:
+    acc = acc == pc->k ? 1.0 : 0.0;
+    NEXT;
+L_NeK:
+    acc = acc != pc->k ? 1.0 : 0.0;
+    NEXT;
+L_Neg:
+    acc = -acc;
+    NEXT;
+L_NegV:
+    acc = -*pc->p;
+    NEXT;
+L_Sqr:
+    acc = acc * acc;
+    NEXT;
+L_Cube:
+    acc = acc * (acc * acc);
+    NEXT;
+L_CubeV:
+    acc = *pc->p;
+    acc = acc * (acc * acc);
+    NEXT;
+L_Sqrt:
+    if (acc < 0) {
+        e = everr::Sqrt;
+        goto finish;
+    }
+    acc = std::sqrt(acc);
+    NEXT;
+L_Abs:
+    acc = std::fabs(acc);
+    NEXT;
+L_If:
+    if (acc == 0) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfLtK:
+    if (!(acc < pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfLeK:
+    if (!(acc <= pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfGtK:
+    if (!(acc > pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfGeK:
+    if (!(acc >= pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfEqK:
+    if (!(acc == pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_IfNeK:
+    if (!(acc != pc->k)) {
+        pc = code + pc->n;
+        JUMP;
+    }
+    NEXT;
+L_Else:
+    pc = code + pc->n + 1;
+    JUMP; // past EndIf
+L_EndIf:
+    NEXT;
+L_Ret:
+    goto finish;
     // Instructions that call out continue in the portable machine, so that
     // this function calls nothing and needs no saved registers.
-   L_BinS: L_BinK: L_BinV: L_BinRK: L_BinRV: L_BinSR: L_PowI: L_Call1:
+L_BinS:
+L_BinK:
+L_BinV:
+L_BinRK:
+L_BinRV:
+L_BinSR:
+L_PowI:
+L_Call1:
     return continuePortable(im, code, pc, acc, sp, locals);
 #undef NEXT
 #undef JUMP
@@ -632,8 +970,7 @@ inline double finishEvaluation(Evaluator::Impl &im, double acc, int e)
     return acc;
 }
 
-double continuePortable(Evaluator::Impl &im, const Instr *code, const Instr *pc, double acc, double *sp,
-                        double *locals)
+double continuePortable(Evaluator::Impl &im, const Instr *code, const Instr *pc, double acc, double *sp, double *locals)
 {
     int e = 0;
     acc = runPortable(code, pc, acc, sp, locals, im.ctx, e);
@@ -678,8 +1015,14 @@ void Evaluator::evSetTrigMode(int mode)
         d->ctx.angleMode = mode;
 }
 
-int Evaluator::evGetError() const { return d->error; }
-std::string Evaluator::evGetErrorData() const { return d->data; }
+int Evaluator::evGetError() const
+{
+    return d->error;
+}
+std::string Evaluator::evGetErrorData() const
+{
+    return d->data;
+}
 
 void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double *values, double *out, int n)
 {
@@ -705,7 +1048,13 @@ void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double
         d->data.clear();
 }
 
-void Evaluator::setConstantFolding(bool on) { d->fold = on; }
-bool Evaluator::constantFolding() const { return d->fold; }
+void Evaluator::setConstantFolding(bool on)
+{
+    d->fold = on;
+}
+bool Evaluator::constantFolding() const
+{
+    return d->fold;
+}
 
 } // namespace lorimund

@@ -46,8 +46,14 @@ bool isLetter(char32_t c)
     return c >= 0x3B1 && c <= 0x3C9;
 }
 
-bool isNameStart(char32_t c) { return c == '_' || isLetter(c); }
-bool isNamePart(char32_t c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+bool isNameStart(char32_t c)
+{
+    return c == '_' || isLetter(c);
+}
+bool isNamePart(char32_t c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9');
+}
 
 namespace {
 
@@ -58,13 +64,13 @@ char32_t foldCodePoint(char32_t c)
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return c + 32;
     if (c == 0x178)
-        return 0xFF;   // Ÿ -> ÿ
+        return 0xFF; // Ÿ -> ÿ
     if (c == 0x1E9E)
-        return 0xDF;   // ẞ -> ß
+        return 0xDF; // ẞ -> ß
     if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2)
         return c + 32;
     if (c == 0x3C2)
-        return 0x3C3;  // final sigma
+        return 0x3C3; // final sigma
     return c;
 }
 

@@ -29,9 +29,33 @@ const double *World::liveVariable(const std::string &key) const
 namespace {
 
 enum class Tok : std::uint8_t {
-    End, Number, Name, Plus, Minus, Star, Slash, Backslash, Caret, Bang,
-    LParen, RParen, Comma, Eq, Ne, Lt, Gt, Le, Ge,
-    Imp, Eqv, Xor, Or, And, Not, Mod, Div,
+    End,
+    Number,
+    Name,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Backslash,
+    Caret,
+    Bang,
+    LParen,
+    RParen,
+    Comma,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Imp,
+    Eqv,
+    Xor,
+    Or,
+    And,
+    Not,
+    Mod,
+    Div,
     Error,
 };
 
@@ -60,8 +84,14 @@ Tok keywordToken(std::string_view folded)
     return Tok::Name;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 class Lexer {
 public:
@@ -88,17 +118,39 @@ public:
         t.len = 1;
         ++pos_;
         switch (c) {
-        case '+': t.kind = Tok::Plus; break;
-        case '-': t.kind = Tok::Minus; break;
-        case '*': t.kind = Tok::Star; break;
-        case '/': t.kind = Tok::Slash; break;
-        case '\\': t.kind = Tok::Backslash; break;
-        case '^': t.kind = Tok::Caret; break;
-        case '!': t.kind = Tok::Bang; break;
-        case '(': t.kind = Tok::LParen; break;
-        case ')': t.kind = Tok::RParen; break;
-        case ',': t.kind = Tok::Comma; break;
-        case '=': t.kind = Tok::Eq; break;
+        case '+':
+            t.kind = Tok::Plus;
+            break;
+        case '-':
+            t.kind = Tok::Minus;
+            break;
+        case '*':
+            t.kind = Tok::Star;
+            break;
+        case '/':
+            t.kind = Tok::Slash;
+            break;
+        case '\\':
+            t.kind = Tok::Backslash;
+            break;
+        case '^':
+            t.kind = Tok::Caret;
+            break;
+        case '!':
+            t.kind = Tok::Bang;
+            break;
+        case '(':
+            t.kind = Tok::LParen;
+            break;
+        case ')':
+            t.kind = Tok::RParen;
+            break;
+        case ',':
+            t.kind = Tok::Comma;
+            break;
+        case '=':
+            t.kind = Tok::Eq;
+            break;
         case '<':
             t.kind = Tok::Lt;
             if (pos_ < s_.size() && (s_[pos_] == '>' || s_[pos_] == '=')) {
@@ -182,10 +234,20 @@ private:
         int base = 0, code = everr::BadTerm;
         if (p < s_.size()) {
             switch (s_[p]) {
-            case 'h': case 'H': base = 16, code = everr::BadHex; break;
-            case 'o': case 'O': base = 8, code = everr::BadOctal; break;
-            case 'b': case 'B': base = 2, code = everr::BadBinary; break;
-            default: break;
+            case 'h':
+            case 'H':
+                base = 16, code = everr::BadHex;
+                break;
+            case 'o':
+            case 'O':
+                base = 8, code = everr::BadOctal;
+                break;
+            case 'b':
+            case 'B':
+                base = 2, code = everr::BadBinary;
+                break;
+            default:
+                break;
             }
         }
         if (base == 0) {
@@ -254,40 +316,78 @@ private:
 int binaryLevel(Tok t)
 {
     switch (t) {
-    case Tok::Imp: return 1;
-    case Tok::Eqv: return 2;
-    case Tok::Xor: return 3;
-    case Tok::Or: return 4;
-    case Tok::And: return 5;
+    case Tok::Imp:
+        return 1;
+    case Tok::Eqv:
+        return 2;
+    case Tok::Xor:
+        return 3;
+    case Tok::Or:
+        return 4;
+    case Tok::And:
+        return 5;
     // 6 is prefix not
-    case Tok::Eq: case Tok::Ne: case Tok::Lt: case Tok::Gt: case Tok::Le: case Tok::Ge: return 7;
-    case Tok::Plus: case Tok::Minus: return 8;
-    case Tok::Star: case Tok::Slash: case Tok::Backslash: case Tok::Mod: case Tok::Div: return 9;
-    default: return 0;
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge:
+        return 7;
+    case Tok::Plus:
+    case Tok::Minus:
+        return 8;
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Backslash:
+    case Tok::Mod:
+    case Tok::Div:
+        return 9;
+    default:
+        return 0;
     }
 }
 
 BinOp binaryOp(Tok t)
 {
     switch (t) {
-    case Tok::Imp: return BinOp::Imp;
-    case Tok::Eqv: return BinOp::Eqv;
-    case Tok::Xor: return BinOp::Xor;
-    case Tok::Or: return BinOp::Or;
-    case Tok::And: return BinOp::And;
-    case Tok::Eq: return BinOp::Eq;
-    case Tok::Ne: return BinOp::Ne;
-    case Tok::Lt: return BinOp::Lt;
-    case Tok::Gt: return BinOp::Gt;
-    case Tok::Le: return BinOp::Le;
-    case Tok::Ge: return BinOp::Ge;
-    case Tok::Plus: return BinOp::Add;
-    case Tok::Minus: return BinOp::Sub;
-    case Tok::Star: return BinOp::Mul;
-    case Tok::Slash: return BinOp::Div;
-    case Tok::Backslash: case Tok::Div: return BinOp::IntDiv;
-    case Tok::Mod: return BinOp::Mod;
-    default: return BinOp::Add;
+    case Tok::Imp:
+        return BinOp::Imp;
+    case Tok::Eqv:
+        return BinOp::Eqv;
+    case Tok::Xor:
+        return BinOp::Xor;
+    case Tok::Or:
+        return BinOp::Or;
+    case Tok::And:
+        return BinOp::And;
+    case Tok::Eq:
+        return BinOp::Eq;
+    case Tok::Ne:
+        return BinOp::Ne;
+    case Tok::Lt:
+        return BinOp::Lt;
+    case Tok::Gt:
+        return BinOp::Gt;
+    case Tok::Le:
+        return BinOp::Le;
+    case Tok::Ge:
+        return BinOp::Ge;
+    case Tok::Plus:
+        return BinOp::Add;
+    case Tok::Minus:
+        return BinOp::Sub;
+    case Tok::Star:
+        return BinOp::Mul;
+    case Tok::Slash:
+        return BinOp::Div;
+    case Tok::Backslash:
+    case Tok::Div:
+        return BinOp::IntDiv;
+    case Tok::Mod:
+        return BinOp::Mod;
+    default:
+        return BinOp::Add;
     }
 }
 
@@ -634,8 +734,7 @@ private:
     }
 
     // Rebuilds the argument tokens with extra tokens after each argument.
-    template <class F>
-    void insertAfterArgs(const std::vector<std::size_t> &argStart, F after)
+    template <class F> void insertAfterArgs(const std::vector<std::size_t> &argStart, F after)
     {
         std::vector<IrToken> tail(out_.ir.begin() + std::ptrdiff_t(argStart[0]), out_.ir.end());
         out_.ir.resize(argStart[0]);
@@ -661,7 +760,10 @@ private:
 
 } // namespace
 
-bool isKeyword(std::string_view folded) { return keywordToken(folded) != Tok::Name; }
+bool isKeyword(std::string_view folded)
+{
+    return keywordToken(folded) != Tok::Name;
+}
 
 void parseExpression(const World &world, const Limits &limits, std::string_view text,
                      const std::vector<std::string> *params, ParseOutput &out)

@@ -12,7 +12,7 @@
 namespace lorimund::ev {
 
 struct Limits {
-    int maxText = 35000;      // bytes of one text; instructions of one compiled form
+    int maxText = 35000; // bytes of one text; instructions of one compiled form
     int maxVariables = 1000;
     int maxFunctions = 1000;
     int maxItems = 4000;
@@ -31,7 +31,7 @@ struct World {
     std::unordered_map<std::string, int> variableIndex; // key -> index, live or released
     // key + '/' + arity -> the newest definition
     std::unordered_map<std::string, std::shared_ptr<const FunctionDef>> functions;
-    std::unordered_map<std::string, int> functionNames; // key -> live definitions of any arity
+    std::unordered_map<std::string, int> functionNames;   // key -> live definitions of any arity
     std::unordered_map<std::string, std::string> aliases; // key -> key
 
     static std::string functionKey(std::string_view key, int arity);

@@ -99,8 +99,7 @@ private:
         return nullptr;
     }
 
-    template <class F>
-    void lanes(const double *o, double s, F f)
+    template <class F> void lanes(const double *o, double s, F f)
     {
         double *a = acc_;
         if (o) {
@@ -112,8 +111,7 @@ private:
         }
     }
 
-    template <class F>
-    void reversedLanes(const double *o, double s, F f)
+    template <class F> void reversedLanes(const double *o, double s, F f)
     {
         lanes(o, s, [f](double a, double b) { return f(b, a); });
     }
@@ -167,13 +165,34 @@ private:
         const double *a = acc_;
         const double k = in.k;
         switch (in.op) {
-        case Op::IfLtK: for (int i = 0; i < B; ++i) cond[i] = a[i] < k; break;
-        case Op::IfLeK: for (int i = 0; i < B; ++i) cond[i] = a[i] <= k; break;
-        case Op::IfGtK: for (int i = 0; i < B; ++i) cond[i] = a[i] > k; break;
-        case Op::IfGeK: for (int i = 0; i < B; ++i) cond[i] = a[i] >= k; break;
-        case Op::IfEqK: for (int i = 0; i < B; ++i) cond[i] = a[i] == k; break;
-        case Op::IfNeK: for (int i = 0; i < B; ++i) cond[i] = a[i] != k; break;
-        default: for (int i = 0; i < B; ++i) cond[i] = a[i] != 0; break;
+        case Op::IfLtK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] < k;
+            break;
+        case Op::IfLeK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] <= k;
+            break;
+        case Op::IfGtK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] > k;
+            break;
+        case Op::IfGeK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] >= k;
+            break;
+        case Op::IfEqK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] == k;
+            break;
+        case Op::IfNeK:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] != k;
+            break;
+        default:
+            for (int i = 0; i < B; ++i)
+                cond[i] = a[i] != 0;
+            break;
         }
     }
 
@@ -183,7 +202,8 @@ private:
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
     __attribute__((target_clones("avx2", "default")))
 #endif
-    void exec()
+    void
+    exec()
     {
         const Instr *const code = c_.code.data();
         double *sp = stack_;
@@ -285,7 +305,10 @@ private:
                 divChecks(sp, 0);
                 lanes(sp, 0, [](double a, double b) { return a / b; });
                 break;
-            case Op::BinSR: sp -= B; generic(in.bin, acc_, 0, sp, 0); break;
+            case Op::BinSR:
+                sp -= B;
+                generic(in.bin, acc_, 0, sp, 0);
+                break;
             case Op::NegV: {
                 const double *o = operand(in, s);
                 for (int i = 0; i < B; ++i)
@@ -298,17 +321,50 @@ private:
                     acc_[i] = acc_[i] * k + k2;
                 break;
             }
-            case Op::AddS: sp -= B; lanes(sp, 0, [](double a, double b) { return b + a; }); break;
-            case Op::AddK: lanes(nullptr, in.k, [](double a, double b) { return a + b; }); break;
-            case Op::AddV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a + b; }); break; }
-            case Op::SubS: sp -= B; reversedLanes(sp, 0, [](double a, double b) { return a - b; }); break;
-            case Op::SubK: lanes(nullptr, in.k, [](double a, double b) { return a - b; }); break;
-            case Op::SubV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a - b; }); break; }
-            case Op::SubRK: reversedLanes(nullptr, in.k, [](double a, double b) { return a - b; }); break;
-            case Op::SubRV: { const double *o = operand(in, s); reversedLanes(o, s, [](double a, double b) { return a - b; }); break; }
-            case Op::MulS: sp -= B; lanes(sp, 0, [](double a, double b) { return b * a; }); break;
-            case Op::MulK: lanes(nullptr, in.k, [](double a, double b) { return a * b; }); break;
-            case Op::MulV: { const double *o = operand(in, s); lanes(o, s, [](double a, double b) { return a * b; }); break; }
+            case Op::AddS:
+                sp -= B;
+                lanes(sp, 0, [](double a, double b) { return b + a; });
+                break;
+            case Op::AddK:
+                lanes(nullptr, in.k, [](double a, double b) { return a + b; });
+                break;
+            case Op::AddV: {
+                const double *o = operand(in, s);
+                lanes(o, s, [](double a, double b) { return a + b; });
+                break;
+            }
+            case Op::SubS:
+                sp -= B;
+                reversedLanes(sp, 0, [](double a, double b) { return a - b; });
+                break;
+            case Op::SubK:
+                lanes(nullptr, in.k, [](double a, double b) { return a - b; });
+                break;
+            case Op::SubV: {
+                const double *o = operand(in, s);
+                lanes(o, s, [](double a, double b) { return a - b; });
+                break;
+            }
+            case Op::SubRK:
+                reversedLanes(nullptr, in.k, [](double a, double b) { return a - b; });
+                break;
+            case Op::SubRV: {
+                const double *o = operand(in, s);
+                reversedLanes(o, s, [](double a, double b) { return a - b; });
+                break;
+            }
+            case Op::MulS:
+                sp -= B;
+                lanes(sp, 0, [](double a, double b) { return b * a; });
+                break;
+            case Op::MulK:
+                lanes(nullptr, in.k, [](double a, double b) { return a * b; });
+                break;
+            case Op::MulV: {
+                const double *o = operand(in, s);
+                lanes(o, s, [](double a, double b) { return a * b; });
+                break;
+            }
 
             case Op::DivS:
                 sp -= B;
@@ -336,18 +392,45 @@ private:
                 break;
             }
 
-            case Op::LtK: lanes(nullptr, in.k, [](double a, double b) { return a < b ? 1.0 : 0.0; }); break;
-            case Op::LeK: lanes(nullptr, in.k, [](double a, double b) { return a <= b ? 1.0 : 0.0; }); break;
-            case Op::GtK: lanes(nullptr, in.k, [](double a, double b) { return a > b ? 1.0 : 0.0; }); break;
-            case Op::GeK: lanes(nullptr, in.k, [](double a, double b) { return a >= b ? 1.0 : 0.0; }); break;
-            case Op::EqK: lanes(nullptr, in.k, [](double a, double b) { return a == b ? 1.0 : 0.0; }); break;
-            case Op::NeK: lanes(nullptr, in.k, [](double a, double b) { return a != b ? 1.0 : 0.0; }); break;
+            case Op::LtK:
+                lanes(nullptr, in.k, [](double a, double b) { return a < b ? 1.0 : 0.0; });
+                break;
+            case Op::LeK:
+                lanes(nullptr, in.k, [](double a, double b) { return a <= b ? 1.0 : 0.0; });
+                break;
+            case Op::GtK:
+                lanes(nullptr, in.k, [](double a, double b) { return a > b ? 1.0 : 0.0; });
+                break;
+            case Op::GeK:
+                lanes(nullptr, in.k, [](double a, double b) { return a >= b ? 1.0 : 0.0; });
+                break;
+            case Op::EqK:
+                lanes(nullptr, in.k, [](double a, double b) { return a == b ? 1.0 : 0.0; });
+                break;
+            case Op::NeK:
+                lanes(nullptr, in.k, [](double a, double b) { return a != b ? 1.0 : 0.0; });
+                break;
 
-            case Op::BinS: sp -= B; generic(in.bin, sp, 0, acc_, 0); break;
-            case Op::BinK: generic(in.bin, acc_, 0, nullptr, in.k); break;
-            case Op::BinV: { const double *o = operand(in, s); generic(in.bin, acc_, 0, o, s); break; }
-            case Op::BinRK: generic(in.bin, nullptr, in.k, acc_, 0); break;
-            case Op::BinRV: { const double *o = operand(in, s); generic(in.bin, o, s, acc_, 0); break; }
+            case Op::BinS:
+                sp -= B;
+                generic(in.bin, sp, 0, acc_, 0);
+                break;
+            case Op::BinK:
+                generic(in.bin, acc_, 0, nullptr, in.k);
+                break;
+            case Op::BinV: {
+                const double *o = operand(in, s);
+                generic(in.bin, acc_, 0, o, s);
+                break;
+            }
+            case Op::BinRK:
+                generic(in.bin, nullptr, in.k, acc_, 0);
+                break;
+            case Op::BinRV: {
+                const double *o = operand(in, s);
+                generic(in.bin, o, s, acc_, 0);
+                break;
+            }
 
             case Op::Neg:
                 for (int i = 0; i < B; ++i)
@@ -483,8 +566,8 @@ private:
 
 } // namespace
 
-int runBlock(const Compiled &c, const double *x, const double *values, double *out, int n,
-             const BlockScratch &scratch, const MathContext &ctx, int &err)
+int runBlock(const Compiled &c, const double *x, const double *values, double *out, int n, const BlockScratch &scratch,
+             const MathContext &ctx, int &err)
 {
     BlockRun r(c, x, scratch, ctx);
     // Compared as integers: pointers into different arrays have no order.

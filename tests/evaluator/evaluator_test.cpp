@@ -15,7 +15,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
 constexpr char kConfig[] = "35000,1000,1000,4000,300";
 
-bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool same(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 bool near(double v, double expected)
 {
@@ -82,8 +85,8 @@ protected:
             ev.evSetVariable(x, xs[i]);
             const double v = ev.evEvaluate(h);
             const double expected = ev.evGetError() ? kNaN : v;
-            EXPECT_TRUE(same(out[i], expected)) << text << " at x = " << xs[i] << ": block " << out[i]
-                                                << ", single " << expected;
+            EXPECT_TRUE(same(out[i], expected))
+                << text << " at x = " << xs[i] << ": block " << out[i] << ", single " << expected;
         }
         ev.evReleaseExpr(1);
         ev.evSetVariable(x, 3);
@@ -157,54 +160,154 @@ protected:
 TEST_F(ValueRowsTest, Numbers)
 {
     check({
-        {"12", 12}, {"1.5", 1.5}, {".5", 0.5}, {"1E-10", 1e-10}, {"2.5e+3", 2500}, {"3e2", 300},
-        {"1.", 1}, {"&H1F", 31}, {"&hff", 255}, {"&O17", 15}, {"&B101", 5}, {"&b0", 0},
-        {"1e400", std::numeric_limits<double>::infinity()}, {"1e-400", 0},
+        {"12", 12},
+        {"1.5", 1.5},
+        {".5", 0.5},
+        {"1E-10", 1e-10},
+        {"2.5e+3", 2500},
+        {"3e2", 300},
+        {"1.", 1},
+        {"&H1F", 31},
+        {"&hff", 255},
+        {"&O17", 15},
+        {"&B101", 5},
+        {"&b0", 0},
+        {"1e400", std::numeric_limits<double>::infinity()},
+        {"1e-400", 0},
     });
 }
 
 TEST_F(ValueRowsTest, OperatorsAndPrecedence)
 {
     check({
-        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10-4-3", 3}, {"48/4/2", 6},
-        {"2^3^2", 512}, {"-2^2", -4}, {"-x^2", -9}, {"2^-1", 0.5}, {"-2^-2", -0.25}, {"(-2)^2", 4},
-        {"(-2)^3", -8}, {"0^0", 1}, {"2^0.5", std::sqrt(2.0)}, {"x^2.5", std::pow(3.0, 2.5)},
-        {"2*-3", -6}, {"+3", 3}, {"--3", 3}, {"1--1", 2},
-        {"7\\2", 3}, {"-7\\2", -3}, {"7 div 2", 3}, {"7.5 DIV 2", 3}, {"7 mod 3", 1}, {"-7 mod 3", -1},
-        {"5.5 mod 2", 1.5}, {"2*7 mod 4", 2},
-        {"3!", 6}, {"0!", 1}, {"3!!", 720}, {"2^3!", 64}, {"-3!", -6}, {"x!", 6},
-        {"1=1", 1}, {"1<>1", 0}, {"1<2", 1}, {"2>1", 1}, {"2<=2", 1}, {"3>=4", 0}, {"1+2<4", 1},
-        {"1 and 0", 0}, {"2 and 3", 1}, {"0 or 0.5", 1}, {"1 xor 1", 0}, {"1 eqv 0", 0},
-        {"0 imp 0", 1}, {"1 imp 0", 0}, {"not 0", 1}, {"not 2", 0}, {"NOT 0", 1},
-        {"0 and 0 or 1", 1}, {"1 or 0 xor 1", 0}, {"0 imp 1 eqv 0", 1}, {"not 1 or 1", 1},
-        {"not 2 = 3", 1}, {"not 1 and 0", 0}, {"1 + not 0", 2}, {"not(0)+1", 2}, {"not(x) or 1", 1},
-        {"x<0 or x>2", 1}, {"x>=0 and x<1", 0},
+        {"2+3*4", 14},
+        {"(2+3)*4", 20},
+        {"10-4-3", 3},
+        {"48/4/2", 6},
+        {"2^3^2", 512},
+        {"-2^2", -4},
+        {"-x^2", -9},
+        {"2^-1", 0.5},
+        {"-2^-2", -0.25},
+        {"(-2)^2", 4},
+        {"(-2)^3", -8},
+        {"0^0", 1},
+        {"2^0.5", std::sqrt(2.0)},
+        {"x^2.5", std::pow(3.0, 2.5)},
+        {"2*-3", -6},
+        {"+3", 3},
+        {"--3", 3},
+        {"1--1", 2},
+        {"7\\2", 3},
+        {"-7\\2", -3},
+        {"7 div 2", 3},
+        {"7.5 DIV 2", 3},
+        {"7 mod 3", 1},
+        {"-7 mod 3", -1},
+        {"5.5 mod 2", 1.5},
+        {"2*7 mod 4", 2},
+        {"3!", 6},
+        {"0!", 1},
+        {"3!!", 720},
+        {"2^3!", 64},
+        {"-3!", -6},
+        {"x!", 6},
+        {"1=1", 1},
+        {"1<>1", 0},
+        {"1<2", 1},
+        {"2>1", 1},
+        {"2<=2", 1},
+        {"3>=4", 0},
+        {"1+2<4", 1},
+        {"1 and 0", 0},
+        {"2 and 3", 1},
+        {"0 or 0.5", 1},
+        {"1 xor 1", 0},
+        {"1 eqv 0", 0},
+        {"0 imp 0", 1},
+        {"1 imp 0", 0},
+        {"not 0", 1},
+        {"not 2", 0},
+        {"NOT 0", 1},
+        {"0 and 0 or 1", 1},
+        {"1 or 0 xor 1", 0},
+        {"0 imp 1 eqv 0", 1},
+        {"not 1 or 1", 1},
+        {"not 2 = 3", 1},
+        {"not 1 and 0", 0},
+        {"1 + not 0", 2},
+        {"not(0)+1", 2},
+        {"not(x) or 1", 1},
+        {"x<0 or x>2", 1},
+        {"x>=0 and x<1", 0},
     });
 }
 
 TEST_F(ValueRowsTest, Functions)
 {
     check({
-        {"sin(0)", 0}, {"cos(0)", 1}, {"tan(1)", std::tan(1.0)}, {"cot(1)", std::cos(1.0) / std::sin(1.0)},
-        {"sec(1)", 1 / std::cos(1.0)}, {"csc(1)", 1 / std::sin(1.0)},
-        {"asin(1)", kPi / 2}, {"acos(1)", 0}, {"atan(1)", kPi / 4}, {"acot(1)", kPi / 4}, {"acot(0)", kPi / 2},
-        {"asec(2)", std::acos(0.5)}, {"acsc(2)", std::asin(0.5)},
-        {"sinh(1)", std::sinh(1.0)}, {"cosh(1)", std::cosh(1.0)}, {"tanh(1)", std::tanh(1.0)},
-        {"coth(1)", 1 / std::tanh(1.0)}, {"sech(1)", 1 / std::cosh(1.0)}, {"csch(1)", 1 / std::sinh(1.0)},
-        {"asinh(1)", std::asinh(1.0)}, {"acosh(2)", std::acosh(2.0)}, {"atanh(0.5)", std::atanh(0.5)},
-        {"acoth(2)", std::atanh(0.5)}, {"asech(0.5)", std::acosh(2.0)}, {"acsch(2)", std::asinh(0.5)},
-        {"exp(1)", std::exp(1.0)}, {"exp2(3)", 8}, {"ln(x)", std::log(3.0)}, {"log(100)", std::log(100.0)},
-        {"log2(8)", 3}, {"log10(1000)", 3}, {"sqrt(16)", 4}, {"abs(-2)", 2},
-        {"sgn(-3)", -1}, {"sgn(0)", 0}, {"sgn(2)", 1}, {"int(-1.5)", -2}, {"frac(-1.25)", 0.75},
-        {"ceil(1.2)", 2}, {"floor(-1.2)", -2}, {"round(2.5)", 3}, {"round(-2.5)", -3},
-        {"min(3,1,2)", 1}, {"max(1,5,2)", 5}, {"min(4,x)", 3}, {"max(x,-x,2*x,1)", 6},
-        {"iif(1,2,3)", 2}, {"iif(0,2,3)", 3}, {"iif(x>2, 10, 20)", 10},
-        {"iif(x<0, sqrt(-x), sqrt(x))", std::sqrt(3.0)}, {"iif(0, 1/0, 5)", 5}, {"iif(1, 5, sqrt(-1))", 5},
-        {"iif(x<1, ln(x-1), iif(x<2, 1/(x-1), sqrt(x-2)))", 1}, {"iif(iif(x, 0, 1), 2, 3)", 3},
+        {"sin(0)", 0},
+        {"cos(0)", 1},
+        {"tan(1)", std::tan(1.0)},
+        {"cot(1)", std::cos(1.0) / std::sin(1.0)},
+        {"sec(1)", 1 / std::cos(1.0)},
+        {"csc(1)", 1 / std::sin(1.0)},
+        {"asin(1)", kPi / 2},
+        {"acos(1)", 0},
+        {"atan(1)", kPi / 4},
+        {"acot(1)", kPi / 4},
+        {"acot(0)", kPi / 2},
+        {"asec(2)", std::acos(0.5)},
+        {"acsc(2)", std::asin(0.5)},
+        {"sinh(1)", std::sinh(1.0)},
+        {"cosh(1)", std::cosh(1.0)},
+        {"tanh(1)", std::tanh(1.0)},
+        {"coth(1)", 1 / std::tanh(1.0)},
+        {"sech(1)", 1 / std::cosh(1.0)},
+        {"csch(1)", 1 / std::sinh(1.0)},
+        {"asinh(1)", std::asinh(1.0)},
+        {"acosh(2)", std::acosh(2.0)},
+        {"atanh(0.5)", std::atanh(0.5)},
+        {"acoth(2)", std::atanh(0.5)},
+        {"asech(0.5)", std::acosh(2.0)},
+        {"acsch(2)", std::asinh(0.5)},
+        {"exp(1)", std::exp(1.0)},
+        {"exp2(3)", 8},
+        {"ln(x)", std::log(3.0)},
+        {"log(100)", std::log(100.0)},
+        {"log2(8)", 3},
+        {"log10(1000)", 3},
+        {"sqrt(16)", 4},
+        {"abs(-2)", 2},
+        {"sgn(-3)", -1},
+        {"sgn(0)", 0},
+        {"sgn(2)", 1},
+        {"int(-1.5)", -2},
+        {"frac(-1.25)", 0.75},
+        {"ceil(1.2)", 2},
+        {"floor(-1.2)", -2},
+        {"round(2.5)", 3},
+        {"round(-2.5)", -3},
+        {"min(3,1,2)", 1},
+        {"max(1,5,2)", 5},
+        {"min(4,x)", 3},
+        {"max(x,-x,2*x,1)", 6},
+        {"iif(1,2,3)", 2},
+        {"iif(0,2,3)", 3},
+        {"iif(x>2, 10, 20)", 10},
+        {"iif(x<0, sqrt(-x), sqrt(x))", std::sqrt(3.0)},
+        {"iif(0, 1/0, 5)", 5},
+        {"iif(1, 5, sqrt(-1))", 5},
+        {"iif(x<1, ln(x-1), iif(x<2, 1/(x-1), sqrt(x-2)))", 1},
+        {"iif(iif(x, 0, 1), 2, 3)", 3},
         {"2*iif(x, x, 1) + iif(x-3, 1/0, 4)", 10},
-        {"not(3)", 0}, {"fact(5)", 120}, {"fact(170)", 7.257415615307994e306},
-        {"a*x^2+b", 11.5}, {"sin(x)*exp(-x/5)", std::sin(3.0) * std::exp(-0.6)},
-        {"(x^3-2*x)/(x^2+1)", 2.1}, {"sqrt(abs(x))+cos(2*x)^2", std::sqrt(3.0) + std::pow(std::cos(6.0), 2)},
+        {"not(3)", 0},
+        {"fact(5)", 120},
+        {"fact(170)", 7.257415615307994e306},
+        {"a*x^2+b", 11.5},
+        {"sin(x)*exp(-x/5)", std::sin(3.0) * std::exp(-0.6)},
+        {"(x^3-2*x)/(x^2+1)", 2.1},
+        {"sqrt(abs(x))+cos(2*x)^2", std::sqrt(3.0) + std::pow(std::cos(6.0), 2)},
         {"exp(1000)", std::numeric_limits<double>::infinity()},
     });
 }
@@ -212,23 +315,56 @@ TEST_F(ValueRowsTest, Functions)
 TEST_F(ValueRowsTest, NamesIgnoreCaseForEveryLetter)
 {
     check({
-        {"X", 3}, {"HÖHE", 7}, {"Höhe", 7}, {"STRAßE", 5}, {"SIN(0)+Cos(0)", 1}, {"Sqrt(x^2)", 3},
-        {"MAX(1,2)", 2}, {"IIF(1,2,3)", 2}, {"x MOD 2", 1},
+        {"X", 3},
+        {"HÖHE", 7},
+        {"Höhe", 7},
+        {"STRAßE", 5},
+        {"SIN(0)+Cos(0)", 1},
+        {"Sqrt(x^2)", 3},
+        {"MAX(1,2)", 2},
+        {"IIF(1,2,3)", 2},
+        {"x MOD 2", 1},
     });
 }
 
 TEST_F(ValueRowsTest, ValueErrorsStopTheEvaluation)
 {
     const std::vector<ErrorRow> rows = {
-        {"1/0", 14, ""}, {"0/0", 14, ""}, {"1/(x-3)", 14, ""}, {"5\\0", 15, ""}, {"5 div 0", 15, ""},
-        {"5 mod 0", 15, ""}, {"0^-1", 16, ""}, {"(-8)^(1/3)", 16, ""}, {"0^(-0.5)", 16, ""},
-        {"sqrt(-1)", 17, ""}, {"log2(0)", 18, ""}, {"log10(-1)", 19, ""}, {"ln(0)", 20, ""}, {"log(-1)", 20, ""},
-        {"asin(2)", 21, ""}, {"acos(-1.5)", 22, ""}, {"acsc(0.5)", 21, ""}, {"asec(0.5)", 22, ""},
-        {"csc(0)", 24, ""}, {"cot(0)", 25, ""},
-        {"coth(0)", 26, ""}, {"csch(0)", 27, ""}, {"acosh(0.5)", 28, ""}, {"atanh(1)", 29, ""},
-        {"acoth(0.5)", 30, ""}, {"asech(0)", 31, ""}, {"asech(2)", 31, ""}, {"acsch(0)", 32, ""},
-        {"2.5!", 7, ""}, {"(-1)!", 7, ""}, {"171!", 7, ""}, {"fact(0.5)", 7, ""},
-        {"1 + sqrt(-x) * (1/0)", 17, ""}, {"iif(1/0, 1, 2)", 14, ""}, {"iif(x, sqrt(-1), 1)", 17, ""},
+        {"1/0", 14, ""},
+        {"0/0", 14, ""},
+        {"1/(x-3)", 14, ""},
+        {"5\\0", 15, ""},
+        {"5 div 0", 15, ""},
+        {"5 mod 0", 15, ""},
+        {"0^-1", 16, ""},
+        {"(-8)^(1/3)", 16, ""},
+        {"0^(-0.5)", 16, ""},
+        {"sqrt(-1)", 17, ""},
+        {"log2(0)", 18, ""},
+        {"log10(-1)", 19, ""},
+        {"ln(0)", 20, ""},
+        {"log(-1)", 20, ""},
+        {"asin(2)", 21, ""},
+        {"acos(-1.5)", 22, ""},
+        {"acsc(0.5)", 21, ""},
+        {"asec(0.5)", 22, ""},
+        {"csc(0)", 24, ""},
+        {"cot(0)", 25, ""},
+        {"coth(0)", 26, ""},
+        {"csch(0)", 27, ""},
+        {"acosh(0.5)", 28, ""},
+        {"atanh(1)", 29, ""},
+        {"acoth(0.5)", 30, ""},
+        {"asech(0)", 31, ""},
+        {"asech(2)", 31, ""},
+        {"acsch(0)", 32, ""},
+        {"2.5!", 7, ""},
+        {"(-1)!", 7, ""},
+        {"171!", 7, ""},
+        {"fact(0.5)", 7, ""},
+        {"1 + sqrt(-x) * (1/0)", 17, ""},
+        {"iif(1/0, 1, 2)", 14, ""},
+        {"iif(x, sqrt(-1), 1)", 17, ""},
     };
     checkErrors(rows);
     for (const ErrorRow &r : rows)
@@ -238,16 +374,42 @@ TEST_F(ValueRowsTest, ValueErrorsStopTheEvaluation)
 TEST_F(ValueRowsTest, SyntaxErrorsWithTheirData)
 {
     checkErrors({
-        {"(1+2", 2, nullptr}, {"1+2)", 2, ")"}, {"((1)", 2, nullptr}, {"sin(1", 2, nullptr},
-        {"y+1", 3, "y"}, {"Y1+y2", 3, "Y1"}, {"ÜBER+1", 3, "ÜBER"}, {"x+sin", 3, "sin"},
-        {"&H1G", 6, "&H1G"}, {"&H", 6, "&H"}, {"&O8", 5, "&O8"}, {"&B102", 4, "&B102"},
-        {"\"1\"", 8, nullptr}, {"1+\"", 8, nullptr},
-        {"()", 9, nullptr}, {"1+", 9, nullptr}, {"1 2", 9, "2"}, {"2x", 9, "x"}, {"2e", 9, "e"},
-        {"1.5.5", 9, ".5"}, {"1 # 2", 9, "#"}, {"1,5", 9, ","}, {"mod 3", 9, "mod"}, {"&X1", 9, nullptr},
-        {"1 ** 2", 9, "*"}, {"\xff", 9, nullptr}, {"x =< 1", 9, "<"},
-        {"foo(1)", 11, "foo"}, {"Foo(sin(1,2))", 11, "Foo"}, {"x(1)", 11, "x"},
-        {"sin(1,2)", 12, "sin"}, {"min(1)", 12, "min"}, {"IIF(1,2)", 12, "IIF"}, {"sqrt()", 12, "sqrt"},
-        {"y + foo(1)", 3, "y"}, {"foo(y)", 11, "foo"},
+        {"(1+2", 2, nullptr},
+        {"1+2)", 2, ")"},
+        {"((1)", 2, nullptr},
+        {"sin(1", 2, nullptr},
+        {"y+1", 3, "y"},
+        {"Y1+y2", 3, "Y1"},
+        {"ÜBER+1", 3, "ÜBER"},
+        {"x+sin", 3, "sin"},
+        {"&H1G", 6, "&H1G"},
+        {"&H", 6, "&H"},
+        {"&O8", 5, "&O8"},
+        {"&B102", 4, "&B102"},
+        {"\"1\"", 8, nullptr},
+        {"1+\"", 8, nullptr},
+        {"()", 9, nullptr},
+        {"1+", 9, nullptr},
+        {"1 2", 9, "2"},
+        {"2x", 9, "x"},
+        {"2e", 9, "e"},
+        {"1.5.5", 9, ".5"},
+        {"1 # 2", 9, "#"},
+        {"1,5", 9, ","},
+        {"mod 3", 9, "mod"},
+        {"&X1", 9, nullptr},
+        {"1 ** 2", 9, "*"},
+        {"\xff", 9, nullptr},
+        {"x =< 1", 9, "<"},
+        {"foo(1)", 11, "foo"},
+        {"Foo(sin(1,2))", 11, "Foo"},
+        {"x(1)", 11, "x"},
+        {"sin(1,2)", 12, "sin"},
+        {"min(1)", 12, "min"},
+        {"IIF(1,2)", 12, "IIF"},
+        {"sqrt()", 12, "sqrt"},
+        {"y + foo(1)", 3, "y"},
+        {"foo(y)", 11, "foo"},
     });
 }
 
@@ -346,10 +508,22 @@ TEST_F(EvaluatorTest, AngleModeIsReadAtEvaluationAndSurvivesReset)
         int error;
     };
     const Row rows[] = {
-        {2, "sin(180)", 0, 0}, {2, "cos(90)", 0, 0}, {2, "cos(-180)", -1, 0}, {2, "sin(-90)", -1, 0},
-        {2, "tan(45)", 1, 0}, {2, "atan(1)", 45, 0}, {2, "acot(0)", 90, 0}, {2, "sin(30)", 0.5, 0},
-        {2, "sec(90)", kNaN, 23}, {2, "sec(270)", kNaN, 23}, {2, "csc(360)", kNaN, 24}, {2, "cot(180)", kNaN, 25},
-        {2, "sinh(0)", 0, 0}, {3, "sin(100)", 1, 0}, {3, "asin(1)", 100, 0}, {3, "cos(200)", -1, 0},
+        {2, "sin(180)", 0, 0},
+        {2, "cos(90)", 0, 0},
+        {2, "cos(-180)", -1, 0},
+        {2, "sin(-90)", -1, 0},
+        {2, "tan(45)", 1, 0},
+        {2, "atan(1)", 45, 0},
+        {2, "acot(0)", 90, 0},
+        {2, "sin(30)", 0.5, 0},
+        {2, "sec(90)", kNaN, 23},
+        {2, "sec(270)", kNaN, 23},
+        {2, "csc(360)", kNaN, 24},
+        {2, "cot(180)", kNaN, 25},
+        {2, "sinh(0)", 0, 0},
+        {3, "sin(100)", 1, 0},
+        {3, "asin(1)", 100, 0},
+        {3, "cos(200)", -1, 0},
         {1, "sin(90)", std::sin(90.0), 0},
     };
     for (const Row &r : rows) {
@@ -378,8 +552,8 @@ TEST_F(EvaluatorTest, EveryParseAndDefinitionPushesOneItem)
 {
     const Evaluator::Handle first = ev.evParse("x+1");
     ASSERT_GT(first, 0);
-    EXPECT_EQ(ev.evParse("x+"), 0);            // a failed parse is an item too
-    ev.evDefineFunction("f(m)=zz");            // so is a failed definition
+    EXPECT_EQ(ev.evParse("x+"), 0); // a failed parse is an item too
+    ev.evDefineFunction("f(m)=zz"); // so is a failed definition
     EXPECT_EQ(ev.evGetError(), 3);
     ev.evReleaseExpr(2);
     EXPECT_EQ(ev.evEvaluate(first), 4);
@@ -489,8 +663,15 @@ TEST_F(EvaluatorTest, UserFunctionChains)
         const char *text;
         double value;
     } rows[] = {
-        {"g(x)", 12.5}, {"g(2)", 5}, {"f(g(1))", 1.5 * 0.25 - 2}, {"twice(x+1)", 8}, {"h(1, 2)", 2},
-        {"h(x, 2)", 2}, {"h(g(0), g(x))", -2}, {"u(u(u(x)))+u(1+x)*u(x)", 15}, {"twice(twice(twice(x)))", 24},
+        {"g(x)", 12.5},
+        {"g(2)", 5},
+        {"f(g(1))", 1.5 * 0.25 - 2},
+        {"twice(x+1)", 8},
+        {"h(1, 2)", 2},
+        {"h(x, 2)", 2},
+        {"h(g(0), g(x))", -2},
+        {"u(u(u(x)))+u(1+x)*u(x)", 15},
+        {"twice(twice(twice(x)))", 24},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -557,8 +738,14 @@ TEST_F(EvaluatorTest, AliasActsForEveryArity)
         const char *text;
         double value;
     } rows[] = {
-        {"wenn(x<0, sqrt(-x), sqrt(x))", std::sqrt(3.0)}, {"WENN(1, 2, 3)", 2}, {"nicht(0)", 1},
-        {"betrag(-2)", 2}, {"gg(2)", 2}, {"gg(2,3)", 5}, {"later(x)", 30}, {"xx+1", 4},
+        {"wenn(x<0, sqrt(-x), sqrt(x))", std::sqrt(3.0)},
+        {"WENN(1, 2, 3)", 2},
+        {"nicht(0)", 1},
+        {"betrag(-2)", 2},
+        {"gg(2)", 2},
+        {"gg(2,3)", 5},
+        {"later(x)", 30},
+        {"xx+1", 4},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -711,9 +898,9 @@ TEST_F(EvaluatorTest, ConfiguredCountLimits)
 TEST_F(EvaluatorTest, RandomTextsAgreeOnEveryPath)
 {
     static const char *const pieces[] = {
-        "x", "a", "b", "1", "0", "2.5", "(", ")", ",", "+", "-", "*", "/", "^", "!", "\\", " mod ", " and ",
-        " or ", " not ", "<", ">=", "=", "sin(", "sqrt(", "ln(", "iif(", "min(", "max(", "fact(", "&H1F",
-        "1e3", "acosh(", "cot(", "y", "ö", "\"",
+        "x",    "a",    "b",    "1",     "0",     "2.5",  "(",      ")",    ",",  "+", "-",    "*",     "/",
+        "^",    "!",    "\\",   " mod ", " and ", " or ", " not ",  "<",    ">=", "=", "sin(", "sqrt(", "ln(",
+        "iif(", "min(", "max(", "fact(", "&H1F",  "1e3",  "acosh(", "cot(", "y",  "ö", "\"",
     };
     std::mt19937 rng(12345);
     for (int n = 0; n < 3000; ++n) {

@@ -33,11 +33,24 @@ TEST_F(EvaluatorSetupTest, BuiltinsInGermanAndMathematicalNotation)
         const char *text;
         double value;
     } rows[] = {
-        {"wurzel(9)", 3}, {"log(8, 2)", 3}, {"betrag(-2)", 2}, {"wenn(1, 2, 3)", 2},
-        {"pi", 3.14159265358979323846}, {"e", std::exp(1.0)}, {"exp(2, 3)", 9}, {"integral(5)", 0},
-        {"nicht(0)", 1}, {"arcsin(1)", 3.14159265358979323846 / 2}, {"arccos(1)", 0},
-        {"arctan(1)", 3.14159265358979323846 / 4}, {"sinhyp(1)", std::sinh(1.0)}, {"coshyp(1)", std::cosh(1.0)},
-        {"tanhyp(1)", std::tanh(1.0)}, {"Wurzel(16)", 4}, {"WENN(0, 1/0, 7)", 7}, {"log(100)", std::log(100.0)},
+        {"wurzel(9)", 3},
+        {"log(8, 2)", 3},
+        {"betrag(-2)", 2},
+        {"wenn(1, 2, 3)", 2},
+        {"pi", 3.14159265358979323846},
+        {"e", std::exp(1.0)},
+        {"exp(2, 3)", 9},
+        {"integral(5)", 0},
+        {"nicht(0)", 1},
+        {"arcsin(1)", 3.14159265358979323846 / 2},
+        {"arccos(1)", 0},
+        {"arctan(1)", 3.14159265358979323846 / 4},
+        {"sinhyp(1)", std::sinh(1.0)},
+        {"coshyp(1)", std::cosh(1.0)},
+        {"tanhyp(1)", std::tanh(1.0)},
+        {"Wurzel(16)", 4},
+        {"WENN(0, 1/0, 7)", 7},
+        {"log(100)", std::log(100.0)},
         {"_x + qq + sw + xmu + xmi + ymu + ymi", 0},
     };
     for (const Row &r : rows) {
@@ -50,7 +63,7 @@ TEST_F(EvaluatorSetupTest, BuiltinsInGermanAndMathematicalNotation)
 
 TEST_F(EvaluatorSetupTest, ProgramVariablesGoToTheModel)
 {
-    const std::int32_t handles[] = {model.varX, model.varQq, model.varSw, model.varXmu,
+    const std::int32_t handles[] = {model.varX,   model.varQq,  model.varSw, model.varXmu,
                                     model.varXmi, model.varYmu, model.varYmi};
     const char *const names[] = {"_x", "qq", "sw", "xmu", "xmi", "ymu", "ymi"};
     for (int i = 0; i < 7; ++i) {

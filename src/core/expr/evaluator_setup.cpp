@@ -10,7 +10,10 @@ namespace lorimund {
 
 namespace {
 
-std::string_view view(const QByteArray &bytes) { return std::string_view(bytes.constData(), std::size_t(bytes.size())); }
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
 
 // Message of each code; true where the error's data follows it.
 struct Message {
@@ -55,7 +58,10 @@ const Message kMessages[] = {
 
 } // namespace
 
-int errorCode(const Evaluator &ev) { return ev.evGetError(); }
+int errorCode(const Evaluator &ev)
+{
+    return ev.evGetError();
+}
 
 QString errorData(const Evaluator &ev)
 {
@@ -69,11 +75,20 @@ void setAngleMode(Evaluator &ev, PlotModel &model, int mode)
     ev.evSetTrigMode(mode);
 }
 
-void defineFunction(Evaluator &ev, const QString &definition) { ev.evDefineFunction(view(definition.toUtf8())); }
+void defineFunction(Evaluator &ev, const QString &definition)
+{
+    ev.evDefineFunction(view(definition.toUtf8()));
+}
 
-void releaseItems(Evaluator &ev, int count) { ev.evReleaseExpr(count); }
+void releaseItems(Evaluator &ev, int count)
+{
+    ev.evReleaseExpr(count);
+}
 
-void resetEvaluator(Evaluator &ev, const QString &config) { ev.evReset(view(config.toUtf8())); }
+void resetEvaluator(Evaluator &ev, const QString &config)
+{
+    ev.evReset(view(config.toUtf8()));
+}
 
 Evaluator::Handle defineVariable(Evaluator &ev, const QString &nameOrDefinition)
 {
@@ -102,9 +117,8 @@ void installBuiltins(Evaluator &ev)
     defineFunction(ev, QStringLiteral("wurzel(m)=sqrt(m)"));
     defineFunction(ev, QStringLiteral("integral(m)=0"));
     static const char *const aliases[][2] = {
-        {"nicht", "not"},   {"wenn", "iif"},     {"arcsin", "asin"},
-        {"arccos", "acos"}, {"arctan", "atan"},  {"sinhyp", "sinh"},
-        {"coshyp", "cosh"}, {"tanhyp", "tanh"},  {"betrag", "abs"},
+        {"nicht", "not"},   {"wenn", "iif"},    {"arcsin", "asin"}, {"arccos", "acos"}, {"arctan", "atan"},
+        {"sinhyp", "sinh"}, {"coshyp", "cosh"}, {"tanhyp", "tanh"}, {"betrag", "abs"},
     };
     for (const auto &a : aliases)
         ev.evAlias(a[0], a[1]);
