@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
@@ -425,6 +426,27 @@ TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
     const double w = app->graph().picWidth;
     const double h = app->graph().picHeight;
     EXPECT_NEAR((app->model().xMax - app->model().xMin) / (app->model().yMax - app->model().yMin), w / h, 1e-9);
+}
+
+// The interval window opens below the rows typed so far, not over them.
+TEST_F(TermsOnScreen, IntervalWindowLeavesTheRowsVisible)
+{
+    typeIntoRow(0, QStringLiteral("x^2"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(1, QStringLiteral("g(x)=x+1"));
+    QTest::keyClick(row(1), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(2, QStringLiteral("h(x)=sin(x)"));
+    ASSERT_EQ(app->model().rowCount, 3);
+    QTest::keyClick(row(2), Qt::Key_F8);
+    QApplication::processEvents();
+
+    QMdiSubWindow *sub = window->termWindows()->intervalWindow();
+    QMdiSubWindow *terms = window->termWindows()->termWindow();
+    ASSERT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->geometry().intersects(terms->geometry()))
+        << ::testing::PrintToString(sub->geometry()) << " over " << ::testing::PrintToString(terms->geometry());
+    EXPECT_TRUE(sub->mdiArea()->viewport()->rect().contains(sub->geometry()))
+        << ::testing::PrintToString(sub->geometry());
 }
 
 TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)

@@ -149,6 +149,15 @@ void TermWindows::syncIntervalWindow()
     if (intervals.window.visible != intervalWindow_->isVisible()) {
         if (intervals.window.visible) {
             intervalWindow_->adjustSize();
+            if (!intervalPlaced_) {
+                // First shown below the term editor, not over its rows; later where the
+                // user left it.
+                intervalPlaced_ = true;
+                const int below = termWindow_->isVisible() ? termWindow_->geometry().bottom() + 1 : 0;
+                const int room = area_.viewport()->height() - intervalWindow_->height();
+                intervalWindow_->move(termWindow_->isVisible() ? termWindow_->x() : 0,
+                                      std::max(0, std::min(below, room)));
+            }
             intervalWindow_->show();
         } else {
             intervalWindow_->hide();

@@ -49,6 +49,7 @@ private:
     QMenu *popup_ = nullptr;
     int termRaised_ = 0;
     int intervalRaised_ = 0;
+    bool intervalPlaced_ = false;
 };
 
 } // namespace lorimund
