@@ -1,6 +1,15 @@
 #pragma once
 
 // Internal structures of the formula engine shared by parser, compiler and VM.
+//
+// A text goes through three stages. The parser (parser.cpp) reads it with
+// bounded recursion and emits postfix tokens with every name bound: variables
+// to their storage, calls to the user function definition of that moment. The
+// compiler (compiler.cpp) turns the tokens into code for an accumulator machine,
+// folding constants, inlining user functions and fusing common instruction pairs.
+// Evaluator::evEvaluate runs that code once (threaded code); runBlock (vm.cpp)
+// runs it over kBlock values at a time, with per-value error states and masks
+// for the branches of iif.
 
 #include "evaluator/builtins.h"
 
