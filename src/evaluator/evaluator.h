@@ -66,7 +66,8 @@ inline constexpr int Acsch = 32;
 //   L2  most variables (released ones included, their storage stays until evReset)
 //   L3  most user function definitions alive at once
 //   L4  most items (parsed expressions and function definitions) alive at once;
-//       at most 4095
+//       at most 4095. Parses and definitions beyond it fail with code 10 but
+//       still count as items, so evReleaseExpr keeps its meaning.
 //   L5  deepest nesting of brackets, calls, prefix operators and exponents in one
 //       text; at most 1000 (keeps the parser's stack use small)
 // Exceeding one gives code 10.
