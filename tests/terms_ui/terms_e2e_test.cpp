@@ -449,6 +449,33 @@ TEST_F(TermsOnScreen, IntervalWindowLeavesTheRowsVisible)
         << ::testing::PrintToString(sub->geometry());
 }
 
+// Each bound's number sits above its formula box, and both bounds get the same room.
+TEST_F(TermsOnScreen, IntervalColumnsLineUp)
+{
+    app->mainWindow().menu.find(QStringLiteral("mn_inter"))->action();
+    QApplication::processEvents();
+    QMdiSubWindow *sub = window->termWindows()->intervalWindow();
+    ASSERT_TRUE(sub->isVisible());
+    const auto geometryOf = [sub](const QString &name, int k) {
+        auto *w = sub->findChild<QWidget *>(name.arg(k));
+        return w ? w->geometry() : QRect();
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const QRect von = geometryOf(QStringLiteral("von(%1)"), k);
+        const QRect bis = geometryOf(QStringLiteral("bis(%1)"), k);
+        const QRect nvon = geometryOf(QStringLiteral("nvon(%1)"), k);
+        const QRect nbis = geometryOf(QStringLiteral("nbis(%1)"), k);
+        ASSERT_FALSE(von.isNull() || bis.isNull() || nvon.isNull() || nbis.isNull());
+        EXPECT_NEAR(von.width(), bis.width(), 1); // stretch may round one pixel apart
+        EXPECT_EQ(nvon.left(), von.left());
+        EXPECT_EQ(nvon.right(), von.right());
+        EXPECT_EQ(nbis.left(), bis.left());
+        EXPECT_EQ(nbis.right(), bis.right());
+        EXPECT_LT(von.right(), bis.left());
+    }
+}
+
 TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
 {
     typeIntoRow(0, QStringLiteral("x^2-1"));

@@ -49,9 +49,12 @@ interformView::interformView(interform &core, QWidget *parent) : QWidget(parent)
     label2->setObjectName(QStringLiteral("Label2"));
     auto *label3 = new QLabel(QStringLiteral("Standard"), this);
     label3->setObjectName(QStringLiteral("Label3"));
-    grid->addWidget(label1, 0, 1, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(label2, 0, 3, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(label3, 0, 5, Qt::AlignHCenter);
+    grid->addWidget(label1, 0, 1, Qt::AlignHCenter);
+    grid->addWidget(label2, 0, 3, Qt::AlignHCenter);
+    // Lower and upper bound columns equally wide, the ";" between them.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->addWidget(label3, 0, 4, Qt::AlignHCenter);
 
     for (int k = 0; k < 3; ++k) {
         const int line = 1 + 2 * k;
@@ -61,13 +64,13 @@ interformView::interformView(interform &core, QWidget *parent) : QWidget(parent)
 
         nvon_[k] = numberLabel(QStringLiteral("nvon(%1)").arg(k), this);
         nbis_[k] = numberLabel(QStringLiteral("nbis(%1)").arg(k), this);
-        grid->addWidget(nvon_[k], line, 1, 1, 2);
-        grid->addWidget(nbis_[k], line, 3, 1, 2);
+        grid->addWidget(nvon_[k], line, 1);
+        grid->addWidget(nbis_[k], line, 3);
 
         command1_[k] = new QPushButton(core_.Command1[k], this);
         command1_[k]->setObjectName(QStringLiteral("Command1(%1)").arg(k));
         command1_[k]->setAutoDefault(false);
-        grid->addWidget(command1_[k], line, 5);
+        grid->addWidget(command1_[k], line, 4);
         connect(command1_[k], &QPushButton::clicked, this, [this, k] { core_.Command1_Click(k); });
 
         von_[k] = new QLineEdit(this);
@@ -77,7 +80,7 @@ interformView::interformView(interform &core, QWidget *parent) : QWidget(parent)
         auto *semicolon = new QLabel(QStringLiteral(";"), this);
         grid->addWidget(von_[k], line + 1, 1);
         grid->addWidget(semicolon, line + 1, 2, Qt::AlignHCenter);
-        grid->addWidget(bis_[k], line + 1, 3, 1, 2);
+        grid->addWidget(bis_[k], line + 1, 3);
         connect(von_[k], &QLineEdit::textEdited, this, [this, k](const QString &text) { core_.setVon(k, text); });
         connect(bis_[k], &QLineEdit::textEdited, this, [this, k](const QString &text) { core_.setBis(k, text); });
         // Enter in a formula box takes the formulas over, as the default button would.
