@@ -6,7 +6,7 @@ LORIMUND_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Packages needed to build and test.
 LORIMUND_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6svg6-dev qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
 )

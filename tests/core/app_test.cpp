@@ -1,7 +1,8 @@
-#include "core/shell/app.h"
 #include "core/graph/graphform.h"
+#include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
+#include "graph/recording_canvas.h"
 #include "support/scripted_host.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,14 @@ TEST_F(AppStartup, DefaultsAfterStart)
     EXPECT_EQ(m.entryKeys.at(22), QStringLiteral("$"));
     EXPECT_EQ(m.entryBuffer[0], QStringLiteral("__tmp__"));
     EXPECT_EQ(m.mouseMode, 4);
+    for (int i = 0; i < kRowCount; ++i) {
+        EXPECT_EQ(m.fn[i].curvePartner, -2) << i;
+        EXPECT_TRUE(m.fn[i].visible) << i;
+        EXPECT_EQ(m.fn[i].colourSlot, i) << i;
+        EXPECT_EQ(m.fn[i].nodeCount, 499) << i;
+    }
+    for (int s = 0; s < kSlotCount; ++s)
+        EXPECT_EQ(m.paramHandle[s], -1) << s;
     for (int i = 0; i < kRowCount; ++i)
         EXPECT_EQ(m.colourTable[i], m.defaultColours[i]);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
@@ -167,4 +176,24 @@ TEST_F(AppStartup, MaximisedGraphHeightExcludesIndividualSize)
     EXPECT_TRUE(w.menu.isChecked(QStringLiteral("mn_ghm")));
     EXPECT_FALSE(w.menu.isChecked(QStringLiteral("mn_gri")));
     EXPECT_EQ(app.graph().state.height, 12000);
+}
+
+TEST_F(AppStartup, DefaultResetFromTheMenuRedrawsWithTheDefaults)
+{
+    App app(host, folder.path());
+    app.startup();
+    lorimund::testing::RecordingCanvas surface(300, 300);
+    app.graph().setSurface(&surface);
+    app.graph().Form_Resize(300 * 15 + 50 + 255, 300 * 15 + 450 + 255, 255, 255);
+    app.mainWindow().winkelmas(2);
+    app.model().colourTable[0] = rgb(1, 2, 3);
+    surface.ops.clear();
+
+    app.mainWindow().menu.find(QStringLiteral("mn_optdef"))->action();
+
+    EXPECT_EQ(app.model().angleMode, 1);
+    EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
+    EXPECT_EQ(app.model().colourTable[0], app.model().defaultColours[0]);
+    EXPECT_FALSE(surface.ops.empty()) << "the graph was not redrawn";
+    app.graph().setSurface(nullptr);
 }

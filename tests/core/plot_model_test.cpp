@@ -50,10 +50,15 @@ TEST(PlotModel, ResetFunctionTableClearsEditedRows)
 TEST(PlotModel, DefaultColoursInOrder)
 {
     PlotModel m;
-    EXPECT_EQ(m.defaultColours[0], 255u * 65536u);           // blue
-    EXPECT_EQ(m.defaultColours[1], 160u * 256u);             // green
-    EXPECT_EQ(m.defaultColours[2], 255u);                    // red
-    EXPECT_EQ(m.defaultColours[13], 80u + 80u * 65536u);     // grid colour
+    const std::uint32_t expected[kDefaultColourCount] = {
+        rgb(0, 0, 255),   rgb(0, 160, 0),   rgb(255, 0, 0),    rgb(255, 128, 0),   rgb(128, 0, 128),
+        rgb(255, 0, 255), rgb(128, 64, 0),  rgb(0, 128, 255),  rgb(255, 128, 128), rgb(128, 128, 128),
+        rgb(200, 200, 0), rgb(0, 200, 200), rgb(64, 128, 128), rgb(80, 0, 80)};
+    for (int s = 0; s < kDefaultColourCount; ++s)
+        EXPECT_EQ(m.defaultColours[s], expected[s]) << s;
+    // Red is the low byte.
+    EXPECT_EQ(rgb(255, 0, 0), 0xFFu);
+    EXPECT_EQ(rgb(0, 0, 255), 0xFF0000u);
     for (int s = 0; s < kRowCount; ++s) {
         EXPECT_EQ(m.slotLineWidth[s], 0);
         EXPECT_EQ(m.slotWidthOverride[s], -1);
@@ -71,8 +76,8 @@ TEST(PlotModel, FindParam)
         {":", "a", -1},
         {":b,27:a,26:", "a", 26},
         {":b,27:a,26:", "b", 27},
-        {":ab,26:", "a", -1},  // a prefix of a stored name
-        {":ab,26:", "b", -1},  // a suffix of a stored name
+        {":ab,26:", "a", -1}, // a prefix of a stored name
+        {":ab,26:", "b", -1}, // a suffix of a stored name
         {":ab,26:a,30:", "a", 30},
         {":uf,0:anzf,13:", "anzf", 13},
         {":k_int,26:", "k_int", 26},

@@ -39,7 +39,8 @@ TEST(MainWindow, StartsShowsItsCaptionAndShutsDown)
     window->show();
     QApplication::processEvents();
 
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lorimund 2 - Funktionsgraphen und Kurven mit dynamischen Parametern"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Lorimund 2 - Funktionsgraphen und Kurven mit dynamischen Parametern"));
     QFile tmp(folder.filePath(QStringLiteral("lorimund.tmp")));
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
     EXPECT_EQ(tmp.readAll(), QByteArray("[Lorimund]\r\n\r\n[Funktionenplotter]\r\n"));

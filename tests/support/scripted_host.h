@@ -76,8 +76,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static std::optional<T> pop(std::deque<std::optional<T>> &queue)
+    template <typename T> static std::optional<T> pop(std::deque<std::optional<T>> &queue)
     {
         std::optional<T> v;
         if (!queue.empty()) {

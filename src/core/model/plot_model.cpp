@@ -37,10 +37,9 @@ void PlotModel::resetFunctionTable()
 
 void PlotModel::resetColourDefaults()
 {
-    defaultColours = {rgb(0, 0, 255),     rgb(0, 160, 0),     rgb(255, 0, 0),   rgb(255, 128, 0),
-                      rgb(128, 0, 128),   rgb(255, 0, 255),   rgb(128, 64, 0),  rgb(0, 128, 255),
-                      rgb(255, 128, 128), rgb(128, 128, 128), rgb(200, 200, 0), rgb(0, 200, 200),
-                      rgb(64, 128, 128),  rgb(80, 0, 80)};
+    defaultColours = {rgb(0, 0, 255),   rgb(0, 160, 0),   rgb(255, 0, 0),    rgb(255, 128, 0),   rgb(128, 0, 128),
+                      rgb(255, 0, 255), rgb(128, 64, 0),  rgb(0, 128, 255),  rgb(255, 128, 128), rgb(128, 128, 128),
+                      rgb(200, 200, 0), rgb(0, 200, 200), rgb(64, 128, 128), rgb(80, 0, 80)};
     slotLineWidth.fill(0);
     slotWidthOverride.fill(-1);
 }

@@ -27,26 +27,26 @@ constexpr std::uint32_t rgb(int r, int g, int b)
 }
 
 struct FunctionRow {
-    QString name;                 // function name as typed; empty = row free
-    QString evalTerm;             // right-hand side prepared by the definition check
-    QString term;                 // right-hand side as typed (trimmed)
-    QString variable;             // variable between the parentheses; x when none is written
-    QString lowerBound;           // own drawing interval, empty = -oo
-    QString upperBound;           // empty = +oo
+    QString name;       // function name as typed; empty = row free
+    QString evalTerm;   // right-hand side prepared by the definition check
+    QString term;       // right-hand side as typed (trimmed)
+    QString variable;   // variable between the parentheses; x when none is written
+    QString lowerBound; // own drawing interval, empty = -oo
+    QString upperBound; // empty = +oo
     bool visible = true;
     std::int16_t nodeCount = 499; // sampling intervals
     std::int16_t lineWidth = 0;
-    double integralFrom = 0.0;    // lower bound of the antiderivative
+    double integralFrom = 0.0; // lower bound of the antiderivative
     std::int16_t colourSlot = 0;
     QString intervalText = QStringLiteral("-oo; +oo");
-    std::int16_t lineStyle = 0;       // 0 line, 1..10 point styles
-    std::int16_t curvePartner = -2;   // -2 function, -1 y-part, k >= 0 x-part with y-part k
+    std::int16_t lineStyle = 0;     // 0 line, 1..10 point styles
+    std::int16_t curvePartner = -2; // -2 function, -1 y-part, k >= 0 x-part with y-part k
     double tFrom = 0.0;
     double tTo = 10.0;
     bool usesFamilyParam = false;
     bool familyAllowed = false;
     QString calledTerms;
-    std::int16_t integralFlag = -1;   // mouse coupling of the lower-bound window
+    std::int16_t integralFlag = -1; // mouse coupling of the lower-bound window
 };
 
 // The one shared state of the program. Plain data read and written directly by
@@ -64,7 +64,7 @@ public:
     std::array<double, kRowCount> nodeStep{};
     std::array<double, kRowCount> nodeFrom{}; // node range of a row in the current view
     std::array<double, kRowCount> nodeTo{};
-    double nodePixels = 1;                    // pixels between two samples of the row being drawn
+    double nodePixels = 1; // pixels between two samples of the row being drawn
 
     // Colours and widths.
     std::array<std::uint32_t, kColourSlots> colourTable{};

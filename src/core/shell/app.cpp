@@ -63,12 +63,29 @@ void App::startup()
         m.penColourCache[i] = -1;
     }
     m.resetFunctionTable();
-    m.entryKeys = {QString(),           QStringLiteral("}"),      QStringLiteral("["),       QStringLiteral("short:"),
-                   QStringLiteral("long:"), QStringLiteral("Coltab="), QStringLiteral("LDicke="), QStringLiteral("LArt="),
-                   QStringLiteral("x["),    QStringLiteral("y["),      QStringLiteral("t["),      QStringLiteral("x$["),
-                   QStringLiteral("y$["),   QStringLiteral("t$["),     QStringLiteral("Attribs="), QStringLiteral("(]"),
-                   QStringLiteral("(]"),    QStringLiteral("(]"),      QStringLiteral("(]"),      QStringLiteral("(]"),
-                   QStringLiteral("asy="),  QStringLiteral("Punkte="), QStringLiteral("$")};
+    m.entryKeys = {QString(),
+                   QStringLiteral("}"),
+                   QStringLiteral("["),
+                   QStringLiteral("short:"),
+                   QStringLiteral("long:"),
+                   QStringLiteral("Coltab="),
+                   QStringLiteral("LDicke="),
+                   QStringLiteral("LArt="),
+                   QStringLiteral("x["),
+                   QStringLiteral("y["),
+                   QStringLiteral("t["),
+                   QStringLiteral("x$["),
+                   QStringLiteral("y$["),
+                   QStringLiteral("t$["),
+                   QStringLiteral("Attribs="),
+                   QStringLiteral("(]"),
+                   QStringLiteral("(]"),
+                   QStringLiteral("(]"),
+                   QStringLiteral("(]"),
+                   QStringLiteral("(]"),
+                   QStringLiteral("asy="),
+                   QStringLiteral("Punkte="),
+                   QStringLiteral("$")};
     m.gdiHandles.fill(0);
     m.twipsPerPixelX = std::int16_t(host_.twipsPerPixelX());
     m.twipsPerPixelY = std::int16_t(host_.twipsPerPixelY());
@@ -197,9 +214,15 @@ void App::shutdown(int /*keepSettingsFile*/)
     emit ended();
 }
 
-para &App::paraWindow(int slot) { return *paraWindows_[slot]; }
+para &App::paraWindow(int slot)
+{
+    return *paraWindows_[slot];
+}
 
-bool App::interpretAll() { return interpreter_->interpretAll(); }
+bool App::interpretAll()
+{
+    return interpreter_->interpretAll();
+}
 
 void App::dock(int keepgraph)
 {
@@ -230,11 +253,20 @@ void App::arrangeParamWindows()
                         g.visible ? std::optional<double>(g.left + g.width) : std::nullopt);
 }
 
-void App::showParamWindows() { showFamilyParamWindows(*this); }
+void App::showParamWindows()
+{
+    showFamilyParamWindows(*this);
+}
 
-void App::showRowParams(int row, bool onlyThese) { showParamWindowsOfRow(*this, row, onlyThese); }
+void App::showRowParams(int row, bool onlyThese)
+{
+    showParamWindowsOfRow(*this, row, onlyThese);
+}
 
-void App::raiseParamWindows() { raiseVisibleParamWindows(*this); }
+void App::raiseParamWindows()
+{
+    raiseVisibleParamWindows(*this);
+}
 
 void App::redraw()
 {
@@ -243,11 +275,20 @@ void App::redraw()
     graphform_->redraw();
 }
 
-void App::rescale() { graphform_->rescale(); }
+void App::rescale()
+{
+    graphform_->rescale();
+}
 
-void App::refresh() { graphform_->refresh(); }
+void App::refresh()
+{
+    graphform_->refresh();
+}
 
-void App::makepens(int flags) { graphform_->makepens(flags); }
+void App::makepens(int flags)
+{
+    graphform_->makepens(flags);
+}
 
 void App::applyAngleMode()
 {

@@ -6,7 +6,7 @@ namespace lorimund {
 
 // The windows that the docked layout places; a missing one is null. Lengths in twips.
 struct DockWindows {
-    double clientWidth = 0;   // the main window's inner size
+    double clientWidth = 0; // the main window's inner size
     double clientHeight = 0;
     bool mainMinimized = false;
     bool maximizeGraphHeight = false; // "Graphfenster-Höhe maximieren"

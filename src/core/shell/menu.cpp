@@ -3,8 +3,7 @@
 namespace lorimund {
 
 namespace {
-template <typename Item>
-Item *findIn(std::vector<Item> &items, const QString &name)
+template <typename Item> Item *findIn(std::vector<Item> &items, const QString &name)
 {
     for (auto &item : items) {
         if (item.name == name)
@@ -16,7 +15,10 @@ Item *findIn(std::vector<Item> &items, const QString &name)
 }
 } // namespace
 
-MenuItem *MenuTree::find(const QString &name) { return findIn(items, name); }
+MenuItem *MenuTree::find(const QString &name)
+{
+    return findIn(items, name);
+}
 
 const MenuItem *MenuTree::find(const QString &name) const
 {

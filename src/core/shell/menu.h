@@ -12,9 +12,9 @@ namespace lorimund {
 // has an action or visible children; items that nothing handles yet keep their state
 // (check marks are stored display flags) but are not shown.
 struct MenuItem {
-    QString name;        // control name, e.g. mn_rad
-    QString caption;     // "-" is a separator
-    QString shortcut;    // Qt key sequence text, e.g. "Shift+F2"
+    QString name;           // control name, e.g. mn_rad
+    QString caption;        // "-" is a separator
+    QString shortcut;       // Qt key sequence text, e.g. "Shift+F2"
     bool checkable = false; // a toggle with a check mark
     bool checked = false;
     bool enabled = true;

@@ -18,7 +18,10 @@ MenuItem item(const char *name, const QString &caption, const char *shortcut = "
     m.checked = checked;
     return m;
 }
-MenuItem sep(const char *name) { return item(name, QStringLiteral("-")); }
+MenuItem sep(const char *name)
+{
+    return item(name, QStringLiteral("-"));
+}
 MenuItem menuOf(const char *name, const QString &caption, std::vector<MenuItem> children)
 {
     MenuItem m = item(name, caption);
@@ -38,7 +41,10 @@ std::vector<MenuItem> numbered(const char *base, int count, int first, int stepB
 }
 } // namespace
 
-mother::mother(App &app) : app_(app) { buildMenus(); }
+mother::mother(App &app) : app_(app)
+{
+    buildMenus();
+}
 
 void mother::buildMenus()
 {
@@ -47,16 +53,13 @@ void mother::buildMenus()
                {item("mn_open", QStringLiteral("&Öffnen"), "Ctrl+O"),
                 item("mn_mrg", QStringLiteral("&Anhängen"), "Ctrl+J"),
                 item("mn_save", QStringLiteral("&Speichern"), "Ctrl+S"),
-                item("mn_saveas", QStringLiteral("Speichern &unter...")),
-                sep("mn_sep"),
+                item("mn_saveas", QStringLiteral("Speichern &unter...")), sep("mn_sep"),
                 item("mn_saveopt", QStringLiteral("&Einstellungen speichern")),
-                item("mn_optdef", QStringLiteral("&Voreinstellungen aktivieren")),
-                sep("mn_s3"),
+                item("mn_optdef", QStringLiteral("&Voreinstellungen aktivieren")), sep("mn_s3"),
                 item("mn_close", QStringLiteral("&S&chließen"))}),
         menuOf("mn_edit", QStringLiteral("&Bearbeiten"),
                {item("mn_allclr", QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
-                item("mn_std", QStringLiteral("Standardbereich verwenden"), "Ctrl+R"),
-                sep("mn_sk1"),
+                item("mn_std", QStringLiteral("Standardbereich verwenden"), "Ctrl+R"), sep("mn_sk1"),
                 item("mn_copytoclip", QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
                 item("mn_emf", QStringLiteral("Graphik im &EMF-Format in Zwischenablage kopieren"), "Ctrl+M"),
                 item("mn_copytermo", QStringLiteral("&Terme in Zwischenablage kopieren"), "Ctrl+T"),
@@ -66,27 +69,20 @@ void mother::buildMenus()
                 item("mn_dtl", QStringLiteral("Detaillierte Beschreibung anzeigen")),
                 item("mn_ivar", QStringLiteral("Schriftgröße der Beschreibung individuell änderbar")),
                 menuOf("mn_safo", QStringLiteral("Schriftgröße der Beschreibung ändern"), numbered("mnfs1", 9, 8, 2)),
-                sep("mn_s7"),
-                item("mn_add", QStringLiteral("Aktuelle Daten &hinzfügen"), "Ctrl+H"),
+                sep("mn_s7"), item("mn_add", QStringLiteral("Aktuelle Daten &hinzfügen"), "Ctrl+H"),
                 item("mn_newentry", QStringLiteral("&Neuen Eintrag hinzufügen")),
-                item("mn_einakt", QStringLiteral("Angewählten Eintrag &zeichnen")),
-                sep("mn_s6"),
-                item("mn_rename", QStringLiteral("&Umbenennen")),
-                item("mn_copy", QStringLiteral("&Kopieren")),
-                item("mn_insert", QStringLiteral("&Einfügen")),
-                item("mn_insaft", QStringLiteral("Einfügen &danach")),
-                item("mn_cut", QStringLiteral("Aus&schneiden")),
-                item("mn_clr", QStringLiteral("&Löschen"))}),
+                item("mn_einakt", QStringLiteral("Angewählten Eintrag &zeichnen")), sep("mn_s6"),
+                item("mn_rename", QStringLiteral("&Umbenennen")), item("mn_copy", QStringLiteral("&Kopieren")),
+                item("mn_insert", QStringLiteral("&Einfügen")), item("mn_insaft", QStringLiteral("Einfügen &danach")),
+                item("mn_cut", QStringLiteral("Aus&schneiden")), item("mn_clr", QStringLiteral("&Löschen"))}),
         menuOf("mn_pmw", QStringLiteral("&Parameter"),
                {item("mn_spal", QStringLiteral("Parameteraus&wahlliste anzeigen"), "F12", true),
                 item("mn_para", QStringLiteral("Alle &Parameter anzeigen"), "Shift+F11"),
                 menuOf("mnk1", QStringLiteral("Parameterkopplung"),
                        {item("mnka", QStringLiteral("aktivieren")), item("mnkc", QStringLiteral("zurücksetzen"))}),
-                item("mn_pardock", QStringLiteral("&Parameterfenster anordnen"), "Shift+Ctrl+F2", true),
-                sep("mn_s4"),
+                item("mn_pardock", QStringLiteral("&Parameterfenster anordnen"), "Shift+Ctrl+F2", true), sep("mn_s4"),
                 item("mn_autoint", QStringLiteral("automatische Erkennung von &Integralfunktionen"), "F9"),
-                sep("mns44"),
-                item("mn_timergo", QStringLiteral("Alle &Timer gleichzeitig starten"), "Ctrl+G")}),
+                sep("mns44"), item("mn_timergo", QStringLiteral("Alle &Timer gleichzeitig starten"), "Ctrl+G")}),
         menuOf("mn_extra", QStringLiteral("&Einstellungen"),
                {item("mn_groptions", QStringLiteral("Allgemeine  &Einstellungen"), "Ctrl+F1"),
                 menuOf("mn_helpum", QStringLiteral("Verschiedene Objekte ein- und ausblenden"),
@@ -100,8 +96,7 @@ void mother::buildMenus()
                         item("mn_puvis", QStringLiteral("zusätzliche &Punkte sichtbar"), "Ctrl+F7", true)}),
                 menuOf("mn_zoomum", QStringLiteral("Einstellungen für den Zoom"),
                        {item("mn_zoomoptions", QStringLiteral("&Zoom-Faktoren")),
-                        item("mn_zoomtoggle", QStringLiteral("Zoom sperren")),
-                        sep("mn_sc"),
+                        item("mn_zoomtoggle", QStringLiteral("Zoom sperren")), sep("mn_sc"),
                         item("mn_verhx", QStringLiteral("Verhältnis &x:y = x:1"), "Ctrl+F3"),
                         item("mn_verhy", QStringLiteral("Verhältnis x:&y = 1:y"), "Ctrl+F4")}),
                 menuOf("mn_winkum", QStringLiteral("Einstellung der Winkelmaße"),
@@ -112,21 +107,19 @@ void mother::buildMenus()
                {item("mn_calc", QStringLiteral("&Taschenrechner"), "F4"),
                 item("mn_col", QStringLiteral("&Sammlung"), "F5"),
                 item("mnf_det", QStringLiteral("Detaillierte Beschreibung"), "Ctrl+F5"),
-                item("mn_asy", QStringLiteral("G&eraden"), "F6"),
-                item("mn_punkt", QStringLiteral("Punkte"), "F7"),
+                item("mn_asy", QStringLiteral("G&eraden"), "F6"), item("mn_punkt", QStringLiteral("Punkte"), "F7"),
                 item("mn_inter", QStringLiteral("&Intervalle"), "F8"),
                 item("mn_graph", QStringLiteral("&Graphische Darstellung"), "F11"),
-                item("mn_term", QStringLiteral("Funktions&terme"), "Ctrl+F11"),
-                sep("mn_s5"),
+                item("mn_term", QStringLiteral("Funktions&terme"), "Ctrl+F11"), sep("mn_s5"),
                 item("mn_dock", QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
                 item("mn_gri", QStringLiteral("Graphenfenster individuell änderbar")),
                 item("mn_ghm", QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
         menuOf("mn_help", QStringLiteral("&Hilfe"),
-               {item("mn_hlpm", QStringLiteral("Hilfe zum markierten Objekt")),
-                sep("mn_sep99"),
+               {item("mn_hlpm", QStringLiteral("Hilfe zum markierten Objekt")), sep("mn_sep99"),
                 item("mn_about", QStringLiteral("über Lorimund"))}),
     };
-    for (const char *toggle : {"mn_ivar", "mn_autoint", "mn_helpline", "mn_zoomtoggle", "mn_deg", "mn_grad", "mn_gri", "mn_ghm"})
+    for (const char *toggle :
+         {"mn_ivar", "mn_autoint", "mn_helpline", "mn_zoomtoggle", "mn_deg", "mn_grad", "mn_gri", "mn_ghm"})
         if (MenuItem *m = menu.find(QString::fromLatin1(toggle)))
             m->checkable = true;
     menu.setEnabled(QStringLiteral("mn_dtl"), false);
@@ -135,8 +128,7 @@ void mother::buildMenus()
     std::vector<MenuItem> pop = {
         menuOf("mnp(0)", QStringLiteral("Linke Maustaste..."),
                {item("mng_move", QStringLiteral("Verschieben des Koordinatensystems")),
-                item("mng_zoom", QStringLiteral("In Auswahlrahmen zoomen")),
-                sep("mngs"),
+                item("mng_zoom", QStringLiteral("In Auswahlrahmen zoomen")), sep("mngs"),
                 item("mnga", QStringLiteral("Parameterkopplung aktivieren")),
                 item("mngc", QStringLiteral("zurücksetzen"))}),
         sep("mnp(1)"),
@@ -180,7 +172,11 @@ void mother::buildMenus()
             m->checkable = true;
 
     menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
-    menu.setAction(QStringLiteral("mn_optdef"), [this] { app_.setDefaults(1); });
+    menu.setAction(QStringLiteral("mn_optdef"), [this] {
+        app_.setDefaults(1);
+        app_.rescale();
+        app_.redraw();
+    });
     menu.setAction(QStringLiteral("mn_rad"), [this] { winkelmas(1); });
     menu.setAction(QStringLiteral("mn_dock"), [this] { mn_dock_Click(); });
     menu.setAction(QStringLiteral("mn_ghm"), [this] { mn_ghm_Click(); });

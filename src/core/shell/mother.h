@@ -15,10 +15,13 @@ class mother : public QObject {
 public:
     explicit mother(App &app);
 
-    static QString caption() { return QStringLiteral("Lorimund 2 - Funktionsgraphen und Kurven mit dynamischen Parametern"); }
+    static QString caption()
+    {
+        return QStringLiteral("Lorimund 2 - Funktionsgraphen und Kurven mit dynamischen Parametern");
+    }
 
-    MenuTree menu;       // the menu bar
-    MenuTree popupMenu;  // mn_pop1, the graph window's function context menu
+    MenuTree menu;      // the menu bar
+    MenuTree popupMenu; // mn_pop1, the graph window's function context menu
     // Inner size of the main window (the area of the child windows) in twips, kept by the view.
     double ScaleWidth = 0;
     double ScaleHeight = 0;

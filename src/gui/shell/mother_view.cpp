@@ -2,9 +2,9 @@
 
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
-#include "gui/shell/menu_builder.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/params/para_view.h"
+#include "gui/shell/menu_builder.h"
 #include "gui/terms/term_windows.h"
 
 #include <QAction>

@@ -17,11 +17,16 @@ namespace {
 QMessageBox::Icon toQt(Host::Icon icon)
 {
     switch (icon) {
-    case Host::Icon::Critical: return QMessageBox::Critical;
-    case Host::Icon::Question: return QMessageBox::Question;
-    case Host::Icon::Exclamation: return QMessageBox::Warning;
-    case Host::Icon::Information: return QMessageBox::Information;
-    case Host::Icon::None: break;
+    case Host::Icon::Critical:
+        return QMessageBox::Critical;
+    case Host::Icon::Question:
+        return QMessageBox::Question;
+    case Host::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Host::Icon::Information:
+        return QMessageBox::Information;
+    case Host::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -29,11 +34,16 @@ QMessageBox::Icon toQt(Host::Icon icon)
 QMessageBox::StandardButtons toQt(Host::Buttons buttons)
 {
     switch (buttons) {
-    case Host::Buttons::Ok: return QMessageBox::Ok;
-    case Host::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Host::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Host::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Host::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Host::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Host::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Host::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Host::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Host::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -41,15 +51,23 @@ QMessageBox::StandardButtons toQt(Host::Buttons buttons)
 Host::Answer fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Yes: return Host::Answer::Yes;
-    case QMessageBox::No: return Host::Answer::No;
-    case QMessageBox::Cancel: return Host::Answer::Cancel;
-    case QMessageBox::Retry: return Host::Answer::Retry;
-    default: return Host::Answer::Ok;
+    case QMessageBox::Yes:
+        return Host::Answer::Yes;
+    case QMessageBox::No:
+        return Host::Answer::No;
+    case QMessageBox::Cancel:
+        return Host::Answer::Cancel;
+    case QMessageBox::Retry:
+        return Host::Answer::Retry;
+    default:
+        return Host::Answer::Ok;
     }
 }
 
-QColor toColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor toColor(std::uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 QString fileFilter(const QString &filter)
 {
@@ -115,7 +133,10 @@ void QtHost::setClipboardVector(const QByteArray &svg)
     QApplication::clipboard()->setMimeData(data);
 }
 
-void QtHost::processEvents() { QApplication::processEvents(); }
+void QtHost::processEvents()
+{
+    QApplication::processEvents();
+}
 
 bool installGermanQtTranslations()
 {
