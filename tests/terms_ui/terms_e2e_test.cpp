@@ -347,6 +347,30 @@ TEST_F(TermsOnScreen, KeyUpWithoutItsKeyDownDoesNothing)
     EXPECT_EQ(app->model().fn[1].term, QStringLiteral("2*x+1"));
 }
 
+// Closed and shown again, the editor returns to the row typed in last, caret at the
+// end; the first row is not selected whole, ready to be overwritten.
+TEST_F(TermsOnScreen, ShownAgainTheEditorKeepsTheRow)
+{
+    typeIntoRow(0, QStringLiteral("x^2"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(1, QStringLiteral("g(x)=x+1"));
+    ASSERT_TRUE(row(1)->hasFocus());
+    QMdiSubWindow *sub = window->termWindows()->termWindow();
+    sub->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(sub->isVisible());
+
+    app->mainWindow().menu.find(QStringLiteral("mn_term"))->action();
+    QApplication::processEvents();
+    ASSERT_TRUE(sub->isVisible());
+    EXPECT_TRUE(row(1)->hasFocus());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(row(i)->hasSelectedText()) << "row " << i;
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2"));
+    EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = x+1+2"));
+}
+
 TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
 {
     typeIntoRow(0, QStringLiteral("x^2"));

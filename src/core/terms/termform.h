@@ -129,6 +129,8 @@ public:
     void swvis(int row);
     // Gives the row's text box the focus without applying (the editor moves it itself).
     void focusRow(int row);
+    // The row whose text box had the focus last (-1 before any).
+    int lastFocusRow() const { return lastFocusRow_; }
     // Opens the main window's function popup for currentRow.
     void showPopup();
     // The row the function popup works on for row: for the y-part of a curve the first

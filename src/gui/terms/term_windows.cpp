@@ -8,6 +8,7 @@
 #include "gui/terms/termform_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QLineEdit>
@@ -131,8 +132,17 @@ void TermWindows::syncTermWindow()
     if (editor.window.visible != termWindow_->isVisible()) {
         if (editor.window.visible) {
             termWindow_->setGeometry(px(editor.window.left), px(editor.window.top), px(editor.window.width), height);
+            // Shown again: back to the row typed in last, caret at its end. Left to the
+            // sub-window, the first row would get the focus with its text selected whole.
+            // Set before showing, the sub-window hands the focus to that row.
+            if (editor.lastFocusRow() >= 0)
+                editor.focusRow(std::clamp<int>(editor.lastFocusRow(), 0, app_.model().lastRow));
             termWindow_->show();
         } else {
+            // Let go of the focus first: hiding hands it on to the first row, which
+            // then counts as the row typed in last.
+            if (QWidget *focus = QApplication::focusWidget(); focus && termWindow_->isAncestorOf(focus))
+                focus->clearFocus();
             termWindow_->hide();
         }
     }
