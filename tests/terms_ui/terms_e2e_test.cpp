@@ -371,6 +371,34 @@ TEST_F(TermsOnScreen, ShownAgainTheEditorKeepsTheRow)
     EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = x+1+2"));
 }
 
+// The view switch keeps the focus in the row: Esc there gives back that row's text,
+// not the one of the row last typed in.
+TEST_F(TermsOnScreen, EscAfterTheViewSwitchRestoresTheFocusedRow)
+{
+    typeIntoRow(0, QStringLiteral("x"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(1, QStringLiteral("2*x"));
+    ASSERT_EQ(app->model().currentRow, 1);
+    QTest::mouseClick(row(0), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(row(0)->hasFocus());
+
+    auto *btback = window->findChild<QPushButton *>(QStringLiteral("btback"));
+    QTest::mouseClick(btback, Qt::LeftButton);
+    ASSERT_TRUE(row(0)->hasFocus());
+    ASSERT_EQ(row(0)->text(), QStringLiteral("f: ] -oo; +oo ["));
+    QTest::keyClicks(row(0), QStringLiteral("x"));
+    QTest::keyClick(row(0), Qt::Key_Escape);
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f: ] -oo; +oo ["));
+
+    // And back in the terms view.
+    QTest::mouseClick(btback, Qt::LeftButton);
+    ASSERT_EQ(row(0)->text(), QStringLiteral("f(x) = x"));
+    QTest::keyClicks(row(0), QStringLiteral("+1"));
+    QTest::keyClick(row(0), Qt::Key_Escape);
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x"));
+}
+
 TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
 {
     typeIntoRow(0, QStringLiteral("x^2"));

@@ -170,7 +170,11 @@ void termform::showPopup()
 void termform::btback_Click()
 {
     setstate(1 - viewState);
-    const int row = std::clamp<int>(app_.model().currentRow, 0, kRowCount - 1);
+    // The button takes no focus: the row typed in keeps it and gets no new focus event,
+    // so Esc there must find that row's text, even when currentRow points elsewhere.
+    const PlotModel &m = app_.model();
+    const int row = lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow ? lastFocusRow_
+                                                                    : std::clamp<int>(m.currentRow, 0, kRowCount - 1);
     savedText = fnam[std::size_t(row)];
 }
 
