@@ -528,6 +528,24 @@ TEST_F(TermsOnScreen, IntervalColumnsLineUp)
     }
 }
 
+// F8 puts the caret into the x-range's lower bound; Tab walks the formula boxes row by row.
+TEST_F(TermsOnScreen, IntervalWindowStartsInTheFirstBox)
+{
+    typeIntoRow(0, QStringLiteral("x^2"));
+    QTest::keyClick(row(0), Qt::Key_F8);
+    QApplication::processEvents();
+    QMdiSubWindow *sub = window->termWindows()->intervalWindow();
+    ASSERT_TRUE(sub->isVisible());
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        visited << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited.join(QLatin1Char(' ')), QStringLiteral("von(0) bis(0) von(1) bis(1) von(2) bis(2)"));
+}
+
 TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
 {
     typeIntoRow(0, QStringLiteral("x^2-1"));

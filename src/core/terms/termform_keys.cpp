@@ -174,7 +174,7 @@ void termform::btback_Click()
     // so Esc there must find that row's text, even when currentRow points elsewhere.
     const PlotModel &m = app_.model();
     const int row = lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow ? lastFocusRow_
-                                                                    : std::clamp<int>(m.currentRow, 0, kRowCount - 1);
+                                                                     : std::clamp<int>(m.currentRow, 0, kRowCount - 1);
     savedText = fnam[std::size_t(row)];
 }
 

@@ -120,6 +120,23 @@ interformView::interformView(interform &core, QWidget *parent) : QWidget(parent)
     outer->addLayout(buttons);
     outer->addWidget(label11_);
 
+    // The formula boxes first, row by row: opening the window puts the caret into the
+    // x-range's lower bound, not on a standard button.
+    QWidget *previous = von_[0];
+    const auto next = [&previous](QWidget *w) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            next(von_[k]);
+        next(bis_[k]);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(command2_), static_cast<QWidget *>(command3_),
+                       static_cast<QWidget *>(command6_), static_cast<QWidget *>(command1_[0]),
+                       static_cast<QWidget *>(command1_[1]), static_cast<QWidget *>(command1_[2])})
+        next(w);
+
     connect(&core_, &interform::changed, this, &interformView::refresh);
     refresh();
 }
