@@ -725,6 +725,15 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
     app.showRowParams(0, false);
     app.showRowParams(2, false);
     EXPECT_EQ(shown(), std::vector<int>{26});
+    // A parameter that only bounds the row's display interval counts too, also
+    // written with a decimal comma.
+    app.model().fn[3].lowerBound = QStringLiteral("-b*0,5");
+    app.showRowParams(3, true);
+    EXPECT_EQ(shown(), std::vector<int>{27});
+    app.model().fn[3].lowerBound.clear();
+    app.model().fn[3].upperBound = QStringLiteral("a");
+    app.showRowParams(3, true);
+    EXPECT_EQ(shown(), std::vector<int>{26});
 
     // Asking leaves every function following its parameter.
     app.paraWindow(26).setpar(2);

@@ -1,5 +1,7 @@
 #include "core/params/param_windows.h"
 
+#include "core/expr/translate.h"
+
 #include "core/model/interpreter.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
@@ -67,9 +69,12 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
     if (row >= 0 && row < kRowCount) {
         const PlotModel &m = app.model();
         const FunctionRow &r = m.fn[row];
-        // The blanks make the parts one product, so a parameter in any part counts.
-        const QString text = m.fTerm[row] + QLatin1Char(' ') + r.calledTerms + QLatin1Char(' ') + r.lowerBound +
-                             QLatin1Char(' ') + r.upperBound;
+        // A parameter in any part counts. Each part is checked on its own: the
+        // evaluator reads no product from parts set side by side. The bounds are
+        // typed in the rows' notation.
+        QStringList parts = {m.fTerm[row], r.calledTerms, translate(m, r.lowerBound, true),
+                             translate(m, r.upperBound, true)};
+        parts.removeAll(QString());
         // paramIndex is ":name,slot:name,slot:".
         const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         for (const QString &entry : entries) {
@@ -78,8 +83,11 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
             const int slot = comma < 0 ? -1 : entry.mid(comma + 1).toInt(&ok);
             if (!ok || slot < 0 || slot >= kSlotCount)
                 continue;
-            if (app.interpreter().usesParam(text, slot))
-                app.paraWindow(slot).show();
+            for (const QString &part : parts)
+                if (app.interpreter().usesParam(part, slot)) {
+                    app.paraWindow(slot).show();
+                    break;
+                }
         }
     }
     if (paramDockChecked(app))
