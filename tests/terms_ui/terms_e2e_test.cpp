@@ -32,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 using namespace lorimund;
 
@@ -139,6 +140,11 @@ TEST_F(TermsOnScreen, ShownRowsFitTheWindow)
     QTest::keyClick(row(2), Qt::Key_Delete, Qt::ShiftModifier);
     ASSERT_EQ(app->model().rowCount, 2);
     checkRows("a row deleted");
+    for (const auto &[item, points] : {std::pair{"mnp41(10)", 28}, std::pair{"mnp41(0)", 8}}) {
+        app->mainWindow().popupMenu.find(QLatin1String(item))->action();
+        ASSERT_EQ(row(0)->font().pointSize(), points);
+        checkRows(item);
+    }
 }
 
 TEST_F(TermsOnScreen, TypedParabolaIsRewrittenAndDrawn)
