@@ -405,6 +405,37 @@ TEST_F(TermsOnScreen, EscAfterTheViewSwitchRestoresTheFocusedRow)
     EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x"));
 }
 
+// "Eingabezeile löschen" on the last row: the focus goes to the row above, caret at
+// its end, so typing on does not overwrite the first row.
+TEST_F(TermsOnScreen, DeletingTheLastRowFromTheMenuKeepsTheFocusNearby)
+{
+    typeIntoRow(0, QStringLiteral("x^2"));
+    QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(1, QStringLiteral("g(x)=x+1"));
+    QTest::keyClick(row(1), Qt::Key_Return, Qt::ShiftModifier);
+    typeIntoRow(2, QStringLiteral("h(x)=sin(x)"));
+    ASSERT_TRUE(row(2)->hasFocus());
+
+    QTest::mousePress(window->findChild<QLabel *>(QStringLiteral("fcol(2)")), Qt::RightButton);
+    QApplication::processEvents();
+    QMenu *menu = window->termWindows()->openPopup();
+    ASSERT_NE(menu, nullptr);
+    QAction *remove = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Eingabezeile löschen"))
+            remove = a;
+    ASSERT_NE(remove, nullptr);
+    menu->close();
+    QApplication::processEvents();
+    remove->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(app->model().rowCount, 2);
+    EXPECT_TRUE(row(1)->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
+    EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2"));
+    EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = x+1+2"));
+}
+
 TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
 {
     typeIntoRow(0, QStringLiteral("x^2"));

@@ -57,7 +57,13 @@ void installTermMenus(App &app)
 
     popup.setAction(mnp(7), [&app, &editor] { editor.add_before(popupRow(app), 1); });
     popup.setAction(mnp(8), [&app, &editor] { editor.add_before(popupRow(app), 0); });
-    popup.setAction(mnp(9), [&app, &editor] { editor.clr(popupRow(app)); });
+    popup.setAction(mnp(9), [&app, &editor] {
+        const int row = popupRow(app);
+        editor.clr(row);
+        // As with Shift+Del: the focus stays on that row, or the one above when it was
+        // the last; the focus leaving a hidden row would select the first row whole.
+        editor.focusRow(std::min<int>(row, app.model().lastRow));
+    });
     popup.setAction(mnp(11), [&main] { main.swvis(); });
     popup.setAction(mnp(12), [&editor] { editor.showcd(); });
     popup.setAction(mnp(13), [&app, &editor] {
