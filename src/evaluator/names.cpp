@@ -37,6 +37,8 @@ bool isLetter(char32_t c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return true;
+    if (c == 0xB5) // the micro sign, AltGr+M on German keyboards
+        return true;
     if (c >= 0xC0 && c <= 0xFF)
         return c != 0xD7 && c != 0xF7;
     if (c == 0x178 || c == 0x1E9E)

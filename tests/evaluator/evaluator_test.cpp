@@ -42,6 +42,7 @@ protected:
         ASSERT_GT(ev.evDefineVariable("pi=2*asin(1)"), 0);
         ASSERT_GT(ev.evDefineVariable("höhe=7"), 0);
         ASSERT_GT(ev.evDefineVariable("straße=5"), 0);
+        ASSERT_GT(ev.evDefineVariable("µ=4"), 0);
     }
 
     struct Outcome {
@@ -319,6 +320,7 @@ TEST_F(ValueRowsTest, NamesIgnoreCaseForEveryLetter)
         {"HÖHE", 7},
         {"Höhe", 7},
         {"STRAßE", 5},
+        {"2*µ", 8},
         {"SIN(0)+Cos(0)", 1},
         {"Sqrt(x^2)", 3},
         {"MAX(1,2)", 2},

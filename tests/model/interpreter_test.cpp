@@ -185,6 +185,7 @@ TEST_F(Interpret, EveryLetterOfANameFoldsLikeTheEvaluators)
     for (char16_t c = 0xC0; c <= 0xFF; ++c)
         if (c != 0xD7 && c != 0xF7)
             name += QChar(c);
+    name += QChar(0xB5); // µ
     name += QChar(0x178);
     name += QChar(0x1E9E);
     for (char16_t c = 0x391; c <= 0x3C9; ++c)
