@@ -162,6 +162,13 @@ TEST(TermEditorMessages, AMessageShownWhileApplyingDoesNotApplyAgain)
     ASSERT_EQ(host.messages.size(), 1u) << host.messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(host.messages[0].text, QStringLiteral("Fehler: mehr als 60 Parameter!"));
     EXPECT_EQ(refocus, 1);
+
+    // Esc in row 1 brings back row 1's own text, never row 0's.
+    const QString rowOne = e.fnam[1];
+    e.fnam_Change(1, QStringLiteral("g(x)=x+1"));
+    e.Form_KeyDown(Qt::Key_Escape, 0);
+    e.fnam_KeyUp(1, Qt::Key_Escape, 0);
+    EXPECT_EQ(e.fnam[1], rowOne);
 }
 
 TEST_F(TermsFixture, AFailedRowKeepsWhatWasTyped)

@@ -26,9 +26,13 @@ void termform::fnam_GotFocus(int row)
     // applying would start the apply again.
     const bool fromOtherRow = row != lastFocusRow_;
     lastFocusRow_ = row;
-    if (!fromOtherRow || m.busy != 0 || applying_ || restructuring_)
+    if (!fromOtherRow)
         return;
+    // Esc must bring back this row's own text, even when the focus arrives in the
+    // middle of a batch that may not apply.
     savedText = fnam[std::size_t(row)];
+    if (m.busy != 0 || applying_ || restructuring_)
+        return;
     findandgetpre(0);
 }
 
