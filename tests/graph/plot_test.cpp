@@ -294,6 +294,35 @@ TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
     EXPECT_EQ(f.host.messages.size(), 2u);
 }
 
+TEST(Integrals, CurveModeErrorOnceWithRowsOfTheirOwnParameterIntervals)
+{
+    QCoreApplication::processEvents();
+    GraphFixture f;
+    f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
+    f.model.intTerm[1] = QStringLiteral("(sqrt(_x))");
+    f.curve(2, QStringLiteral("_x/2"), QStringLiteral("integral(sqrt(_x-1))"));
+    f.model.intTerm[3] = QStringLiteral("(sqrt(_x-1))");
+    // Each curve has its own parameter interval; drawing a curve leaves it in tMin..tMax.
+    f.graph->hooks.checkdef2 = [&](int row) {
+        FunctionRow &r = f.model.fn[std::size_t(row)];
+        r.tFrom = row == 0 ? -1 : -3;
+        r.tTo = row == 0 ? 1 : 2;
+        f.model.nodeStep[std::size_t(row)] = (r.tTo - r.tFrom) / r.nodeCount;
+    };
+    for (int pass = 0; pass < 5; ++pass) {
+        f.graph->redraw();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_TRUE(
+        f.host.messages[0].text.startsWith(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ")));
+
+    f.function(4, QStringLiteral("_x"));
+    f.graph->redraw();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.host.messages.size(), 2u) << "a changed formula shows it again";
+}
+
 TEST(Redraw, NeverReentersItself)
 {
     GraphFixture f;

@@ -1019,10 +1019,16 @@ void graphform::stammk(const QString &xterm, int i)
 QString graphform::messageKey() const
 {
     const PlotModel &m = model_;
+    // Formulas and view only: tMin and tMax are rewritten by every curve row drawn,
+    // so with rows of their own parameter intervals they differ from row to row.
     QString key;
-    for (int i = 0; i < kRowCount; ++i)
-        key += m.fTerm[std::size_t(i)] + QLatin1Char('|') + m.intTerm[std::size_t(i)] + QLatin1Char('|');
-    for (double v : {m.xMin, m.xMax, m.yMin, m.yMax, m.tMin, m.tMax})
+    for (int i = 0; i < kRowCount; ++i) {
+        const FunctionRow &r = m.fn[std::size_t(i)];
+        for (const QString *t : {&m.fTerm[std::size_t(i)], &m.intTerm[std::size_t(i)], &r.intervalText,
+                                 &r.lowerBound, &r.upperBound})
+            key += *t + QLatin1Char('|');
+    }
+    for (double v : {m.xMin, m.xMax, m.yMin, m.yMax})
         key += QString::number(v, 'g', 17) + QLatin1Char(';');
     return key;
 }
