@@ -52,6 +52,11 @@ TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
         {"1", "1E308*10", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
         {"-1E308", "1E308", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
         {"sqrt(-1)", "1", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
+        // Near the largest doubles the check itself must not overflow.
+        {"-1E308", "-0,9E308", -1e308, -0.9e308, "O.k."},
+        {"-8E307", "8E307", -8e307, 8e307, "O.k."},
+        // A width the mapping cannot divide by.
+        {"0", "1E-320", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},
     };
     for (const Case &c : cases) {
         model().xMin = -10;

@@ -209,8 +209,12 @@ void interform::vonenter(int k, int mode)
         std::swap(lo, hi);
     // Bounds so close that the pixel columns would share their x values are as
     // useless as equal ones: the mapping would divide by (almost) nothing.
+    // Divided, not multiplied, so that ranges near the largest doubles do not overflow;
+    // the floor keeps the scale factor of the mapping (twips per unit) finite.
     const double scale = std::max(std::abs(lo), std::abs(hi));
-    if (!(hi - lo > scale * 8 * std::numeric_limits<double>::epsilon() * columnsOf(k)) || hi == lo) {
+    const double perColumn = (hi - lo) / std::max(1.0, columnsOf(k));
+    constexpr double kResolution = 8 * std::numeric_limits<double>::epsilon();
+    if (!(perColumn > scale * kResolution) || !(perColumn > 1e-290) || hi == lo) {
         setStatus(Label4[k] + QStringLiteral(": Grenzen müssen verschieden sein!"), kErrorColour);
         return;
     }
