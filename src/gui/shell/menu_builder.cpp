@@ -10,7 +10,7 @@ namespace lorimund {
 
 bool menuItemHasContent(const MenuItem &item)
 {
-    if (item.isSeparator())
+    if (item.isSeparator() || !item.visible)
         return false;
     if (item.action)
         return true;

@@ -14,7 +14,7 @@ namespace lorimund {
 class MenuTree;
 struct MenuItem;
 
-// True when the item does something: it has an action or a submenu that does.
+// True when the item is shown and does something: it has an action or a submenu that does.
 bool menuItemHasContent(const MenuItem &item);
 
 // Fills menu with a Qt action (or submenu) for every visible item that does something,

@@ -1,5 +1,7 @@
 #include "gui/terms/term_windows.h"
 
+#include "gui/shell/menu_builder.h"
+
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
@@ -29,17 +31,6 @@ int px(double twips)
     return int(std::lround(twips / kTwipsPerPixel));
 }
 
-bool hasContent(const MenuItem &item)
-{
-    if (item.isSeparator() || !item.visible)
-        return false;
-    if (item.action)
-        return true;
-    for (const auto &child : item.children)
-        if (hasContent(child))
-            return true;
-    return false;
-}
 } // namespace
 
 TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
@@ -190,45 +181,7 @@ void TermWindows::showFunctionPopup(QPoint globalPos)
     popup_->setObjectName(QStringLiteral("mn_pop1"));
     popup_->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    // Builds a Qt menu from the core items; only items that do something are shown.
-    std::function<void(QMenu *, const std::vector<MenuItem> &)> add = [&](QMenu *menu,
-                                                                          const std::vector<MenuItem> &items) {
-        bool pendingSeparator = false;
-        for (const MenuItem &item : items) {
-            if (!item.visible)
-                continue;
-            if (item.isSeparator()) {
-                pendingSeparator = !menu->isEmpty();
-                continue;
-            }
-            if (!hasContent(item))
-                continue;
-            if (pendingSeparator) {
-                menu->addSeparator();
-                pendingSeparator = false;
-            }
-            if (!item.children.empty()) {
-                QMenu *sub = menu->addMenu(item.caption);
-                sub->setObjectName(item.name);
-                sub->setEnabled(item.enabled);
-                add(sub, item.children);
-                continue;
-            }
-            QAction *action = menu->addAction(item.caption);
-            action->setObjectName(item.name);
-            action->setCheckable(item.checkable);
-            action->setChecked(item.checked);
-            action->setEnabled(item.enabled);
-            const QString name = item.name;
-            connect(action, &QAction::triggered, this, [this, name] {
-                if (const MenuItem *target = app_.mainWindow().popupMenu.find(name); target && target->action) {
-                    auto run = target->action;
-                    run();
-                }
-            });
-        }
-    };
-    add(popup_, app_.mainWindow().popupMenu.items);
+    fillMenu(popup_, app_.mainWindow().popupMenu.items, app_.mainWindow().popupMenu, this);
     if (popup_->isEmpty())
         return;
     popup_->popup(globalPos);
