@@ -857,8 +857,9 @@ TEST_F(EvaluatorTest, InliningBlowUpHitsTheLimit)
     ev.evDefineFunction("f0(m)=m*m+m");
     int failedAt = -1;
     for (int i = 1; i < 40 && failedAt < 0; ++i) {
-        ev.evDefineFunction("f" + std::to_string(i) + "(m)=f" + std::to_string(i - 1) + "(m)+f" +
-                            std::to_string(i - 1) + "(m+1)");
+        const std::string n = std::to_string(i), prev = std::to_string(i - 1);
+        ev.evDefineFunction(std::string("f").append(n).append("(m)=f").append(prev).append("(m)+f").append(prev).append(
+            "(m+1)"));
         if (ev.evGetError())
             failedAt = i;
     }
@@ -868,8 +869,9 @@ TEST_F(EvaluatorTest, InliningBlowUpHitsTheLimit)
     ev.evReset(kConfig);
     ev.evDefineFunction("d0(m)=m+1");
     for (int i = 1; i < 60; ++i) {
-        ev.evDefineFunction("d" + std::to_string(i) + "(m)=iif(0, d" + std::to_string(i - 1) + "(m)+d" +
-                            std::to_string(i - 1) + "(m), m)");
+        const std::string n = std::to_string(i), prev = std::to_string(i - 1);
+        ev.evDefineFunction(
+            std::string("d").append(n).append("(m)=iif(0, d").append(prev).append("(m)+d").append(prev).append("(m), m)"));
         ASSERT_EQ(ev.evGetError(), 0) << i;
     }
     EXPECT_EQ(ev.evEval("d59(5)"), 5);
