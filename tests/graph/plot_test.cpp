@@ -68,6 +68,46 @@ TEST(Functions, PoleWithoutVerticalLineBothBranchesReachTheEdges)
     EXPECT_EQ(s.front().front(), (Pt{0, 202})) << "f(-10) = -0.1";
 }
 
+// Between two samples a graph may leave the band on the far side of the surface: at
+// a pole the branches must stay apart, a steep straight line must still cross the view.
+TEST(Functions, PolesStayApartSteepLinesCrossTheView)
+{
+    struct Case {
+        const char *x; // x-part of a curve over t = -10..10, or null for a plain function
+        const char *y;
+        bool crosses;
+    } cases[] = {
+        {nullptr, "1/_x", false},    {nullptr, "-1/_x", false},   {nullptr, "tan(_x*pi/2)", false},
+        {nullptr, "2000*_x", true},  {nullptr, "-2000*_x", true}, {nullptr, "300*(_x-0.5)", true},
+        {nullptr, "10000*_x", true}, {"1/_x", "_x", false},       {"2000*_x", "_x", true},
+        {"_x", "-2000*_x", true},
+    };
+    for (const Case &c : cases) {
+        GraphFixture f;
+        if (c.x) {
+            f.curve(0, QString::fromLatin1(c.x), QString::fromLatin1(c.y));
+            f.model.tMin = -10;
+            f.model.tMax = 10;
+        } else {
+            f.function(0, QString::fromLatin1(c.y));
+        }
+        f.draw();
+        // One stroke reaching from beyond one edge to beyond the opposite one.
+        const bool vertical = !c.x || QLatin1String(c.x) == QLatin1String("_x");
+        bool crossed = false;
+        for (const auto &stroke : strokes(f, f.colourOf(0))) {
+            bool low = false, high = false;
+            for (const Pt &p : stroke) {
+                const int v = vertical ? p.y : p.x;
+                low |= v <= 0;
+                high |= v >= 400;
+            }
+            crossed |= low && high;
+        }
+        EXPECT_EQ(crossed, c.crosses) << (c.x ? c.x : "") << " " << c.y;
+    }
+}
+
 TEST(Functions, SqrtStartsAtTheFirstSampleRightOfZero)
 {
     GraphFixture f;

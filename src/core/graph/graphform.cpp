@@ -726,12 +726,20 @@ void graphform::emitPoint(double x, double y)
 }
 
 namespace {
-// A sample beyond the band on one side whose predecessor lay off the surface on the
-// other side: a pole, not a steep line; joining the two would draw a line across
-// the whole surface.
-bool jumpsAcross(double previous, double now, double size)
+enum class Crossing { None, Pole, Steep };
+
+// A sample and its predecessor lie beyond opposite edges of the surface, so the
+// segment joining them would cross the whole view. At a pole the graph heads for one
+// side and comes back from the other: joining the branches would draw a false
+// vertical line (1/x with an even node count). A steep line keeps its direction and
+// must be drawn through the view. The step before the predecessor tells which.
+Crossing crossing(double before, double previous, double now, double size)
 {
-    return (now > 0 && previous < 0) || (now < 0 && previous > size);
+    const bool across = (previous < 0 && now > size) || (previous > size && now < 0);
+    const double trend = previous - before;
+    if (!across || !(trend != 0))
+        return Crossing::None; // unknown or flat trend: the plain band rules decide
+    return (trend > 0) == (now > previous) ? Crossing::Steep : Crossing::Pole;
 }
 } // namespace
 
@@ -741,16 +749,15 @@ void graphform::sampleY(double x, double ty)
         // Overflow or NaN: like an evaluation error.
         penUp = true;
         newStroke = true;
-        prevTy_ = std::nan("");
+        prevTy_ = prevTy2_ = std::nan("");
         return;
     }
     const double raw = ty;
+    const Crossing c = crossing(prevTy2_, prevTy_, raw, picHeight);
     if (std::fabs(ty) > yClip) {
-        if (lastOut == 0) {
+        if (lastOut == 0 || c == Crossing::Steep) {
             penUp = false;
             lastOut = ty;
-            if (jumpsAcross(prevTy_, ty, picHeight))
-                newStroke = true;
         } else {
             newStroke = true;
         }
@@ -759,6 +766,9 @@ void graphform::sampleY(double x, double ty)
         penUp = false;
         lastOut = 0;
     }
+    if (c == Crossing::Pole)
+        newStroke = true;
+    prevTy2_ = prevTy_;
     prevTy_ = raw;
     if (!penUp)
         emitPoint(x, (picHeight - ty) / model_.twipsPerPixelY);
@@ -769,17 +779,17 @@ void graphform::sampleXY(double tx, double ty)
     if (!std::isfinite(tx) || !std::isfinite(ty)) {
         penUp = true;
         newStroke = true;
-        prevTy_ = prevTx_ = std::nan("");
+        prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
         return;
     }
     const double rawX = tx, rawY = ty;
+    const Crossing cy = crossing(prevTy2_, prevTy_, rawY, picHeight);
+    const Crossing cx = crossing(prevTx2_, prevTx_, rawX, picWidth);
     bool inside = true;
     if (std::fabs(ty) > yClip) {
-        if (lastOut == 0) {
+        if (lastOut == 0 || cy == Crossing::Steep) {
             penUp = false;
             lastOut = ty;
-            if (jumpsAcross(prevTy_, ty, picHeight))
-                newStroke = true;
         } else {
             newStroke = true;
         }
@@ -787,11 +797,9 @@ void graphform::sampleXY(double tx, double ty)
         inside = false;
     }
     if (std::fabs(tx) > xClip) {
-        if (lastOutX == 0) {
+        if (lastOutX == 0 || cx == Crossing::Steep) {
             penUp = false;
             lastOutX = tx;
-            if (jumpsAcross(prevTx_, tx, picWidth))
-                newStroke = true;
         } else {
             newStroke = true;
         }
@@ -803,6 +811,10 @@ void graphform::sampleXY(double tx, double ty)
         lastOut = 0;
         lastOutX = 0;
     }
+    if (cy == Crossing::Pole || cx == Crossing::Pole)
+        newStroke = true;
+    prevTx2_ = prevTx_;
+    prevTy2_ = prevTy_;
     prevTx_ = rawX;
     prevTy_ = rawY;
     if (!penUp)
@@ -817,7 +829,7 @@ void graphform::drawf(int i)
     newStroke = true;
     penUp = true;
     lastOut = 0;
-    prevTy_ = prevTx_ = std::nan("");
+    prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
     const double lo = m.nodeFrom[std::size_t(i)];
     const double hi = m.nodeTo[std::size_t(i)];
     double ks[kBlock], xs[kBlock], ty[kBlock];
@@ -853,7 +865,7 @@ void graphform::drawk(const QString &xterm, int i)
     penUp = true;
     lastOut = 0;
     lastOutX = 0;
-    prevTy_ = prevTx_ = std::nan("");
+    prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
     m.tMin = r.tFrom;
     const int count = m.curNodeCount;
     double ts[kBlock], tx[kBlock], ty[kBlock];
@@ -976,7 +988,7 @@ void graphform::stammk(const QString &xterm, int i)
         penUp = true;
         lastOut = 0;
         lastOutX = 0;
-        prevTy_ = prevTx_ = std::nan("");
+        prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
         int n = 0;
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
             // Each stop-rule evaluation is checked on its own: an evaluation that
@@ -1024,8 +1036,8 @@ QString graphform::messageKey() const
     QString key;
     for (int i = 0; i < kRowCount; ++i) {
         const FunctionRow &r = m.fn[std::size_t(i)];
-        for (const QString *t : {&m.fTerm[std::size_t(i)], &m.intTerm[std::size_t(i)], &r.intervalText,
-                                 &r.lowerBound, &r.upperBound})
+        for (const QString *t :
+             {&m.fTerm[std::size_t(i)], &m.intTerm[std::size_t(i)], &r.intervalText, &r.lowerBound, &r.upperBound})
             key += *t + QLatin1Char('|');
     }
     for (double v : {m.xMin, m.xMax, m.yMin, m.yMax})

@@ -198,8 +198,11 @@ private:
     bool newStroke = true;
     double lastOut = 0;
     double lastOutX = 0;
-    double prevTy_ = 0; // the previous sample before clamping, NaN after a gap
+    // The previous two samples before clamping, NaN after a gap.
+    double prevTy_ = 0;
     double prevTx_ = 0;
+    double prevTy2_ = 0;
+    double prevTx2_ = 0;
 
     bool inRedraw_ = false;
     bool redrawAgain_ = false;
