@@ -1,8 +1,10 @@
 #include "core/shell/app.h"
+#include "core/terms/termform.h"
 #include "gui/shell/mother_view.h"
 #include "gui/shell/qt_host.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -17,5 +19,7 @@ int main(int argc, char *argv[])
     host.setParentWidget(&window);
     app.startup();
     window.show();
+    // Ready for typing once the windows are up: the caret waits in the first row.
+    QTimer::singleShot(0, &window, [&app] { app.termEditor().focusRow(0); });
     return qtApp.exec();
 }
