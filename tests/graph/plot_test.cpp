@@ -363,6 +363,47 @@ TEST(Integrals, CurveModeErrorOnceWithRowsOfTheirOwnParameterIntervals)
     EXPECT_EQ(f.host.messages.size(), 2u) << "a changed formula shows it again";
 }
 
+// Nothing reaches the canvas from a non-finite or overflowing value: every call stays
+// near the surface (the clamp bands reach two surfaces beyond each edge).
+TEST(Redraw, FarOffValuesNeverBecomeWildPixels)
+{
+    struct Case {
+        const char *name;
+        int size;
+        double x0, x1, y0, y1;
+        double lowerLimit;
+        const char *integrand;
+    } cases[] = {
+        {"NaN lower limit", 400, -10, 10, -10, 10, std::nan(""), "(1)"},
+        {"infinite lower limit", 400, -10, 10, -10, 10, -HUGE_VAL, "(1)"},
+        // sw is infinite there; sw*0 is NaN, which the stop rule lets through.
+        {"view of +-1e308", 400, -1e308, 1e308, -10, 10, 0, "(0)"},
+        {"view of +-1e308 both ways", 400, -1e308, 1e308, -1e308, 1e308, 0, "(0)"},
+        {"labels on a small surface far out", 30, 1e15, 2e15, 1e15, 2e15, 0, "(1)"},
+        {"labels on a small surface far left", 30, -2e15, -1e15, 1e15, 2e15, 0, "(1)"},
+    };
+    for (const Case &c : cases) {
+        GraphFixture f(c.size, c.size);
+        f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
+        f.model.intTerm[0] = QLatin1String(c.integrand);
+        f.model.paramValue[0] = c.lowerLimit;
+        f.function(1, QStringLiteral("_x"));
+        f.view(c.x0, c.x1, c.y0, c.y1);
+        f.draw();
+        const int far = 3 * c.size + 10;
+        for (const Op &o : f.rec().ops) {
+            for (int v : {o.x, o.y, o.x2, o.y2})
+                EXPECT_LE(std::llabs(v), far) << c.name << ": kind " << int(o.kind) << " " << o.text.toStdString();
+            for (const CanvasPoint &p : o.points)
+                for (double v : {p.x, p.y})
+                    EXPECT_LE(std::fabs(v), far) << c.name << ": polygon";
+        }
+        if (!std::isfinite(c.lowerLimit) || !std::isfinite(c.x1 - c.x0)) {
+            EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty()) << c.name;
+        }
+    }
+}
+
 TEST(Redraw, NeverReentersItself)
 {
     GraphFixture f;

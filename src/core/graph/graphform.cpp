@@ -25,9 +25,15 @@ constexpr int kMaxIntegralSteps = 2000000;
 // The window font that the x-axis name's width is estimated in (character height 13 px).
 const FontParams kWindowFont{QStringLiteral("Arial"), 400, 13};
 
+// Callers lift the pen or skip a label before a value gets here non-finite or far off;
+// this only keeps the conversion defined: NaN gives 0, the rest stays far outside
+// every surface.
 int px(double v)
 {
-    return int(roundEven(v));
+    constexpr double kFar = 1 << 24;
+    if (std::isnan(v))
+        return 0;
+    return int(roundEven(std::clamp(v, -kFar, kFar)));
 }
 } // namespace
 
@@ -692,7 +698,10 @@ void graphform::drawYLabels(double ox, bool yVisible)
             double lx = roundEven(yVisible ? ox - w - 135 : picWidth - w - 70);
             if (lx < 0)
                 lx = roundEven(ox + 120);
-            dc.textOut(px(lx / tx), px((picHeight - top) / ty), text);
+            // With the y axis far off the surface ox + 120 is far off too; such a
+            // label would not be seen anyway.
+            if (lx + w > 0 && lx < picWidth)
+                dc.textOut(px(lx / tx), px((picHeight - top) / ty), text);
             if (yVisible) {
                 selectObject(kAxisPen);
                 dc.moveTo(px((ox - 60) / tx), px((picHeight - cy) / ty));
@@ -716,6 +725,10 @@ void graphform::drawpoint(double x, double y)
 
 void graphform::emitPoint(double x, double y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        newStroke = true;
+        return;
+    }
     if (curPointStyle > 0)
         drawpoint(x + 1, y + 1);
     else if (newStroke)
@@ -912,6 +925,8 @@ void graphform::stammf(int i)
         const Evaluator::Handle hs = parse(s);
         parsed += 2;
         double kpos = (x0 - m.xMin) * m.curNodeCount / xRange;
+        if (!std::isfinite(kpos))
+            continue; // a NaN limit, or a view too wide for a node position
         double ty = -m.yMin * ymu;
         setX(x0);
         ev_.evSetVariable(m.varQq, 0);
