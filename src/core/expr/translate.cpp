@@ -32,18 +32,6 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Trims blanks only, as the row texts are written with blanks.
-QString trimBlanks(const QString &s)
-{
-    int from = 0;
-    int to = int(s.size());
-    while (from < to && s[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && s[to - 1] == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
-
 // Guards the derivative expansion: nested marks triple the text per level.
 constexpr int kMaxExpandedLength = 100000;
 
@@ -68,6 +56,18 @@ void expandMark(QString &term, const QString &mark, const QString &templ, const 
 }
 
 } // namespace
+
+// Trims blanks only, as the row texts are written with blanks.
+QString trimBlanks(const QString &s)
+{
+    int from = 0;
+    int to = int(s.size());
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
 
 QString argText(const PlotModel &model)
 {

@@ -44,6 +44,10 @@ QString expandDerivatives(const PlotModel &model, const QString &term, int row);
 // when there is no "(" or the brackets do not close.
 QString bracketGroup(const QString &text, int start);
 
+// The text without leading and trailing blanks (other white space stays: row texts
+// are written with blanks only).
+QString trimBlanks(const QString &s);
+
 // "(" + internalVar + ")".
 QString argText(const PlotModel &model);
 // "(" + the row's variable + ")".

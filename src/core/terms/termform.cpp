@@ -21,17 +21,6 @@ QString withoutBlanks(const QString &s)
     return t;
 }
 
-QString trimBlanks(const QString &s)
-{
-    int from = 0;
-    int to = int(s.size());
-    while (from < to && s[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && s[to - 1] == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
-
 } // namespace
 
 termform::termform(App &app) : app_(app) {}
