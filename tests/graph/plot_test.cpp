@@ -306,6 +306,69 @@ TEST(Integrals, LowerLimitLeftOfTheViewDrawsOnlyTheRightGoingDirection)
     EXPECT_NEAR(s[0].front().y, 100, 1);
 }
 
+// A lower limit far from the view: the stretch up to the view is integrated rather
+// than walked, and the graph in the view is what the walk would draw.
+TEST(Integrals, FarLowerLimitDrawsTheRightValuesAcrossTheView)
+{
+    using Fn = double (*)(double);
+    const Fn atan = [](double x) { return std::atan(x); }, lorentz = [](double x) { return 1 / (1 + x * x); };
+    const Fn sin = [](double x) { return std::sin(x); }, cos = [](double x) { return std::cos(x); };
+    const Fn id = [](double x) { return x; }, one = [](double) { return 1.0; };
+    struct Case {
+        const char *integrand;
+        double limit;
+        double x0, x1, y0, y1;
+        Fn antiderivative, integrand_;
+    } cases[] = {
+        {"(1/(1+_x^2))", -1e6, -10, 10, -10, 10, atan, lorentz},
+        {"(1/(1+_x^2))", 1e6, -10, 10, -10, 10, atan, lorentz},
+        {"(cos(_x))", -1000, -10, 10, -10, 10, sin, cos},
+        {"(cos(_x))", -3e4, -10, 10, -10, 10, sin, cos},
+        {"(1)", 0, 1, 1 + 1e-13, 0, 2, id, one},
+    };
+    for (const Case &c : cases) {
+        GraphFixture f;
+        f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
+        f.model.intTerm[0] = QLatin1String(c.integrand);
+        f.model.paramValue[0] = c.limit;
+        f.view(c.x0, c.x1, c.y0, c.y1);
+        f.draw();
+        const auto s = strokes(f, f.colourOf(0));
+        ASSERT_EQ(s.size(), 1u) << c.integrand << " from " << c.limit;
+        const auto [left, right] =
+            std::minmax_element(s[0].begin(), s[0].end(), [](const Pt &p, const Pt &q) { return p.x < q.x; });
+        EXPECT_LE(left->x, 1) << c.integrand << " from " << c.limit;
+        EXPECT_GE(right->x, 399) << c.integrand << " from " << c.limit;
+        // The walk's rectangle rule lies h/2 (f(u) - f(x)) off the integral in the
+        // direction of travel.
+        const double h = (c.x1 - c.x0) / 499, dir = c.limit < c.x0 ? 1 : -1;
+        for (const Pt &p : s[0]) {
+            const double x = c.x0 + (c.x1 - c.x0) * p.x / 400;
+            const double F = c.antiderivative(x) - c.antiderivative(c.limit) +
+                             dir * h / 2 * (c.integrand_(c.limit) - c.integrand_(x));
+            EXPECT_NEAR(p.y, 400 - (F - c.y0) * 400 / (c.y1 - c.y0), 1.5)
+                << c.integrand << " from " << c.limit << " at x = " << x;
+        }
+    }
+}
+
+// The integrand oscillates too often over the stretch to be integrated with the
+// values allowed, or the stop rule ends the walk before the view: nothing is drawn.
+TEST(Integrals, FarLowerLimitWithoutASensibleValueDrawsNothing)
+{
+    for (const char *integrand : {"(cos(_x))", "(1000)", "(sqrt(_x+5e5))"}) {
+        GraphFixture f;
+        f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
+        f.model.intTerm[0] = QLatin1String(integrand);
+        f.model.paramValue[0] = -1e9;
+        f.function(1, QStringLiteral("_x"));
+        f.draw();
+        EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty()) << integrand;
+        EXPECT_FALSE(f.rec().strokesOf(f.colourOf(1)).empty()) << integrand;
+        EXPECT_EQ(f.ev.evGetError(), 0) << integrand;
+    }
+}
+
 TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
 {
     QCoreApplication::processEvents();

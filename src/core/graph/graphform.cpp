@@ -1,6 +1,7 @@
 #include "core/graph/graphform.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/graph/quadrature.h"
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
@@ -19,9 +20,18 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0;
 // Samples evaluated per block call of the evaluator.
 constexpr int kBlock = 512;
-// An integral function whose lower limit lies very far from the view would step
-// towards it practically forever; this bounds one direction.
-constexpr int kMaxIntegralSteps = 2000000;
+// An integral function walks step by step from its lower limit only when that lies at
+// most this many steps before the row's node range; a longer stretch is integrated
+// adaptively up to just before the range (leapToNodeRange).
+constexpr double kLeapSteps = 4096;
+// Integrand values the adaptive integration of such a stretch may take; beyond that
+// (an integrand oscillating over a very long stretch) nothing is drawn.
+constexpr int kLeapEvaluations = 1 << 17;
+// Accuracy of the integrated stretch, in pixels of the drawn value.
+constexpr double kLeapPixels = 0.05;
+// A direction walks at most kLeapSteps plus a node range (16-bit node counts); a
+// guard that is never reached.
+constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
 // The window font that the x-axis name's width is estimated in (character height 13 px).
 const FontParams kWindowFont{QStringLiteral("Arial"), 400, 13};
 
@@ -917,6 +927,7 @@ void graphform::stammf(int i)
     const double hi = m.nodeTo[row];
     const double tpy = m.twipsPerPixelY;
     int parsed = 0;
+    Evaluator::Handle hf = 0; // the integrand alone, for a long stretch before the view
     if (ev_.evGetError() != 0)
         evalError();
     for (int dir : {1, -1}) {
@@ -933,7 +944,25 @@ void graphform::stammf(int i)
         newStroke = true;
         penUp = true;
         lastOut = ty;
-        int n = 0;
+        double n = 0;
+        const double gap = dir > 0 ? lo - kpos : kpos - hi;
+        if (gap > kLeapSteps) {
+            // Resume the walk a few steps before the range, where it still draws
+            // nothing, so that it enters the range in the state it would have.
+            const double skip = std::floor(gap) - 4;
+            if (hf == 0) {
+                hf = parse(m.intTerm[row]);
+                ++parsed;
+            }
+            double F = 0;
+            if (!leapToNodeRange(hf, hc, x0, dir, skip, F))
+                continue;
+            n = dir * skip;
+            kpos += n;
+            setX(x0 + (n - dir) * curStep);
+            ev_.evSetVariable(m.varQq, F);
+            ty = (F - m.yMin) * ymu;
+        }
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
             if (ev_.evGetError() != 0) {
                 evalError();
@@ -975,6 +1004,58 @@ void graphform::stammf(int i)
             evalError();
     }
     ev_.evReleaseExpr(parsed);
+}
+
+// The value the walk from x0 would reach after `steps` steps in direction dir, without
+// walking: the integral of the stretch plus the walk's own rectangle-rule deviation
+// from it (Euler-Maclaurin, up to h^2). False where the integrand is undefined on the
+// stretch, the stop rule ends the walk inside it, or the integration gives up.
+bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps, double &F)
+{
+    PlotModel &m = model_;
+    const double h = curStep;
+    const double e = x0 + dir * steps * h;
+    const BlockFunction f = [&](const double *x, double *out, int n) { ev_.evEvaluateBlock(hf, m.varX, x, out, n); };
+    const double tol = kLeapPixels * m.twipsPerPixelY / std::fabs(ymu);
+    const std::vector<QuadraturePiece> pieces =
+        hf > 0 ? integratePieces(f, std::min(x0, e), std::max(x0, e), tol, kLeapEvaluations)
+               : std::vector<QuadraturePiece>{};
+    if (ev_.evGetError() != 0)
+        evalError();
+    if (pieces.empty())
+        return false;
+    // The stop rule as the walk would meet it along the stretch.
+    const auto goesOn = [&](double x, double value) {
+        setX(x);
+        ev_.evSetVariable(m.varQq, value);
+        const bool on = ev_.evEvaluate(hc) != 0 && ev_.evGetError() == 0 && std::isfinite(value);
+        if (ev_.evGetError() != 0)
+            evalError();
+        return on;
+    };
+    F = 0;
+    if (dir > 0) {
+        for (const QuadraturePiece &p : pieces)
+            if (!goesOn(p.b, F += p.value))
+                return false;
+    } else {
+        for (auto p = pieces.rbegin(); p != pieces.rend(); ++p)
+            if (!goesOn(p->a, F -= p->value))
+                return false;
+    }
+    // The walk adds h f at the start of each step: its sum lies h/2 (f(x0) - f(e))
+    // off the integral in the direction of travel, plus h^2/12 (f'(e) - f'(x0)).
+    double at[6] = {x0 - h, x0, x0 + h, e - h, e, e + h}, v[6];
+    f(at, v, 6);
+    if (ev_.evGetError() != 0)
+        evalError();
+    if (!std::isfinite(v[1]) || !std::isfinite(v[4]))
+        return false;
+    F += dir * h / 2 * (v[1] - v[4]);
+    const double slope = (v[5] - v[3]) / (2 * h) - (v[2] - v[0]) / (2 * h);
+    if (std::isfinite(slope))
+        F += h * h / 12 * slope;
+    return std::isfinite(F);
 }
 
 void graphform::stammk(const QString &xterm, int i)

@@ -173,6 +173,7 @@ private:
     void drawYLabels(double ox, bool yVisible);
     bool checked(const char *item) const;
     void evalError();
+    bool leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps, double &F);
     void queueMessage(const QString &text);
     void showQueuedMessage();
     QString messageKey() const;
