@@ -5,6 +5,13 @@
 //   ParameterRedraw   background from the snapshot (slider, timer, mouse coupling)
 // each on the QPainter canvas, on the recording canvas of the tests, and on a canvas
 // that discards everything (evaluation and the sampling loops alone).
+//   Ratios            the same redraws side by side in one loop; its counters are the
+//                     ratios: parameter / full redraw, and the share of a parameter
+//                     redraw that evaluation and sampling take (discarding canvas /
+//                     QPainter, recording canvas / QPainter)
+//   integralAlone     one integral function: lower limit in the view, far from it
+//                     (alone, as a family, with an oscillating integrand), and on a
+//                     view 1e-13 wide
 #include "graph/graph_fixture.h"
 #include "render/painter_canvas.h"
 
@@ -12,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 using namespace lorimund;
 using lorimund::testing::GraphFixture;
@@ -107,6 +116,62 @@ void redraw(benchmark::State &state, Surface surface, bool full)
     }
 }
 
+double seconds(const std::function<void()> &work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Ratios(benchmark::State &state)
+{
+    Scene painter(Surface::Painter), recording(Surface::Recording), null(Surface::Null);
+    auto &rec = static_cast<lorimund::testing::RecordingCanvas &>(*recording.f.canvas);
+    double full = 0, param = 0, paramRec = 0, paramNull = 0;
+    for (auto _ : state) {
+        painter.nextParameter();
+        full += seconds([&] { painter.f.graph->refresh(); });
+        painter.nextParameter();
+        param += seconds([&] { painter.f.graph->redraw(); });
+        rec.reset();
+        recording.nextParameter();
+        paramRec += seconds([&] { recording.f.graph->redraw(); });
+        null.nextParameter();
+        paramNull += seconds([&] { null.f.graph->redraw(); });
+    }
+    const double n = double(state.iterations());
+    state.counters["full_ms"] = 1e3 * full / n;
+    state.counters["param_ms"] = 1e3 * param / n;
+    state.counters["param/full"] = param / full;
+    state.counters["eval_share"] = paramNull / param;
+    state.counters["recording/painter"] = paramRec / param;
+}
+
+// One integral function on the discarding canvas (499 sample intervals), parameter
+// redraw; with a family over a, 11 graphs.
+void integralAlone(benchmark::State &state, const char *integrand, double lowerLimit, double x0, double x1, bool family)
+{
+    GraphFixture f(1000, 800, std::make_unique<NullCanvas>());
+    PlotModel &m = f.model;
+    m.paramHandle[26] = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(m.paramHandle[26], 1);
+    m.paramValue[26] = 1;
+    f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
+    m.intTerm[0] = QLatin1String(integrand);
+    m.paramValue[0] = lowerLimit;
+    if (family) {
+        m.familyParam = 26;
+        m.familyCount = 10;
+        m.familyStep = 0.1;
+        m.fn[0].usesFamilyParam = true;
+        m.fn[0].familyAllowed = true;
+    }
+    f.view(x0, x1, -10, 10);
+    f.graph->refresh();
+    for (auto _ : state)
+        f.graph->redraw();
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(redraw, FullRedraw_QPainter, Surface::Painter, true)->Unit(benchmark::kMillisecond);
@@ -114,6 +179,15 @@ BENCHMARK_CAPTURE(redraw, ParameterRedraw_QPainter, Surface::Painter, false)->Un
 BENCHMARK_CAPTURE(redraw, FullRedraw_Recording, Surface::Recording, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ratios)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(integralAlone, NearLimit, "(cos(_x))", 0.0, -10.0, 10.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(integralAlone, FarLimit, "(1/(1+_x^2))", -1e6, -10.0, 10.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(integralAlone, FarLimitFamily, "(a/(1+_x^2))", -1e6, -10.0, 10.0, true)
+    ->Unit(benchmark::kMillisecond);
+// Too many periods over the stretch: gives up, draws nothing.
+BENCHMARK_CAPTURE(integralAlone, FarLimitOscillating, "(cos(_x))", -1e6, -10.0, 10.0, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(integralAlone, DeepZoom, "(1)", 0.0, 1.0, 1.0 + 1e-13, false)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
