@@ -2,13 +2,13 @@
 
 #include "core/expr/translate.h"
 #include "core/graph/graphform.h"
+#include "core/graph/scale.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
 #include "core/terms/interform.h"
 
-#include <QLocale>
 #include <QMetaObject>
 #include <QScopedValueRollback>
 
@@ -39,38 +39,6 @@ int sliderPosition(double p)
 
 // A number in a label format of the kind "0.##": '0' digits always shown, '#' digits
 // only when not zero; a trailing decimal separator is dropped.
-QString formatNumber(double value, const QString &format)
-{
-    const int point = format.indexOf(QLatin1Char('.'));
-    int required = 0;
-    int optional = 0;
-    if (point >= 0) {
-        for (QChar c : format.mid(point + 1)) {
-            if (c == QLatin1Char('0'))
-                ++required;
-            else if (c == QLatin1Char('#'))
-                ++optional;
-        }
-    }
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', required + optional);
-    const QString sep = locale.decimalPoint();
-    const int sepAt = text.indexOf(sep);
-    if (sepAt >= 0) {
-        int keep = text.size();
-        while (keep > sepAt + sep.size() + required && text.at(keep - 1) == QLatin1Char('0'))
-            --keep;
-        text.truncate(keep);
-        if (text.endsWith(sep))
-            text.chop(sep.size());
-    }
-    // -0,001 shown with two decimals is zero, not "-0".
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
 } // namespace
 
 para::para(App &app, int index) : app_(app), index_(index)
@@ -472,8 +440,8 @@ void para::layout()
 void para::showBounds()
 {
     const PlotModel &m = app_.model();
-    Text1.Text = formatNumber(m.paramMin[index_], m.xLabelFormat);
-    Text2.Text = formatNumber(m.paramMax[index_], m.xLabelFormat);
+    Text1.Text = fmtnum(m.paramMin[index_], m.xLabelFormat);
+    Text2.Text = fmtnum(m.paramMax[index_], m.xLabelFormat);
     shown1_ = Text1.Text;
     shown2_ = Text2.Text;
 }
