@@ -1,5 +1,7 @@
 #include "gui/graph/graphform_view.h"
 
+#include "gui/shell/twips.h"
+
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
 #include "render/painter_canvas.h"
@@ -122,8 +124,8 @@ bool graphformView::event(QEvent *event)
 void graphformView::makeSurface()
 {
     placeControls();
-    const int w = int(std::lround(graph_.picWidth / graph_.twipsPerPixelX()));
-    const int h = int(std::lround(graph_.picHeight / graph_.twipsPerPixelY()));
+    const int w = pixelsOf(graph_.picWidth, graph_.twipsPerPixelX());
+    const int h = pixelsOf(graph_.picHeight, graph_.twipsPerPixelY());
     const qreal dpr = devicePixelRatioF();
     if (!canvas_ || canvas_->pixelWidth() != w || canvas_->pixelHeight() != h ||
         !qFuzzyCompare(canvas_->image().devicePixelRatio(), dpr)) {
@@ -136,10 +138,9 @@ void graphformView::makeSurface()
 
 void graphformView::placeControls()
 {
-    const double tx = graph_.twipsPerPixelX(), ty = graph_.twipsPerPixelY();
-    auto place = [&](QWidget *w, const ControlRect &r) {
-        w->setGeometry(int(std::lround(r.left / tx)), int(std::lround(r.top / ty)), int(std::lround(r.width / tx)),
-                       int(std::lround(r.height / ty)));
+    auto place = [this](QWidget *w, const ControlRect &r) {
+        w->setGeometry(pixelsOf(r.left, graph_.twipsPerPixelX()), pixelsOf(r.top, graph_.twipsPerPixelY()),
+                       pixelsOf(r.width, graph_.twipsPerPixelX()), pixelsOf(r.height, graph_.twipsPerPixelY()));
     };
     place(picture_, graph_.Picture1);
     place(hScroll_, graph_.HScroll1);
@@ -177,12 +178,12 @@ bool graphformWindow::eventFilter(QObject *watched, QEvent *event)
 
 int graphformWindow::toPixelsX(double twips) const
 {
-    return int(std::lround(twips / graph_.twipsPerPixelX()));
+    return pixelsOf(twips, graph_.twipsPerPixelX());
 }
 
 int graphformWindow::toPixelsY(double twips) const
 {
-    return int(std::lround(twips / graph_.twipsPerPixelY()));
+    return pixelsOf(twips, graph_.twipsPerPixelY());
 }
 
 void graphformWindow::applyState()

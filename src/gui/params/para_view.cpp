@@ -1,5 +1,7 @@
 #include "gui/params/para_view.h"
 
+#include "gui/shell/twips.h"
+
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -30,14 +32,6 @@ QColor colourOf(std::uint32_t c)
 }
 
 // Whole pixels of a length in twips; lengths no screen has are cut off before the conversion.
-int pixelsOf(double twips, int twipsPerPixel)
-{
-    const double px = twips / std::max(1, twipsPerPixel);
-    if (!std::isfinite(px))
-        return 0;
-    return int(std::nearbyint(std::clamp(px, -1e6, 1e6)));
-}
-
 void setTextIfDifferent(QLineEdit *edit, const QString &text)
 {
     // Rewriting the same text would move the caret of a user who is typing.

@@ -1,6 +1,7 @@
 #include "gui/terms/term_windows.h"
 
 #include "gui/shell/menu_builder.h"
+#include "gui/shell/twips.h"
 
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr double kTwipsPerPixel = 15;
 int px(double twips)
 {
-    return int(std::lround(twips / kTwipsPerPixel));
+    return pixelsOf(twips, int(kTwipsPerPixel));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "gui/terms/termform_view.h"
 
+#include "gui/shell/twips.h"
+
 #include "core/terms/termform.h"
 #include "gui/terms/colours.h"
 
@@ -22,7 +24,7 @@ constexpr double kTwipsPerPixel = 15;
 
 int px(double twips)
 {
-    return int(std::lround(twips / kTwipsPerPixel));
+    return pixelsOf(twips, int(kTwipsPerPixel));
 }
 
 int shiftMask(Qt::KeyboardModifiers mods)
