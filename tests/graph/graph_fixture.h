@@ -4,7 +4,7 @@
 #include "core/model/plot_model.h"
 #include "core/shell/menu.h"
 #include "evaluator/evaluator.h"
-#include "graph/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_host.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
-#include "graph/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_host.h"
 
 #include <QCoreApplication>
