@@ -5,6 +5,7 @@
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
+#include "core/calc/minicalc.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
@@ -127,6 +128,7 @@ bool Interpreter::interpretAll()
     // The interval window parses its bound formulas and marks their parameters.
     app_.intervalWindow().parseFormulas();
     markFamilyRows();
+    app_.calculator().docalc();
     return true;
 }
 

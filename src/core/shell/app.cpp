@@ -4,6 +4,7 @@
 
 #include "core/graph/graphform.h"
 
+#include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
@@ -22,6 +23,11 @@
 #include <cmath>
 
 namespace lorimund {
+
+struct AppCalcPeers : minicalcPeers {
+    // The settings file has no writer yet; the calculator's decimals last until the end anyway.
+    void saveini() override {}
+};
 
 App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::move(programFolder))
 {
@@ -42,6 +48,9 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_->hooks.updatex = [this] { interform_->updatex(); };
     graphform_->hooks.updatey = [this] { interform_->updatey(); };
     installTermMenus(*this);
+    calcPeers_ = std::make_unique<AppCalcPeers>();
+    minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
+    mother_->menu.setAction(QStringLiteral("mn_calc"), [this] { minicalc_->showWindow(); });
 }
 
 App::~App() = default;
@@ -114,6 +123,7 @@ void App::startup()
     m.lastRow = -1;
     m.mouseMode = 4;
     m.paramHandle.fill(-1);
+    minicalc_->Form_Load();
     setDefaults(0);
     installBuiltins(evaluator_);
     m.xLabelFormat = QStringLiteral("0.") + QString(m.xDecimals, QLatin1Char('#'));

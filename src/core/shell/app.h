@@ -18,6 +18,8 @@ class interform;
 class graphform;
 class termform;
 class Interpreter;
+class minicalc;
+struct AppCalcPeers;
 
 // The application object: owns the plot model, the evaluator and every window, and
 // runs start-up and shutdown. Windows reach each other through it. Nothing here is
@@ -60,6 +62,8 @@ public:
     // The term editor "Funktionsterme".
     termform &termEditor() { return *termform_; }
     Interpreter &interpreter() { return *interpreter_; }
+    // The pocket calculator "Taschenrechner".
+    minicalc &calculator() { return *minicalc_; }
     const QString &programFolder() const { return programFolder_; }
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<interform> interform_;
     std::unique_ptr<termform> termform_;
     std::unique_ptr<Interpreter> interpreter_;
+    std::unique_ptr<AppCalcPeers> calcPeers_;
+    std::unique_ptr<minicalc> minicalc_;
     bool shutDown_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "gui/shell/mother_view.h"
 
+#include "core/calc/minicalc.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "gui/calc/minicalc_view.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/params/para_view.h"
 #include "gui/shell/menu_builder.h"
@@ -26,6 +28,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     termWindows_ = new TermWindows(app_, *mdi_, this);
     createGraphWindow(app_, mdi_);
     createParaViews(app_, mdi_);
+    createCalcWindow(app_.calculator(), mdi_);
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
