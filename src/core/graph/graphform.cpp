@@ -1,8 +1,10 @@
 #include "core/graph/graphform.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/graph/parsed_terms.h"
 #include "core/graph/quadrature.h"
 #include "core/graph/scale.h"
+#include "core/graph/stroke.h"
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
@@ -16,7 +18,6 @@
 namespace lorimund {
 
 namespace {
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0;
 // Samples evaluated per block call of the evaluator.
 constexpr int kBlock = 512;
@@ -32,19 +33,6 @@ constexpr double kLeapPixels = 0.05;
 // A direction walks at most kLeapSteps plus a node range (16-bit node counts); a
 // guard that is never reached.
 constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
-// The window font that the x-axis name's width is estimated in (character height 13 px).
-const FontParams kWindowFont{QStringLiteral("Arial"), 400, 13};
-
-// Callers lift the pen or skip a label before a value gets here non-finite or far off;
-// this only keeps the conversion defined: NaN gives 0, the rest stays far outside
-// every surface.
-int px(double v)
-{
-    constexpr double kFar = 1 << 24;
-    if (std::isnan(v))
-        return 0;
-    return int(roundEven(std::clamp(v, -kFar, kFar)));
-}
 } // namespace
 
 graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu)
@@ -93,11 +81,6 @@ QString graphform::makemx(const QString &t) const
 QString graphform::makemy(const QString &t) const
 {
     return QStringLiteral("ymu*(") + t + QStringLiteral("-ymi)");
-}
-
-Evaluator::Handle graphform::parse(const QString &text)
-{
-    return ev_.evParse(text.toUtf8().toStdString());
 }
 
 void graphform::setX(double x)
@@ -508,351 +491,22 @@ void graphform::drawOnto(Canvas &target)
     refresh();
 }
 
-// ---------------------------------------------------------------- background
-
-void graphform::helpline()
-{
-    Canvas &dc = *drawDC_;
-    PlotModel &m = model_;
-    if (backImage_ && emfMode == 0 && dc.restoreSnapshot())
-        return;
-    backImage_ = false;
-    dc.clear(kWhite);
-    dc.setTextColour(kBlack);
-    const int savedPen = selectedPen_;
-    selectObject(kGridPen);
-
-    double gx = xStep, gy = yStep;
-    if (checked("mn_helpdopp")) {
-        gx /= (m.extraLines + 1);
-        gy /= (m.extraLines + 1);
-    }
-    if (checked("mn_helpline")) {
-        drawGridX(gx);
-        drawGridY(gy);
-    }
-
-    const double ox = -m.xMin * xmu;
-    const double oy = -m.yMin * ymu;
-    const bool yVisible = ox >= 0 && ox < picWidth;
-    const bool xVisible = oy >= 0 && oy < picHeight;
-    if (checked("mn_axevis"))
-        drawAxes(ox, oy, xVisible, yVisible);
-    if (checked("mn_viewnumb"))
-        drawXLabels(oy, xVisible);
-    if (checked("mn_viewnumby"))
-        drawYLabels(ox, yVisible);
-
-    selectObject(savedPen);
-    if (emfMode == 0) {
-        dc.takeSnapshot();
-        backImage_ = true;
-    }
-}
-
-namespace {
-// First grid index and how many lines lie in the view; false when the grid cannot be
-// walked line by line (non-finite values, a step lost in the magnitude of the index,
-// or more lines than the surface has pixels).
-bool gridWalk(double from, double to, double start, double step, int pixels, double &k)
-{
-    if (!(step > 0) || !std::isfinite(step))
-        return false;
-    k = roundEven((from - start) / step);
-    if (!std::isfinite(k) || k + 1 == k)
-        return false;
-    const double lines = (to - (step * k + start)) / step + 1;
-    return std::isfinite(lines) && lines <= pixels + 2.0;
-}
-} // namespace
-
-void graphform::drawGridX(double step)
-{
-    PlotModel &m = model_;
-    Canvas &dc = *drawDC_;
-    double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, step, dc.pixelWidth(), k))
-        return;
-    const int bottom = px(picHeight / m.twipsPerPixelY);
-    double xv = 0;
-    int guard = dc.pixelWidth() + 3;
-    do {
-        xv = step * k + m.gridStartX;
-        const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
-        dc.moveTo(x, 0);
-        dc.lineTo(x, bottom);
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (xv < m.xMax && --guard > 0);
-}
-
-void graphform::drawGridY(double step)
-{
-    PlotModel &m = model_;
-    Canvas &dc = *drawDC_;
-    double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, step, dc.pixelHeight(), k))
-        return;
-    const int right = px(picWidth / m.twipsPerPixelX);
-    double yv = 0;
-    int guard = dc.pixelHeight() + 3;
-    do {
-        yv = step * k + m.gridStartY;
-        const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
-        dc.moveTo(0, y);
-        dc.lineTo(right, y);
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (yv < m.yMax && --guard > 0);
-}
-
-void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
-{
-    PlotModel &m = model_;
-    Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
-    const std::uint32_t black = kBlack;
-    if (yVisible) {
-        selectObject(kAxisPen);
-        dc.moveTo(px(ox / tx), px(64 / ty));
-        dc.lineTo(px(ox / tx), px(picHeight / ty));
-        if (checked("mn_axname")) {
-            selectObject(kNameFont);
-            dc.textOut(px((ox + 120) / tx), -2, m.yAxisName);
-        }
-        const double oxp = ox / tx;
-        const double top = roundEven(1 / ty), base = roundEven(65 / ty);
-        selectObject(kThinPen);
-        dc.polygon(
-            {{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
-            black);
-    }
-    if (xVisible) {
-        selectObject(kAxisPen);
-        const int y = px((picHeight - oy) / ty);
-        dc.moveTo(0, y);
-        dc.lineTo(px((picWidth - 64) / tx), y);
-        if (checked("mn_axname")) {
-            dc.setFont(kWindowFont);
-            const double wname = dc.textExtent(m.xAxisName).width * tx * m.nameFontSize / 13.0;
-            selectObject(kNameFont);
-            const double nx = picWidth - charWidth[0] - wname;
-            const double ny = picHeight - oy - charHeight[0] - 60;
-            dc.textOut(px(nx / tx), px(ny / ty), m.xAxisName);
-        }
-        const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
-        const double oyp = (picHeight - oy) / ty;
-        selectObject(kThinPen);
-        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}},
-                   black);
-    }
-}
-
-void graphform::drawXLabels(double oy, bool xVisible)
-{
-    PlotModel &m = model_;
-    Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
-    double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, xStep, dc.pixelWidth(), k))
-        return;
-    double last = 0;
-    double pos = xVisible ? oy - 100 : charHeight[1];
-    if (pos < charHeight[1])
-        pos = roundEven(1.2 * charHeight[1] + oy);
-    double xv = 0;
-    int guard = dc.pixelWidth() + 3;
-    do {
-        xv = xStep * k + m.gridStartX;
-        const QString text = fmtnum(xv, m.xLabelFormat);
-        selectObject(kNumberFont);
-        const double w = roundEven(dc.textExtent(text).width * tx);
-        const double c = roundEven((xv - m.xMin) * xmu);
-        const double left = roundEven(c - w / 2);
-        if (left > last + 80 && left + w < picWidth) {
-            dc.textOut(px(left / tx), px((picHeight - pos) / ty), text);
-            if (xVisible) {
-                selectObject(kAxisPen);
-                dc.moveTo(px(c / tx), px((picHeight - oy - 60) / ty));
-                dc.lineTo(px(c / tx), px((picHeight - oy + 50) / ty));
-            }
-            last = left + w;
-        }
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (xv < m.xMax && --guard > 0);
-}
-
-void graphform::drawYLabels(double ox, bool yVisible)
-{
-    PlotModel &m = model_;
-    Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
-    double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, yStep, dc.pixelHeight(), k))
-        return;
-    double last = charHeight[1];
-    double yv = 0;
-    int guard = dc.pixelHeight() + 3;
-    do {
-        yv = yStep * k + m.gridStartY;
-        const QString text = fmtnum(yv, m.yLabelFormat);
-        const double cy = roundEven((yv - m.yMin) * ymu);
-        const double top = roundEven(charHeight[1] / 2.0 + cy);
-        if (top > last && top < picHeight) {
-            selectObject(kNumberFont);
-            const double w = roundEven(dc.textExtent(text).width * tx);
-            double lx = roundEven(yVisible ? ox - w - 135 : picWidth - w - 70);
-            if (lx < 0)
-                lx = roundEven(ox + 120);
-            // With the y axis far off the surface ox + 120 is far off too; such a
-            // label would not be seen anyway.
-            if (lx + w > 0 && lx < picWidth)
-                dc.textOut(px(lx / tx), px((picHeight - top) / ty), text);
-            if (yVisible) {
-                selectObject(kAxisPen);
-                dc.moveTo(px((ox - 60) / tx), px((picHeight - cy) / ty));
-                dc.lineTo(px((ox + 40) / tx), px((picHeight - cy) / ty));
-            }
-            last = top + charHeight[1];
-        }
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (yv < m.yMax && --guard > 0);
-}
-
 // ---------------------------------------------------------------- sampling
 
-void graphform::drawpoint(double x, double y)
+Stroke graphform::rowStroke() const
 {
-    const double r = curPointStyle;
-    drawDC_->fillEllipse(px(x - r), px(y - r), px(x + r), px(y + r), curColour);
-}
-
-void graphform::emitPoint(double x, double y)
-{
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        newStroke = true;
-        return;
-    }
-    if (curPointStyle > 0)
-        drawpoint(x + 1, y + 1);
-    else if (newStroke)
-        drawDC_->moveTo(px(x), px(y));
-    else
-        drawDC_->lineTo(px(x), px(y));
-    newStroke = false;
-}
-
-namespace {
-enum class Crossing { None, Pole, Steep };
-
-// A sample and its predecessor lie beyond opposite edges of the surface, so the
-// segment joining them would cross the whole view. At a pole the graph heads for one
-// side and comes back from the other: joining the branches would draw a false
-// vertical line (1/x with an even node count). A steep line keeps its direction and
-// must be drawn through the view. The step before the predecessor tells which.
-Crossing crossing(double before, double previous, double now, double size)
-{
-    const bool across = (previous < 0 && now > size) || (previous > size && now < 0);
-    const double trend = previous - before;
-    if (!across || !(trend != 0))
-        return Crossing::None; // unknown or flat trend: the plain band rules decide
-    return (trend > 0) == (now > previous) ? Crossing::Steep : Crossing::Pole;
-}
-} // namespace
-
-void graphform::sampleY(double x, double ty)
-{
-    if (!std::isfinite(ty)) {
-        // Overflow or NaN: like an evaluation error.
-        penUp = true;
-        newStroke = true;
-        prevTy_ = prevTy2_ = std::nan("");
-        return;
-    }
-    const double raw = ty;
-    const Crossing c = crossing(prevTy2_, prevTy_, raw, picHeight);
-    if (std::fabs(ty) > yClip) {
-        if (lastOut == 0 || c == Crossing::Steep) {
-            penUp = false;
-            lastOut = ty;
-        } else {
-            newStroke = true;
-        }
-        ty = std::copysign(yClip, ty);
-    } else {
-        penUp = false;
-        lastOut = 0;
-    }
-    if (c == Crossing::Pole)
-        newStroke = true;
-    prevTy2_ = prevTy_;
-    prevTy_ = raw;
-    if (!penUp)
-        emitPoint(x, (picHeight - ty) / model_.twipsPerPixelY);
-}
-
-void graphform::sampleXY(double tx, double ty)
-{
-    if (!std::isfinite(tx) || !std::isfinite(ty)) {
-        penUp = true;
-        newStroke = true;
-        prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
-        return;
-    }
-    const double rawX = tx, rawY = ty;
-    const Crossing cy = crossing(prevTy2_, prevTy_, rawY, picHeight);
-    const Crossing cx = crossing(prevTx2_, prevTx_, rawX, picWidth);
-    bool inside = true;
-    if (std::fabs(ty) > yClip) {
-        if (lastOut == 0 || cy == Crossing::Steep) {
-            penUp = false;
-            lastOut = ty;
-        } else {
-            newStroke = true;
-        }
-        ty = std::copysign(yClip, ty);
-        inside = false;
-    }
-    if (std::fabs(tx) > xClip) {
-        if (lastOutX == 0 || cx == Crossing::Steep) {
-            penUp = false;
-            lastOutX = tx;
-        } else {
-            newStroke = true;
-        }
-        tx = std::copysign(xClip, tx);
-        inside = false;
-    }
-    if (inside) {
-        penUp = false;
-        lastOut = 0;
-        lastOutX = 0;
-    }
-    if (cy == Crossing::Pole || cx == Crossing::Pole)
-        newStroke = true;
-    prevTx2_ = prevTx_;
-    prevTy2_ = prevTy_;
-    prevTx_ = rawX;
-    prevTy_ = rawY;
-    if (!penUp)
-        emitPoint(tx / model_.twipsPerPixelX, (picHeight - ty) / model_.twipsPerPixelY);
+    const StrokeFrame frame{
+        picWidth, picHeight, xClip, yClip, double(model_.twipsPerPixelX), double(model_.twipsPerPixelY)};
+    return Stroke(*drawDC_, frame, curPointStyle, curColour);
 }
 
 void graphform::drawf(int i)
 {
     PlotModel &m = model_;
+    ParsedTerms terms(ev_);
     setX(0);
-    const Evaluator::Handle h = parse(makemy(m.fTerm[std::size_t(i)]));
-    newStroke = true;
-    penUp = true;
-    lastOut = 0;
-    prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
+    const Evaluator::Handle h = terms.parse(makemy(m.fTerm[std::size_t(i)]));
+    Stroke stroke = rowStroke();
     const double lo = m.nodeFrom[std::size_t(i)];
     const double hi = m.nodeTo[std::size_t(i)];
     double ks[kBlock], xs[kBlock], ty[kBlock];
@@ -868,13 +522,12 @@ void graphform::drawf(int i)
         else
             std::fill(ty, ty + n, std::nan(""));
         for (int j = 0; j < n; ++j)
-            sampleY(m.nodePixels * ks[j], ty[j]);
+            stroke.sample(m.nodePixels * ks[j], ty[j]);
         if (n == 0)
             break;
     }
     if (ev_.evGetError() != 0)
         evalError();
-    ev_.evReleaseExpr(1);
 }
 
 void graphform::drawk(const QString &xterm, int i)
@@ -882,13 +535,10 @@ void graphform::drawk(const QString &xterm, int i)
     PlotModel &m = model_;
     const FunctionRow &r = m.fn[std::size_t(i)];
     const int k = r.curvePartner;
-    const Evaluator::Handle hx = parse(makemx(xterm));
-    const Evaluator::Handle hy = parse(makemy(m.fTerm[std::size_t(k)]));
-    newStroke = true;
-    penUp = true;
-    lastOut = 0;
-    lastOutX = 0;
-    prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
+    ParsedTerms terms(ev_);
+    const Evaluator::Handle hx = terms.parse(makemx(xterm));
+    const Evaluator::Handle hy = terms.parse(makemy(m.fTerm[std::size_t(k)]));
+    Stroke stroke = rowStroke();
     m.tMin = r.tFrom;
     const int count = m.curNodeCount;
     double ts[kBlock], tx[kBlock], ty[kBlock];
@@ -905,17 +555,16 @@ void graphform::drawk(const QString &xterm, int i)
             std::fill(ty, ty + b, std::nan(""));
         }
         for (int j = 0; j < b; ++j)
-            sampleXY(tx[j], ty[j]);
+            stroke.sampleXY(tx[j], ty[j]);
     }
     if (ev_.evGetError() != 0)
         evalError();
-    ev_.evReleaseExpr(2);
 }
 
-Evaluator::Handle graphform::ifdl(const QString &term)
+QString graphform::ifdl(const QString &term) const
 {
-    return parse(QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.epsilonText +
-                 QStringLiteral(",0,1)"));
+    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.epsilonText +
+           QStringLiteral(",0,1)");
 }
 
 void graphform::stammf(int i)
@@ -925,35 +574,30 @@ void graphform::stammf(int i)
     const double x0 = m.paramValue[row];
     const double lo = m.nodeFrom[row];
     const double hi = m.nodeTo[row];
-    const double tpy = m.twipsPerPixelY;
-    int parsed = 0;
+    ParsedTerms terms(ev_);
+    Stroke stroke = rowStroke();
     Evaluator::Handle hf = 0; // the integrand alone, for a long stretch before the view
     if (ev_.evGetError() != 0)
         evalError();
     for (int dir : {1, -1}) {
         const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[row];
-        const Evaluator::Handle hc = ifdl(s);
-        const Evaluator::Handle hs = parse(s);
-        parsed += 2;
+        const Evaluator::Handle hc = terms.parse(ifdl(s));
+        const Evaluator::Handle hs = terms.parse(s);
         double kpos = (x0 - m.xMin) * m.curNodeCount / xRange;
         if (!std::isfinite(kpos))
             continue; // a NaN limit, or a view too wide for a node position
         double ty = -m.yMin * ymu;
         setX(x0);
         ev_.evSetVariable(m.varQq, 0);
-        newStroke = true;
-        penUp = true;
-        lastOut = ty;
+        stroke.reset(Stroke::Rule::Walk, ty);
         double n = 0;
         const double gap = dir > 0 ? lo - kpos : kpos - hi;
         if (gap > kLeapSteps) {
             // Resume the walk a few steps before the range, where it still draws
             // nothing, so that it enters the range in the state it would have.
             const double skip = std::floor(gap) - 4;
-            if (hf == 0) {
-                hf = parse(m.intTerm[row]);
-                ++parsed;
-            }
+            if (hf == 0)
+                hf = terms.parse(m.intTerm[row]);
             double F = 0;
             if (!leapToNodeRange(hf, hc, x0, dir, skip, F))
                 continue;
@@ -972,22 +616,10 @@ void graphform::stammf(int i)
                 break;
             if (!std::isfinite(ty))
                 break;
-            if (std::fabs(ty) > yClip) {
-                if (lastOut == 0) {
-                    penUp = false;
-                    lastOut = ty;
-                } else {
-                    newStroke = true;
-                }
-                ty = std::copysign(yClip, ty);
-            } else {
-                penUp = false;
-                lastOut = 0;
-            }
+            ty = stroke.clamp(ty);
             if (kpos < lo || kpos > hi)
-                penUp = true;
-            if (!penUp)
-                emitPoint(m.nodePixels * kpos, (picHeight - ty) / tpy);
+                stroke.lift();
+            stroke.add(m.nodePixels * kpos, stroke.toPixelY(ty));
             setX(x0 + n * curStep);
             const double v = ev_.evEvaluate(hs);
             ev_.evSetVariable(m.varQq, v);
@@ -1003,7 +635,6 @@ void graphform::stammf(int i)
         if (ev_.evGetError() != 0)
             evalError();
     }
-    ev_.evReleaseExpr(parsed);
 }
 
 // The value the walk from x0 would reach after `steps` steps in direction dir, without
@@ -1068,23 +699,19 @@ void graphform::stammk(const QString &xterm, int i)
     const double t0 = m.paramValue[std::size_t(k)];
     if (ev_.evGetError() != 0)
         evalError();
-    const Evaluator::Handle hx = parse(makemx(xterm));
-    const Evaluator::Handle hxc = ifdl(xterm);
-    int parsed = 2;
+    ParsedTerms terms(ev_);
+    const Evaluator::Handle hx = terms.parse(makemx(xterm));
+    const Evaluator::Handle hxc = terms.parse(ifdl(xterm));
+    Stroke stroke = rowStroke();
     for (int dir : {1, -1}) {
         const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[std::size_t(k)];
-        const Evaluator::Handle hs = parse(s);
-        const Evaluator::Handle hc = ifdl(s);
-        parsed += 2;
+        const Evaluator::Handle hs = terms.parse(s);
+        const Evaluator::Handle hc = terms.parse(ifdl(s));
         setX(t0);
         double tx = ev_.evEvaluate(hx);
         double ty = -m.yMin * ymu;
         ev_.evSetVariable(m.varQq, 0);
-        newStroke = true;
-        penUp = true;
-        lastOut = 0;
-        lastOutX = 0;
-        prevTy_ = prevTx_ = prevTy2_ = prevTx2_ = std::nan("");
+        stroke.reset();
         int n = 0;
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
             // Each stop-rule evaluation is checked on its own: an evaluation that
@@ -1105,7 +732,7 @@ void graphform::stammk(const QString &xterm, int i)
             }
             if (!std::isfinite(tx) || !std::isfinite(ty))
                 break;
-            sampleXY(tx, ty);
+            stroke.sampleXY(tx, ty);
             const double t = t0 + n * curStep;
             setX(t);
             const double v = ev_.evEvaluate(hs);
@@ -1119,7 +746,6 @@ void graphform::stammk(const QString &xterm, int i)
     }
     if (ev_.evGetError() != 0)
         evalError();
-    ev_.evReleaseExpr(parsed);
 }
 
 // ---------------------------------------------------------------- messages

@@ -16,6 +16,7 @@ namespace lorimund {
 class Host;
 class MenuTree;
 class PlotModel;
+class Stroke;
 
 // One of the 19 drawing objects of gdiHandles: a pen or a font.
 struct DrawObject {
@@ -107,10 +108,16 @@ public:
     void makepens(int flags);
     QString makemx(const QString &t) const;
     QString makemy(const QString &t) const;
+    // The background: grid, axes, names and labels (background.cpp), kept as the
+    // canvas's snapshot.
     void helpline();
+    // The point sources of the rows, each feeding one Stroke: a function's graph,
+    // a curve (x-part xterm, y-part the row's partner), an integral function, and
+    // an integral function as the y-part of a curve.
     void drawf(int i);
     void drawk(const QString &xterm, int i);
-    Evaluator::Handle ifdl(const QString &term);
+    // The stop rule of an integral walk: 0 once the term's value is too large.
+    QString ifdl(const QString &term) const;
     void stammf(int i);
     void stammk(const QString &xterm, int i);
     void scrlr(int n);
@@ -161,11 +168,8 @@ private:
     void selectObject(int index);
     void measureCells();
     void setWert(int slot, double value);
-    // One sample of the shared pen state machine: clamp, then disc or move/line.
-    void sampleY(double px, double ty);
-    void sampleXY(double tx, double ty);
-    void emitPoint(double px, double py);
-    void drawpoint(double px, double py);
+    // The pen of the row being drawn (its colour and point style).
+    Stroke rowStroke() const;
     void drawGridX(double step);
     void drawGridY(double step);
     void drawAxes(double ox, double oy, bool xVisible, bool yVisible);
@@ -178,7 +182,6 @@ private:
     void showQueuedMessage();
     QString messageKey() const;
     void setX(double x);
-    Evaluator::Handle parse(const QString &text);
 
     PlotModel &model_;
     Evaluator &ev_;
@@ -191,19 +194,10 @@ private:
     std::int64_t nextHandle_ = 1;
     int selectedPen_ = -1;
 
-    // Sampling state shared by the drawing loops.
+    // The row being drawn.
     double curStep = 0;
     int curPointStyle = 0;
     std::uint32_t curColour = 0;
-    bool penUp = true;
-    bool newStroke = true;
-    double lastOut = 0;
-    double lastOutX = 0;
-    // The previous two samples before clamping, NaN after a gap.
-    double prevTy_ = 0;
-    double prevTx_ = 0;
-    double prevTy2_ = 0;
-    double prevTx2_ = 0;
 
     bool inRedraw_ = false;
     bool redrawAgain_ = false;

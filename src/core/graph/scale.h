@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace lorimund {
@@ -10,6 +12,16 @@ namespace lorimund {
 double roundEven(double v);
 // roundEven clamped into the 16-bit range the drawing calls take; NaN gives 0.
 std::int16_t toInt16(double v);
+// A pixel coordinate for the drawing calls. Callers lift the pen or skip a label
+// before a value gets here non-finite or far off; this only keeps the conversion
+// defined: NaN gives 0, the rest stays far outside every surface.
+inline int toPixel(double v)
+{
+    constexpr double kFar = 1 << 24;
+    if (std::isnan(v))
+        return 0;
+    return int(std::nearbyint(std::clamp(v, -kFar, kFar)));
+}
 
 // The grid step actually used for a view of the given range: the preferred step
 // divided by a power of two so that about minLines..maxLines lines fit. A count slightly

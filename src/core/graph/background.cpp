@@ -1,0 +1,235 @@
+#include "core/graph/graphform.h"
+
+#include "core/graph/scale.h"
+#include "core/model/plot_model.h"
+
+#include <cmath>
+
+// The background of the graph window: grid, axes with their arrows and names, and
+// the tick labels. Drawn once per view and kept as the canvas's snapshot.
+
+namespace lorimund {
+
+namespace {
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0;
+// The window font that the x-axis name's width is estimated in (character height 13 px).
+const FontParams kWindowFont{QStringLiteral("Arial"), 400, 13};
+} // namespace
+
+void graphform::helpline()
+{
+    Canvas &dc = *drawDC_;
+    PlotModel &m = model_;
+    if (backImage_ && emfMode == 0 && dc.restoreSnapshot())
+        return;
+    backImage_ = false;
+    dc.clear(kWhite);
+    dc.setTextColour(kBlack);
+    const int savedPen = selectedPen_;
+    selectObject(kGridPen);
+
+    double gx = xStep, gy = yStep;
+    if (checked("mn_helpdopp")) {
+        gx /= (m.extraLines + 1);
+        gy /= (m.extraLines + 1);
+    }
+    if (checked("mn_helpline")) {
+        drawGridX(gx);
+        drawGridY(gy);
+    }
+
+    const double ox = -m.xMin * xmu;
+    const double oy = -m.yMin * ymu;
+    const bool yVisible = ox >= 0 && ox < picWidth;
+    const bool xVisible = oy >= 0 && oy < picHeight;
+    if (checked("mn_axevis"))
+        drawAxes(ox, oy, xVisible, yVisible);
+    if (checked("mn_viewnumb"))
+        drawXLabels(oy, xVisible);
+    if (checked("mn_viewnumby"))
+        drawYLabels(ox, yVisible);
+
+    selectObject(savedPen);
+    if (emfMode == 0) {
+        dc.takeSnapshot();
+        backImage_ = true;
+    }
+}
+
+namespace {
+// First grid index and how many lines lie in the view; false when the grid cannot be
+// walked line by line (non-finite values, a step lost in the magnitude of the index,
+// or more lines than the surface has pixels).
+bool gridWalk(double from, double to, double start, double step, int pixels, double &k)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return false;
+    k = roundEven((from - start) / step);
+    if (!std::isfinite(k) || k + 1 == k)
+        return false;
+    const double lines = (to - (step * k + start)) / step + 1;
+    return std::isfinite(lines) && lines <= pixels + 2.0;
+}
+} // namespace
+
+void graphform::drawGridX(double step)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    double k = 0;
+    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, step, dc.pixelWidth(), k))
+        return;
+    const int bottom = toPixel(picHeight / m.twipsPerPixelY);
+    double xv = 0;
+    int guard = dc.pixelWidth() + 3;
+    do {
+        xv = step * k + m.gridStartX;
+        const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
+        dc.moveTo(x, 0);
+        dc.lineTo(x, bottom);
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (xv < m.xMax && --guard > 0);
+}
+
+void graphform::drawGridY(double step)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    double k = 0;
+    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, step, dc.pixelHeight(), k))
+        return;
+    const int right = toPixel(picWidth / m.twipsPerPixelX);
+    double yv = 0;
+    int guard = dc.pixelHeight() + 3;
+    do {
+        yv = step * k + m.gridStartY;
+        const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
+        dc.moveTo(0, y);
+        dc.lineTo(right, y);
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (yv < m.yMax && --guard > 0);
+}
+
+void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    const std::uint32_t black = kBlack;
+    if (yVisible) {
+        selectObject(kAxisPen);
+        dc.moveTo(toPixel(ox / tx), toPixel(64 / ty));
+        dc.lineTo(toPixel(ox / tx), toPixel(picHeight / ty));
+        if (checked("mn_axname")) {
+            selectObject(kNameFont);
+            dc.textOut(toPixel((ox + 120) / tx), -2, m.yAxisName);
+        }
+        const double oxp = ox / tx;
+        const double top = roundEven(1 / ty), base = roundEven(65 / ty);
+        selectObject(kThinPen);
+        dc.polygon(
+            {{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
+            black);
+    }
+    if (xVisible) {
+        selectObject(kAxisPen);
+        const int y = toPixel((picHeight - oy) / ty);
+        dc.moveTo(0, y);
+        dc.lineTo(toPixel((picWidth - 64) / tx), y);
+        if (checked("mn_axname")) {
+            dc.setFont(kWindowFont);
+            const double wname = dc.textExtent(m.xAxisName).width * tx * m.nameFontSize / 13.0;
+            selectObject(kNameFont);
+            const double nx = picWidth - charWidth[0] - wname;
+            const double ny = picHeight - oy - charHeight[0] - 60;
+            dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.xAxisName);
+        }
+        const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
+        const double oyp = (picHeight - oy) / ty;
+        selectObject(kThinPen);
+        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}},
+                   black);
+    }
+}
+
+void graphform::drawXLabels(double oy, bool xVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    double k = 0;
+    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, xStep, dc.pixelWidth(), k))
+        return;
+    double last = 0;
+    double pos = xVisible ? oy - 100 : charHeight[1];
+    if (pos < charHeight[1])
+        pos = roundEven(1.2 * charHeight[1] + oy);
+    double xv = 0;
+    int guard = dc.pixelWidth() + 3;
+    do {
+        xv = xStep * k + m.gridStartX;
+        const QString text = fmtnum(xv, m.xLabelFormat);
+        selectObject(kNumberFont);
+        const double w = roundEven(dc.textExtent(text).width * tx);
+        const double c = roundEven((xv - m.xMin) * xmu);
+        const double left = roundEven(c - w / 2);
+        if (left > last + 80 && left + w < picWidth) {
+            dc.textOut(toPixel(left / tx), toPixel((picHeight - pos) / ty), text);
+            if (xVisible) {
+                selectObject(kAxisPen);
+                dc.moveTo(toPixel(c / tx), toPixel((picHeight - oy - 60) / ty));
+                dc.lineTo(toPixel(c / tx), toPixel((picHeight - oy + 50) / ty));
+            }
+            last = left + w;
+        }
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (xv < m.xMax && --guard > 0);
+}
+
+void graphform::drawYLabels(double ox, bool yVisible)
+{
+    PlotModel &m = model_;
+    Canvas &dc = *drawDC_;
+    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    double k = 0;
+    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, yStep, dc.pixelHeight(), k))
+        return;
+    double last = charHeight[1];
+    double yv = 0;
+    int guard = dc.pixelHeight() + 3;
+    do {
+        yv = yStep * k + m.gridStartY;
+        const QString text = fmtnum(yv, m.yLabelFormat);
+        const double cy = roundEven((yv - m.yMin) * ymu);
+        const double top = roundEven(charHeight[1] / 2.0 + cy);
+        if (top > last && top < picHeight) {
+            selectObject(kNumberFont);
+            const double w = roundEven(dc.textExtent(text).width * tx);
+            double lx = roundEven(yVisible ? ox - w - 135 : picWidth - w - 70);
+            if (lx < 0)
+                lx = roundEven(ox + 120);
+            // With the y axis far off the surface ox + 120 is far off too; such a
+            // label would not be seen anyway.
+            if (lx + w > 0 && lx < picWidth)
+                dc.textOut(toPixel(lx / tx), toPixel((picHeight - top) / ty), text);
+            if (yVisible) {
+                selectObject(kAxisPen);
+                dc.moveTo(toPixel((ox - 60) / tx), toPixel((picHeight - cy) / ty));
+                dc.lineTo(toPixel((ox + 40) / tx), toPixel((picHeight - cy) / ty));
+            }
+            last = top + charHeight[1];
+        }
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (yv < m.yMax && --guard > 0);
+}
+
+} // namespace lorimund

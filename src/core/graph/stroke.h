@@ -1,0 +1,179 @@
+#pragma once
+
+#include "core/graph/canvas.h"
+#include "core/graph/scale.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace lorimund {
+
+// The surface a stroke is drawn onto, in twips: its size, the clip band (samples
+// beyond it are held at its edge) and the twips per pixel.
+struct StrokeFrame {
+    double width = 0;
+    double height = 0;
+    double xClip = 0;
+    double yClip = 0;
+    double twipsX = 15;
+    double twipsY = 15;
+};
+
+// The one pen of every graph, curve and integral function: the drawing loops are
+// point sources, and this decides which samples are joined, where a new piece
+// starts and where the pen stays up.
+//   reset   a new row or walk direction: pen up, no history
+//   clamp   the clip rule for one sample (twips above the bottom, from the left)
+//   add     the sample's place in pixels: a disc for the point styles, else a move
+//           or a line from the last sample
+class Stroke {
+public:
+    // Graph samples follow the pole rule (a jump across the view breaks the stroke
+    // at a pole, a steep line is drawn through); the integral walk does not.
+    enum class Rule { Graph, Walk };
+
+    Stroke(Canvas &dc, const StrokeFrame &frame, int pointStyle, std::uint32_t colour);
+
+    void reset(Rule rule = Rule::Graph, double lastOutY = 0);
+    // A sample without a value (evaluation error, overflow): the pen goes up.
+    void gap();
+    // The clip rule for a graph sample; returns ty held inside the band.
+    double clamp(double ty);
+    // The clip rule for both coordinates of a curve sample.
+    void clamp(double &tx, double &ty);
+    // The pen goes up until a sample inside the band puts it down again.
+    void lift() { penUp_ = true; }
+    void add(double x, double y);
+
+    // Compositions for the sampling loops: gap, clamp and add in one.
+    void sample(double x, double ty);    // x in pixels, ty in twips above the bottom
+    void sampleXY(double tx, double ty); // both in twips
+
+    double toPixelY(double ty) const { return (frame_.height - ty) / frame_.twipsY; }
+
+private:
+    struct Axis {
+        double lastOut = 0; // the first value beyond the band since the pen went down, 0 inside
+        double prev = 0;    // the previous two samples before clamping, NaN after a gap
+        double prev2 = 0;
+    };
+    double clampAxis(Axis &a, double v, double size, double clip, bool &outside);
+    void drawpoint(double x, double y);
+
+    Canvas &dc_;
+    StrokeFrame frame_;
+    int pointStyle_ = 0;
+    std::uint32_t colour_ = 0;
+    Rule rule_ = Rule::Graph;
+    bool penUp_ = true;
+    bool newStroke_ = true;
+    Axis x_, y_;
+};
+
+// Inline: the sampling loops call these for every sample.
+
+namespace stroke_detail {
+enum class Crossing { None, Pole, Steep };
+
+// A sample and its predecessor lie beyond opposite edges of the surface, so the
+// segment joining them would cross the whole view. At a pole the graph heads for one
+// side and comes back from the other: joining the branches would draw a false
+// vertical line (1/x with an even node count). A steep line keeps its direction and
+// must be drawn through the view. The step before the predecessor tells which.
+inline Crossing crossing(double before, double previous, double now, double size)
+{
+    const bool across = (previous < 0 && now > size) || (previous > size && now < 0);
+    const double trend = previous - before;
+    if (!across || !(trend != 0))
+        return Crossing::None; // unknown or flat trend: the plain band rules decide
+    return (trend > 0) == (now > previous) ? Crossing::Steep : Crossing::Pole;
+}
+} // namespace stroke_detail
+
+inline double Stroke::clampAxis(Axis &a, double v, double size, double clip, bool &outside)
+{
+    const stroke_detail::Crossing c =
+        rule_ == Rule::Graph ? stroke_detail::crossing(a.prev2, a.prev, v, size) : stroke_detail::Crossing::None;
+    if (rule_ == Rule::Graph) {
+        a.prev2 = a.prev;
+        a.prev = v;
+    }
+    if (std::fabs(v) > clip) {
+        // The first sample beyond the band is drawn at its edge, and so is a steep
+        // line through the view; further ones only end the piece.
+        if (a.lastOut == 0 || c == stroke_detail::Crossing::Steep) {
+            penUp_ = false;
+            a.lastOut = v;
+        } else {
+            newStroke_ = true;
+        }
+        v = std::copysign(clip, v);
+        outside = true;
+    }
+    if (c == stroke_detail::Crossing::Pole)
+        newStroke_ = true;
+    return v;
+}
+
+inline double Stroke::clamp(double ty)
+{
+    bool outside = false;
+    ty = clampAxis(y_, ty, frame_.height, frame_.yClip, outside);
+    if (!outside) {
+        penUp_ = false;
+        y_.lastOut = 0;
+    }
+    return ty;
+}
+
+inline void Stroke::clamp(double &tx, double &ty)
+{
+    bool outside = false;
+    ty = clampAxis(y_, ty, frame_.height, frame_.yClip, outside);
+    tx = clampAxis(x_, tx, frame_.width, frame_.xClip, outside);
+    if (!outside) {
+        penUp_ = false;
+        y_.lastOut = 0;
+        x_.lastOut = 0;
+    }
+}
+
+inline void Stroke::add(double x, double y)
+{
+    if (penUp_)
+        return;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        newStroke_ = true;
+        return;
+    }
+    if (pointStyle_ > 0)
+        drawpoint(x + 1, y + 1);
+    else if (newStroke_)
+        dc_.moveTo(toPixel(x), toPixel(y));
+    else
+        dc_.lineTo(toPixel(x), toPixel(y));
+    newStroke_ = false;
+}
+
+inline void Stroke::sample(double x, double ty)
+{
+    if (!std::isfinite(ty)) {
+        // Overflow or NaN: like an evaluation error.
+        gap();
+        return;
+    }
+    ty = clamp(ty);
+    add(x, toPixelY(ty));
+}
+
+inline void Stroke::sampleXY(double tx, double ty)
+{
+    if (!std::isfinite(tx) || !std::isfinite(ty)) {
+        gap();
+        return;
+    }
+    clamp(tx, ty);
+    add(tx / frame_.twipsX, toPixelY(ty));
+}
+
+} // namespace lorimund
