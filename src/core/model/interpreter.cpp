@@ -4,6 +4,7 @@
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
+#include "core/params/animation.h"
 #include "core/params/para.h"
 #include "core/calc/minicalc.h"
 #include "core/shell/app.h"
@@ -134,9 +135,7 @@ bool Interpreter::interpretAll()
 
 void Interpreter::stopAnimation()
 {
-    app_.model().runningTimers.clear();
-    if (MenuItem *go = app_.mainWindow().menu.find(QStringLiteral("mn_timergo")))
-        go->caption = QStringLiteral("Alle &Timer gleichzeitig starten");
+    app_.animation().stopAll();
 }
 
 void Interpreter::translateRows(Run &run)

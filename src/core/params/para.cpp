@@ -1,5 +1,7 @@
 #include "core/params/para.h"
 
+#include "core/params/animation.h"
+
 #include "core/expr/translate.h"
 #include "core/graph/graphform.h"
 #include "core/graph/scale.h"
@@ -47,6 +49,7 @@ para::para(App &app, int index) : app_(app), index_(index)
     Text2.ToolTipText = kBoxTip;
     Text3.ToolTipText = kBoxTip;
     Command1.Caption = QStringLiteral("X");
+    Image1.ToolTipText = QStringLiteral("Rechte Maustaste: Einstellungen  -  linke Maustaste: Timer an / aus");
     window.width = app_.model().paraWidth;
     window.height = kHeight;
     layout();
@@ -118,6 +121,7 @@ void para::init(const InitArgs &args)
     window.width = std::clamp(double(m.paraWidth), kMinWidth, kMaxWidth);
     window.height = kHeight;
     sliderLock = false;
+    Image1.BorderStyle = false;
     layout();
     setparb(m.paramMin[index_], m.paramMax[index_]);
     Text1.Enabled = true;
@@ -346,6 +350,29 @@ void para::Command1_Click()
     hide();
 }
 
+void para::Image1_MouseDown(int button)
+{
+    constexpr int left = 1;
+    if (button == left && app_.model().paramTimerStep[index_] != 0) {
+        const bool running = app_.animation().switchTimer(index_, !Image1.BorderStyle);
+        setTimerShown(running);
+        return;
+    }
+    // Directly below the window, aligned with its left edge.
+    app_.openTimerDialog(index_, window.left, window.top + window.height);
+}
+
+void para::setTimerShown(bool running)
+{
+    if (Image1.BorderStyle == running && Text3.Enabled == !running)
+        return;
+    Image1.BorderStyle = running;
+    Text1.Enabled = !running;
+    Text2.Enabled = !running;
+    Text3.Enabled = !running;
+    emit changed();
+}
+
 void para::Form_Resize(double width, double /*height*/)
 {
     PlotModel &m = app_.model();
@@ -355,6 +382,7 @@ void para::Form_Resize(double width, double /*height*/)
     window.height = kHeight;
     m.paraWidth = std::int16_t(window.width);
     const bool timerRuns = m.runningTimers.contains(QChar(index_));
+    Image1.BorderStyle = timerRuns;
     Text1.Enabled = !timerRuns;
     Text2.Enabled = !timerRuns;
     Text3.Enabled = !timerRuns;
@@ -410,6 +438,7 @@ void para::layout()
     constexpr double top2 = top1 + rowHeight + 30;
     constexpr double boxWidth = 1000;
     constexpr double buttonWidth = 330;
+    constexpr double imageWidth = 300;
 
     Text1.Left = 45;
     Text1.Top = top1;
@@ -430,6 +459,11 @@ void para::layout()
     Text3.Top = top2;
     Text3.Width = w - 1000;
     Text3.Height = rowHeight;
+
+    Image1.Left = Text3.Left + Text3.Width + 30;
+    Image1.Top = top2;
+    Image1.Width = imageWidth;
+    Image1.Height = rowHeight;
 
     Command1.Left = w - buttonWidth - 250;
     Command1.Top = top2;

@@ -50,6 +50,11 @@ public:
         int Value = 0;
         double Left = 0, Top = 0, Width = 0, Height = 0;
     };
+    struct Image {
+        QString ToolTipText;
+        bool BorderStyle = false; // the border is shown while the parameter's timer runs
+        double Left = 0, Top = 0, Width = 0, Height = 0;
+    };
     struct CommandButton {
         QString Caption;
         QString ToolTipText;
@@ -122,6 +127,13 @@ public:
     void Text3_Change(const QString &text) { Text3.Text = text; }
     // "X": hides the window; the slot stays in use.
     void Command1_Click();
+    // The timer switch: the left button (1) switches the parameter's timer on or off when
+    // it has a step; the right button (2), or the left one without a step, opens the
+    // timer dialog below the window.
+    void Image1_MouseDown(int button);
+    // Shows the timer as running or stopped: the switch's border, and the three text
+    // boxes, which take no typing while the timer runs.
+    void setTimerShown(bool running);
     // The user resized or moved the window (outer geometry, twips).
     void Form_Resize(double width, double height);
     void Form_Move(double left, double top);
@@ -138,6 +150,7 @@ public:
     TextBox Text2;                          // upper bound
     TextBox Text3;                          // current value
     CommandButton Command1;                 // "X"
+    Image Image1;                           // timer switch
     WindowState window;                     // outer geometry, visibility, caption
     std::optional<std::uint32_t> BackColor; // window background; empty = the desktop's default
     bool sliderLock = false;                // set while setpar runs; slider events are ignored then

@@ -7,11 +7,14 @@
 #include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
 #include "core/model/interpreter.h"
+#include "core/params/animation.h"
 #include "core/params/para.h"
+#include "core/params/timer_dialog.h"
 #include "core/params/param_windows.h"
 #include "core/shell/dock.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
+#include "core/shell/param_peers.h"
 #include "core/terms/interform.h"
 #include "core/terms/term_menus.h"
 #include "core/terms/termform.h"
@@ -51,6 +54,10 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     calcPeers_ = std::make_unique<AppCalcPeers>();
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
     mother_->menu.setAction(QStringLiteral("mn_calc"), [this] { minicalc_->showWindow(); });
+    animationLinks_ = std::make_unique<AnimationLinks>(*this);
+    animation_ = std::make_unique<Animation>(model_, *animationLinks_);
+    timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
+    mother_->menu.setAction(QStringLiteral("mn_timergo"), [this] { animation_->mn_timergo_Click(); });
 }
 
 App::~App() = default;
@@ -220,6 +227,7 @@ void App::shutdown(int /*keepSettingsFile*/)
     if (shutDown_)
         return;
     shutDown_ = true;
+    animation_->stopAll();
     model_.gdiHandles.fill(0);
     emit ended();
 }
@@ -227,6 +235,12 @@ void App::shutdown(int /*keepSettingsFile*/)
 para &App::paraWindow(int slot)
 {
     return *paraWindows_[slot];
+}
+
+void App::openTimerDialog(int slot, double left, double top)
+{
+    timerDialog_->init(slot);
+    timerDialog_->show(left, top);
 }
 
 bool App::interpretAll()

@@ -20,6 +20,9 @@ class termform;
 class Interpreter;
 class minicalc;
 struct AppCalcPeers;
+class Animation;
+class AnimationLinks;
+class Dialog;
 
 // The application object: owns the plot model, the evaluator and every window, and
 // runs start-up and shutdown. Windows reach each other through it. Nothing here is
@@ -64,6 +67,12 @@ public:
     Interpreter &interpreter() { return *interpreter_; }
     // The pocket calculator "Taschenrechner".
     minicalc &calculator() { return *minicalc_; }
+    // The main window's animation timer.
+    Animation &animation() { return *animation_; }
+    // The timer dialog "Timer für …".
+    Dialog &timerDialog() { return *timerDialog_; }
+    // Opens the timer dialog for a slot modally at (left, top), twips in the main window.
+    void openTimerDialog(int slot, double left, double top);
     const QString &programFolder() const { return programFolder_; }
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
@@ -104,6 +113,9 @@ private:
     std::unique_ptr<Interpreter> interpreter_;
     std::unique_ptr<AppCalcPeers> calcPeers_;
     std::unique_ptr<minicalc> minicalc_;
+    std::unique_ptr<AnimationLinks> animationLinks_;
+    std::unique_ptr<Animation> animation_;
+    std::unique_ptr<Dialog> timerDialog_;
     bool shutDown_ = false;
 };
 

@@ -9,8 +9,12 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -39,12 +43,31 @@ void setTextIfDifferent(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+// The timer switch's picture: a small stopwatch.
+QPixmap stopwatch(int size)
+{
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = size * 0.34;
+    const QPointF c(size / 2.0, size / 2.0 + size * 0.06);
+    p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, size / 12.0)));
+    p.setBrush(QColor(250, 250, 235));
+    p.drawEllipse(c, r, r);
+    p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() - r - size * 0.1));
+    p.drawLine(c, QPointF(c.x(), c.y() - r * 0.75));
+    p.drawLine(c, QPointF(c.x() + r * 0.55, c.y()));
+    return pix;
+}
+
 } // namespace
 
 paraView::paraView(App &app, para &window, QWidget *parent)
     : QMdiSubWindow(parent), app_(app), core_(window), content_(new QWidget(this)),
       HScroll1_(new QScrollBar(Qt::Horizontal, content_)), Text1_(new QLineEdit(content_)),
-      Text2_(new QLineEdit(content_)), Text3_(new QLineEdit(content_)), Command1_(new QPushButton(content_))
+      Text2_(new QLineEdit(content_)), Text3_(new QLineEdit(content_)), Command1_(new QPushButton(content_)),
+      Image1_(new QLabel(content_))
 {
     setObjectName(QStringLiteral("para(%1)").arg(window.Index()));
     content_->setObjectName(QStringLiteral("paraContent"));
@@ -54,6 +77,8 @@ paraView::paraView(App &app, para &window, QWidget *parent)
     Text3_->setObjectName(QStringLiteral("Text3"));
     Command1_->setObjectName(QStringLiteral("Command1"));
     Command1_->setFocusPolicy(Qt::TabFocus);
+    Image1_->setObjectName(QStringLiteral("Image1"));
+    Image1_->setAlignment(Qt::AlignCenter);
     // Like the bound boxes the slider takes the focus, so clicking it applies an edited box
     // and the arrow and page keys step it.
     HScroll1_->setFocusPolicy(Qt::StrongFocus);
@@ -65,9 +90,9 @@ paraView::paraView(App &app, para &window, QWidget *parent)
     setMinimumSize(toPixelsX(para::kMinWidth), toPixelsY(para::kHeight));
     setMaximumHeight(toPixelsY(para::kHeight));
 
-    for (QWidget *w :
-         {static_cast<QWidget *>(content_), static_cast<QWidget *>(HScroll1_), static_cast<QWidget *>(Text1_),
-          static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_), static_cast<QWidget *>(Command1_)})
+    for (QWidget *w : {static_cast<QWidget *>(content_), static_cast<QWidget *>(HScroll1_),
+                       static_cast<QWidget *>(Text1_), static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_),
+                       static_cast<QWidget *>(Command1_), static_cast<QWidget *>(Image1_)})
         w->installEventFilter(this);
 
     connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int value) { core_.HScroll1_Change(value); });
@@ -133,6 +158,18 @@ void paraView::refresh()
         HScroll1_->setValue(s.Value);
         place(HScroll1_, s.Left, s.Top, s.Width, s.Height);
     }
+    {
+        const para::Image &img = core_.Image1;
+        Image1_->setToolTip(img.ToolTipText);
+        place(Image1_, img.Left, img.Top, img.Width, img.Height);
+        const int side = std::max(8, std::min(Image1_->width(), Image1_->height()) - 4);
+        if (Image1_->pixmap().width() != side)
+            Image1_->setPixmap(stopwatch(side));
+        // The border shows that the parameter's timer runs.
+        Image1_->setFrameShape(img.BorderStyle ? QFrame::Box : QFrame::NoFrame);
+        Image1_->setLineWidth(img.BorderStyle ? 2 : 0);
+        Image1_->setProperty("timerRuns", img.BorderStyle);
+    }
     Command1_->setText(core_.Command1.Caption);
     place(Command1_, core_.Command1.Left, core_.Command1.Top, core_.Command1.Width, core_.Command1.Height);
 
@@ -155,6 +192,15 @@ bool paraView::eventFilter(QObject *watched, QEvent *event)
         // The window's own wheel rule replaces the slider's native scrolling.
         wheel(static_cast<QWheelEvent *>(event));
         return true;
+    case QEvent::MouseButtonPress:
+        if (watched == Image1_) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) {
+                core_.Image1_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2);
+                return true;
+            }
+        }
+        break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)

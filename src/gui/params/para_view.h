@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 
+class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QPushButton;
@@ -44,6 +45,7 @@ private:
     QLineEdit *Text2_;
     QLineEdit *Text3_;
     QPushButton *Command1_;
+    QLabel *Image1_;        // timer switch
     bool applying_ = false; // geometry written by refresh() is no user resize
     int wheelRest_ = 0;     // wheel angle not yet turned into a step (fine-grained wheels)
 };

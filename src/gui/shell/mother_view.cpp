@@ -1,11 +1,13 @@
 #include "gui/shell/mother_view.h"
 
 #include "core/calc/minicalc.h"
+#include "core/params/timer_dialog.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "gui/calc/minicalc_view.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/params/para_view.h"
+#include "gui/params/timer_dialog_view.h"
 #include "gui/shell/menu_builder.h"
 #include "gui/terms/term_windows.h"
 
@@ -29,6 +31,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createGraphWindow(app_, mdi_);
     createParaViews(app_, mdi_);
     createCalcWindow(app_.calculator(), mdi_);
+    new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);

@@ -1,0 +1,82 @@
+#include "core/params/timer_dialog.h"
+
+#include "core/expr/translate.h"
+#include "core/model/number_text.h"
+#include "core/model/plot_model.h"
+#include "core/params/param_entry_text.h"
+#include "core/shell/host.h"
+
+#include <cmath>
+
+namespace lorimund {
+
+Dialog::Dialog(PlotModel &model, Evaluator &evaluator, Host &host) : model_(model), ev_(evaluator), host_(host)
+{
+    window.caption = QStringLiteral("Name des Dialogfeldes");
+    Combo1.items = {QStringLiteral("Schleife"), QStringLiteral("Richtungsumkehr")};
+    Combo1.itemData = {kTimerLoop, kTimerReverse};
+    Combo1.ListIndex = 0;
+}
+
+void Dialog::init(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    slot_ = slot;
+    const int mode = model_.paramTimerMode[slot];
+    Combo1.ListIndex = mode == kTimerReverse ? 1 : 0;
+    Text1 = numberText(model_.paramTimerStep[slot]);
+    window.caption = QStringLiteral("Timer für ") + model_.paramName[slot];
+    emit changed();
+}
+
+void Dialog::show(double left, double top)
+{
+    window.left = left;
+    window.top = top;
+    window.visible = true;
+    emit changed();
+    emit showRequested();
+}
+
+void Dialog::Combo1_Click(int index)
+{
+    if (index >= 0 && index < int(Combo1.items.size()))
+        Combo1.ListIndex = index;
+}
+
+bool Dialog::OKButton_Click()
+{
+    if (slot_ < 0)
+        return false;
+    const std::optional<double> step = finiteNumberOf(ev_, Text1);
+    const QString title = QStringLiteral("Inakzeptable Schrittweite");
+    if (!step) {
+        host_.messageBox(QStringLiteral("Die Schrittweite muss eine Zahl sein!"), title, Host::Icon::Critical,
+                         Host::Buttons::Ok);
+        return false;
+    }
+    if (model_.paramMax[slot_] - model_.paramMin[slot_] < std::fabs(*step)) {
+        host_.messageBox(QStringLiteral("Schrittweite ist größer als das Intervall!"), title, Host::Icon::Critical,
+                         Host::Buttons::Ok);
+        return false;
+    }
+    model_.paramTimerMode[slot_] = Combo1.itemData[std::size_t(Combo1.ListIndex < 0 ? 0 : Combo1.ListIndex)];
+    model_.paramTimerStep[slot_] = *step;
+    close();
+    return true;
+}
+
+void Dialog::CancelButton_Click()
+{
+    close();
+}
+
+void Dialog::close()
+{
+    window.visible = false;
+    emit changed();
+    emit closed();
+}
+
+} // namespace lorimund

@@ -1,0 +1,145 @@
+#include "core/params/animation.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/terms/termform.h"
+#include "gui/graph/graphform_view.h"
+#include "gui/params/para_view.h"
+#include "gui/params/timer_dialog_view.h"
+#include "gui/shell/mother_view.h"
+#include "render/painter_canvas.h"
+#include "support/scripted_host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lorimund;
+
+namespace {
+
+// The running application on screen with f(x)=a*x interpreted.
+class AnimViewTest : public ::testing::Test {
+protected:
+    AnimViewTest()
+    {
+        app = std::make_unique<App>(host, folder.path());
+        window = std::make_unique<motherView>(*app);
+        app->startup();
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+        app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x");
+        app->model().rowCount = 1;
+        app->model().lastRow = 0;
+        EXPECT_TRUE(app->interpretAll());
+        app->paraWindow(26).setparb(0, 5);
+        app->paraWindow(26).setpar(1);
+        app->paraWindow(26).show();
+        QApplication::processEvents();
+    }
+    ~AnimViewTest() override
+    {
+        window.reset();
+        app.reset();
+    }
+
+    paraView *paraOf(int slot) { return window->findChild<paraView *>(QStringLiteral("para(%1)").arg(slot)); }
+    graphformView *graph() { return window->findChild<graphformView *>(QStringLiteral("graphform")); }
+    QImage graphImage() { return graph()->canvas()->image().copy(); }
+
+    static void wait(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    std::unique_ptr<App> app;
+    std::unique_ptr<motherView> window;
+};
+
+TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawing)
+{
+    QLabel *image = paraOf(26)->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->isVisible());
+    EXPECT_EQ(image->frameShape(), QFrame::NoFrame);
+
+    // Without a step the switch opens the modal dialog; the user types a step and
+    // chooses "Richtungsumkehr".
+    bool dialogSeen = false;
+    QTimer::singleShot(50, window.get(), [&] {
+        auto *dialog = window->findChild<DialogView *>(QStringLiteral("Dialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialogSeen = dialog->isVisible();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Timer für a"));
+        auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("0,1"));
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(app->model().paramTimerStep[26], 0.1);
+    EXPECT_EQ(app->model().paramTimerMode[26], 1);
+    EXPECT_TRUE(app->model().runningTimers.isEmpty());
+
+    const QImage before = graphImage();
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_TRUE(app->animation().enabled());
+    QApplication::processEvents();
+    EXPECT_EQ(image->frameShape(), QFrame::Box);
+    auto *value = paraOf(26)->findChild<QLineEdit *>(QStringLiteral("Text3"));
+    EXPECT_FALSE(value->isEnabled());
+
+    // A few frames later the value has risen, frame by frame, the box shows it and the
+    // graph was drawn anew.
+    std::vector<double> values;
+    for (int i = 0; i < 6; ++i) {
+        wait(40);
+        values.push_back(app->paraWindow(26).wert());
+    }
+    EXPECT_GT(values.front(), 1.0);
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_LT(values.back(), 5.0);
+    EXPECT_EQ(value->text(), QLocale().toString(app->paraWindow(26).wert()));
+    EXPECT_NE(graphImage(), before);
+
+    // Stopped by its switch, it stands still.
+    QTest::mouseClick(image, Qt::LeftButton);
+    const double stopped = app->paraWindow(26).wert();
+    wait(80);
+    EXPECT_EQ(app->paraWindow(26).wert(), stopped);
+    EXPECT_EQ(image->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(value->isEnabled());
+    EXPECT_FALSE(app->animation().enabled()); // the next tick found no timer
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
