@@ -5,7 +5,7 @@
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
-#include "graph/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_host.h"
 
 #include <QStringList>
