@@ -6,11 +6,13 @@
 
 #include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
+#include "core/collection/settings.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
 #include "core/params/timer_dialog.h"
 #include "core/params/param_windows.h"
+#include "core/shell/app_peers.h"
 #include "core/shell/dock.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
@@ -58,6 +60,9 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     animation_ = std::make_unique<Animation>(model_, *animationLinks_);
     timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
     mother_->menu.setAction(QStringLiteral("mn_timergo"), [this] { animation_->mn_timergo_Click(); });
+    settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
+    settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
+                                           QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
 }
 
 App::~App() = default;
@@ -159,7 +164,9 @@ void App::tmpcoll()
     PlotModel &m = model_;
     m.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
     m.collectionChanged = false;
-    if (!QFileInfo::exists(m.tempCollectionPath)) {
+    if (QFileInfo::exists(m.tempCollectionPath)) {
+        settings_->readini();
+    } else {
         const QString failure = newcoll(m.tempCollectionPath);
         if (!failure.isEmpty())
             host_.messageBox(failure, QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
@@ -222,12 +229,14 @@ void App::setDefaults(int keepNodeCounts)
     mother_->menuChanged();
 }
 
-void App::shutdown(int /*keepSettingsFile*/)
+void App::shutdown(int keepSettingsFile)
 {
     if (shutDown_)
         return;
     shutDown_ = true;
     animation_->stopAll();
+    if (keepSettingsFile != 1)
+        settings_->saveini();
     model_.gdiHandles.fill(0);
     emit ended();
 }

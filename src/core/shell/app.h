@@ -23,6 +23,8 @@ struct AppCalcPeers;
 class Animation;
 class AnimationLinks;
 class Dialog;
+class Settings;
+class SettingsPeers;
 
 // The application object: owns the plot model, the evaluator and every window, and
 // runs start-up and shutdown. Windows reach each other through it. Nothing here is
@@ -73,6 +75,8 @@ public:
     Dialog &timerDialog() { return *timerDialog_; }
     // Opens the timer dialog for a slot modally at (left, top), twips in the main window.
     void openTimerDialog(int slot, double left, double top);
+    // The settings file and the attribute string.
+    Settings &settings() { return *settings_; }
     const QString &programFolder() const { return programFolder_; }
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
@@ -80,6 +84,9 @@ public:
     bool interpretAll();
 
     bool isShutDown() const { return shutDown_; }
+
+    // Font size of the detailed-description text.
+    double descriptionFontSize = 12;
 
     // Parameter windows on screen.
     // Puts the visible in-use windows in columns above the bottom edge of the main window.
@@ -116,6 +123,8 @@ private:
     std::unique_ptr<AnimationLinks> animationLinks_;
     std::unique_ptr<Animation> animation_;
     std::unique_ptr<Dialog> timerDialog_;
+    std::unique_ptr<SettingsPeers> settingsPeers_;
+    std::unique_ptr<Settings> settings_;
     bool shutDown_ = false;
 };
 

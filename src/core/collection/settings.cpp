@@ -1,0 +1,316 @@
+#include "core/collection/settings.h"
+
+#include "core/collection/collection_file.h"
+#include "core/collection/ini_file.h"
+#include "core/model/number_text.h"
+#include "core/model/plot_model.h"
+#include "core/shell/menu.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace lorimund {
+
+namespace {
+
+const QString kSection = QStringLiteral("Lorimund");
+
+// The leading number of a text with "." as decimal point, 0 when there is none.
+double leadingNumber(const QString &text)
+{
+    const QByteArray s = text.trimmed().toLatin1();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && std::isdigit(static_cast<unsigned char>(s[i]));)
+            ++i;
+    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == '.'))
+        return 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            while (j < n && std::isdigit(static_cast<unsigned char>(s[j])))
+                ++j;
+            i = j;
+        }
+    }
+    bool ok = false;
+    const double v = QByteArray(s.constData(), i).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+// A whole field that is a number ("." as decimal point); nullopt when it is none.
+std::optional<double> strictNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::int16_t> toInt16(std::optional<double> v)
+{
+    if (!v)
+        return std::nullopt;
+    const double r = std::nearbyint(*v);
+    if (r < -32768 || r > 32767)
+        return std::nullopt;
+    return std::int16_t(r);
+}
+
+QString sw(bool on)
+{
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString floatText(double v)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (v == 0)
+        return QStringLiteral("0");
+    return locale.toString(v, 'g', 7).replace(locale.exponential(), QStringLiteral("E"));
+}
+
+QString list13(const auto &valueOf)
+{
+    QString out;
+    for (int i = 0; i < kRowCount; ++i)
+        out += QString::number(valueOf(i)) + QLatin1Char(':');
+    return out;
+}
+
+} // namespace
+
+Settings::Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath)
+    : model_(model), menu_(menu), popup_(popupMenu), peers_(peers), iniPath_(std::move(iniPath))
+{
+}
+
+QString Settings::getattribs() const
+{
+    const PlotModel &m = model_;
+    const auto on = [this](const char *name) { return sw(menu_.isChecked(QLatin1String(name))); };
+    const SettingsPeers::Placement p = peers_.placement();
+    QStringList f;
+    f << m.xAxisName << m.yAxisName << QString::number(m.nameFontSize) << QString::number(m.numberFontSize)
+      << on("mn_axname") << QString::number(m.gridBrightness) << numberText(m.gridStartX) << numberText(m.gridStartY)
+      << numberText(m.gridStepX) << numberText(m.gridStepY) << QString::number(m.minLinesX)
+      << QString::number(m.minLinesY) << QString::number(m.maxLinesX) << QString::number(m.maxLinesY)
+      << QString::number(m.xDecimals) << QString::number(m.yDecimals) << on("mn_helpline") << on("mn_viewnumb")
+      << on("mn_axevis") << on("mn_asyvis") << on("mn_puvis") << floatText(m.angleMode)
+      << floatText(float(peers_.termFontSize())) << floatText(float(peers_.descriptionFontSize()))
+      << QString::number(m.keepNodeCount ? 1 : 0) << on("mn_ivar") << sw(popup_.isChecked(QStringLiteral("mnp(19)")))
+      << QString::number(m.pointRadius) << on("mn_gri") << floatText(float(p.graphInnerHeight))
+      << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft)) << floatText(float(p.termLeft))
+      << QString::number(m.familyCount) << numberText(m.familyStep) << QString::number(m.axisWidth)
+      << on("mn_viewnumby") << QString::number(m.extraLines) << on("mn_helpdopp");
+    return f.join(QLatin1Char(':'));
+}
+
+bool Settings::setattribs(const QString &text, int mode)
+{
+    PlotModel &m = model_;
+    const QStringList f = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
+    const auto count = f.size();
+    const auto field = [&](int i) -> std::optional<QString> {
+        if (i < count)
+            return f[i];
+        return std::nullopt;
+    };
+    const auto number = [&](int i) -> std::optional<double> {
+        if (i >= count)
+            return std::nullopt;
+        return strictNumber(f[i]);
+    };
+    const auto lenient = [&](int i) -> std::optional<double> {
+        if (i >= count)
+            return std::nullopt;
+        return leadingNumber(f[i]);
+    };
+    const auto check = [&](MenuTree &menu, const char *name, int i) {
+        if (const auto v = number(i))
+            menu.setChecked(QLatin1String(name), *v != 0);
+    };
+
+    if (const auto v = field(0))
+        m.xAxisName = *v;
+    if (const auto v = field(1))
+        m.yAxisName = *v;
+    if (const auto v = toInt16(number(2)))
+        m.nameFontSize = *v;
+    if (const auto v = toInt16(number(3)))
+        m.numberFontSize = *v;
+    if (const auto v = toInt16(number(5)))
+        m.gridBrightness = *v;
+    if (const auto v = toInt16(number(27)))
+        m.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
+    double *floats[] = {&m.gridStartX, &m.gridStartY, &m.gridStepX, &m.gridStepY};
+    for (int i = 0; i < 4; ++i)
+        if (const auto v = lenient(6 + i))
+            *floats[i] = *v;
+    std::int16_t *ints[] = {&m.minLinesX, &m.minLinesY, &m.maxLinesX, &m.maxLinesY, &m.xDecimals, &m.yDecimals};
+    for (int i = 0; i < 6; ++i)
+        if (const auto v = toInt16(lenient(10 + i)))
+            *ints[i] = *v;
+    check(menu_, "mn_axname", 4);
+    check(menu_, "mn_helpline", 16);
+    check(menu_, "mn_viewnumb", 17);
+    check(menu_, "mn_axevis", 18);
+    if (const auto v = number(21); v && (*v == 1 || *v == 2 || *v == 3)) {
+        m.angleMode = float(*v);
+        menu_.setChecked(QStringLiteral("mn_rad"), *v == 1);
+        menu_.setChecked(QStringLiteral("mn_deg"), *v == 2);
+        menu_.setChecked(QStringLiteral("mn_grad"), *v == 3);
+        peers_.applyAngleMode();
+    }
+    if (mode == 1) {
+        check(menu_, "mn_ivar", 25);
+        check(popup_, "mnp(19)", 26);
+        check(menu_, "mn_gri", 28);
+    }
+    if (popup_.isChecked(QStringLiteral("mnp(19)")) || mode == 1)
+        if (const auto v = number(22); v && *v > 0 && float(*v) != float(peers_.termFontSize()))
+            peers_.resizeTermRows(float(*v));
+    if (menu_.isChecked(QStringLiteral("mn_ivar")) || mode == 1)
+        if (const auto v = number(23); v && *v > 0)
+            peers_.setDescriptionFontSize(float(*v));
+    if (menu_.isChecked(QStringLiteral("mn_gri")) || mode == 1) {
+        SettingsPeers::Placement p = peers_.placement();
+        bool any = false;
+        double *places[] = {&p.graphInnerHeight, &p.graphInnerWidth, &p.graphLeft, &p.termLeft};
+        for (int i = 0; i < 4; ++i)
+            if (const auto v = number(29 + i)) {
+                *places[i] = float(*v);
+                any = true;
+            }
+        if (any)
+            peers_.place(p);
+    }
+    if (const auto v = toInt16(number(33)))
+        m.familyCount = *v;
+    if (const auto v = number(34))
+        m.familyStep = *v;
+    if (const auto v = toInt16(number(35)))
+        m.axisWidth = *v;
+    if (count < 37)
+        menu_.setChecked(QStringLiteral("mn_viewnumby"), true);
+    check(menu_, "mn_viewnumby", 36);
+    if (count < 38)
+        m.extraLines = 1;
+    if (const auto v = toInt16(number(37)); v && *v < 32767)
+        m.extraLines = *v;
+    m.extraLinesDerived = std::int16_t(m.extraLines + 1);
+    if (count < 39)
+        menu_.setChecked(QStringLiteral("mn_helpdopp"), false);
+    check(menu_, "mn_helpdopp", 38);
+    // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
+    m.keepNodeCount = true;
+    m.colourTable[13] = rgb(m.gridBrightness & 255, m.gridBrightness & 255, m.gridBrightness & 255);
+    peers_.settingsApplied();
+    peers_.makepens(2);
+    return true;
+}
+
+QString Settings::colourList() const
+{
+    return list13([this](int i) { return qint64(std::int32_t(model_.colourTable[i])); });
+}
+
+QString Settings::widthList() const
+{
+    return list13([this](int i) { return int(model_.slotLineWidth[i]); });
+}
+
+QString Settings::styleList() const
+{
+    return list13([this](int i) { return int(model_.fn[i].lineStyle); });
+}
+
+QString Settings::saveini()
+{
+    QFile file(iniPath_);
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = decodeFileText(file.readAll());
+    file.close();
+    IniFile ini(text);
+    ini.setValue(kSection, QStringLiteral("Attribs"), getattribs());
+    ini.setValue(kSection, QStringLiteral("Coltab"), colourList());
+    ini.setValue(kSection, QStringLiteral("LDicke"), widthList());
+    ini.setValue(kSection, QStringLiteral("LArt"), styleList());
+    return writeFileAtomically(iniPath_, encodeFileText(ini.text()));
+}
+
+void Settings::readini()
+{
+    QFile file(iniPath_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        applyIni(QString());
+        return;
+    }
+    applyIni(decodeFileText(file.readAll()));
+}
+
+void Settings::applyIni(const QString &fileText)
+{
+    PlotModel &m = model_;
+    const IniFile ini(fileText);
+    bool present = false;
+    const QString attribs = ini.value(kSection, QStringLiteral("Attribs"), &present);
+    const QString keys[] = {QStringLiteral("Coltab"), QStringLiteral("LDicke"), QStringLiteral("LArt")};
+    for (int k = 0; k < 3; ++k) {
+        const QString v = ini.value(kSection, keys[k], &present);
+        if (!present)
+            continue;
+        const QStringList pieces = v.split(QLatin1Char(':'));
+        const int last = std::min<int>(int(pieces.size()) - 1, kRowCount - 1);
+        for (int i = 0; i <= last; ++i) {
+            const double r = std::nearbyint(leadingNumber(pieces[i]));
+            if (k == 0) {
+                // A colour beyond 32 bits stops the reading; only the shared pens follow.
+                if (r < double(std::numeric_limits<std::int32_t>::min()) ||
+                    r > double(std::numeric_limits<std::int32_t>::max())) {
+                    peers_.makepens(2);
+                    return;
+                }
+                m.colourTable[i] = std::uint32_t(std::int32_t(r));
+            } else {
+                const auto cut = std::int16_t(std::int64_t(std::fmod(r, 65536.0)));
+                if (k == 1)
+                    m.slotLineWidth[i] = cut;
+                else
+                    m.fn[i].lineStyle = cut;
+            }
+        }
+    }
+    setattribs(attribs, 1);
+    peers_.makepens(3);
+}
+
+void Settings::setcol(int slot, std::uint32_t colour)
+{
+    if (slot < 0 || slot >= kColourSlots)
+        return;
+    if (slot < kRowCount)
+        model_.penColourCache[slot] = model_.colourTable[slot];
+    model_.colourTable[slot] = colour;
+    peers_.colourChanged(slot);
+    if (slot < kDefaultColourCount)
+        model_.defaultColours[slot] = colour;
+}
+
+} // namespace lorimund

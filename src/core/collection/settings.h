@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace lorimund {
+
+class MenuTree;
+class PlotModel;
+
+// What the settings need from the windows: font sizes and places that the attribute
+// string keeps, and the refreshes after it was applied. App implements it.
+struct SettingsPeers {
+    // Inner size of the graph window and the left edges of it and of the term editor, in twips.
+    struct Placement {
+        double graphInnerHeight = 0;
+        double graphInnerWidth = 0;
+        double graphLeft = 0;
+        double termLeft = 0;
+    };
+
+    virtual ~SettingsPeers() = default;
+    // Font size of the term editor's rows; resizeTermRows lays them out anew, keeping their texts.
+    virtual double termFontSize() const = 0;
+    virtual void resizeTermRows(double size) = 0;
+    // Font size of the detailed-description text.
+    virtual double descriptionFontSize() const = 0;
+    virtual void setDescriptionFontSize(double size) = 0;
+    virtual Placement placement() const = 0;
+    // Gives the graph window the inner size (its frame added back) and both windows their left edges.
+    virtual void place(const Placement &p) = 0;
+    // Passes the model's angle mode to the evaluator.
+    virtual void applyAngleMode() = 0;
+    // The points window shows pointRadius; the settings dialog is refilled (setdef).
+    virtual void settingsApplied() = 0;
+    // Rebuilds pens (1) and shared pens and fonts (2).
+    virtual void makepens(int flags) = 0;
+    // A colour slot changed: the term editor's colour fields (slot < 13) or the lines
+    // window's colour box follow.
+    virtual void colourChanged(int slot) = 0;
+};
+
+// The settings file "Lorimund.ini" (section "Lorimund", keys "Attribs", "Coltab",
+// "LDicke", "LArt") and the attribute string of 39 display settings.
+class Settings {
+public:
+    Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath);
+
+    static QString section() { return QStringLiteral("Lorimund"); }
+    const QString &iniPath() const { return iniPath_; }
+
+    // The attribute string of the current settings.
+    QString getattribs() const;
+    // Applies an attribute string: mode 1 from the settings file, 0 from an entry.
+    // Fields that are missing or unreadable leave their setting as it is.
+    bool setattribs(const QString &text, int mode);
+
+    // Writes the four keys, keeping everything else in the file. Returns the error
+    // text, empty on success (the callers do not report it).
+    QString saveini();
+    // Reads the file and applies it; a missing file or key changes nothing.
+    void readini();
+    // Applies the four values as readini does (the text form of the file).
+    void applyIni(const QString &fileText);
+
+    void setcol(int slot, std::uint32_t colour);
+
+    // "13 values, each followed by ':'" lists of the settings file.
+    QString colourList() const;
+    QString widthList() const;
+    QString styleList() const;
+
+private:
+    PlotModel &model_;
+    MenuTree &menu_;
+    MenuTree &popup_;
+    SettingsPeers &peers_;
+    QString iniPath_;
+};
+
+} // namespace lorimund

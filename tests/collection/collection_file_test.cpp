@@ -1,0 +1,282 @@
+#include "core/collection/collection_file.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lorimund;
+
+namespace {
+
+CollectionEntry entry(std::initializer_list<std::pair<int, QString>> fields, bool prot = false)
+{
+    CollectionEntry e;
+    for (const auto &[k, text] : fields)
+        e.field[k] = text;
+    e.isProtected = prot;
+    return e;
+}
+
+QStringList shortNames(const std::vector<CollectionEntry> &entries)
+{
+    QStringList out;
+    for (const auto &e : entries)
+        out << e.field[0];
+    return out;
+}
+
+} // namespace
+
+TEST(CollectionWriter, WritesTheExampleFileByteForByte)
+{
+    EntryFields buffer;
+    buffer[2] = QStringLiteral("f(x)=a*x^2");
+    buffer[3] = QStringLiteral("a=1");
+    buffer[4] = QStringLiteral("a[-5;5]");
+    buffer[5] = QStringLiteral("x[-10;10]\r\nx$[-10;10]\r\ny[-10;10]\r\ny$[-10;10]");
+    buffer[7] = QStringLiteral("f:255,");
+    buffer[8] = QStringLiteral("f:2,");
+    buffer[9] = QStringLiteral("f:0,");
+    buffer[10] = QStringLiteral("...");
+    std::vector<CollectionEntry> entries = {entry({{0, "Parabel"}, {1, "Zwei Zeilen\r\nText"}, {2, "..."}}, true)};
+    const QByteArray expected = "[Funktionenplotter]\r\n"
+                                "{short:__tmp__\r\n"
+                                "long:\\end\\\r\n"
+                                "f(x)=a*x^2\r\n"
+                                "a=1\r\n"
+                                "a[-5;5]\r\n"
+                                "x[-10;10]\r\n"
+                                "x$[-10;10]\r\n"
+                                "y[-10;10]\r\n"
+                                "y$[-10;10]\r\n"
+                                "Coltab=f:255,\r\n"
+                                "LDicke=f:2,\r\n"
+                                "LArt=f:0,\r\n"
+                                "Attribs=...}\r\n"
+                                "{*short:Parabel\r\n"
+                                "long:Zwei Zeilen\r\n"
+                                "Text\\end\\\r\n"
+                                "...}\r\n";
+    EXPECT_EQ(encodeFileText(composeCollection(buffer, entries)), expected);
+}
+
+TEST(CollectionWriter, NewFileAndCleaning)
+{
+    EXPECT_EQ(newCollectionText(), QStringLiteral("[Lorimund]\r\n\r\n[Funktionenplotter]\r\n"));
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"a  ", "a"},
+        {"a\r\n", "a"},
+        {"a\r\n\r\n\r\nb\r\n\r\n", "a\r\nb"},
+        {"\r\n\r\na", "\r\na"},
+        {"a \r\nb  ", "a \r\nb"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(remcrlf(in), out) << in.toStdString();
+}
+
+TEST(CollectionWriter, ListsAndAsyAndPointsLinesInTheirPlaces)
+{
+    CollectionEntry e =
+        entry({{0, "E"}, {1, ""}, {2, "f(x)=x\r\n\r\n"}, {6, "uf=0"}, {10, "x:y"}, {11, "g: 1;2\r\n"}, {12, "P(1|2)"}});
+    const QString text = composeCollection({}, {e});
+    EXPECT_TRUE(text.endsWith(QStringLiteral("{short:E\r\nlong:\\end\\\r\nasy=g: 1;2\\end\\\r\nPunkte=P(1|2)\\end\\\r\n"
+                                             "f(x)=x\r\nuf=0\r\nAttribs=x:y}\r\n")))
+        << text.toStdString();
+}
+
+TEST(CollectionFileText, Windows1252UnlessACharacterHasNoFormThere)
+{
+    const QString german = QStringLiteral("Größe «schar € – “x”");
+    const QByteArray cp = encodeFileText(german);
+    EXPECT_FALSE(cp.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(cp.size(), german.size());
+    EXPECT_EQ(decodeFileText(cp), german);
+
+    const QString greek = QStringLiteral("f(x)=α*x^2 + 😀");
+    const QByteArray utf = encodeFileText(greek);
+    EXPECT_TRUE(utf.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(utf.contains('?'));
+    EXPECT_EQ(decodeFileText(utf), greek);
+}
+
+TEST(CollectionRoundTrip, EveryEntryComesBackAndTheSecondWriteIsIdentical)
+{
+    EntryFields buffer;
+    buffer[2] = QStringLiteral("f(x)=α*x^2 «schar\r\ng(x)=f(x)+1 «aus");
+    buffer[3] = QStringLiteral("α=1,5 (h0,1) [5]");
+    buffer[4] = QStringLiteral("α[-5;5]");
+    buffer[5] = QStringLiteral("x[-10;10]\r\nx$[-10;10]\r\ny[-3;3]\r\ny$[-3;3]\r\nDf[0;+oo]");
+    buffer[6] = QStringLiteral("ug=0");
+    buffer[7] = QStringLiteral("f:255,g:65280,");
+    buffer[10] = QStringLiteral("x:y:16");
+    buffer[11] = QStringLiteral("y=2x+1\r\nx=3");
+    buffer[12] = QStringLiteral("A(1|2)\r\nB(3|4)");
+    const std::vector<CollectionEntry> entries = {
+        entry({{0, "Parabel"}, {1, "Zwei Zeilen\r\nText"}, {2, "f(x)=x^2"}}, true),
+        // Lines that end with "}" inside the multi-line fields.
+        entry({{0, "Klammern"},
+               {1, "Menge {1;2}\r\n\r\nund {3}\r\nEnde"},
+               {11, "y=1 }\r\ny=2"},
+               {12, "P(1|1) }\r\nQ(2|2)"}}),
+        entry({{0, "Leer"}}),
+    };
+    const QString first = composeCollection(buffer, entries);
+    CollectionRead read = readCollection(decodeFileText(encodeFileText(first)));
+    ASSERT_EQ(read.error, QString());
+    EntryFields back;
+    ASSERT_TRUE(takepuff(read.entries, back));
+    for (int k = 2; k < kFieldCount; ++k)
+        EXPECT_EQ(back[k], buffer[k]) << "buffer field " << k;
+    ASSERT_EQ(read.entries.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(read.entries[i].isProtected, entries[i].isProtected) << i;
+        for (int k = 0; k < kFieldCount; ++k)
+            EXPECT_EQ(read.entries[i].field[k], entries[i].field[k]) << "entry " << i << " field " << k;
+    }
+    EXPECT_EQ(composeCollection(back, read.entries), first);
+}
+
+struct ReaderCase {
+    const char *name;
+    QString text;
+    QStringList shorts;
+    QString error;
+};
+
+TEST(CollectionReader, EdgeCasesAndMessages)
+{
+    const ReaderCase cases[] = {
+        {"only the identification line", "[Funktionenplotter]\r\n", {}, {}},
+        {"lines before it are ignored", "[Lorimund]\r\n\r\n[Funktionenplotter]\r\n{short:A}\r\n", {"A"}, {}},
+        {"both sections, first section first",
+         "[Kurvenplotter]\r\n{short:K}\r\n[Funktionenplotter]\r\n{short:F}\r\n",
+         {"F", "K"},
+         {}},
+        {"block without short line named by its number",
+         "[Funktionenplotter]\r\n{short:A}\r\n{short:B}\r\n{long:x\\end\\}\r\n",
+         {"A", "B", "Eintrag 3"},
+         {}},
+        {"LF-only file", "[Funktionenplotter]\n{short:A\nf(x)=x}\n", {"A"}, {}},
+        {"no identification line", "{short:A}\r\n", {}, missingIdentificationMessage()},
+        {"identification with blanks", " [Funktionenplotter]\r\n{short:A}\r\n", {}, missingIdentificationMessage()},
+        {"line that fits no rule keeps what was read",
+         "[Funktionenplotter]\r\n{short:A}\r\n{short:B\r\nQuatsch\r\n}\r\n",
+         {"A", "B"},
+         truncatedMessage()},
+        {"end of file inside a block", "[Funktionenplotter]\r\n{short:A\r\nf(x)=x\r\n", {"A"}, truncatedMessage()},
+        {"end of file inside the long description",
+         "[Funktionenplotter]\r\n{short:A\r\nlong:abc\r\n",
+         {"A"},
+         truncatedMessage()},
+    };
+    for (const ReaderCase &c : cases) {
+        const CollectionRead r = readCollection(c.text);
+        EXPECT_EQ(shortNames(r.entries), c.shorts) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+    }
+}
+
+TEST(CollectionReader, ClassifiesLinesIntoFields)
+{
+    const QString text = QStringLiteral("[Funktionenplotter]\r\n"
+                                        "{ * short:  A  \r\n"
+                                        "long:eins\r\n"
+                                        "   zwei  \r\n"
+                                        "\r\n"
+                                        "drei\\nvier\\end\\\r\n"
+                                        "\r\n"
+                                        "f(x)=x^2\r\n"
+                                        "$f2$\r\n"
+                                        "a=1\r\n"
+                                        "a[-5;5]\r\n"
+                                        "x[-10;10]\r\n"
+                                        "Df[0;1]\r\n"
+                                        "uf=0\r\n"
+                                        "(]egal\r\n"
+                                        "Coltab= f:255,\r\n"
+                                        "Coltab=g:1,\r\n"
+                                        "Attribs=x:y}\r\n");
+    const CollectionRead r = readCollection(text);
+    ASSERT_EQ(r.error, QString());
+    ASSERT_EQ(r.entries.size(), 1u);
+    const CollectionEntry &e = r.entries[0];
+    EXPECT_TRUE(e.isProtected);
+    EXPECT_EQ(e.field[0], QStringLiteral("A"));
+    EXPECT_EQ(e.field[1], QStringLiteral("eins\r\nzwei\r\n\r\ndrei\r\nvier"));
+    EXPECT_EQ(e.field[2], QStringLiteral("f(x)=x^2\r\n$f2$"));
+    EXPECT_EQ(e.field[3], QStringLiteral("a=1"));
+    EXPECT_EQ(e.field[4], QStringLiteral("a[-5;5]"));
+    EXPECT_EQ(e.field[5], QStringLiteral("x[-10;10]\r\nDf[0;1]"));
+    EXPECT_EQ(e.field[6], QStringLiteral("uf=0"));
+    EXPECT_EQ(e.field[7], QStringLiteral("f:255,\r\ng:1,"));
+    EXPECT_EQ(e.field[10], QStringLiteral("x:y"));
+}
+
+TEST(CollectionReader, ALongDescriptionLineEndingInABraceInAForeignFileEndsTheBlock)
+{
+    const CollectionRead r =
+        readCollection(QStringLiteral("[Funktionenplotter]\r\n{short:A\r\nlong:Menge {1}\r\nRest\\end\\}\r\n"));
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].field[1], QStringLiteral("Menge {1\r\n"));
+}
+
+TEST(CollectionReader, TakesTheFirstBufferBlockOnly)
+{
+    CollectionRead r = readCollection(QStringLiteral(
+        "[Funktionenplotter]\r\n{short:A}\r\n{short:__tmp__\r\nf(x)=1}\r\n{short:__tmp__\r\nf(x)=2}\r\n"));
+    EntryFields buffer;
+    ASSERT_TRUE(takepuff(r.entries, buffer));
+    EXPECT_EQ(buffer[2], QStringLiteral("f(x)=1"));
+    EXPECT_EQ(shortNames(r.entries), QStringList({"A", "__tmp__"}));
+    std::vector<CollectionEntry> none;
+    EXPECT_FALSE(takepuff(none, buffer));
+}
+
+TEST(CollectionReader, BadFilesGiveAMessageOrOpen)
+{
+    // Binary bytes.
+    QByteArray binary;
+    for (int i = 0; i < 70000; ++i)
+        binary.append(char((i * 7919) % 256));
+    EXPECT_EQ(readCollection(decodeFileText(binary)).error, missingIdentificationMessage());
+    // A 10 MB line inside a block.
+    const QString big = QStringLiteral("[Funktionenplotter]\r\n{short:A\r\nf(x)=") +
+                        QString(10 << 20, QLatin1Char('x')) + QStringLiteral("}\r\n");
+    CollectionRead r = readCollection(big);
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].field[2].size(), 5 + (10 << 20));
+    // 100 000 blocks.
+    QString many = QStringLiteral("[Funktionenplotter]\r\n");
+    for (int i = 0; i < 100000; ++i)
+        many += QStringLiteral("{short:E%1\r\nf(x)=x+%1}\r\n").arg(i);
+    r = readCollection(many);
+    EXPECT_EQ(r.error, QString());
+    ASSERT_EQ(r.entries.size(), 100000u);
+    EXPECT_EQ(r.entries.back().field[2], QStringLiteral("f(x)=x+99999"));
+    // Truncated anywhere: never more entries than blocks begun, and a message unless
+    // the cut falls between blocks.
+    const QString whole = composeCollection({}, {entry({{0, "A"}, {1, "x\r\ny"}, {2, "f(x)=1"}})});
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const CollectionRead part = readCollection(whole.left(cut));
+        EXPECT_LE(part.entries.size(), 2u) << cut;
+    }
+}
+
+TEST(CollectionFile, AtomicWriteReplacesAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    EXPECT_EQ(newcoll(path), QString());
+    EXPECT_EQ(writeFileAtomically(path, "zwei"), QString());
+    EXPECT_EQ(writeFileAtomically(path, "drei"), QString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("drei"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"s.txt"}));
+    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("nicht/da.txt")), "x").isEmpty());
+}

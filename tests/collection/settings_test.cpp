@@ -1,0 +1,316 @@
+#include "core/collection/collection_file.h"
+#include "core/collection/ini_file.h"
+#include "core/collection/settings.h"
+#include "core/model/plot_model.h"
+#include "core/shell/menu.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lorimund;
+
+namespace {
+
+struct FakePeers : SettingsPeers {
+    double termFont = 10;
+    double descriptionFont = 12;
+    Placement where{5175, 7230, 2580, 0};
+    int angleCalls = 0;
+    int applied = 0;
+    std::vector<int> pens;
+    std::vector<int> colours;
+
+    double termFontSize() const override { return termFont; }
+    void resizeTermRows(double size) override { termFont = size; }
+    double descriptionFontSize() const override { return descriptionFont; }
+    void setDescriptionFontSize(double size) override { descriptionFont = size; }
+    Placement placement() const override { return where; }
+    void place(const Placement &p) override { where = p; }
+    void applyAngleMode() override { ++angleCalls; }
+    void settingsApplied() override { ++applied; }
+    void makepens(int flags) override { pens.push_back(flags); }
+    void colourChanged(int slot) override { colours.push_back(slot); }
+};
+
+MenuTree menuWithDefaults()
+{
+    MenuTree menu;
+    const std::pair<const char *, bool> items[] = {
+        {"mn_axname", true},    {"mn_helpline", true},  {"mn_viewnumb", true}, {"mn_axevis", true},
+        {"mn_asyvis", true},    {"mn_puvis", true},     {"mn_ivar", false},    {"mn_gri", false},
+        {"mn_viewnumby", true}, {"mn_helpdopp", false}, {"mn_rad", true},      {"mn_deg", false},
+        {"mn_grad", false}};
+    for (const auto &[name, on] : items) {
+        MenuItem item;
+        item.name = QLatin1String(name);
+        item.checkable = true;
+        item.checked = on;
+        menu.items.push_back(item);
+    }
+    return menu;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    PlotModel model;
+    MenuTree menu = menuWithDefaults();
+    MenuTree popup = [] {
+        MenuTree p;
+        MenuItem item;
+        item.name = QStringLiteral("mnp(19)");
+        p.items.push_back(item);
+        return p;
+    }();
+    FakePeers peers;
+    QTemporaryDir dir;
+    Settings settings{model, menu, popup, peers, dir.filePath(QStringLiteral("Lorimund.ini"))};
+};
+
+const QString kDefaults = QStringLiteral(
+    "x:y:16:12:-1:210:0:0:0,5:0,5:10:10:20:20:2:2:-1:-1:-1:-1:-1:1:10:12:1:0:0:4:0:5175:7230:2580:0:10:1:2:-1:1:0");
+
+} // namespace
+
+TEST_F(SettingsTest, DefaultsStringOnAGermanSystem)
+{
+    EXPECT_EQ(settings.getattribs(), kDefaults);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(settings.getattribs(), QString(kDefaults).replace(QStringLiteral("0,5"), QStringLiteral("0.5")));
+}
+
+TEST_F(SettingsTest, EveryFieldReadsBack)
+{
+    const QString text = QStringLiteral("Zeit:Weg:20:9:0:100:0,25:-1:2,5:0,125:3:4:30:40:1:3:0:0:0:0:0:2:14:9:1:-1:-1:"
+                                        "-7:-1:4000:5000:100:200:5:0,5:3:0:4:-1");
+    EXPECT_TRUE(settings.setattribs(text, 1));
+    const PlotModel &m = model;
+    EXPECT_EQ(m.xAxisName, QStringLiteral("Zeit"));
+    EXPECT_EQ(m.yAxisName, QStringLiteral("Weg"));
+    EXPECT_EQ(m.nameFontSize, 20);
+    EXPECT_EQ(m.numberFontSize, 9);
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axname")));
+    EXPECT_EQ(m.gridBrightness, 100);
+    EXPECT_EQ(m.colourTable[13], rgb(100, 100, 100));
+    EXPECT_DOUBLE_EQ(m.gridStartX, 0.25);
+    EXPECT_DOUBLE_EQ(m.gridStartY, -1);
+    EXPECT_DOUBLE_EQ(m.gridStepX, 2.5);
+    EXPECT_DOUBLE_EQ(m.gridStepY, 0.125);
+    EXPECT_EQ(m.minLinesX, 3);
+    EXPECT_EQ(m.minLinesY, 4);
+    EXPECT_EQ(m.maxLinesX, 30);
+    EXPECT_EQ(m.maxLinesY, 40);
+    EXPECT_EQ(m.xDecimals, 1);
+    EXPECT_EQ(m.yDecimals, 3);
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpline")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumb")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axevis")));
+    // Fields 19 and 20 are never applied.
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_asyvis")));
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_puvis")));
+    EXPECT_EQ(m.angleMode, 2.0f);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_deg")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_rad")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_grad")));
+    EXPECT_EQ(peers.angleCalls, 1);
+    EXPECT_EQ(peers.termFont, 14);
+    EXPECT_EQ(peers.descriptionFont, 9);
+    EXPECT_TRUE(m.keepNodeCount);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_ivar")));
+    EXPECT_TRUE(popup.isChecked(QStringLiteral("mnp(19)")));
+    EXPECT_EQ(m.pointRadius, 7);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_gri")));
+    EXPECT_EQ(peers.where.graphInnerHeight, 4000);
+    EXPECT_EQ(peers.where.graphInnerWidth, 5000);
+    EXPECT_EQ(peers.where.graphLeft, 100);
+    EXPECT_EQ(peers.where.termLeft, 200);
+    EXPECT_EQ(m.familyCount, 5);
+    EXPECT_DOUBLE_EQ(m.familyStep, 0.5);
+    EXPECT_EQ(m.axisWidth, 3);
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumby")));
+    EXPECT_EQ(m.extraLines, 4);
+    EXPECT_EQ(m.extraLinesDerived, 5);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_helpdopp")));
+    EXPECT_EQ(peers.applied, 1);
+    EXPECT_EQ(peers.pens, std::vector<int>({2}));
+    // The string composed from them is the one read, but for the absolute radius and
+    // the visibility of lines and points, which stayed as they were.
+    QStringList expected = text.split(QLatin1Char(':'));
+    expected[19] = expected[20] = QStringLiteral("-1");
+    expected[27] = QStringLiteral("7");
+    EXPECT_EQ(settings.getattribs().toStdString(), expected.join(QLatin1Char(':')).toStdString());
+}
+
+TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
+{
+    menu.setChecked(QStringLiteral("mn_viewnumby"), false);
+    menu.setChecked(QStringLiteral("mn_helpdopp"), true);
+    model.extraLines = 5;
+    // 36 fields: the three newest take their defaults.
+    QStringList fields = kDefaults.split(QLatin1Char(':')).mid(0, 36);
+    settings.setattribs(fields.join(QLatin1Char(':')), 0);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_viewnumby")));
+    EXPECT_EQ(model.extraLines, 1);
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpdopp")));
+
+    struct Case {
+        int field;
+        QString value;
+        std::function<double(const PlotModel &)> read;
+        double expected;
+    };
+    const Case cases[] = {
+        {2, "abc", [](const PlotModel &m) { return m.nameFontSize; }, 16},
+        {2, "99999", [](const PlotModel &m) { return m.nameFontSize; }, 16},
+        {2, "17,5", [](const PlotModel &m) { return m.nameFontSize; }, 18},
+        {6, "abc", [](const PlotModel &m) { return m.gridStartX; }, 0},
+        {6, "1,5abc", [](const PlotModel &m) { return m.gridStartX; }, 1.5},
+        {8, "0.25", [](const PlotModel &m) { return m.gridStepX; }, 0.25},
+        {10, "7,5", [](const PlotModel &m) { return m.minLinesX; }, 8},
+        {10, "1e9", [](const PlotModel &m) { return m.minLinesX; }, 10},
+        {21, "9", [](const PlotModel &m) { return m.angleMode; }, 1},
+        {27, "", [](const PlotModel &m) { return m.pointRadius; }, 4},
+        {33, "viele", [](const PlotModel &m) { return m.familyCount; }, 10},
+        {34, "inf", [](const PlotModel &m) { return m.familyStep; }, 1},
+        {37, "x", [](const PlotModel &m) { return m.extraLines; }, 1},
+    };
+    for (const Case &c : cases) {
+        PlotModel fresh;
+        model = fresh;
+        QStringList f = kDefaults.split(QLatin1Char(':'));
+        f[c.field] = c.value;
+        settings.setattribs(f.join(QLatin1Char(':')), 1);
+        EXPECT_DOUBLE_EQ(c.read(model), c.expected) << "field " << c.field << " = " << c.value.toStdString();
+    }
+    // An empty text and pure garbage apply only the defaults of the newest fields.
+    for (const QString &junk : {QString(), QStringLiteral("\x01\x02:::::::::::::::::::::::::::::::::::::::::::::::")}) {
+        model = PlotModel();
+        settings.setattribs(junk, 1);
+        EXPECT_EQ(model.nameFontSize, 16);
+        EXPECT_DOUBLE_EQ(model.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
+    }
+}
+
+TEST_F(SettingsTest, AxisNamesAreReadAsTheyCome)
+{
+    settings.setattribs(QStringLiteral("a,b:c:y:16"), 1);
+    EXPECT_EQ(model.xAxisName, QStringLiteral("a.b"));
+    EXPECT_EQ(model.yAxisName, QStringLiteral("c"));
+    EXPECT_EQ(model.nameFontSize, 16); // "y" is no number
+}
+
+TEST_F(SettingsTest, EntryStringsMoveWindowsOnlyWhenTheUserAllowsIt)
+{
+    QStringList f = kDefaults.split(QLatin1Char(':'));
+    f[22] = QStringLiteral("20");
+    f[23] = QStringLiteral("20");
+    f[29] = QStringLiteral("1000");
+    settings.setattribs(f.join(QLatin1Char(':')), 0);
+    EXPECT_EQ(peers.termFont, 10);
+    EXPECT_EQ(peers.descriptionFont, 12);
+    EXPECT_EQ(peers.where.graphInnerHeight, 5175);
+    menu.setChecked(QStringLiteral("mn_gri"), true);
+    menu.setChecked(QStringLiteral("mn_ivar"), true);
+    settings.setattribs(f.join(QLatin1Char(':')), 0);
+    EXPECT_EQ(peers.termFont, 10);
+    EXPECT_EQ(peers.descriptionFont, 20);
+    EXPECT_EQ(peers.where.graphInnerHeight, 1000);
+    // The switches themselves belong to the user: mode 0 does not take them.
+    f[28] = QStringLiteral("0");
+    settings.setattribs(f.join(QLatin1Char(':')), 0);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_gri")));
+}
+
+TEST(IniFileTest, KeepsEverythingItDoesNotWrite)
+{
+    const QString text =
+        QStringLiteral("; Kommentar\r\n[Andere]\r\nA=1\r\n\r\n[lorimund]\r\nZ=vorne\r\nattribs = alt\r\n"
+                       "LArt=1:\r\n\r\n[Letzte]\r\nB=2\r\n");
+    IniFile ini(text);
+    EXPECT_EQ(ini.text(), text);
+    bool present = false;
+    EXPECT_EQ(ini.value(QStringLiteral("Lorimund"), QStringLiteral("Attribs"), &present), QStringLiteral("alt"));
+    EXPECT_TRUE(present);
+    ini.value(QStringLiteral("Lorimund"), QStringLiteral("Coltab"), &present);
+    EXPECT_FALSE(present);
+    ini.setValue(QStringLiteral("Lorimund"), QStringLiteral("Attribs"), QStringLiteral("neu"));
+    ini.setValue(QStringLiteral("Lorimund"), QStringLiteral("Coltab"), QStringLiteral("255:"));
+    ini.setValue(QStringLiteral("Neu"), QStringLiteral("K"), QStringLiteral("v"));
+    EXPECT_EQ(ini.text(),
+              QStringLiteral("; Kommentar\r\n[Andere]\r\nA=1\r\n\r\n[lorimund]\r\nZ=vorne\r\nAttribs=neu\r\n"
+                             "LArt=1:\r\nColtab=255:\r\n\r\n[Letzte]\r\nB=2\r\n[Neu]\r\nK=v\r\n"));
+    EXPECT_EQ(IniFile(QString(600, QLatin1Char('x')).prepend(QStringLiteral("[Lorimund]\nAttribs=")))
+                  .value(QStringLiteral("Lorimund"), QStringLiteral("Attribs"))
+                  .size(),
+              499);
+}
+
+TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
+{
+    {
+        QFile f(settings.iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Fremd]\r\nX=1\r\n[Lorimund]\r\nEigen=ja\r\n");
+    }
+    model.colourTable[1] = 65280;
+    model.slotLineWidth[2] = 3;
+    model.fn[3].lineStyle = 4;
+    model.xAxisName = QStringLiteral("α");
+    EXPECT_EQ(settings.saveini(), QString());
+    QFile f(settings.iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF[Fremd]\r\nX=1\r\n[Lorimund]\r\nEigen=ja\r\nAttribs=α:y:"));
+    EXPECT_TRUE(first.contains("\r\nLDicke=0:0:3:0:0:0:0:0:0:0:0:0:0:\r\nLArt=0:0:0:4:0:0:0:0:0:0:0:0:0:\r\n"));
+
+    PlotModel saved = model;
+    model = PlotModel();
+    settings.readini();
+    EXPECT_EQ(model.colourTable[1], 65280u);
+    EXPECT_EQ(model.slotLineWidth[2], 3);
+    EXPECT_EQ(model.fn[3].lineStyle, 4);
+    EXPECT_EQ(model.xAxisName, QStringLiteral("α"));
+    EXPECT_EQ(peers.pens.back(), 3);
+    EXPECT_EQ(settings.saveini(), QString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
+}
+
+TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)
+{
+    const std::uint32_t before = model.colourTable[2];
+    settings.applyIni(QStringLiteral("[Lorimund]\r\nColtab=255:65280\r\nLDicke=2.6:70000:\r\n"));
+    EXPECT_EQ(model.colourTable[0], 255u);
+    EXPECT_EQ(model.colourTable[1], 65280u);
+    EXPECT_EQ(model.colourTable[2], before);
+    EXPECT_EQ(model.slotLineWidth[0], 3);
+    EXPECT_EQ(model.slotLineWidth[1], std::int16_t(70000 - 65536));
+    // No Attribs key: the newest fields take their defaults.
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_viewnumby")));
+
+    // A colour beyond 32 bits stops the reading before the attribute string.
+    model = PlotModel();
+    peers.pens.clear();
+    settings.applyIni(QStringLiteral("[Lorimund]\r\nAttribs=z:w\r\nColtab=1:99999999999:3\r\nLArt=5:\r\n"));
+    EXPECT_EQ(model.colourTable[0], 1u);
+    EXPECT_NE(model.colourTable[2], 3u);
+    EXPECT_EQ(model.fn[0].lineStyle, 0);
+    EXPECT_EQ(model.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(peers.pens, std::vector<int>({2}));
+}
+
+TEST_F(SettingsTest, SetcolKeepsTheColourAsDefault)
+{
+    settings.setcol(3, 123);
+    settings.setcol(14, 456);
+    EXPECT_EQ(model.colourTable[3], 123u);
+    EXPECT_EQ(model.defaultColours[3], 123u);
+    EXPECT_EQ(model.colourTable[14], 456u);
+    EXPECT_EQ(peers.colours, std::vector<int>({3, 14}));
+}
