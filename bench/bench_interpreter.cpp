@@ -84,7 +84,7 @@ BENCHMARK_DEFINE_F(InterpretFixture, InterpretAll12Rows35Params)(benchmark::Stat
     app->interpretAll();
     int used = 0;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
-        used += app->model().paramHandle[slot] > -1;
+        used += app->model().params[slot].inUse();
     if (used != 35)
         state.SkipWithError("the rows do not use 35 parameters");
     for (auto _ : state)

@@ -66,8 +66,8 @@ struct Scene {
                                         : nullptr)
     {
         PlotModel &m = f.model;
-        m.paramHandle[26] = a = f.ev.evDefineVariable("a");
-        m.paramHandle[27] = f.ev.evDefineVariable("b");
+        m.params[26].paramHandle = a = f.ev.evDefineVariable("a");
+        m.params[27].paramHandle = f.ev.evDefineVariable("b");
         f.ev.evSetVariable(a, 1);
         m.familyParam = 26;
         const char *plain[] = {"sin(_x)*3",      "_x^3/50-_x",   "sqrt(abs(_x))*2",     "exp(-_x^2/8)*5",
@@ -77,20 +77,20 @@ struct Scene {
             f.function(row++, QString::fromLatin1(t));
         for (const char *t : {"a*_x^2/10+b", "a*sin(_x)+b"}) {
             f.function(row, QString::fromLatin1(t));
-            m.fn[std::size_t(row)].usesFamilyParam = true;
-            m.fn[std::size_t(row)].familyAllowed = true;
+            m.fn[std::size_t(row)].def.usesFamilyParam = true;
+            m.fn[std::size_t(row)].def.familyAllowed = true;
             ++row;
         }
         for (const char *t : {"(cos(_x))", "(_x/4)"}) {
             f.function(row, QStringLiteral("integral") + QString::fromLatin1(t));
-            m.intTerm[std::size_t(row)] = QString::fromLatin1(t);
+            m.fn[std::size_t(row)].def.intTerm = QString::fromLatin1(t);
             ++row;
         }
         f.curve(row, QStringLiteral("5*cos(3*_x)"), QStringLiteral("4*sin(2*_x)"));
         m.tMin = 0;
         m.tMax = 2 * M_PI;
         for (auto &r : m.fn)
-            r.nodeCount = 999;
+            r.sampling.nodeCount = 999;
         f.graph->rescale();
         f.graph->refresh();
     }
@@ -153,18 +153,18 @@ void integralAlone(benchmark::State &state, const char *integrand, double lowerL
 {
     GraphFixture f(1000, 800, std::make_unique<NullCanvas>());
     PlotModel &m = f.model;
-    m.paramHandle[26] = f.ev.evDefineVariable("a");
-    f.ev.evSetVariable(m.paramHandle[26], 1);
-    m.paramValue[26] = 1;
+    m.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(m.params[26].paramHandle, 1);
+    m.params[26].paramValue = 1;
     f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
-    m.intTerm[0] = QLatin1String(integrand);
-    m.paramValue[0] = lowerLimit;
+    m.fn[0].def.intTerm = QLatin1String(integrand);
+    m.params[0].paramValue = lowerLimit;
     if (family) {
         m.familyParam = 26;
-        m.familyCount = 10;
-        m.familyStep = 0.1;
-        m.fn[0].usesFamilyParam = true;
-        m.fn[0].familyAllowed = true;
+        m.settings.familyCount = 10;
+        m.settings.familyStep = 0.1;
+        m.fn[0].def.usesFamilyParam = true;
+        m.fn[0].def.familyAllowed = true;
     }
     f.view(x0, x1, -10, 10);
     f.graph->refresh();

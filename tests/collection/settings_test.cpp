@@ -90,30 +90,30 @@ TEST_F(SettingsTest, EveryFieldReadsBack)
                                         "-7:-1:4000:5000:100:200:5:0,5:3:0:4:-1");
     EXPECT_TRUE(settings.setattribs(text, 1));
     const PlotModel &m = model;
-    EXPECT_EQ(m.xAxisName, QStringLiteral("Zeit"));
-    EXPECT_EQ(m.yAxisName, QStringLiteral("Weg"));
-    EXPECT_EQ(m.nameFontSize, 20);
-    EXPECT_EQ(m.numberFontSize, 9);
+    EXPECT_EQ(m.settings.xAxisName, QStringLiteral("Zeit"));
+    EXPECT_EQ(m.settings.yAxisName, QStringLiteral("Weg"));
+    EXPECT_EQ(m.settings.nameFontSize, 20);
+    EXPECT_EQ(m.settings.numberFontSize, 9);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axname")));
-    EXPECT_EQ(m.gridBrightness, 100);
+    EXPECT_EQ(m.settings.gridBrightness, 100);
     EXPECT_EQ(m.colourTable[13], rgb(100, 100, 100));
-    EXPECT_DOUBLE_EQ(m.gridStartX, 0.25);
-    EXPECT_DOUBLE_EQ(m.gridStartY, -1);
-    EXPECT_DOUBLE_EQ(m.gridStepX, 2.5);
-    EXPECT_DOUBLE_EQ(m.gridStepY, 0.125);
-    EXPECT_EQ(m.minLinesX, 3);
-    EXPECT_EQ(m.minLinesY, 4);
-    EXPECT_EQ(m.maxLinesX, 30);
-    EXPECT_EQ(m.maxLinesY, 40);
-    EXPECT_EQ(m.xDecimals, 1);
-    EXPECT_EQ(m.yDecimals, 3);
+    EXPECT_DOUBLE_EQ(m.settings.gridStartX, 0.25);
+    EXPECT_DOUBLE_EQ(m.settings.gridStartY, -1);
+    EXPECT_DOUBLE_EQ(m.settings.gridStepX, 2.5);
+    EXPECT_DOUBLE_EQ(m.settings.gridStepY, 0.125);
+    EXPECT_EQ(m.settings.minLinesX, 3);
+    EXPECT_EQ(m.settings.minLinesY, 4);
+    EXPECT_EQ(m.settings.maxLinesX, 30);
+    EXPECT_EQ(m.settings.maxLinesY, 40);
+    EXPECT_EQ(m.settings.xDecimals, 1);
+    EXPECT_EQ(m.settings.yDecimals, 3);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpline")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumb")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axevis")));
     // Fields 19 and 20 are never applied.
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_asyvis")));
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_puvis")));
-    EXPECT_EQ(m.angleMode, 2.0f);
+    EXPECT_EQ(m.settings.angleMode, 2.0f);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_deg")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_rad")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_grad")));
@@ -129,12 +129,12 @@ TEST_F(SettingsTest, EveryFieldReadsBack)
     EXPECT_EQ(peers.where.graphInnerWidth, 5000);
     EXPECT_EQ(peers.where.graphLeft, 100);
     EXPECT_EQ(peers.where.termLeft, 200);
-    EXPECT_EQ(m.familyCount, 5);
-    EXPECT_DOUBLE_EQ(m.familyStep, 0.5);
-    EXPECT_EQ(m.axisWidth, 3);
+    EXPECT_EQ(m.settings.familyCount, 5);
+    EXPECT_DOUBLE_EQ(m.settings.familyStep, 0.5);
+    EXPECT_EQ(m.settings.axisWidth, 3);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumby")));
-    EXPECT_EQ(m.extraLines, 4);
-    EXPECT_EQ(m.extraLinesDerived, 5);
+    EXPECT_EQ(m.settings.extraLines, 4);
+    EXPECT_EQ(m.settings.extraLinesDerived, 5);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_helpdopp")));
     EXPECT_EQ(peers.applied, 1);
     EXPECT_EQ(peers.pens, std::vector<int>({2}));
@@ -150,12 +150,12 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
 {
     menu.setChecked(QStringLiteral("mn_viewnumby"), false);
     menu.setChecked(QStringLiteral("mn_helpdopp"), true);
-    model.extraLines = 5;
+    model.settings.extraLines = 5;
     // 36 fields: the three newest take their defaults.
     QStringList fields = kDefaults.split(QLatin1Char(':')).mid(0, 36);
     settings.setattribs(fields.join(QLatin1Char(':')), 0);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_viewnumby")));
-    EXPECT_EQ(model.extraLines, 1);
+    EXPECT_EQ(model.settings.extraLines, 1);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpdopp")));
 
     struct Case {
@@ -165,19 +165,19 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
         double expected;
     };
     const Case cases[] = {
-        {2, "abc", [](const PlotModel &m) { return m.nameFontSize; }, 16},
-        {2, "99999", [](const PlotModel &m) { return m.nameFontSize; }, 16},
-        {2, "17,5", [](const PlotModel &m) { return m.nameFontSize; }, 18},
-        {6, "abc", [](const PlotModel &m) { return m.gridStartX; }, 0},
-        {6, "1,5abc", [](const PlotModel &m) { return m.gridStartX; }, 1.5},
-        {8, "0.25", [](const PlotModel &m) { return m.gridStepX; }, 0.25},
-        {10, "7,5", [](const PlotModel &m) { return m.minLinesX; }, 8},
-        {10, "1e9", [](const PlotModel &m) { return m.minLinesX; }, 10},
-        {21, "9", [](const PlotModel &m) { return m.angleMode; }, 1},
+        {2, "abc", [](const PlotModel &m) { return m.settings.nameFontSize; }, 16},
+        {2, "99999", [](const PlotModel &m) { return m.settings.nameFontSize; }, 16},
+        {2, "17,5", [](const PlotModel &m) { return m.settings.nameFontSize; }, 18},
+        {6, "abc", [](const PlotModel &m) { return m.settings.gridStartX; }, 0},
+        {6, "1,5abc", [](const PlotModel &m) { return m.settings.gridStartX; }, 1.5},
+        {8, "0.25", [](const PlotModel &m) { return m.settings.gridStepX; }, 0.25},
+        {10, "7,5", [](const PlotModel &m) { return m.settings.minLinesX; }, 8},
+        {10, "1e9", [](const PlotModel &m) { return m.settings.minLinesX; }, 10},
+        {21, "9", [](const PlotModel &m) { return m.settings.angleMode; }, 1},
         {27, "", [](const PlotModel &m) { return m.pointRadius; }, 4},
-        {33, "viele", [](const PlotModel &m) { return m.familyCount; }, 10},
-        {34, "inf", [](const PlotModel &m) { return m.familyStep; }, 1},
-        {37, "x", [](const PlotModel &m) { return m.extraLines; }, 1},
+        {33, "viele", [](const PlotModel &m) { return m.settings.familyCount; }, 10},
+        {34, "inf", [](const PlotModel &m) { return m.settings.familyStep; }, 1},
+        {37, "x", [](const PlotModel &m) { return m.settings.extraLines; }, 1},
     };
     for (const Case &c : cases) {
         PlotModel fresh;
@@ -191,17 +191,17 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
     for (const QString &junk : {QString(), QStringLiteral("\x01\x02:::::::::::::::::::::::::::::::::::::::::::::::")}) {
         model = PlotModel();
         settings.setattribs(junk, 1);
-        EXPECT_EQ(model.nameFontSize, 16);
-        EXPECT_DOUBLE_EQ(model.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
+        EXPECT_EQ(model.settings.nameFontSize, 16);
+        EXPECT_DOUBLE_EQ(model.settings.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
     }
 }
 
 TEST_F(SettingsTest, AxisNamesAreReadAsTheyCome)
 {
     settings.setattribs(QStringLiteral("a,b:c:y:16"), 1);
-    EXPECT_EQ(model.xAxisName, QStringLiteral("a.b"));
-    EXPECT_EQ(model.yAxisName, QStringLiteral("c"));
-    EXPECT_EQ(model.nameFontSize, 16); // "y" is no number
+    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("a.b"));
+    EXPECT_EQ(model.settings.yAxisName, QStringLiteral("c"));
+    EXPECT_EQ(model.settings.nameFontSize, 16); // "y" is no number
 }
 
 TEST_F(SettingsTest, EntryStringsMoveWindowsOnlyWhenTheUserAllowsIt)
@@ -259,8 +259,8 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
     }
     model.colourTable[1] = 65280;
     model.slotLineWidth[2] = 3;
-    model.fn[3].lineStyle = 4;
-    model.xAxisName = QStringLiteral("α");
+    model.fn[3].appearance.lineStyle = 4;
+    model.settings.xAxisName = QStringLiteral("α");
     EXPECT_EQ(settings.saveini(), QString());
     QFile f(settings.iniPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -274,8 +274,8 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
     settings.readini();
     EXPECT_EQ(model.colourTable[1], 65280u);
     EXPECT_EQ(model.slotLineWidth[2], 3);
-    EXPECT_EQ(model.fn[3].lineStyle, 4);
-    EXPECT_EQ(model.xAxisName, QStringLiteral("α"));
+    EXPECT_EQ(model.fn[3].appearance.lineStyle, 4);
+    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("α"));
     EXPECT_EQ(peers.pens.back(), 3);
     EXPECT_EQ(settings.saveini(), QString());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -300,8 +300,8 @@ TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)
     settings.applyIni(QStringLiteral("[Lorimund]\r\nAttribs=z:w\r\nColtab=1:99999999999:3\r\nLArt=5:\r\n"));
     EXPECT_EQ(model.colourTable[0], 1u);
     EXPECT_NE(model.colourTable[2], 3u);
-    EXPECT_EQ(model.fn[0].lineStyle, 0);
-    EXPECT_EQ(model.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(model.fn[0].appearance.lineStyle, 0);
+    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("x"));
     EXPECT_EQ(peers.pens, std::vector<int>({2}));
 }
 

@@ -177,12 +177,12 @@ TEST_F(EvaluatorSetupTest, PendingErrorsBecomeTheirTexts)
 TEST_F(EvaluatorSetupTest, AngleModeFollowsTheModelAndSurvivesTheReset)
 {
     setAngleMode(ev, model, 2);
-    EXPECT_EQ(model.angleMode, 2);
+    EXPECT_EQ(model.settings.angleMode, 2);
     resetEvaluatorState(ev, model);
     EXPECT_EQ(eval("sin(90)"), 1);
     EXPECT_EQ(eval("pi"), 180); // computed in the mode of the moment
     setAngleMode(ev, model, 1);
-    EXPECT_EQ(model.angleMode, 1);
+    EXPECT_EQ(model.settings.angleMode, 1);
     EXPECT_NEAR(eval("sin(pi/2)"), std::sin(90.0), 1e-12);
 }
 

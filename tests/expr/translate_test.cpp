@@ -30,17 +30,17 @@ protected:
     {
         model.rowCount = 2;
         model.lastRow = 1;
-        model.fn[0].name = QStringLiteral("f");
-        model.fn[0].variable = QStringLiteral("x");
+        model.fn[0].def.name = QStringLiteral("f");
+        model.fn[0].def.variable = QStringLiteral("x");
     }
 
     // The row's term as the user typed it, through the variable marker of the
     // definition check and the translation of the row.
     QString translateTyped(const QString &typed, int row = 1)
     {
-        model.fn[row].evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+        model.fn[row].def.evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
         lastError = translateRow(model, ev, row);
-        return model.fTerm[row];
+        return model.fn[row].def.fTerm;
     }
 
     PlotModel model;

@@ -195,8 +195,8 @@ TEST(Background, GridLoopsEndOnViewsFarFromZero)
     };
     GraphFixture f;
     for (const Case &c : cases) {
-        f.model.gridStartX = f.model.gridStartY = c.start;
-        f.model.gridStepX = f.model.gridStepY = c.step;
+        f.model.settings.gridStartX = f.model.settings.gridStartY = c.start;
+        f.model.settings.gridStepX = f.model.settings.gridStepY = c.step;
         f.view(c.from, c.to, c.from, c.to);
         f.draw();
         EXPECT_LE(gridLines(f, true).size(), 403u) << c.from << " " << c.start << " " << c.step;

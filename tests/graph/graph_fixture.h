@@ -62,8 +62,8 @@ struct GraphFixture {
     // A plain function row in evaluator form (variable _x).
     void function(int row, const QString &term)
     {
-        model.fn[std::size_t(row)].name = QStringLiteral("f%1").arg(row);
-        model.fTerm[std::size_t(row)] = term;
+        model.fn[std::size_t(row)].def.name = QStringLiteral("f%1").arg(row);
+        model.fn[std::size_t(row)].def.fTerm = term;
         model.lastRow = std::int16_t(std::max<int>(model.lastRow, row));
     }
     // A curve whose x-part is row and whose y-part is row + 1.
@@ -71,8 +71,8 @@ struct GraphFixture {
     {
         function(row, x);
         function(row + 1, y);
-        model.fn[std::size_t(row)].curvePartner = std::int16_t(row + 1);
-        model.fn[std::size_t(row + 1)].curvePartner = -1;
+        model.fn[std::size_t(row)].def.makeXPartOf(row + 1);
+        model.fn[std::size_t(row + 1)].def.makeYPart();
     }
     void view(double x0, double x1, double y0, double y1)
     {

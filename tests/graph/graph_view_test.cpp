@@ -98,13 +98,13 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     const int b = m.findParam(QStringLiteral("b"));
     ASSERT_GE(a, kFirstFamilySlot);
     ASSERT_GE(b, kFirstFamilySlot);
-    EXPECT_EQ(m.fn[2].curvePartner, 3);
+    EXPECT_EQ(m.fn[2].def.curvePartner, 3);
     // a as the family parameter, f allowed as a family function.
     m.familyParam = std::int16_t(a);
-    m.familyCount = 3;
-    m.fn[0].familyAllowed = true;
+    m.settings.familyCount = 3;
+    m.fn[0].def.familyAllowed = true;
     p.rows(rows);
-    ASSERT_TRUE(m.fn[0].usesFamilyParam);
+    ASSERT_TRUE(m.fn[0].def.usesFamilyParam);
     p.app->paraWindow(a).setpar(0.5);
     p.app->paraWindow(b).setpar(-3);
     p.app->redraw();
@@ -118,7 +118,7 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     EXPECT_TRUE(p.shows(0, 2, 255, 0, 0)) << "the curve at t = pi/2";
     const double F = 0.5 * 8 / 3 - 3 * 2; // F(2) for a = 0.5, b = -3
     EXPECT_TRUE(p.shows(2, F, 0, 160, 0)) << "the integral function";
-    EXPECT_EQ(m.paramValue[std::size_t(a)], 0.5) << "the family loop restores the parameter";
+    EXPECT_EQ(m.params[std::size_t(a)].paramValue, 0.5) << "the family loop restores the parameter";
 
     if (const QByteArray shot = qgetenv("LORIMUND_SCREENSHOT"); !shot.isEmpty())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shot));
@@ -168,7 +168,7 @@ TEST(GraphView, ResizingSamplesOncePerPixelColumnWhenNotKept)
     auto *sub = qobject_cast<QMdiSubWindow *>(view->parentWidget());
     sub->resize(sub->width() + 37, sub->height());
     QApplication::processEvents();
-    EXPECT_EQ(p.app->model().fn[0].nodeCount, view->picture()->width());
+    EXPECT_EQ(p.app->model().fn[0].sampling.nodeCount, view->picture()->width());
     EXPECT_EQ(view->canvas()->pixelWidth(), view->picture()->width());
     EXPECT_EQ(view->canvas()->image().width(), int(view->picture()->width() * view->devicePixelRatioF()));
 }

@@ -47,8 +47,8 @@ TEST(Pens, AxisWidthAndFonts)
 {
     GraphFixture f;
     for (int axis : {2, 3}) {
-        f.model.axisWidth = std::int16_t(axis);
-        f.model.numberFontSize = 12;
+        f.model.settings.axisWidth = std::int16_t(axis);
+        f.model.settings.numberFontSize = 12;
         f.graph->makepens(2);
         EXPECT_EQ(f.graph->drawObject(kGridPen).pen.width, axis - 1);
         EXPECT_EQ(f.graph->drawObject(kGridPen).pen.colour, f.model.colourTable[13]);
@@ -79,18 +79,18 @@ TEST(Resize, LayoutAndOneSamplePerPixelColumnWhenNotKept)
     EXPECT_DOUBLE_EQ(f.graph->HScroll1.top, f.graph->picHeight + 30);
     EXPECT_DOUBLE_EQ(f.graph->Label1.top, f.graph->HScroll1.top + 255 + 30);
 
-    f.model.fn[2].term = QStringLiteral("fill(x)");
+    f.model.fn[2].def.term = QStringLiteral("fill(x)");
     f.resize(300, 200);
-    EXPECT_EQ(f.model.fn[0].nodeCount, 499) << "kept by default";
-    EXPECT_EQ(f.model.fn[2].nodeCount, 1200) << "four samples per pixel column";
+    EXPECT_EQ(f.model.fn[0].sampling.nodeCount, 499) << "kept by default";
+    EXPECT_EQ(f.model.fn[2].sampling.nodeCount, 1200) << "four samples per pixel column";
 
     f.model.keepNodeCount = false;
     f.resize(320, 200);
-    EXPECT_EQ(f.model.fn[0].nodeCount, 320);
-    EXPECT_EQ(f.model.fn[12].nodeCount, 320);
-    EXPECT_EQ(f.model.paramValue[kFirstNodeSlot + 5], 321);
-    EXPECT_EQ(f.model.fn[2].nodeCount, 1280);
-    EXPECT_DOUBLE_EQ(f.model.nodeStep[0], 20.0 / 320);
+    EXPECT_EQ(f.model.fn[0].sampling.nodeCount, 320);
+    EXPECT_EQ(f.model.fn[12].sampling.nodeCount, 320);
+    EXPECT_EQ(f.model.params[kFirstNodeSlot + 5].paramValue, 321);
+    EXPECT_EQ(f.model.fn[2].sampling.nodeCount, 1280);
+    EXPECT_DOUBLE_EQ(f.model.fn[0].sampling.nodeStep, 20.0 / 320);
     EXPECT_EQ(f.model.busy, 0);
 }
 

@@ -49,7 +49,7 @@ protected:
         for (int i = 0; i < kRowCount; ++i) {
             editor.fnam[i] = i < rows.size() ? rows[i] : QString();
             if (i >= rows.size())
-                m.fn[i].name.clear();
+                m.fn[i].def.name.clear();
         }
         m.rowCount = std::int16_t(rows.size());
         m.lastRow = std::int16_t(rows.size() - 1);
@@ -66,7 +66,7 @@ protected:
     }
 
     std::string status() { return s(app.termEditor().Label9); }
-    bool slotUsed(int slot) const { return m.paramHandle[slot] > -1; }
+    bool slotUsed(int slot) const { return m.params[slot].inUse(); }
 
     QTemporaryDir folder;
     lorimund::testing::ScriptedHost host;
@@ -92,18 +92,18 @@ TEST_F(Interpret, NewParametersTakeTheFirstFamilySlots)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(app.termEditor().Label9Colour, termform::kButtonFace);
     EXPECT_EQ(m.busy, 0);
-    EXPECT_EQ(s(m.fTerm[0]), "a*_x+b");
+    EXPECT_EQ(s(m.fn[0].def.fTerm), "a*_x+b");
     const struct {
         int slot;
         const char *name;
     } expected[] = {{26, "a"}, {27, "b"}};
     for (const auto &e : expected) {
         EXPECT_TRUE(slotUsed(e.slot)) << e.name;
-        EXPECT_EQ(s(m.paramName[e.slot]), e.name);
+        EXPECT_EQ(s(m.params[e.slot].paramName), e.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(e.name)), e.slot);
-        EXPECT_EQ(m.paramValue[e.slot], 1.0);
-        EXPECT_EQ(m.paramMin[e.slot], -10.0);
-        EXPECT_EQ(m.paramMax[e.slot], 10.0);
+        EXPECT_EQ(m.params[e.slot].paramValue, 1.0);
+        EXPECT_EQ(m.params[e.slot].paramMin, -10.0);
+        EXPECT_EQ(m.params[e.slot].paramMax, 10.0);
         EXPECT_EQ(s(app.paraWindow(e.slot).window.caption), std::string("Parameter: ") + e.name);
         EXPECT_EQ(app.paraWindow(e.slot).Text3.BackColor, 0xC0FFFFu);
     }
@@ -121,23 +121,23 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     app.paraWindow(27).show();
 
     ASSERT_TRUE(run({"f(x) = a*x"}));
-    EXPECT_EQ(s(m.paramName[26]), "a");
-    EXPECT_EQ(m.paramValue[26], 3.0);
-    EXPECT_EQ(m.paramMin[26], -5.0);
-    EXPECT_EQ(m.paramMax[26], 5.0);
+    EXPECT_EQ(s(m.params[26].paramName), "a");
+    EXPECT_EQ(m.params[26].paramValue, 3.0);
+    EXPECT_EQ(m.params[26].paramMin, -5.0);
+    EXPECT_EQ(m.params[26].paramMax, 5.0);
     EXPECT_EQ(value("f(2)"), 6.0) << "the evaluator sees the kept value";
     EXPECT_TRUE(a.window.visible);
     EXPECT_EQ(s(a.window.caption), "Parameter: a");
     EXPECT_EQ(a.HScroll1.Value, 800);
     EXPECT_FALSE(slotUsed(27));
-    EXPECT_EQ(s(m.paramName[27]), "");
+    EXPECT_EQ(s(m.params[27].paramName), "");
     EXPECT_FALSE(app.paraWindow(27).window.visible);
     EXPECT_EQ(m.findParam(QStringLiteral("b")), -1);
 
     ASSERT_TRUE(run({"f(x) = a*x + c"}));
-    EXPECT_EQ(s(m.paramName[27]), "c");
-    EXPECT_EQ(m.paramValue[27], 1.0);
-    EXPECT_EQ(m.paramValue[26], 3.0);
+    EXPECT_EQ(s(m.params[27].paramName), "c");
+    EXPECT_EQ(m.params[27].paramValue, 1.0);
+    EXPECT_EQ(m.params[26].paramValue, 3.0);
 }
 
 TEST_F(Interpret, SpecialParameterNames)
@@ -149,9 +149,9 @@ TEST_F(Interpret, SpecialParameterNames)
     const int d = m.findParam(QStringLiteral("dichte"));
     ASSERT_GE(d, 26);
     EXPECT_FALSE(app.paraWindow(d).state() & para::WholeNumbers);
-    EXPECT_EQ(m.paramValue[d], 1.0);
-    EXPECT_EQ(m.paramMin[d], 1.0);
-    EXPECT_EQ(m.paramMax[d], 1001.0);
+    EXPECT_EQ(m.params[d].paramValue, 1.0);
+    EXPECT_EQ(m.params[d].paramMin, 1.0);
+    EXPECT_EQ(m.params[d].paramMax, 1001.0);
     EXPECT_EQ(s(app.paraWindow(d).window.caption), "dichte");
     EXPECT_EQ(app.paraWindow(d).Text3.BackColor, 0xFFC0C0u);
 }
@@ -168,7 +168,7 @@ TEST_F(Interpret, NamesAreFoldedToLowerCaseLikeTheEvaluatorDoes)
         for (int slot = 26; slot <= 60; ++slot)
             used += slotUsed(slot);
         EXPECT_EQ(used, 1) << term;
-        EXPECT_EQ(m.paramName[26], m.paramName[26].toLower()) << term;
+        EXPECT_EQ(m.params[26].paramName, m.params[26].paramName.toLower()) << term;
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(Interpret, EveryLetterOfANameFoldsLikeTheEvaluators)
     const QString row = QStringLiteral("f(x) = 2*") + name;
     ASSERT_TRUE(run({row.toUtf8().constData()}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(m.paramName[26], name.toLower());
+    EXPECT_EQ(m.params[26].paramName, name.toLower());
     EXPECT_FALSE(slotUsed(27));
     EXPECT_EQ(value("f(0)"), 2.0);
 }
@@ -265,12 +265,12 @@ TEST_F(Interpret, FunctionsAreDefinedAfterTheFunctionsTheyCall)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("g(3)"), 10.0);
     EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(s(m.fn[0].calledTerms), "+_x^2");
+    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+_x^2");
 
     run({"f(x) = g(x)", "g(x) = f(x)"});
     EXPECT_EQ(status(), "Nicht definierte Funktion: g; Nicht definierte Funktion: f; ");
-    EXPECT_EQ(s(m.fTerm[0]), "");
-    EXPECT_EQ(s(m.fTerm[1]), "");
+    EXPECT_EQ(s(m.fn[0].def.fTerm), "");
+    EXPECT_EQ(s(m.fn[1].def.fTerm), "");
     value("f(1)");
     EXPECT_NE(lastError, 0);
 }
@@ -279,10 +279,10 @@ TEST_F(Interpret, CallsOfUpperCaseNamesAreNoted)
 {
     ASSERT_TRUE(run({"Gä(x) = a*x", "h(x) = gÄ(x) + 1"}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(s(m.fn[1].calledTerms), "+a*_x");
+    EXPECT_EQ(s(m.fn[1].def.calledTerms), "+a*_x");
     m.familyParam = 26;
     app.interpreter().markFamilyRows();
-    EXPECT_TRUE(m.fn[1].usesFamilyParam);
+    EXPECT_TRUE(m.fn[1].def.usesFamilyParam);
 }
 
 TEST_F(Interpret, ChainsInAnyOrderAreDefined)
@@ -290,7 +290,7 @@ TEST_F(Interpret, ChainsInAnyOrderAreDefined)
     ASSERT_TRUE(run({"h(x) = g(x)*2", "g(x) = f(x) + a", "f(x) = x - 1"}));
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("h(4)"), 8.0);
-    EXPECT_EQ(s(m.fn[0].calledTerms), "+f(_x)+a");
+    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+f(_x)+a");
 }
 
 TEST_F(Interpret, IntegralFunctionsAreRecognised)
@@ -308,11 +308,11 @@ TEST_F(Interpret, IntegralFunctionsAreRecognised)
     for (const auto &c : cases) {
         const QString row = QStringLiteral("g(x) = ") + QString::fromUtf8(c.term);
         ASSERT_TRUE(run({"f(x) = x", row.toUtf8().constData()}));
-        EXPECT_EQ(s(m.intTerm[1]), c.integrand) << c.term;
+        EXPECT_EQ(s(m.fn[1].def.intTerm), c.integrand) << c.term;
         EXPECT_EQ(slotUsed(1), *c.integrand != 0) << c.term;
         // The translated term keeps the upper-case call.
         if (QString::fromUtf8(c.term).startsWith(QLatin1Char('F'))) {
-            EXPECT_TRUE(m.fTerm[1].startsWith(QLatin1Char('F'))) << c.term;
+            EXPECT_TRUE(m.fn[1].def.fTerm.startsWith(QLatin1Char('F'))) << c.term;
         }
     }
 }
@@ -321,15 +321,15 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
 {
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
     EXPECT_FALSE(slotUsed(0));
-    EXPECT_EQ(s(m.paramName[0]), "");
+    EXPECT_EQ(s(m.params[0].paramName), "");
     EXPECT_TRUE(slotUsed(1));
-    EXPECT_EQ(s(m.paramName[1]), "ug");
+    EXPECT_EQ(s(m.params[1].paramName), "ug");
     EXPECT_EQ(m.findParam(QStringLiteral("ug")), 1);
     EXPECT_EQ(s(app.paraWindow(1).window.caption), "ug = untere Grenze für Integralfunktion in g");
     EXPECT_TRUE(app.paraWindow(1).state() & para::IntegralWindow);
     EXPECT_EQ(app.paraWindow(1).wer(), 1);
     EXPECT_EQ(app.paraWindow(1).Text3.BackColor, 0x80C0FFu);
-    EXPECT_EQ(app.paraWindow(1).BackColor, m.colourTable[m.fn[1].colourSlot]);
+    EXPECT_EQ(app.paraWindow(1).BackColor, m.colourTable[m.fn[1].appearance.colourSlot]);
 
     const struct {
         int slot;
@@ -338,13 +338,13 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
     } nodes[] = {{13, "anzf", "Stützstellenanzahl für f"}, {14, "anzg", "Stützstellenanzahl für g"}};
     for (const auto &n : nodes) {
         EXPECT_TRUE(slotUsed(n.slot)) << n.name;
-        EXPECT_EQ(s(m.paramName[n.slot]), n.name);
+        EXPECT_EQ(s(m.params[n.slot].paramName), n.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(n.name)), n.slot);
         EXPECT_EQ(s(app.paraWindow(n.slot).window.caption), n.caption);
         EXPECT_TRUE(app.paraWindow(n.slot).state() & para::NodeCountWindow);
-        EXPECT_EQ(m.paramValue[n.slot], 500.0);
-        EXPECT_EQ(m.paramMin[n.slot], 2.0);
-        EXPECT_EQ(m.paramMax[n.slot], 1002.0);
+        EXPECT_EQ(m.params[n.slot].paramValue, 500.0);
+        EXPECT_EQ(m.params[n.slot].paramMin, 2.0);
+        EXPECT_EQ(m.params[n.slot].paramMax, 1002.0);
         EXPECT_EQ(app.paraWindow(n.slot).Text3.BackColor, 0xC0FFC0u);
     }
     // A free row leaves both of its slots free.
@@ -362,7 +362,7 @@ TEST_F(Interpret, AuxiliaryWindowsWriteBackIntoTheirRow)
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
     // The lower limit is clamped into the x-range -10..10.
     app.paraWindow(1).setpar(-20);
-    EXPECT_EQ(m.fn[1].integralFrom, -10.0);
+    EXPECT_EQ(m.fn[1].def.integralFrom, -10.0);
     EXPECT_EQ(app.paraWindow(1).HScroll1.Value, 0);
     EXPECT_EQ(value("ug"), -10.0);
     // Sample counts stay within 2..20000.
@@ -372,13 +372,13 @@ TEST_F(Interpret, AuxiliaryWindowsWriteBackIntoTheirRow)
     } counts[] = {{1, 1}, {30000, 19999}, {2.7, 1}, {-40, 39}};
     for (const auto &c : counts) {
         app.paraWindow(13).setpar(c.typed);
-        EXPECT_EQ(m.fn[0].nodeCount, c.nodeCount) << c.typed;
+        EXPECT_EQ(m.fn[0].sampling.nodeCount, c.nodeCount) << c.typed;
         EXPECT_EQ(value("anzf"), c.nodeCount + 1.0) << c.typed;
     }
     // The next run starts the windows from what they wrote back.
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
-    EXPECT_EQ(m.paramValue[13], 40.0);
-    EXPECT_EQ(m.paramValue[1], -10.0);
+    EXPECT_EQ(m.params[13].paramValue, 40.0);
+    EXPECT_EQ(m.params[1].paramValue, -10.0);
 }
 
 TEST_F(Interpret, LowerLimitWindowsFollowTheIntegralRecognitionSwitch)
@@ -400,15 +400,15 @@ TEST_F(Interpret, SliderDrivesTheEvaluatorAfterInterpretation)
     m.familyParam = 26; // usesParam re-defines a's variable on the next run
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
     EXPECT_EQ(m.familyParam, 26);
-    EXPECT_TRUE(m.fn[0].usesFamilyParam);
-    EXPECT_TRUE(m.fn[1].usesFamilyParam) << "g calls f";
+    EXPECT_TRUE(m.fn[0].def.usesFamilyParam);
+    EXPECT_TRUE(m.fn[1].def.usesFamilyParam) << "g calls f";
 
     const Evaluator::Handle parsed = ev.evParse("g(2)");
     ASSERT_GT(parsed, 0);
     para &a = app.paraWindow(26);
     a.HScroll1.Value = 750;
     a.changepar();
-    EXPECT_EQ(m.paramValue[26], 5.0);
+    EXPECT_EQ(m.params[26].paramValue, 5.0);
     EXPECT_EQ(value("f(2)"), 10.0);
     EXPECT_EQ(ev.evEvaluate(parsed), 11.0);
     ev.evReleaseExpr(1);
@@ -418,14 +418,14 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
 {
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = b", "h(x) = f(x) + 1"}));
     Interpreter &interp = app.interpreter();
-    EXPECT_TRUE(interp.usesParam(m.fTerm[0], 26));
-    EXPECT_FALSE(interp.usesParam(m.fTerm[1], 26));
-    EXPECT_FALSE(interp.usesParam(m.fTerm[0], 40)) << "a free slot";
+    EXPECT_TRUE(interp.usesParam(m.fn[0].def.fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.fn[1].def.fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.fn[0].def.fTerm, 40)) << "a free slot";
     m.familyParam = 27;
     interp.markFamilyRows();
-    EXPECT_FALSE(m.fn[0].usesFamilyParam);
-    EXPECT_TRUE(m.fn[1].usesFamilyParam);
-    EXPECT_FALSE(m.fn[2].usesFamilyParam);
+    EXPECT_FALSE(m.fn[0].def.usesFamilyParam);
+    EXPECT_TRUE(m.fn[1].def.usesFamilyParam);
+    EXPECT_FALSE(m.fn[2].def.usesFamilyParam);
     // usesParam left b's variable working with its value.
     app.paraWindow(27).setpar(4);
     EXPECT_EQ(value("g(0)"), 4.0);
@@ -433,13 +433,13 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
     // The family parameter disappears from the formulas: no family is drawn.
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_EQ(m.familyParam, -1);
-    EXPECT_FALSE(m.fn[0].usesFamilyParam);
+    EXPECT_FALSE(m.fn[0].def.usesFamilyParam);
 
     // The node-count slot of a row that went away is free, whatever name it kept.
     app.paraWindow(14).show();
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_FALSE(slotUsed(14));
-    EXPECT_EQ(s(m.paramName[14]), "anzg");
+    EXPECT_EQ(s(m.params[14].paramName), "anzg");
     EXPECT_FALSE(app.paraWindow(14).window.visible);
     EXPECT_FALSE(interp.usesParam(QStringLiteral("anzg"), 14));
     EXPECT_FALSE(slotUsed(14));
@@ -453,7 +453,7 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
     value("f(1)");
     EXPECT_EQ(lastError, 11) << "f is gone";
     EXPECT_FALSE(slotUsed(13 + 1));
-    EXPECT_EQ(s(m.fTerm[1]), "");
+    EXPECT_EQ(s(m.fn[1].def.fTerm), "");
 
     // No rows at all: nothing is defined and every slot is free.
     ASSERT_TRUE(run(QStringList()));
@@ -468,9 +468,9 @@ TEST_F(Interpret, StripePatternSamplesFourTimesPerPixel)
 {
     app.graph().picWidth = 400.0 * m.twipsPerPixelX;
     ASSERT_TRUE(run({"f(x) = fill*x", "g(x) = x"}));
-    EXPECT_EQ(m.fn[0].nodeCount, 1600);
-    EXPECT_EQ(m.paramValue[13], 1601.0);
-    EXPECT_EQ(m.fn[1].nodeCount, 499);
+    EXPECT_EQ(m.fn[0].sampling.nodeCount, 1600);
+    EXPECT_EQ(m.params[13].paramValue, 1601.0);
+    EXPECT_EQ(m.fn[1].sampling.nodeCount, 499);
 }
 
 TEST_F(Interpret, IntervalFormulasAreParsedWithTheirParameters)

@@ -12,38 +12,38 @@ TEST(PlotModel, StartValuesOfRowsAndSlots)
     m.resetFunctionTable();
     for (int i = 0; i < kRowCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(m.fn[i].curvePartner, -2);
-        EXPECT_TRUE(m.fn[i].visible);
-        EXPECT_EQ(m.fn[i].colourSlot, i);
-        EXPECT_EQ(m.fn[i].nodeCount, 499);
-        EXPECT_EQ(m.fn[i].intervalText, QStringLiteral("-oo; +oo"));
+        EXPECT_EQ(m.fn[i].def.curvePartner, -2);
+        EXPECT_TRUE(m.fn[i].appearance.visible);
+        EXPECT_EQ(m.fn[i].appearance.colourSlot, i);
+        EXPECT_EQ(m.fn[i].sampling.nodeCount, 499);
+        EXPECT_EQ(m.fn[i].sampling.intervalText, QStringLiteral("-oo; +oo"));
     }
     for (int s = 0; s < kSlotCount; ++s)
-        EXPECT_EQ(m.paramHandle[s], -1) << s;
+        EXPECT_EQ(m.params[s].paramHandle, -1) << s;
     EXPECT_EQ(m.fn.size(), 13u);
-    EXPECT_EQ(m.paramHandle.size(), 61u);
+    EXPECT_EQ(m.params.size(), 61u);
     EXPECT_EQ(m.paramIndex, QStringLiteral(":"));
 }
 
 TEST(PlotModel, ResetFunctionTableClearsEditedRows)
 {
     PlotModel m;
-    m.fn[3].name = QStringLiteral("h");
-    m.fn[3].term = QStringLiteral("x^2");
-    m.fn[3].curvePartner = 4;
-    m.fn[3].colourSlot = 7;
-    m.fn[3].visible = false;
-    m.fn[3].familyAllowed = true;
-    m.fTerm[3] = QStringLiteral("_x^2");
+    m.fn[3].def.name = QStringLiteral("h");
+    m.fn[3].def.term = QStringLiteral("x^2");
+    m.fn[3].def.curvePartner = 4;
+    m.fn[3].appearance.colourSlot = 7;
+    m.fn[3].appearance.visible = false;
+    m.fn[3].def.familyAllowed = true;
+    m.fn[3].def.fTerm = QStringLiteral("_x^2");
     m.slotLineWidth[3] = 5;
     m.resetFunctionTable();
-    EXPECT_TRUE(m.fn[3].name.isEmpty());
-    EXPECT_TRUE(m.fn[3].term.isEmpty());
-    EXPECT_TRUE(m.fTerm[3].isEmpty());
-    EXPECT_EQ(m.fn[3].curvePartner, -2);
-    EXPECT_EQ(m.fn[3].colourSlot, 3);
-    EXPECT_TRUE(m.fn[3].visible);
-    EXPECT_FALSE(m.fn[3].familyAllowed);
+    EXPECT_TRUE(m.fn[3].def.name.isEmpty());
+    EXPECT_TRUE(m.fn[3].def.term.isEmpty());
+    EXPECT_TRUE(m.fn[3].def.fTerm.isEmpty());
+    EXPECT_EQ(m.fn[3].def.curvePartner, -2);
+    EXPECT_EQ(m.fn[3].appearance.colourSlot, 3);
+    EXPECT_TRUE(m.fn[3].appearance.visible);
+    EXPECT_FALSE(m.fn[3].def.familyAllowed);
     EXPECT_EQ(m.slotLineWidth[3], 0);
 }
 

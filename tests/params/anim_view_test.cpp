@@ -97,8 +97,8 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     });
     QTest::mouseClick(image, Qt::LeftButton);
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(app->model().paramTimerStep[26], 0.1);
-    EXPECT_EQ(app->model().paramTimerMode[26], 1);
+    EXPECT_EQ(app->model().params[26].paramTimerStep, 0.1);
+    EXPECT_EQ(app->model().params[26].paramTimerMode, 1);
     EXPECT_TRUE(app->model().runningTimers.isEmpty());
 
     const QImage before = graphImage();

@@ -79,8 +79,8 @@ protected:
     void setTimer(int slot, double value, double step, int mode)
     {
         app.paraWindow(slot).setpar(value);
-        app.model().paramTimerStep[slot] = step;
-        app.model().paramTimerMode[slot] = mode;
+        app.model().params[slot].paramTimerStep = step;
+        app.model().params[slot].paramTimerMode = mode;
     }
 
     QString timerCaption() { return app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->caption; }
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedrawsOncePerTick)
 {
-    ASSERT_EQ(app.model().paramName[26], QStringLiteral("a"));
+    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
     setTimer(26, 0, 3, kTimerLoop);
     setTimer(27, 0, 3, kTimerReverse);
     setTimer(28, 10, -4, kTimerLoop);
@@ -120,7 +120,7 @@ TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedraw
     EXPECT_EQ(app.paraWindow(26).HScroll1.Value, 300);
     EXPECT_EQ(app.paraWindow(26).Text3.Text, QStringLiteral("3"));
     EXPECT_EQ(seen("f(1)"), 3 + 3 + 2);
-    EXPECT_EQ(app.model().paramTimerStep[27], -3); // reversal turned the step for good
+    EXPECT_EQ(app.model().params[27].paramTimerStep, -3); // reversal turned the step for good
     EXPECT_EQ(app.model().busy, 0);
 
     menuTimergo();
@@ -200,7 +200,7 @@ TEST_F(AnimationTest, InterpretationStopsEveryTimer)
     EXPECT_FALSE(app.paraWindow(26).Image1.BorderStyle);
     EXPECT_TRUE(app.paraWindow(26).Text3.Enabled);
     // Step and mode outlive the run, so the timers can be started again.
-    EXPECT_EQ(app.model().paramTimerStep[26], 0.5);
+    EXPECT_EQ(app.model().params[26].paramTimerStep, 0.5);
 }
 
 TEST_F(AnimationTest, RangeFormulasFollowOncePerTick)
@@ -263,8 +263,8 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
         {"0", 1, true, "", 0}, // no timer
     };
     for (const DialogCase &c : cases) {
-        app.model().paramTimerStep[26] = 0.25;
-        app.model().paramTimerMode[26] = kTimerLoop;
+        app.model().params[26].paramTimerStep = 0.25;
+        app.model().params[26].paramTimerMode = kTimerLoop;
         host.messages.clear();
         app.openTimerDialog(26, 0, 0);
         Dialog &d = app.timerDialog();
@@ -276,15 +276,15 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
         EXPECT_EQ(d.window.visible, !c.closes) << c.text;
         if (c.closes) {
             EXPECT_TRUE(host.messages.empty()) << c.text;
-            EXPECT_EQ(app.model().paramTimerStep[26], c.step) << c.text;
-            EXPECT_EQ(app.model().paramTimerMode[26], c.modeIndex) << c.text;
+            EXPECT_EQ(app.model().params[26].paramTimerStep, c.step) << c.text;
+            EXPECT_EQ(app.model().params[26].paramTimerMode, c.modeIndex) << c.text;
         } else {
             ASSERT_EQ(host.messages.size(), 1u) << c.text;
             EXPECT_EQ(host.messages[0].text, QString::fromUtf8(c.message));
             EXPECT_EQ(host.messages[0].title, QStringLiteral("Inakzeptable Schrittweite"));
             EXPECT_EQ(host.messages[0].icon, Host::Icon::Critical);
-            EXPECT_EQ(app.model().paramTimerStep[26], 0.25) << c.text; // nothing changed
-            EXPECT_EQ(app.model().paramTimerMode[26], kTimerLoop) << c.text;
+            EXPECT_EQ(app.model().params[26].paramTimerStep, 0.25) << c.text; // nothing changed
+            EXPECT_EQ(app.model().params[26].paramTimerMode, kTimerLoop) << c.text;
             d.CancelButton_Click();
         }
         EXPECT_TRUE(app.model().runningTimers.isEmpty()) << "the dialog never starts a timer";
@@ -293,8 +293,8 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
 
 TEST_F(TimerDialogTest, ShowsTheSlotsSettingsAndCancelChangesNothing)
 {
-    app.model().paramTimerStep[27] = -0.5;
-    app.model().paramTimerMode[27] = kTimerReverse;
+    app.model().params[27].paramTimerStep = -0.5;
+    app.model().params[27].paramTimerMode = kTimerReverse;
     app.openTimerDialog(27, 0, 0);
     Dialog &d = app.timerDialog();
     EXPECT_EQ(d.window.caption, QStringLiteral("Timer für b"));
@@ -306,8 +306,8 @@ TEST_F(TimerDialogTest, ShowsTheSlotsSettingsAndCancelChangesNothing)
     d.Text1_Change(QStringLiteral("3"));
     d.Combo1_Click(0);
     d.CancelButton_Click();
-    EXPECT_EQ(app.model().paramTimerStep[27], -0.5);
-    EXPECT_EQ(app.model().paramTimerMode[27], kTimerReverse);
+    EXPECT_EQ(app.model().params[27].paramTimerStep, -0.5);
+    EXPECT_EQ(app.model().params[27].paramTimerMode, kTimerReverse);
     EXPECT_FALSE(d.window.visible);
 }
 

@@ -35,8 +35,8 @@ protected:
     para &family(const QString &name, int slot, double min = -10, double max = 10, int flags = 0)
     {
         PlotModel &m = app.model();
-        m.paramName[slot] = name;
-        m.paramHandle[slot] = app.evaluator().evDefineVariable(name.toStdString());
+        m.params[slot].paramName = name;
+        m.params[slot].paramHandle = app.evaluator().evDefineVariable(name.toStdString());
         m.addParamIndex(name, slot);
         para &w = app.paraWindow(slot);
         w.init({.state = flags,
@@ -54,10 +54,10 @@ protected:
     para &nodeCount(int row)
     {
         PlotModel &m = app.model();
-        m.fn[row].name = QStringLiteral("f");
+        m.fn[row].def.name = QStringLiteral("f");
         const int slot = kFirstNodeSlot + row;
-        m.paramName[slot] = QStringLiteral("anzf");
-        m.paramHandle[slot] = app.evaluator().evDefineVariable("anzf");
+        m.params[slot].paramName = QStringLiteral("anzf");
+        m.params[slot].paramHandle = app.evaluator().evDefineVariable("anzf");
         para &w = app.paraWindow(slot);
         w.init({.state = para::NodeCountWindow,
                 .wer = row,
@@ -73,15 +73,15 @@ protected:
     para &integral(int row)
     {
         PlotModel &m = app.model();
-        m.fn[row].name = QStringLiteral("g");
-        m.paramName[row] = QStringLiteral("ug");
-        m.paramHandle[row] = app.evaluator().evDefineVariable("ug");
+        m.fn[row].def.name = QStringLiteral("g");
+        m.params[row].paramName = QStringLiteral("ug");
+        m.params[row].paramHandle = app.evaluator().evDefineVariable("ug");
         para &w = app.paraWindow(row);
         w.init({.state = para::IntegralWindow,
                 .wer = row,
-                .value = m.fn[row].integralFrom,
+                .value = m.fn[row].def.integralFrom,
                 .caption = QStringLiteral("ug = untere Grenze für Integralfunktion in g"),
-                .mk = m.fn[row].integralFlag,
+                .mk = m.fn[row].def.integralFlag,
                 .valueColour = 0x80C0FF});
         return w;
     }
@@ -137,8 +137,8 @@ TEST_F(ParaTest, InitWithoutArgumentsKeepsValueRangeAndCaption)
     a.setpar(3.5);
     a.init();
     EXPECT_EQ(a.wert(), 3.5);
-    EXPECT_EQ(app.model().paramMin[26], -5);
-    EXPECT_EQ(app.model().paramMax[26], 5);
+    EXPECT_EQ(app.model().params[26].paramMin, -5);
+    EXPECT_EQ(app.model().params[26].paramMax, 5);
     EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
     EXPECT_EQ(a.HScroll1.Value, 850);
 }
@@ -149,7 +149,7 @@ TEST_F(ParaTest, WertReachesTheEvaluatorAndNothingElse)
     const int position = a.HScroll1.Value;
     const QString shown = a.Text3.Text;
     a.setWert(7.25);
-    EXPECT_EQ(app.model().paramValue[26], 7.25);
+    EXPECT_EQ(app.model().params[26].paramValue, 7.25);
     EXPECT_EQ(seen("a*2"), 14.5);
     EXPECT_EQ(a.HScroll1.Value, position);
     EXPECT_EQ(a.Text3.Text, shown);
@@ -157,7 +157,7 @@ TEST_F(ParaTest, WertReachesTheEvaluatorAndNothingElse)
     // A free slot keeps the value in the model only.
     para &free = app.paraWindow(40);
     free.setWert(3);
-    EXPECT_EQ(app.model().paramValue[40], 3);
+    EXPECT_EQ(app.model().params[40].paramValue, 3);
 
     for (double bad : {kNaN, kInf, -kInf}) {
         a.setWert(bad);
@@ -239,8 +239,8 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
         anz.setpar(c.typed);
         EXPECT_EQ(anz.wert(), c.value);
         EXPECT_EQ(seen("anzf"), c.value);
-        EXPECT_EQ(app.model().fn[0].nodeCount, c.value - 1);
-        EXPECT_DOUBLE_EQ(app.model().nodeStep[0], 8 / (c.value - 1));
+        EXPECT_EQ(app.model().fn[0].sampling.nodeCount, c.value - 1);
+        EXPECT_DOUBLE_EQ(app.model().fn[0].sampling.nodeStep, 8 / (c.value - 1));
         EXPECT_EQ(anz.Text3.Text, QString::number(int(c.value)));
     }
 
@@ -256,11 +256,11 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
 TEST_F(ParaTest, NodeCountOfACurveRowLeavesItsStep)
 {
     para &anz = nodeCount(0);
-    app.model().fn[0].curvePartner = 1;
-    app.model().nodeStep[0] = 0.125;
+    app.model().fn[0].def.curvePartner = 1;
+    app.model().fn[0].sampling.nodeStep = 0.125;
     anz.setpar(101);
-    EXPECT_EQ(app.model().fn[0].nodeCount, 100);
-    EXPECT_EQ(app.model().nodeStep[0], 0.125);
+    EXPECT_EQ(app.model().fn[0].sampling.nodeCount, 100);
+    EXPECT_EQ(app.model().fn[0].sampling.nodeStep, 0.125);
 }
 
 TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
@@ -284,13 +284,13 @@ TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PlotModel &m = app.model();
-        m.fn[1].curvePartner = std::int16_t(c.curvePartner);
-        m.fn[1].tFrom = c.from;
-        m.fn[1].tTo = c.to;
+        m.fn[1].def.curvePartner = std::int16_t(c.curvePartner);
+        m.fn[1].sampling.tFrom = c.from;
+        m.fn[1].sampling.tTo = c.to;
         para &u = integral(1);
         u.setpar(c.typed);
         EXPECT_EQ(u.wert(), c.value);
-        EXPECT_EQ(m.fn[1].integralFrom, c.value);
+        EXPECT_EQ(m.fn[1].def.integralFrom, c.value);
         EXPECT_EQ(seen("ug"), c.value);
         EXPECT_EQ(u.HScroll1.Value, c.position);
     }
@@ -300,12 +300,12 @@ TEST_F(ParaTest, IntegralWindowTakesItsBoundsFromTheRowAndLocksThem)
 {
     app.model().xMin = -4;
     app.model().xMax = 6;
-    app.model().fn[1].integralFlag = 1;
+    app.model().fn[1].def.integralFlag = 1;
     para &u = integral(1);
     EXPECT_TRUE(u.Text1.Locked);
     EXPECT_TRUE(u.Text2.Locked);
-    EXPECT_EQ(app.model().paramMin[1], -4);
-    EXPECT_EQ(app.model().paramMax[1], 6);
+    EXPECT_EQ(app.model().params[1].paramMin, -4);
+    EXPECT_EQ(app.model().params[1].paramMax, 6);
     EXPECT_EQ(u.Text1.Text, QStringLiteral("-4"));
     EXPECT_EQ(u.mk(), 1);
 
@@ -313,17 +313,17 @@ TEST_F(ParaTest, IntegralWindowTakesItsBoundsFromTheRowAndLocksThem)
     u.Text1_Change(QStringLiteral("-100"));
     EXPECT_TRUE(u.Text1_KeyPress(13));
     u.Text1_LostFocus();
-    EXPECT_EQ(app.model().paramMin[1], -4);
+    EXPECT_EQ(app.model().params[1].paramMin, -4);
     EXPECT_TRUE(host.messages.empty());
 
     // The coupling mode of the lower-limit window is the row's integralFlag.
     u.setMk(2);
-    EXPECT_EQ(app.model().fn[1].integralFlag, 2);
+    EXPECT_EQ(app.model().fn[1].def.integralFlag, 2);
     para &a = family(QStringLiteral("a"), 26);
-    app.model().fn[0].integralFlag = -1;
+    app.model().fn[0].def.integralFlag = -1;
     a.setWer(0);
     a.setMk(0);
-    EXPECT_EQ(app.model().fn[0].integralFlag, -1);
+    EXPECT_EQ(app.model().fn[0].def.integralFlag, -1);
 }
 
 TEST_F(ParaTest, TypedValueIsAFormula)
@@ -410,8 +410,8 @@ TEST_F(ParaTest, TypedBounds)
         a.Text1_Change(QString::fromUtf8(c.lo));
         a.Text2_Change(QString::fromUtf8(c.hi));
         EXPECT_TRUE(a.Text2_KeyPress(13));
-        EXPECT_DOUBLE_EQ(app.model().paramMin[26], c.min);
-        EXPECT_DOUBLE_EQ(app.model().paramMax[26], c.max);
+        EXPECT_DOUBLE_EQ(app.model().params[26].paramMin, c.min);
+        EXPECT_DOUBLE_EQ(app.model().params[26].paramMax, c.max);
         EXPECT_EQ(a.HScroll1.Value, int(std::nearbyint((1 - c.min) * 1000 / (c.max - c.min))));
         if (*c.title) {
             ASSERT_EQ(host.messages.size(), 1u);
@@ -446,8 +446,8 @@ TEST_F(ParaTest, NodeCountBoundsMustStayWithinTheSampleLimits)
         anz.Text1_Change(QString::fromUtf8(c.lo));
         anz.Text2_Change(QString::fromUtf8(c.hi));
         anz.Text1_KeyPress(13);
-        EXPECT_EQ(app.model().paramMin[13], c.min);
-        EXPECT_EQ(app.model().paramMax[13], c.max);
+        EXPECT_EQ(app.model().params[13].paramMin, c.min);
+        EXPECT_EQ(app.model().params[13].paramMax, c.max);
         if (c.refused) {
             ASSERT_EQ(host.messages.size(), 1u);
             EXPECT_EQ(host.messages[0].title, QStringLiteral("Fehlerhafte Eingabe"));
@@ -483,11 +483,11 @@ TEST_F(ParaTest, LeavingAnUneditedBoundBoxKeepsTheExactBound)
     ASSERT_EQ(a.Text1.Text, QStringLiteral("0,33"));
     a.Text1_LostFocus();
     a.Text2_LostFocus();
-    EXPECT_EQ(app.model().paramMin[26], 1.0 / 3);
+    EXPECT_EQ(app.model().params[26].paramMin, 1.0 / 3);
     a.Text2_Change(QStringLiteral("8"));
     a.Text2_LostFocus();
-    EXPECT_EQ(app.model().paramMax[26], 8);
-    EXPECT_DOUBLE_EQ(app.model().paramMin[26], 0.33); // what the box showed is what was taken
+    EXPECT_EQ(app.model().params[26].paramMax, 8);
+    EXPECT_DOUBLE_EQ(app.model().params[26].paramMin, 0.33); // what the box showed is what was taken
 }
 
 TEST_F(ParaTest, BoundsThatAreNoFiniteNumbersAreRefusedBySetparb)
@@ -495,8 +495,8 @@ TEST_F(ParaTest, BoundsThatAreNoFiniteNumbersAreRefusedBySetparb)
     para &a = family(QStringLiteral("a"), 26, -5, 5);
     a.setparb(kNaN, 3);
     a.setparb(0, kInf);
-    EXPECT_EQ(app.model().paramMin[26], -5);
-    EXPECT_EQ(app.model().paramMax[26], 5);
+    EXPECT_EQ(app.model().params[26].paramMin, -5);
+    EXPECT_EQ(app.model().params[26].paramMax, 5);
     EXPECT_EQ(a.Text1.Text, QStringLiteral("-5"));
 }
 
@@ -574,7 +574,7 @@ TEST_F(ParaTest, CommandButtonHidesTheWindowAndKeepsTheSlot)
     a.show();
     a.Command1_Click();
     EXPECT_FALSE(a.window.visible);
-    EXPECT_GE(app.model().paramHandle[26], 0);
+    EXPECT_GE(app.model().params[26].paramHandle, 0);
 }
 
 // The application's operations on the set of windows.
@@ -681,7 +681,7 @@ TEST_F(InterpretedParaTest, FunctionsFollowTheSliderAcrossInterpretations)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b")}));
     para &a = app.paraWindow(26);
-    ASSERT_EQ(app.model().paramName[26], QStringLiteral("a"));
+    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
     EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
     a.HScroll1_Change(750);
     settle();
@@ -706,8 +706,8 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b+f(x)"), QStringLiteral("h(x)=3"),
                            QStringLiteral("k(x)=x")}));
-    ASSERT_EQ(app.model().paramName[26], QStringLiteral("a"));
-    ASSERT_EQ(app.model().paramName[27], QStringLiteral("b"));
+    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().params[27].paramName, QStringLiteral("b"));
     const auto shown = [this] {
         std::vector<int> out;
         for (int slot = 0; slot < kSlotCount; ++slot)
@@ -727,11 +727,11 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
     EXPECT_EQ(shown(), std::vector<int>{26});
     // A parameter that only bounds the row's display interval counts too, also
     // written with a decimal comma.
-    app.model().fn[3].lowerBound = QStringLiteral("-b*0,5");
+    app.model().fn[3].sampling.lowerBound = QStringLiteral("-b*0,5");
     app.showRowParams(3, true);
     EXPECT_EQ(shown(), std::vector<int>{27});
-    app.model().fn[3].lowerBound.clear();
-    app.model().fn[3].upperBound = QStringLiteral("a");
+    app.model().fn[3].sampling.lowerBound.clear();
+    app.model().fn[3].sampling.upperBound = QStringLiteral("a");
     app.showRowParams(3, true);
     EXPECT_EQ(shown(), std::vector<int>{26});
 

@@ -195,7 +195,7 @@ TEST_F(ParaViewTest, TypedBoundsAndTheirMessage)
     lo->selectAll();
     QTest::keyClicks(lo, QStringLiteral("0"));
     QTest::keyClick(lo, Qt::Key_Return);
-    EXPECT_EQ(app->model().paramMin[26], 0);
+    EXPECT_EQ(app->model().params[26].paramMin, 0);
     EXPECT_EQ(control<QScrollBar>(26, "HScroll1")->value(), 100);
 
     hi->selectAll();
@@ -204,7 +204,7 @@ TEST_F(ParaViewTest, TypedBoundsAndTheirMessage)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Ungültige Parametergrenzen von a:"));
     EXPECT_EQ(hi->text(), QStringLiteral("10"));
-    EXPECT_EQ(app->model().paramMax[26], 10);
+    EXPECT_EQ(app->model().params[26].paramMax, 10);
 }
 
 TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
@@ -217,9 +217,9 @@ TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
     lo->setFocus(Qt::MouseFocusReason);
     lo->selectAll();
     QTest::keyClicks(lo, QStringLiteral("-2"));
-    EXPECT_EQ(app->model().paramMin[26], -10); // typing alone changes nothing
+    EXPECT_EQ(app->model().params[26].paramMin, -10); // typing alone changes nothing
     slider->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(app->model().paramMin[26], -2);
+    EXPECT_EQ(app->model().params[26].paramMin, -2);
     EXPECT_EQ(slider->value(), 250);
 
     // Keys on the focused slider step it: right and page up towards the upper bound.
@@ -257,7 +257,7 @@ TEST_F(ParaViewTest, XHidesTheWindowAndResizingKeepsItsHeight)
     QTest::mouseClick(control<QPushButton>(26, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(a->isHidden());
     EXPECT_FALSE(app->paraWindow(26).window.visible);
-    EXPECT_GE(app->model().paramHandle[26], 0);
+    EXPECT_GE(app->model().params[26].paramHandle, 0);
     showAll();
     EXPECT_TRUE(a->isVisible());
 }

@@ -127,8 +127,8 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
 {
     ImageGraph g;
     const int slot = 26;
-    g.model.paramHandle[slot] = g.ev.evDefineVariable("a");
-    g.ev.evSetVariable(g.model.paramHandle[slot], 1);
+    g.model.params[slot].paramHandle = g.ev.evDefineVariable("a");
+    g.ev.evSetVariable(g.model.params[slot].paramHandle, 1);
     g.function(0, QStringLiteral("a*_x"));
     g.draw();
     auto blue = [&](int x, int y) {
@@ -137,7 +137,7 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
     };
     EXPECT_TRUE(blue(300, 100)); // y = x at x = 5
     EXPECT_FALSE(blue(300, 300));
-    g.ev.evSetVariable(g.model.paramHandle[slot], -1);
+    g.ev.evSetVariable(g.model.params[slot].paramHandle, -1);
     g.graph->redraw();
     EXPECT_FALSE(blue(300, 100));
     EXPECT_TRUE(blue(300, 300));

@@ -68,10 +68,10 @@ TEST_F(AppStartup, DefaultsAfterStart)
     EXPECT_EQ(m.yMax, 10);
     EXPECT_EQ(m.tMin, 0);
     EXPECT_EQ(m.tMax, 10);
-    EXPECT_EQ(m.angleMode, 1);
-    EXPECT_EQ(m.familyCount, 10);
-    EXPECT_EQ(m.familyStep, 1.0);
-    EXPECT_EQ(m.epsilonText, QStringLiteral("1E-10"));
+    EXPECT_EQ(m.settings.angleMode, 1);
+    EXPECT_EQ(m.settings.familyCount, 10);
+    EXPECT_EQ(m.settings.familyStep, 1.0);
+    EXPECT_EQ(m.settings.epsilonText, QStringLiteral("1E-10"));
     EXPECT_EQ(m.xLabelFormat, QStringLiteral("0.##"));
     EXPECT_EQ(m.entryKeys.size(), 23);
     EXPECT_EQ(m.entryKeys.at(14), QStringLiteral("Attribs="));
@@ -79,13 +79,13 @@ TEST_F(AppStartup, DefaultsAfterStart)
     EXPECT_EQ(m.entryBuffer[0], QStringLiteral("__tmp__"));
     EXPECT_EQ(m.mouseMode, 4);
     for (int i = 0; i < kRowCount; ++i) {
-        EXPECT_EQ(m.fn[i].curvePartner, -2) << i;
-        EXPECT_TRUE(m.fn[i].visible) << i;
-        EXPECT_EQ(m.fn[i].colourSlot, i) << i;
-        EXPECT_EQ(m.fn[i].nodeCount, 499) << i;
+        EXPECT_EQ(m.fn[i].def.curvePartner, -2) << i;
+        EXPECT_TRUE(m.fn[i].appearance.visible) << i;
+        EXPECT_EQ(m.fn[i].appearance.colourSlot, i) << i;
+        EXPECT_EQ(m.fn[i].sampling.nodeCount, 499) << i;
     }
     for (int s = 0; s < kSlotCount; ++s)
-        EXPECT_EQ(m.paramHandle[s], -1) << s;
+        EXPECT_EQ(m.params[s].paramHandle, -1) << s;
     for (int i = 0; i < kRowCount; ++i)
         EXPECT_EQ(m.colourTable[i], m.defaultColours[i]);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
@@ -108,7 +108,7 @@ TEST_F(AppStartup, AngleModeChecksExactlyOneItemAndReachesTheEvaluator)
     } cases[] = {{2, "mn_deg", 1.0}, {3, "mn_grad", std::sin(90 * M_PI / 200)}, {1, "mn_rad", std::sin(90.0)}};
     for (const auto &c : cases) {
         w.winkelmas(c.mode);
-        EXPECT_EQ(app.model().angleMode, c.mode);
+        EXPECT_EQ(app.model().settings.angleMode, c.mode);
         int checked = 0;
         for (const char *name : {"mn_rad", "mn_deg", "mn_grad"})
             checked += w.menu.isChecked(QString::fromLatin1(name)) ? 1 : 0;
@@ -122,11 +122,11 @@ TEST_F(AppStartup, DefaultResetKeepsNodeCountsWhenAsked)
 {
     App app(host, folder.path());
     app.startup();
-    app.model().fn[2].nodeCount = 100;
+    app.model().fn[2].sampling.nodeCount = 100;
     app.setDefaults(1);
-    EXPECT_EQ(app.model().fn[2].nodeCount, 100);
+    EXPECT_EQ(app.model().fn[2].sampling.nodeCount, 100);
     app.setDefaults(0);
-    EXPECT_EQ(app.model().fn[2].nodeCount, 499);
+    EXPECT_EQ(app.model().fn[2].sampling.nodeCount, 499);
 }
 
 TEST_F(AppStartup, TwoApplicationsAreIndependent)
@@ -139,7 +139,7 @@ TEST_F(AppStartup, TwoApplicationsAreIndependent)
     a.model().xMin = -3;
     a.mainWindow().winkelmas(2);
     EXPECT_EQ(b.model().xMin, -10);
-    EXPECT_EQ(b.model().angleMode, 1);
+    EXPECT_EQ(b.model().settings.angleMode, 1);
     EXPECT_NEAR(b.evaluator().evEval("sin(90)"), std::sin(90.0), 1e-12);
 }
 
@@ -191,7 +191,7 @@ TEST_F(AppStartup, DefaultResetFromTheMenuRedrawsWithTheDefaults)
 
     app.mainWindow().menu.find(QStringLiteral("mn_optdef"))->action();
 
-    EXPECT_EQ(app.model().angleMode, 1);
+    EXPECT_EQ(app.model().settings.angleMode, 1);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
     EXPECT_EQ(app.model().colourTable[0], app.model().defaultColours[0]);
     EXPECT_FALSE(surface.ops.empty()) << "the graph was not redrawn";

@@ -157,8 +157,8 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
 {
     typeRows({QStringLiteral("f(x)=x^2")});
     FunctionRow &row = model().fn[0];
-    model().curNodeCount = row.nodeCount;
-    const double step = model().nodeStep[0];
+    model().curNodeCount = row.sampling.nodeCount;
+    const double step = model().fn[0].sampling.nodeStep;
     ASSERT_GT(step, 0);
     struct Case {
         const char *lower;
@@ -169,11 +169,11 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
         {"0", "", 0, 10}, {"5", "1", 1, 5}, {"-20", "20", -10, 10}, {"1/0", "2", -10, 2}, {"", "", -10, 10},
     };
     for (const Case &c : cases) {
-        row.lowerBound = QString::fromUtf8(c.lower);
-        row.upperBound = QString::fromUtf8(c.upper);
+        row.sampling.lowerBound = QString::fromUtf8(c.lower);
+        row.sampling.upperBound = QString::fromUtf8(c.upper);
         intervals().checkdef(0);
-        EXPECT_NEAR(model().nodeFrom[0] * step + model().xMin, c.first, 1e-9) << c.lower << ".." << c.upper;
-        EXPECT_NEAR(model().nodeTo[0] * step + model().xMin, c.last, 1e-9) << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().fn[0].sampling.nodeFrom * step + model().xMin, c.first, 1e-9) << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().fn[0].sampling.nodeTo * step + model().xMin, c.last, 1e-9) << c.lower << ".." << c.upper;
     }
     EXPECT_EQ(app->evaluator().evGetError(), 0);
     EXPECT_DOUBLE_EQ(model().nodePixels, 600.0 / model().curNodeCount);
@@ -183,23 +183,23 @@ TEST_F(IntervalWindow, CurveParameterIntervals)
 {
     typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
     FunctionRow &row = model().fn[0];
-    row.lowerBound = QStringLiteral("1");
-    row.upperBound = QStringLiteral("1/0");
+    row.sampling.lowerBound = QStringLiteral("1");
+    row.sampling.upperBound = QStringLiteral("1/0");
     intervals().checkdef2(0);
-    EXPECT_EQ(row.tFrom, 1);
-    EXPECT_EQ(row.tTo, model().tMax);
-    EXPECT_DOUBLE_EQ(model().nodeStep[0], (model().tMax - 1) / row.nodeCount);
+    EXPECT_EQ(row.sampling.tFrom, 1);
+    EXPECT_EQ(row.sampling.tTo, model().tMax);
+    EXPECT_DOUBLE_EQ(model().fn[0].sampling.nodeStep, (model().tMax - 1) / row.sampling.nodeCount);
 }
 
 TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=F(x)")});
-    ASSERT_FALSE(model().intTerm[1].isEmpty());
-    model().fn[1].integralFrom = -8;
+    ASSERT_FALSE(model().fn[1].def.intTerm.isEmpty());
+    model().fn[1].def.integralFrom = -8;
     takeOver(0, QStringLiteral("0"), QStringLiteral("5"));
-    EXPECT_EQ(model().fn[1].integralFrom, 0);
-    EXPECT_EQ(model().paramMin[1], 0);
-    EXPECT_EQ(model().paramMax[1], 5);
+    EXPECT_EQ(model().fn[1].def.integralFrom, 0);
+    EXPECT_EQ(model().params[1].paramMin, 0);
+    EXPECT_EQ(model().params[1].paramMax, 5);
     EXPECT_EQ(app->paraWindow(1).wert(), 0);
     EXPECT_EQ(model().busy, 0);
 }

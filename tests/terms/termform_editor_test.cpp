@@ -24,22 +24,22 @@ TEST_F(TermsFixture, RowsWithoutNameTakeTheNamePool)
     editor().fnam_Change(1, QStringLiteral("x+1"));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x^2"), QStringLiteral("g(x) = x+1")}));
-    EXPECT_EQ(model().fn[1].name, QStringLiteral("g"));
+    EXPECT_EQ(model().fn[1].def.name, QStringLiteral("g"));
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
 }
 
 TEST_F(TermsFixture, DeletedRowsColourGoesToTheNextAddedRow)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x"), QStringLiteral("h(x)=3*x")});
-    ASSERT_EQ(model().fn[1].colourSlot, 1);
+    ASSERT_EQ(model().fn[1].appearance.colourSlot, 1);
     editor().fnam_KeyUp(1, Qt::Key_Delete, kShift);
     ASSERT_EQ(model().rowCount, 2);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x"), QStringLiteral("h(x) = 3*x")}));
-    EXPECT_EQ(model().fn[1].colourSlot, 2); // h kept its colour
+    EXPECT_EQ(model().fn[1].appearance.colourSlot, 2); // h kept its colour
 
     editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
     ASSERT_EQ(model().rowCount, 3);
-    EXPECT_EQ(model().fn[2].colourSlot, 1);
+    EXPECT_EQ(model().fn[2].appearance.colourSlot, 1);
     EXPECT_EQ(editor().fcolBackColor[2], model().colourTable[1]);
     EXPECT_TRUE(editor().fnam[2].isEmpty());
 }
@@ -53,8 +53,8 @@ TEST_F(TermsFixture, CtrlInsertPutsAnEmptyRowBeforeTheRow)
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
                            QString(), QStringLiteral("i(x) = 4"), QStringLiteral("j(x) = 5")}));
-    EXPECT_EQ(model().fn[4].name, QStringLiteral("i"));
-    EXPECT_TRUE(model().fn[3].name.isEmpty());
+    EXPECT_EQ(model().fn[4].def.name, QStringLiteral("i"));
+    EXPECT_TRUE(model().fn[3].def.name.isEmpty());
     EXPECT_TRUE(editor().rowShown[5]);
     EXPECT_FALSE(editor().rowShown[6]);
 }
@@ -96,7 +96,7 @@ TEST_F(TermsFixture, EscRestoresTheTextTheRowHadOnFocus)
         editor().fnam_Change(1, QString::fromUtf8(edit));
     editor().fnam_KeyUp(1, Qt::Key_Escape, 0);
     EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = x"));
-    EXPECT_EQ(model().fn[1].term, QStringLiteral("x"));
+    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x"));
 }
 
 TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
@@ -106,10 +106,10 @@ TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
     editor().fnam_Change(0, QStringLiteral("f(x)=x^3"));
     // Back to the same row (from a dialog or another window): nothing is applied.
     editor().fnam_GotFocus(0);
-    EXPECT_EQ(model().fn[0].term, QStringLiteral("x^2"));
+    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("x^2"));
     // Into another row: the edit of row 0 is applied.
     editor().fnam_GotFocus(1);
-    EXPECT_EQ(model().fn[0].term, QStringLiteral("x^3"));
+    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("x^3"));
     EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^3"));
 
     // While busy nothing applies either.
@@ -117,7 +117,7 @@ TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
     model().busy = 1;
     editor().fnam_GotFocus(0);
     model().busy = 0;
-    EXPECT_EQ(model().fn[1].term, QStringLiteral("x"));
+    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x"));
 }
 
 namespace {
@@ -188,14 +188,14 @@ TEST_F(TermsFixture, AFailedRowKeepsWhatWasTyped)
 TEST_F(TermsFixture, IntervalsViewTextsOfCurves)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
-    ASSERT_EQ(model().fn[1].curvePartner, 2);
+    ASSERT_EQ(model().fn[1].def.curvePartner, 2);
     editor().setstate(1);
     editor().fnam_Change(1, QStringLiteral("] 0 ; 6 ["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["), QString()}));
-    EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("0"));
-    EXPECT_EQ(model().fn[1].upperBound, QStringLiteral("6"));
+    EXPECT_EQ(model().fn[1].sampling.lowerBound, QStringLiteral("0"));
+    EXPECT_EQ(model().fn[1].sampling.upperBound, QStringLiteral("6"));
     EXPECT_EQ(editor().window.caption, QStringLiteral("Darstellungsintervalle"));
     EXPECT_EQ(editor().btbackCaption, QStringLiteral("Terme"));
 }
@@ -219,14 +219,14 @@ TEST_F(TermsFixture, ReadsTypedIntervals)
     typeRows({QStringLiteral("f(x)=x")});
     for (const Case &c : cases) {
         editor().setstate(0);
-        model().fn[0].lowerBound = QStringLiteral("1");
-        model().fn[0].upperBound = QStringLiteral("2");
-        model().fn[0].intervalText = termform::intervalTextOf(model().fn[0]);
+        model().fn[0].sampling.lowerBound = QStringLiteral("1");
+        model().fn[0].sampling.upperBound = QStringLiteral("2");
+        model().fn[0].sampling.intervalText = termform::intervalTextOf(model().fn[0]);
         editor().setstate(1);
         editor().fnam_Change(0, QString::fromUtf8(c.typed));
         editor().fnam_KeyUp(0, Qt::Key_Return, 0);
-        EXPECT_EQ(model().fn[0].lowerBound, QString::fromUtf8(c.lower)) << c.typed;
-        EXPECT_EQ(model().fn[0].upperBound, QString::fromUtf8(c.upper)) << c.typed;
+        EXPECT_EQ(model().fn[0].sampling.lowerBound, QString::fromUtf8(c.lower)) << c.typed;
+        EXPECT_EQ(model().fn[0].sampling.upperBound, QString::fromUtf8(c.upper)) << c.typed;
         EXPECT_EQ(editor().fnam[0], QString::fromUtf8(c.shown)) << c.typed;
     }
     EXPECT_EQ(editor().Label9, QStringLiteral("Semikolon fehlt!"));
@@ -239,9 +239,9 @@ TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
     editor().fnam_Change(0, QStringLiteral("0 5"));
     editor().fnam_Change(1, QStringLiteral("]1;3["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
-    EXPECT_EQ(model().fn[1].lowerBound, QStringLiteral("1")); // still read
+    EXPECT_EQ(model().fn[1].sampling.lowerBound, QStringLiteral("1")); // still read
     EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));     // but not rewritten
-    EXPECT_EQ(model().fn[1].intervalText, QStringLiteral("-oo; +oo"));
+    EXPECT_EQ(model().fn[1].sampling.intervalText, QStringLiteral("-oo; +oo"));
 }
 
 TEST_F(TermsFixture, EntparaSubstitutesParameterValues)
@@ -256,7 +256,7 @@ TEST_F(TermsFixture, EntparaSubstitutesParameterValues)
     app->paraWindow(a).setWert(2.5);
     app->paraWindow(b).setWert(-1);
     app->paraWindow(ab).setWert(7);
-    EXPECT_EQ(editor().entpara(model().fn[0].term), QStringLiteral("2,5*x^2+(-1)+7"));
+    EXPECT_EQ(editor().entpara(model().fn[0].def.term), QStringLiteral("2,5*x^2+(-1)+7"));
 }
 
 TEST_F(TermsFixture, ColourChooserCancelChangesNothing)
@@ -290,7 +290,7 @@ TEST_F(TermsFixture, KeysForVisibilityViewAndPopup)
     EXPECT_EQ(model().currentRow, 0); // the y-part opens the menu of its x-part
 
     editor().fnam_KeyUp(0, Qt::Key_PageDown, kShift);
-    EXPECT_FALSE(model().fn[0].visible);
+    EXPECT_FALSE(model().fn[0].appearance.visible);
     EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
 
     editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
@@ -327,13 +327,13 @@ TEST_F(TermsFixture, PopchangeShowsTheRowItems)
     // The popup's row items act on the popup row.
     model().currentRow = 0;
     pop.find(QStringLiteral("mnp151(3)"))->action();
-    EXPECT_EQ(model().fn[0].lineWidth, 3);
+    EXPECT_EQ(model().fn[0].appearance.lineWidth, 3);
     pop.find(QStringLiteral("mpua1(4)"))->action();
-    EXPECT_EQ(model().fn[0].lineStyle, 4);
+    EXPECT_EQ(model().fn[0].appearance.lineStyle, 4);
     pop.find(QStringLiteral("mnp(24)"))->action();
-    EXPECT_TRUE(model().fn[0].familyAllowed);
+    EXPECT_TRUE(model().fn[0].def.familyAllowed);
     pop.find(QStringLiteral("mnp(11)"))->action();
-    EXPECT_FALSE(model().fn[0].visible);
+    EXPECT_FALSE(model().fn[0].appearance.visible);
     pop.find(QStringLiteral("mnp41(2)"))->action();
     EXPECT_EQ(editor().fontSize, 12);
     EXPECT_EQ(editor().rowHeight, 17 * 12 + 225);
@@ -344,8 +344,8 @@ TEST_F(TermsFixture, ClearAllEmptiesRowsAndRanges)
     typeRows({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=x")});
     intervals().setVon(0, QStringLiteral("-a"));
     app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
-    EXPECT_TRUE(model().fn[0].name.isEmpty());
-    EXPECT_TRUE(model().fn[1].term.isEmpty());
+    EXPECT_TRUE(model().fn[0].def.name.isEmpty());
+    EXPECT_TRUE(model().fn[1].def.term.isEmpty());
     EXPECT_TRUE(intervals().von[0].isEmpty());
     EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
@@ -379,25 +379,25 @@ TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)
     typeRows({QStringLiteral("f(x)=x")});
     editor().setstate(1);
     PlotModel &m = model();
-    m.fn[0].name = QStringLiteral("p");
-    m.fn[0].variable = QStringLiteral("t");
-    m.fn[0].term = QStringLiteral("t^2");
-    m.fn[0].lowerBound = QStringLiteral("1");
-    m.fn[0].visible = false;
-    m.fn[0].integralFrom = 50; // outside the x-range
-    m.fn[0].lineWidth = 3;
-    m.fn[1].name = QStringLiteral("q");
-    m.fn[1].variable = QStringLiteral("x");
-    m.fn[1].term = QStringLiteral("1");
-    m.fn[1].integralFrom = 2;
+    m.fn[0].def.name = QStringLiteral("p");
+    m.fn[0].def.variable = QStringLiteral("t");
+    m.fn[0].def.term = QStringLiteral("t^2");
+    m.fn[0].sampling.lowerBound = QStringLiteral("1");
+    m.fn[0].appearance.visible = false;
+    m.fn[0].def.integralFrom = 50; // outside the x-range
+    m.fn[0].appearance.lineWidth = 3;
+    m.fn[1].def.name = QStringLiteral("q");
+    m.fn[1].def.variable = QStringLiteral("x");
+    m.fn[1].def.term = QStringLiteral("1");
+    m.fn[1].def.integralFrom = 2;
     editor().init(2);
     EXPECT_EQ(editor().viewState, 0);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("p(t) = t^2"), QStringLiteral("q(x) = 1")}));
-    EXPECT_EQ(m.fn[0].intervalText, QStringLiteral("1 ; +oo"));
+    EXPECT_EQ(m.fn[0].sampling.intervalText, QStringLiteral("1 ; +oo"));
     EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
     EXPECT_EQ(editor().fnamBackColor[1], termform::kWindowColour);
-    EXPECT_EQ(m.fn[0].integralFrom, m.xMin);
-    EXPECT_EQ(m.fn[1].integralFrom, 2);
+    EXPECT_EQ(m.fn[0].def.integralFrom, m.xMin);
+    EXPECT_EQ(m.fn[1].def.integralFrom, 2);
     EXPECT_EQ(m.slotLineWidth[0], 3);
     EXPECT_TRUE(editor().rowShown[1]);
     EXPECT_FALSE(editor().rowShown[2]);

@@ -79,7 +79,7 @@ protected:
     {
         const QImage image = graphImage();
         const std::uint32_t c =
-            app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].colourSlot)];
+            app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].appearance.colourSlot)];
         const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
         // Strokes may be anti-aliased: count the pixels close to the colour.
         int n = 0;
@@ -212,7 +212,7 @@ TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
     slider->setValue(100); // a = -8
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(app->model().paramValue[std::size_t(slot)], -8);
+    EXPECT_DOUBLE_EQ(app->model().params[std::size_t(slot)].paramValue, -8);
     const QImage after = graphImage();
     EXPECT_NE(before, after);
     EXPECT_GT(pixelsOfRow(0), 0);
@@ -341,16 +341,16 @@ TEST_F(TermsOnScreen, KeyUpWithoutItsKeyDownDoesNothing)
     EXPECT_FALSE(menu->isVisible());
     QTest::keyRelease(row(1), Qt::Key_Escape);
     EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x"));
-    EXPECT_EQ(app->model().fn[1].name, QStringLiteral("g"));
+    EXPECT_EQ(app->model().fn[1].def.name, QStringLiteral("g"));
 
     // Enter that confirmed a message box: the row is not applied again.
     QTest::keyClicks(row(1), QStringLiteral("+1"));
     QTest::keyRelease(row(1), Qt::Key_Return);
     EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x+1"));
-    EXPECT_EQ(app->model().fn[1].term, QStringLiteral("2*x"));
+    EXPECT_EQ(app->model().fn[1].def.term, QStringLiteral("2*x"));
     // Its own Enter still applies.
     QTest::keyClick(row(1), Qt::Key_Return);
-    EXPECT_EQ(app->model().fn[1].term, QStringLiteral("2*x+1"));
+    EXPECT_EQ(app->model().fn[1].def.term, QStringLiteral("2*x+1"));
 }
 
 // Closed and shown again, the editor returns to the row typed in last, caret at the
@@ -469,7 +469,7 @@ TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
     menu->close();
     hide->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(app->model().fn[0].visible);
+    EXPECT_FALSE(app->model().fn[0].appearance.visible);
     EXPECT_EQ(row(0)->palette().color(QPalette::Base), QColor(192, 192, 192));
     EXPECT_EQ(pixelsOfRow(0), 0);
 }

@@ -106,18 +106,20 @@ QString Settings::getattribs() const
     const auto on = [this](const char *name) { return sw(menu_.isChecked(QLatin1String(name))); };
     const SettingsPeers::Placement p = peers_.placement();
     QStringList f;
-    f << m.xAxisName << m.yAxisName << QString::number(m.nameFontSize) << QString::number(m.numberFontSize)
-      << on("mn_axname") << QString::number(m.gridBrightness) << numberText(m.gridStartX) << numberText(m.gridStartY)
-      << numberText(m.gridStepX) << numberText(m.gridStepY) << QString::number(m.minLinesX)
-      << QString::number(m.minLinesY) << QString::number(m.maxLinesX) << QString::number(m.maxLinesY)
-      << QString::number(m.xDecimals) << QString::number(m.yDecimals) << on("mn_helpline") << on("mn_viewnumb")
-      << on("mn_axevis") << on("mn_asyvis") << on("mn_puvis") << floatText(m.angleMode)
-      << floatText(float(peers_.termFontSize())) << floatText(float(peers_.descriptionFontSize()))
-      << QString::number(m.keepNodeCount ? 1 : 0) << on("mn_ivar") << sw(popup_.isChecked(QStringLiteral("mnp(19)")))
-      << QString::number(m.pointRadius) << on("mn_gri") << floatText(float(p.graphInnerHeight))
-      << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft)) << floatText(float(p.termLeft))
-      << QString::number(m.familyCount) << numberText(m.familyStep) << QString::number(m.axisWidth)
-      << on("mn_viewnumby") << QString::number(m.extraLines) << on("mn_helpdopp");
+    f << m.settings.xAxisName << m.settings.yAxisName << QString::number(m.settings.nameFontSize)
+      << QString::number(m.settings.numberFontSize) << on("mn_axname") << QString::number(m.settings.gridBrightness)
+      << numberText(m.settings.gridStartX) << numberText(m.settings.gridStartY) << numberText(m.settings.gridStepX)
+      << numberText(m.settings.gridStepY) << QString::number(m.settings.minLinesX)
+      << QString::number(m.settings.minLinesY) << QString::number(m.settings.maxLinesX)
+      << QString::number(m.settings.maxLinesY) << QString::number(m.settings.xDecimals)
+      << QString::number(m.settings.yDecimals) << on("mn_helpline") << on("mn_viewnumb") << on("mn_axevis")
+      << on("mn_asyvis") << on("mn_puvis") << floatText(m.settings.angleMode) << floatText(float(peers_.termFontSize()))
+      << floatText(float(peers_.descriptionFontSize())) << QString::number(m.keepNodeCount ? 1 : 0) << on("mn_ivar")
+      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.pointRadius) << on("mn_gri")
+      << floatText(float(p.graphInnerHeight)) << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft))
+      << floatText(float(p.termLeft)) << QString::number(m.settings.familyCount) << numberText(m.settings.familyStep)
+      << QString::number(m.settings.axisWidth) << on("mn_viewnumby") << QString::number(m.settings.extraLines)
+      << on("mn_helpdopp");
     return f.join(QLatin1Char(':'));
 }
 
@@ -147,22 +149,23 @@ bool Settings::setattribs(const QString &text, int mode)
     };
 
     if (const auto v = field(0))
-        m.xAxisName = *v;
+        m.settings.xAxisName = *v;
     if (const auto v = field(1))
-        m.yAxisName = *v;
+        m.settings.yAxisName = *v;
     if (const auto v = toInt16(number(2)))
-        m.nameFontSize = *v;
+        m.settings.nameFontSize = *v;
     if (const auto v = toInt16(number(3)))
-        m.numberFontSize = *v;
+        m.settings.numberFontSize = *v;
     if (const auto v = toInt16(number(5)))
-        m.gridBrightness = *v;
+        m.settings.gridBrightness = *v;
     if (const auto v = toInt16(number(27)))
         m.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
-    double *floats[] = {&m.gridStartX, &m.gridStartY, &m.gridStepX, &m.gridStepY};
+    double *floats[] = {&m.settings.gridStartX, &m.settings.gridStartY, &m.settings.gridStepX, &m.settings.gridStepY};
     for (int i = 0; i < 4; ++i)
         if (const auto v = lenient(6 + i))
             *floats[i] = *v;
-    std::int16_t *ints[] = {&m.minLinesX, &m.minLinesY, &m.maxLinesX, &m.maxLinesY, &m.xDecimals, &m.yDecimals};
+    std::int16_t *ints[] = {&m.settings.minLinesX, &m.settings.minLinesY, &m.settings.maxLinesX,
+                            &m.settings.maxLinesY, &m.settings.xDecimals, &m.settings.yDecimals};
     for (int i = 0; i < 6; ++i)
         if (const auto v = toInt16(lenient(10 + i)))
             *ints[i] = *v;
@@ -171,7 +174,7 @@ bool Settings::setattribs(const QString &text, int mode)
     check(menu_, "mn_viewnumb", 17);
     check(menu_, "mn_axevis", 18);
     if (const auto v = number(21); v && (*v == 1 || *v == 2 || *v == 3)) {
-        m.angleMode = float(*v);
+        m.settings.angleMode = float(*v);
         menu_.setChecked(QStringLiteral("mn_rad"), *v == 1);
         menu_.setChecked(QStringLiteral("mn_deg"), *v == 2);
         menu_.setChecked(QStringLiteral("mn_grad"), *v == 3);
@@ -201,25 +204,26 @@ bool Settings::setattribs(const QString &text, int mode)
             peers_.place(p);
     }
     if (const auto v = toInt16(number(33)))
-        m.familyCount = *v;
+        m.settings.familyCount = *v;
     if (const auto v = number(34))
-        m.familyStep = *v;
+        m.settings.familyStep = *v;
     if (const auto v = toInt16(number(35)))
-        m.axisWidth = *v;
+        m.settings.axisWidth = *v;
     if (count < 37)
         menu_.setChecked(QStringLiteral("mn_viewnumby"), true);
     check(menu_, "mn_viewnumby", 36);
     if (count < 38)
-        m.extraLines = 1;
+        m.settings.extraLines = 1;
     if (const auto v = toInt16(number(37)); v && *v < 32767)
-        m.extraLines = *v;
-    m.extraLinesDerived = std::int16_t(m.extraLines + 1);
+        m.settings.extraLines = *v;
+    m.settings.extraLinesDerived = std::int16_t(m.settings.extraLines + 1);
     if (count < 39)
         menu_.setChecked(QStringLiteral("mn_helpdopp"), false);
     check(menu_, "mn_helpdopp", 38);
     // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
     m.keepNodeCount = true;
-    m.colourTable[13] = rgb(m.gridBrightness & 255, m.gridBrightness & 255, m.gridBrightness & 255);
+    m.colourTable[13] =
+        rgb(m.settings.gridBrightness & 255, m.settings.gridBrightness & 255, m.settings.gridBrightness & 255);
     peers_.settingsApplied();
     peers_.makepens(2);
     return true;
@@ -237,7 +241,7 @@ QString Settings::widthList() const
 
 QString Settings::styleList() const
 {
-    return list13([this](int i) { return int(model_.fn[i].lineStyle); });
+    return list13([this](int i) { return int(model_.fn[i].appearance.lineStyle); });
 }
 
 QString Settings::saveini()
@@ -293,7 +297,7 @@ void Settings::applyIni(const QString &fileText)
                 if (k == 1)
                     m.slotLineWidth[i] = cut;
                 else
-                    m.fn[i].lineStyle = cut;
+                    m.fn[i].appearance.lineStyle = cut;
             }
         }
     }

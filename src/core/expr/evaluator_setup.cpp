@@ -71,7 +71,7 @@ QString errorData(const Evaluator &ev)
 
 void setAngleMode(Evaluator &ev, PlotModel &model, int mode)
 {
-    model.angleMode = float(mode);
+    model.settings.angleMode = float(mode);
     ev.evSetTrigMode(mode);
 }
 

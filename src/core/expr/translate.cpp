@@ -76,7 +76,7 @@ QString argText(const PlotModel &model)
 
 QString variableText(const PlotModel &model, int row)
 {
-    return QLatin1Char('(') + model.fn[row].variable + QLatin1Char(')');
+    return QLatin1Char('(') + model.fn[row].def.variable + QLatin1Char(')');
 }
 
 QString bracketGroup(const QString &text, int start)
@@ -154,7 +154,7 @@ QString logicalOps(const QString &term, int mode)
 
 QString expandDerivatives(const PlotModel &model, const QString &term, int row)
 {
-    const QString &n = model.fn[row].name;
+    const QString &n = model.fn[row].def.name;
     if (n.isEmpty())
         return term;
     const QString h = n + argText(model);
@@ -215,7 +215,7 @@ QString translate(const PlotModel &model, const QString &term, bool checkOnly)
 
     if (!checkOnly)
         for (int r = 0; r < model.rowCount && r < kRowCount; ++r)
-            if (!model.fn[r].name.isEmpty())
+            if (!model.fn[r].def.name.isEmpty())
                 s = expandDerivatives(model, s, r);
 
     if (s.contains(QLatin1Char('\'')))
@@ -225,7 +225,7 @@ QString translate(const PlotModel &model, const QString &term, bool checkOnly)
 
 QString translateRow(PlotModel &model, Evaluator &ev, int row)
 {
-    QString s = model.fn[row].evalTerm;
+    QString s = model.fn[row].def.evalTerm;
     // A run of superscripts becomes one exponent: x²³ gives x^23.
     for (int p = int(s.size()) - 1; p >= 0; --p) {
         if (!isSuperscript(s[p]))
@@ -241,7 +241,7 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
 
     QString translated = translate(model, s, false);
     translated.replace(QLatin1Char(':'), QLatin1Char('/'));
-    model.fTerm[row] = translated;
+    model.fn[row].def.fTerm = translated;
 
     QString c = s;
     c.remove(QLatin1Char('\''));

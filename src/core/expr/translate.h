@@ -22,7 +22,7 @@ class PlotModel;
 inline constexpr int kNameBefore = 1; // a name character stands right before the match
 inline constexpr int kNameAfter = 2;  // a name character, digit, apostrophe or "(" follows it
 
-// Translates row `row`'s evalTerm into model.fTerm[row] and checks it with the
+// Translates row `row`'s evalTerm into model.fn[row].def.fTerm and checks it with the
 // evaluator. Returns the error text, empty when the row is fine (an unknown name is
 // fine: it is a family parameter).
 QString translateRow(PlotModel &model, Evaluator &ev, int row);

@@ -31,8 +31,8 @@ void graphform::helpline()
 
     double gx = xStep, gy = yStep;
     if (checked("mn_helpdopp")) {
-        gx /= (m.extraLines + 1);
-        gy /= (m.extraLines + 1);
+        gx /= (m.settings.extraLines + 1);
+        gy /= (m.settings.extraLines + 1);
     }
     if (checked("mn_helpline")) {
         drawGridX(gx);
@@ -78,13 +78,13 @@ void graphform::drawGridX(double step)
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
     double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, step, dc.pixelWidth(), k))
+    if (!gridWalk(m.xMin, m.xMax, m.settings.gridStartX, step, dc.pixelWidth(), k))
         return;
     const int bottom = toPixel(picHeight / m.twipsPerPixelY);
     double xv = 0;
     int guard = dc.pixelWidth() + 3;
     do {
-        xv = step * k + m.gridStartX;
+        xv = step * k + m.settings.gridStartX;
         const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
         dc.moveTo(x, 0);
         dc.lineTo(x, bottom);
@@ -99,13 +99,13 @@ void graphform::drawGridY(double step)
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
     double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, step, dc.pixelHeight(), k))
+    if (!gridWalk(m.yMin, m.yMax, m.settings.gridStartY, step, dc.pixelHeight(), k))
         return;
     const int right = toPixel(picWidth / m.twipsPerPixelX);
     double yv = 0;
     int guard = dc.pixelHeight() + 3;
     do {
-        yv = step * k + m.gridStartY;
+        yv = step * k + m.settings.gridStartY;
         const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
         dc.moveTo(0, y);
         dc.lineTo(right, y);
@@ -127,7 +127,7 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         dc.lineTo(toPixel(ox / tx), toPixel(picHeight / ty));
         if (checked("mn_axname")) {
             selectObject(kNameFont);
-            dc.textOut(toPixel((ox + 120) / tx), -2, m.yAxisName);
+            dc.textOut(toPixel((ox + 120) / tx), -2, m.settings.yAxisName);
         }
         const double oxp = ox / tx;
         const double top = roundEven(1 / ty), base = roundEven(65 / ty);
@@ -143,11 +143,11 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         dc.lineTo(toPixel((picWidth - 64) / tx), y);
         if (checked("mn_axname")) {
             dc.setFont(kWindowFont);
-            const double wname = dc.textExtent(m.xAxisName).width * tx * m.nameFontSize / 13.0;
+            const double wname = dc.textExtent(m.settings.xAxisName).width * tx * m.settings.nameFontSize / 13.0;
             selectObject(kNameFont);
             const double nx = picWidth - charWidth[0] - wname;
             const double ny = picHeight - oy - charHeight[0] - 60;
-            dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.xAxisName);
+            dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.settings.xAxisName);
         }
         const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
         const double oyp = (picHeight - oy) / ty;
@@ -163,7 +163,7 @@ void graphform::drawXLabels(double oy, bool xVisible)
     Canvas &dc = *drawDC_;
     const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
     double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.gridStartX, xStep, dc.pixelWidth(), k))
+    if (!gridWalk(m.xMin, m.xMax, m.settings.gridStartX, xStep, dc.pixelWidth(), k))
         return;
     double last = 0;
     double pos = xVisible ? oy - 100 : charHeight[1];
@@ -172,7 +172,7 @@ void graphform::drawXLabels(double oy, bool xVisible)
     double xv = 0;
     int guard = dc.pixelWidth() + 3;
     do {
-        xv = xStep * k + m.gridStartX;
+        xv = xStep * k + m.settings.gridStartX;
         const QString text = fmtnum(xv, m.xLabelFormat);
         selectObject(kNumberFont);
         const double w = roundEven(dc.textExtent(text).width * tx);
@@ -199,13 +199,13 @@ void graphform::drawYLabels(double ox, bool yVisible)
     Canvas &dc = *drawDC_;
     const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
     double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.gridStartY, yStep, dc.pixelHeight(), k))
+    if (!gridWalk(m.yMin, m.yMax, m.settings.gridStartY, yStep, dc.pixelHeight(), k))
         return;
     double last = charHeight[1];
     double yv = 0;
     int guard = dc.pixelHeight() + 3;
     do {
-        yv = yStep * k + m.gridStartY;
+        yv = yStep * k + m.settings.gridStartY;
         const QString text = fmtnum(yv, m.yLabelFormat);
         const double cy = roundEven((yv - m.yMin) * ymu);
         const double top = roundEven(charHeight[1] / 2.0 + cy);

@@ -107,10 +107,10 @@ void graphform::rescale()
     ev_.evSetVariable(m.varXmi, m.xMin);
     ev_.evSetVariable(m.varYmu, ymu);
     ev_.evSetVariable(m.varYmi, m.yMin);
-    xStep = gridStep(xRange, m.gridStepX, m.minLinesX, m.maxLinesX);
-    yStep = gridStep(yRange, m.gridStepY, m.minLinesY, m.maxLinesY);
-    m.xLabelFormat = labelFormatFor(xStep, m.xDecimals);
-    m.yLabelFormat = labelFormatFor(yStep, m.yDecimals);
+    xStep = gridStep(xRange, m.settings.gridStepX, m.settings.minLinesX, m.settings.maxLinesX);
+    yStep = gridStep(yRange, m.settings.gridStepY, m.settings.minLinesY, m.settings.maxLinesY);
+    m.xLabelFormat = labelFormatFor(xStep, m.settings.xDecimals);
+    m.yLabelFormat = labelFormatFor(yStep, m.settings.yDecimals);
     backImage_ = false;
 }
 
@@ -119,10 +119,10 @@ void graphform::setsteps()
     PlotModel &m = model_;
     for (int row = 0; row < kRowCount; ++row) {
         FunctionRow &r = m.fn[std::size_t(row)];
-        if (r.term.contains(QLatin1String("fill")))
-            r.nodeCount = toInt16(4 * picWidth / m.twipsPerPixelX);
-        if (r.curvePartner == -2)
-            m.nodeStep[std::size_t(row)] = xRange / std::max<int>(1, r.nodeCount);
+        if (r.def.term.contains(QLatin1String("fill")))
+            r.sampling.nodeCount = toInt16(4 * picWidth / m.twipsPerPixelX);
+        if (r.def.isFunction())
+            m.fn[std::size_t(row)].sampling.nodeStep = xRange / std::max<int>(1, r.sampling.nodeCount);
     }
 }
 
@@ -151,7 +151,7 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
         m.busy = 1;
         const double n = picWidth / m.twipsPerPixelX;
         for (int row = 0; row < kRowCount; ++row) {
-            m.fn[std::size_t(row)].nodeCount = toInt16(n);
+            m.fn[std::size_t(row)].sampling.nodeCount = toInt16(n);
             setWert(kFirstNodeSlot + row, n + 1);
             if (hooks.setpar)
                 hooks.setpar(kFirstNodeSlot + row, n + 1);
@@ -273,10 +273,10 @@ void graphform::makepens(int flags)
             o.font = FontParams{QStringLiteral("Arial"), weight, height};
             m.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
-        pen(kGridPen, m.axisWidth - 1, m.colourTable[kGridPen]);
-        pen(kAxisPen, m.axisWidth, kBlack);
-        font(kNumberFont, 400, m.numberFontSize);
-        font(kNameFont, 700, m.nameFontSize);
+        pen(kGridPen, m.settings.axisWidth - 1, m.colourTable[kGridPen]);
+        pen(kAxisPen, m.settings.axisWidth, kBlack);
+        font(kNumberFont, 400, m.settings.numberFontSize);
+        font(kNameFont, 700, m.settings.nameFontSize);
         font(kPointNameFont, 700, m.pointNameSize);
         pen(kThinPen, 1, kBlack);
     }
@@ -370,14 +370,14 @@ void graphform::drawPass()
     const int last = std::min<int>(m.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
-        if (m.fTerm[row].isEmpty() || !m.fn[row].visible)
+        if (m.fn[row].def.fTerm.isEmpty() || !m.fn[row].appearance.visible)
             continue;
         const int kind = drawRow(i);
         const int fp = m.familyParam;
-        if (kind != 0 && m.fn[row].usesFamilyParam && m.fn[row].familyAllowed && fp >= 0 && fp < kSlotCount) {
-            const double base = m.paramValue[std::size_t(fp)];
-            for (int j = 1; j <= m.familyCount; ++j) {
-                setWert(fp, base + j * m.familyStep);
+        if (kind != 0 && m.fn[row].def.usesFamilyParam && m.fn[row].def.familyAllowed && fp >= 0 && fp < kSlotCount) {
+            const double base = m.params[std::size_t(fp)].paramValue;
+            for (int j = 1; j <= m.settings.familyCount; ++j) {
+                setWert(fp, base + j * m.settings.familyStep);
                 drawRowAgain(i, kind);
             }
             setWert(fp, base);
@@ -398,22 +398,23 @@ int graphform::drawRow(int i)
     PlotModel &m = model_;
     const auto row = std::size_t(i);
     const FunctionRow &r = m.fn[row];
-    const int slot = std::clamp<int>(r.colourSlot, 0, kRowCount - 1);
+    const int slot = std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1);
     selectObject(slot);
     curColour = m.colourTable[std::size_t(slot)] & 0xFFFFFF;
-    m.curNodeCount = std::max<std::int16_t>(1, r.nodeCount);
-    curPointStyle = r.lineStyle;
+    m.curNodeCount = std::max<std::int16_t>(1, r.sampling.nodeCount);
+    curPointStyle = r.appearance.lineStyle;
     int kind = 0;
-    if (r.curvePartner < -1) {
-        curStep = m.nodeStep[row];
+    if (r.def.isFunction()) {
+        curStep = m.fn[row].sampling.nodeStep;
         plainRange(i);
-        kind = m.intTerm[row].isEmpty() ? 1 : 2;
-    } else if (r.curvePartner >= 0 && r.curvePartner < kRowCount && !m.fTerm[std::size_t(r.curvePartner)].isEmpty()) {
+        kind = m.fn[row].def.intTerm.isEmpty() ? 1 : 2;
+    } else if (r.def.isXPart() && r.def.yPartRow() < kRowCount &&
+               !m.fn[std::size_t(r.def.yPartRow())].def.fTerm.isEmpty()) {
         // A curve whose y-part has no term is not drawn; it would show as the x axis.
         curveRange(i);
         // The curve's own step, as its range has just set it.
-        curStep = m.nodeStep[row];
-        kind = m.intTerm[std::size_t(r.curvePartner)].isEmpty() ? 3 : 4;
+        curStep = m.fn[row].sampling.nodeStep;
+        kind = m.fn[std::size_t(r.def.yPartRow())].def.intTerm.isEmpty() ? 3 : 4;
     }
     ev_.evSetVariable(m.varSw, curStep);
     if (kind != 0)
@@ -431,10 +432,10 @@ void graphform::drawRowAgain(int i, int kind)
         stammf(i);
         break;
     case 3:
-        drawk(model_.fTerm[std::size_t(i)], i);
+        drawk(model_.fn[std::size_t(i)].def.fTerm, i);
         break;
     case 4:
-        stammk(model_.fTerm[std::size_t(i)], i);
+        stammk(model_.fn[std::size_t(i)].def.fTerm, i);
         break;
     default:
         break;
@@ -448,8 +449,8 @@ void graphform::plainRange(int i)
         hooks.checkdef(i);
         return;
     }
-    m.nodeFrom[std::size_t(i)] = 0;
-    m.nodeTo[std::size_t(i)] = m.curNodeCount;
+    m.fn[std::size_t(i)].sampling.nodeFrom = 0;
+    m.fn[std::size_t(i)].sampling.nodeTo = m.curNodeCount;
     m.nodePixels = picWidth / m.curNodeCount / m.twipsPerPixelX;
 }
 
@@ -461,9 +462,10 @@ void graphform::curveRange(int i)
         return;
     }
     FunctionRow &r = m.fn[std::size_t(i)];
-    r.tFrom = m.tMin;
-    r.tTo = m.tMax;
-    m.nodeStep[std::size_t(i)] = (r.tTo - r.tFrom) / std::max<int>(1, r.nodeCount);
+    r.sampling.tFrom = m.tMin;
+    r.sampling.tTo = m.tMax;
+    m.fn[std::size_t(i)].sampling.nodeStep =
+        (r.sampling.tTo - r.sampling.tFrom) / std::max<int>(1, r.sampling.nodeCount);
 }
 
 void graphform::setWert(int slot, double value)
@@ -472,9 +474,9 @@ void graphform::setWert(int slot, double value)
         hooks.wert(slot, value);
         return;
     }
-    model_.paramValue[std::size_t(slot)] = value;
-    if (model_.paramHandle[std::size_t(slot)] >= 0)
-        ev_.evSetVariable(model_.paramHandle[std::size_t(slot)], value);
+    model_.params[std::size_t(slot)].paramValue = value;
+    if (model_.params[std::size_t(slot)].inUse())
+        ev_.evSetVariable(model_.params[std::size_t(slot)].paramHandle, value);
 }
 
 void graphform::drawOnto(Canvas &target)
@@ -505,10 +507,10 @@ void graphform::drawf(int i)
     PlotModel &m = model_;
     ParsedTerms terms(ev_);
     setX(0);
-    const Evaluator::Handle h = terms.parse(makemy(m.fTerm[std::size_t(i)]));
+    const Evaluator::Handle h = terms.parse(makemy(m.fn[std::size_t(i)].def.fTerm));
     Stroke stroke = rowStroke();
-    const double lo = m.nodeFrom[std::size_t(i)];
-    const double hi = m.nodeTo[std::size_t(i)];
+    const double lo = m.fn[std::size_t(i)].sampling.nodeFrom;
+    const double hi = m.fn[std::size_t(i)].sampling.nodeTo;
     double ks[kBlock], xs[kBlock], ty[kBlock];
     double k = lo;
     while (k <= hi) {
@@ -534,12 +536,12 @@ void graphform::drawk(const QString &xterm, int i)
 {
     PlotModel &m = model_;
     const FunctionRow &r = m.fn[std::size_t(i)];
-    const int k = r.curvePartner;
+    const int k = r.def.yPartRow();
     ParsedTerms terms(ev_);
     const Evaluator::Handle hx = terms.parse(makemx(xterm));
-    const Evaluator::Handle hy = terms.parse(makemy(m.fTerm[std::size_t(k)]));
+    const Evaluator::Handle hy = terms.parse(makemy(m.fn[std::size_t(k)].def.fTerm));
     Stroke stroke = rowStroke();
-    m.tMin = r.tFrom;
+    m.tMin = r.sampling.tFrom;
     const int count = m.curNodeCount;
     double ts[kBlock], tx[kBlock], ty[kBlock];
     int n = 0;
@@ -563,7 +565,7 @@ void graphform::drawk(const QString &xterm, int i)
 
 QString graphform::ifdl(const QString &term) const
 {
-    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.epsilonText +
+    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.settings.epsilonText +
            QStringLiteral(",0,1)");
 }
 
@@ -571,16 +573,16 @@ void graphform::stammf(int i)
 {
     PlotModel &m = model_;
     const auto row = std::size_t(i);
-    const double x0 = m.paramValue[row];
-    const double lo = m.nodeFrom[row];
-    const double hi = m.nodeTo[row];
+    const double x0 = m.params[row].paramValue;
+    const double lo = m.fn[row].sampling.nodeFrom;
+    const double hi = m.fn[row].sampling.nodeTo;
     ParsedTerms terms(ev_);
     Stroke stroke = rowStroke();
     Evaluator::Handle hf = 0; // the integrand alone, for a long stretch before the view
     if (ev_.evGetError() != 0)
         evalError();
     for (int dir : {1, -1}) {
-        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[row];
+        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.fn[row].def.intTerm;
         const Evaluator::Handle hc = terms.parse(ifdl(s));
         const Evaluator::Handle hs = terms.parse(s);
         double kpos = (x0 - m.xMin) * m.curNodeCount / xRange;
@@ -597,7 +599,7 @@ void graphform::stammf(int i)
             // nothing, so that it enters the range in the state it would have.
             const double skip = std::floor(gap) - 4;
             if (hf == 0)
-                hf = terms.parse(m.intTerm[row]);
+                hf = terms.parse(m.fn[row].def.intTerm);
             double F = 0;
             if (!leapToNodeRange(hf, hc, x0, dir, skip, F))
                 continue;
@@ -693,10 +695,10 @@ void graphform::stammk(const QString &xterm, int i)
 {
     PlotModel &m = model_;
     FunctionRow &r = m.fn[std::size_t(i)];
-    const int k = r.curvePartner;
-    m.tMin = r.tFrom;
-    m.tMax = r.tTo;
-    const double t0 = m.paramValue[std::size_t(k)];
+    const int k = r.def.yPartRow();
+    m.tMin = r.sampling.tFrom;
+    m.tMax = r.sampling.tTo;
+    const double t0 = m.params[std::size_t(k)].paramValue;
     if (ev_.evGetError() != 0)
         evalError();
     ParsedTerms terms(ev_);
@@ -704,7 +706,7 @@ void graphform::stammk(const QString &xterm, int i)
     const Evaluator::Handle hxc = terms.parse(ifdl(xterm));
     Stroke stroke = rowStroke();
     for (int dir : {1, -1}) {
-        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.intTerm[std::size_t(k)];
+        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.fn[std::size_t(k)].def.intTerm;
         const Evaluator::Handle hs = terms.parse(s);
         const Evaluator::Handle hc = terms.parse(ifdl(s));
         setX(t0);
@@ -758,8 +760,8 @@ QString graphform::messageKey() const
     QString key;
     for (int i = 0; i < kRowCount; ++i) {
         const FunctionRow &r = m.fn[std::size_t(i)];
-        for (const QString *t :
-             {&m.fTerm[std::size_t(i)], &m.intTerm[std::size_t(i)], &r.intervalText, &r.lowerBound, &r.upperBound})
+        for (const QString *t : {&m.fn[std::size_t(i)].def.fTerm, &m.fn[std::size_t(i)].def.intTerm,
+                                 &r.sampling.intervalText, &r.sampling.lowerBound, &r.sampling.upperBound})
             key += *t + QLatin1Char('|');
     }
     for (double v : {m.xMin, m.xMax, m.yMin, m.yMax})

@@ -33,49 +33,49 @@ void setupAuxSlots(App &app)
     Evaluator &ev = app.evaluator();
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = m.fn[i];
-        const QString &n = row.name;
+        const QString &n = row.def.name;
         const int nodeSlot = i + kFirstNodeSlot;
         if (n.isEmpty()) {
-            m.paramName[i].clear();
-            m.paramHandle[i] = -1;
-            m.paramHandle[nodeSlot] = -1;
+            m.params[i].paramName.clear();
+            m.params[i].paramHandle = -1;
+            m.params[nodeSlot].paramHandle = -1;
             continue;
         }
         // The windows show the colour of the row's colour field.
-        const std::uint32_t rowColour = m.colourTable[std::size_t(row.colourSlot) % kColourSlots];
+        const std::uint32_t rowColour = m.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots];
 
-        if (!m.intTerm[i].isEmpty()) {
+        if (!m.fn[i].def.intTerm.isEmpty()) {
             const QString u = QStringLiteral("u") + n;
-            m.paramName[i] = u;
-            m.paramHandle[i] = ev.evDefineVariable(u.toUtf8().toStdString());
+            m.params[i].paramName = u;
+            m.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
             para &w = app.paraWindow(i);
             w.init({.state = para::IntegralWindow,
                     .wer = i,
-                    .value = row.integralFrom,
+                    .value = row.def.integralFrom,
                     .caption = u + QStringLiteral(" = untere Grenze für Integralfunktion in ") + n,
-                    .mk = row.integralFlag,
+                    .mk = row.def.integralFlag,
                     .valueColour = 0x80C0FF});
             w.setBackColor(rowColour);
             m.addParamIndex(u, i);
         } else {
-            m.paramHandle[i] = -1;
-            m.paramName[i].clear();
+            m.params[i].paramHandle = -1;
+            m.params[i].paramName.clear();
         }
 
         const QString anz = QStringLiteral("anz") + n;
-        m.paramName[nodeSlot] = anz;
-        m.paramHandle[nodeSlot] = ev.evDefineVariable(anz.toUtf8().toStdString());
-        if (row.term.contains(QStringLiteral("fill"))) {
+        m.params[nodeSlot].paramName = anz;
+        m.params[nodeSlot].paramHandle = ev.evDefineVariable(anz.toUtf8().toStdString());
+        if (row.def.term.contains(QStringLiteral("fill"))) {
             // The stripe pattern needs four sampling intervals per screen pixel; the
             // count stays within what the node-count window accepts.
             const double pixels = app.graph().picWidth / std::max<int>(m.twipsPerPixelX, 1);
             if (pixels > 0)
-                row.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
+                row.sampling.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
         }
         para &w = app.paraWindow(nodeSlot);
         w.init({.state = para::NodeCountWindow,
                 .wer = i,
-                .value = double(row.nodeCount) + 1,
+                .value = double(row.sampling.nodeCount) + 1,
                 .caption = QStringLiteral("Stützstellenanzahl für ") + n,
                 .mk = -1,
                 .min = 2,

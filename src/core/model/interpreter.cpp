@@ -56,9 +56,9 @@ int definePlaceholders(const PlotModel &model, Evaluator &ev)
     int count = 0;
     const int last = std::min<int>(model.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
-        if (model.fn[i].name.isEmpty())
+        if (model.fn[i].def.name.isEmpty())
             continue;
-        ev.evDefineFunction(utf8(model.fn[i].name + argText(model) + QStringLiteral("=1")));
+        ev.evDefineFunction(utf8(model.fn[i].def.name + argText(model) + QStringLiteral("=1")));
         ++count;
     }
     return count;
@@ -92,7 +92,7 @@ bool Interpreter::interpretAll()
     m.paramIndex = QStringLiteral(":");
     run.status = app_.termEditor().checknames();
     if (m.familyParam >= 0 && m.familyParam < kSlotCount)
-        run.familyName = m.paramName[m.familyParam];
+        run.familyName = m.params[m.familyParam].paramName;
 
     app_.rescale();
     ev.evSetVariable(m.varSw, 1);
@@ -147,26 +147,26 @@ void Interpreter::translateRows(Run &run)
     for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {
-            m.fTerm[i].clear();
+            m.fn[i].def.fTerm.clear();
             if (!run.status.isEmpty())
                 run.status += QStringLiteral("; ");
-            run.status += m.fn[i].name + argText(m) + QStringLiteral(": ") + e;
+            run.status += m.fn[i].def.name + argText(m) + QStringLiteral(": ") + e;
         }
-        m.intTerm[i] = integrandOf(m.fTerm[i]);
+        m.fn[i].def.intTerm = integrandOf(m.fn[i].def.fTerm);
         if (autoIntegral) {
             para &w = app_.paraWindow(i);
-            if (m.intTerm[i].isEmpty())
+            if (m.fn[i].def.intTerm.isEmpty())
                 w.hide();
             else
                 w.show();
         }
     }
     for (int i = R; i < kRowCount; ++i) {
-        m.fTerm[i].clear();
-        m.intTerm[i].clear();
+        m.fn[i].def.fTerm.clear();
+        m.fn[i].def.intTerm.clear();
     }
     for (auto &row : m.fn)
-        row.calledTerms.clear();
+        row.def.calledTerms.clear();
 }
 
 void Interpreter::hideStaleAuxWindows()
@@ -175,14 +175,14 @@ void Interpreter::hideStaleAuxWindows()
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
         para &bound = app_.paraWindow(slot);
         const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
-        if (bound.window.visible && m.intTerm[owner].isEmpty())
+        if (bound.window.visible && m.fn[owner].def.intTerm.isEmpty())
             bound.hide();
         const int nodeSlot = slot + kFirstNodeSlot;
         para &nodes = app_.paraWindow(nodeSlot);
         const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
-        if (nodes.window.visible && m.paramName[nodeSlot] != QStringLiteral("anz") + m.fn[nodeOwner].name) {
+        if (nodes.window.visible && m.params[nodeSlot].paramName != QStringLiteral("anz") + m.fn[nodeOwner].def.name) {
             nodes.hide();
-            m.paramHandle[nodeSlot] = -1;
+            m.params[nodeSlot].paramHandle = -1;
         }
     }
 }
@@ -191,8 +191,8 @@ void Interpreter::memoriseParams(Run &run)
 {
     PlotModel &m = app_.model();
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
-        if (m.paramHandle[slot] > -1)
-            m.paramMemo += QLatin1Char('[') + m.paramName[slot] + QLatin1Char(']') + QString::number(slot) +
+        if (m.params[slot].inUse())
+            m.paramMemo += QLatin1Char('[') + m.params[slot].paramName + QLatin1Char(']') + QString::number(slot) +
                            QLatin1Char(';');
         run.freeSlots.push_back(slot);
     }
@@ -204,8 +204,8 @@ QString Interpreter::checkLineText(int j, QString *label) const
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
     if (row >= 0) {
-        *label = m.fn[row].name;
-        return m.fTerm[row];
+        *label = m.fn[row].def.name;
+        return m.fn[row].def.fTerm;
     }
     QString t;
     if (j == R) {
@@ -271,7 +271,7 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
                 if (at >= 0) {
                     const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
                     if (r >= 0 && r < kRowCount)
-                        m.fn[callerRow].calledTerms += QLatin1Char('+') + m.fTerm[r];
+                        m.fn[callerRow].def.calledTerms += QLatin1Char('+') + m.fn[r].def.fTerm;
                 }
                 ev.evDefineFunction(utf8(name + QStringLiteral("(x)=1")));
                 ++linePlaceholders;
@@ -316,7 +316,7 @@ void Interpreter::defineParam(Run &run, const QString &name)
     m.paramMemo.remove(at, end - at);
     if (slot < kFirstFamilySlot || slot > kLastSlot)
         return;
-    m.paramHandle[slot] = h;
+    m.params[slot].paramHandle = h;
     std::erase(run.freeSlots, slot);
     app_.paraWindow(slot).init();
     m.addParamIndex(name, slot);
@@ -330,8 +330,8 @@ void Interpreter::freeVanishedParams()
         const int slot = numberAfter(m.paramMemo, at + 1, QLatin1Char(';'));
         if (slot < kFirstFamilySlot || slot > kLastSlot)
             continue;
-        m.paramHandle[slot] = -1;
-        m.paramName[slot].clear();
+        m.params[slot].paramHandle = -1;
+        m.params[slot].paramName.clear();
         app_.paraWindow(slot).hide();
     }
 }
@@ -344,9 +344,9 @@ bool Interpreter::assignNewParams(Run &run)
             return false;
         const int slot = run.freeSlots.front();
         run.freeSlots.erase(run.freeSlots.begin());
-        m.paramName[slot] = p.name;
+        m.params[slot].paramName = p.name;
         m.addParamIndex(p.name, slot);
-        m.paramHandle[slot] = p.handle;
+        m.params[slot].paramHandle = p.handle;
         para &w = app_.paraWindow(slot);
         if (p.name == QLatin1String("dichte")) {
             // The density of the stripe pattern.
@@ -383,13 +383,13 @@ QString Interpreter::defineAll()
         for (int i = 0; i < R; ++i) {
             if (!pending[std::size_t(i)])
                 continue;
-            ev.evEval(utf8(m.fTerm[i]));
+            ev.evEval(utf8(m.fn[i].def.fTerm));
             if (errorCode(ev) != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
-                if (!m.fTerm[i].isEmpty())
-                    ev.evDefineFunction(utf8(m.fn[i].name + argText(m) + QLatin1Char('=') + m.fTerm[i]));
+                if (!m.fn[i].def.fTerm.isEmpty())
+                    ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=') + m.fn[i].def.fTerm));
             } else if (pass == R - 1) {
-                m.fTerm[i].clear();
+                m.fn[i].def.fTerm.clear();
                 result += errorText(ev, -1) + QStringLiteral("; ");
             }
             ev.evEval({});
@@ -397,8 +397,8 @@ QString Interpreter::defineAll()
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
-        if (m.fTerm[i].isEmpty())
-            ev.evDefineFunction(utf8(m.fn[i].name + argText(m) + QLatin1Char('=')));
+        if (m.fn[i].def.fTerm.isEmpty())
+            ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=')));
     ev.evEval({});
     return result;
 }
@@ -410,9 +410,9 @@ void Interpreter::markFamilyRows()
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = m.fn[i];
         if (i < R && m.familyParam >= 0)
-            row.usesFamilyParam = usesParam(m.fTerm[i] + row.calledTerms, m.familyParam);
+            row.def.usesFamilyParam = usesParam(m.fn[i].def.fTerm + row.def.calledTerms, m.familyParam);
         else
-            row.usesFamilyParam = false;
+            row.def.usesFamilyParam = false;
     }
 }
 
@@ -421,16 +421,16 @@ bool Interpreter::usesParam(const QString &term, int slot)
     PlotModel &m = app_.model();
     Evaluator &ev = app_.evaluator();
     // A free slot may still carry its old name; it must not come back to life here.
-    if (slot < 0 || slot >= kSlotCount || m.paramHandle[slot] < 0 || m.paramName[slot].isEmpty())
+    if (slot < 0 || slot >= kSlotCount || !m.params[slot].inUse() || m.params[slot].paramName.isEmpty())
         return false;
-    const std::string name = utf8(m.paramName[slot]);
+    const std::string name = utf8(m.params[slot].paramName);
     ev.evReleaseVariable(ev.evDefineVariable(name));
     ev.evEval(utf8(term));
     const bool uses = errorCode(ev) == everr::UnknownVariable;
     ev.evEval({});
     const Evaluator::Handle h = ev.evDefineVariable(name);
-    m.paramHandle[slot] = h;
-    ev.evSetVariable(h, m.paramValue[slot]);
+    m.params[slot].paramHandle = h;
+    ev.evSetVariable(h, m.params[slot].paramValue);
     return uses;
 }
 

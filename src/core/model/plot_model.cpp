@@ -6,32 +6,33 @@ namespace lorimund {
 
 PlotModel::PlotModel()
 {
-    paramHandle.fill(-1);
     penColourCache.fill(-1);
-    slotWidthOverride.fill(-1);
     modeTitles = {QStringLiteral("Funktionenplotter"), QStringLiteral("Kurvenplotter")};
     entryBuffer[0] = QStringLiteral("__tmp__");
     for (int i = 0; i < kRowCount; ++i)
-        fn[i].colourSlot = std::int16_t(i);
+        fn[i].appearance.colourSlot = std::int16_t(i);
     resetColourDefaults();
 }
 
 void PlotModel::resetFunctionTable()
 {
+    const RowDefinition def;
+    const RowSampling sampling;
+    const RowAppearance appearance;
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = fn[i];
-        fTerm[i].clear();
-        row.name.clear();
-        row.term.clear();
-        row.lineWidth = 0;
-        row.familyAllowed = false;
+        row.def.fTerm = def.fTerm;
+        row.def.name = def.name;
+        row.def.term = def.term;
+        row.def.familyAllowed = def.familyAllowed;
+        row.def.curvePartner = def.curvePartner;
+        row.sampling.lowerBound = sampling.lowerBound;
+        row.sampling.upperBound = sampling.upperBound;
+        row.sampling.intervalText = sampling.intervalText;
+        row.appearance.lineWidth = appearance.lineWidth;
+        row.appearance.visible = appearance.visible;
+        row.appearance.colourSlot = std::int16_t(i);
         slotLineWidth[i] = 0;
-        row.lowerBound.clear();
-        row.upperBound.clear();
-        row.curvePartner = -2;
-        row.intervalText = QStringLiteral("-oo; +oo");
-        row.colourSlot = std::int16_t(i);
-        row.visible = true;
     }
 }
 

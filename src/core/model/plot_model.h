@@ -26,27 +26,112 @@ constexpr std::uint32_t rgb(int r, int g, int b)
     return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
 
-struct FunctionRow {
-    QString name;       // function name as typed; empty = row free
-    QString evalTerm;   // right-hand side prepared by the definition check
-    QString term;       // right-hand side as typed (trimmed)
-    QString variable;   // variable between the parentheses; x when none is written
+// A row's formula and what the interpreter derived from it: the maths of the row.
+struct RowDefinition {
+    // curvePartner values that are not row numbers.
+    static constexpr std::int16_t kFunction = -2; // an ordinary function y = f(x)
+    static constexpr std::int16_t kYPart = -1;    // the y-part of a parametrised curve
+
+    QString name;                          // function name as typed; empty = row free
+    QString variable;                      // variable between the parentheses; x when none is written
+    QString term;                          // right-hand side as typed (trimmed)
+    QString evalTerm;                      // right-hand side prepared by the definition check
+    QString fTerm;                         // translated evaluator form with the internal variable; empty when it failed
+    QString intTerm;                       // integrand of an integral(...) row, with its parentheses; empty otherwise
+    QString calledTerms;                   // "+" and the evaluator term of each defined function the term calls
+    std::int16_t curvePartner = kFunction; // kFunction, kYPart, or k >= 0: x-part with y-part row k
+    bool usesFamilyParam = false;          // the term or a function it calls depends on familyParam
+    bool familyAllowed = false;            // "Als Scharfunktion zulassen"
+    double integralFrom = 0.0;             // lower bound of the antiderivative
+    std::int16_t integralFlag = -1;        // mouse coupling of the lower-bound window
+
+    bool isFunction() const { return curvePartner < kYPart; }
+    bool isYPart() const { return curvePartner == kYPart; }
+    // The x-part of a curve; its y-part is row yPartRow().
+    bool isXPart() const { return curvePartner >= 0; }
+    bool isXPartOf(int yRow) const { return yRow >= 0 && curvePartner == yRow; }
+    int yPartRow() const { return curvePartner; }
+    bool isIntegral() const { return !intTerm.isEmpty(); }
+    void makeFunction() { curvePartner = kFunction; }
+    void makeYPart() { curvePartner = kYPart; }
+    void makeXPartOf(int yRow) { curvePartner = std::int16_t(yRow); }
+};
+
+// Where and how densely a row is sampled.
+struct RowSampling {
     QString lowerBound; // own drawing interval, empty = -oo
     QString upperBound; // empty = +oo
-    bool visible = true;
-    std::int16_t nodeCount = 499; // sampling intervals
-    std::int16_t lineWidth = 0;
-    double integralFrom = 0.0; // lower bound of the antiderivative
-    std::int16_t colourSlot = 0;
-    QString intervalText = QStringLiteral("-oo; +oo");
-    std::int16_t lineStyle = 0;     // 0 line, 1..10 point styles
-    std::int16_t curvePartner = -2; // -2 function, -1 y-part, k >= 0 x-part with y-part k
-    double tFrom = 0.0;
+    QString intervalText = QStringLiteral("-oo; +oo"); // the interval as shown
+    double tFrom = 0.0;                                // curve parameter interval of the row
     double tTo = 10.0;
-    bool usesFamilyParam = false;
-    bool familyAllowed = false;
-    QString calledTerms;
-    std::int16_t integralFlag = -1; // mouse coupling of the lower-bound window
+    std::int16_t nodeCount = 499; // sampling intervals ("Stützstellen")
+    // Drawing state of the current view: world step between samples and node range.
+    double nodeStep = 0.0;
+    double nodeFrom = 0.0;
+    double nodeTo = 0.0;
+};
+
+// How a row's graph looks.
+struct RowAppearance {
+    bool visible = true;
+    std::int16_t lineWidth = 0;  // entry key LDicke=
+    std::int16_t colourSlot = 0; // index into colourTable; the row index after reset
+    std::int16_t lineStyle = 0;  // 0 line, 1..10 point styles (entry key LArt=)
+};
+
+// One function row: definition, sampling and appearance.
+struct FunctionRow {
+    RowDefinition def;
+    RowSampling sampling;
+    RowAppearance appearance;
+};
+
+// One parameter slot: the variable it stands for and its slider and timer.
+struct ParamSlot {
+    std::int32_t paramHandle = -1; // evaluator variable handle; -1 = slot free
+    double paramValue = 0.0;
+    double paramMin = 0.0; // slider bounds
+    double paramMax = 0.0;
+    double paramTimerStep = 0.0; // animation step and mode of the slot's timer
+    std::int32_t paramTimerMode = 0;
+    QString paramName; // the slot's variable name; empty when free
+
+    bool inUse() const { return paramHandle > -1; }
+};
+
+inline bool isIntegralSlot(int slot)
+{
+    return slot >= kFirstIntegralSlot && slot < kFirstNodeSlot;
+}
+inline bool isNodeSlot(int slot)
+{
+    return slot >= kFirstNodeSlot && slot < kFirstFamilySlot;
+}
+inline bool isFamilySlot(int slot)
+{
+    return slot >= kFirstFamilySlot && slot <= kLastSlot;
+}
+
+// The settings "&Voreinstellungen aktivieren" restores; the initialisers are their defaults.
+struct GraphSettings {
+    float angleMode = 1; // 1 radians, 2 degrees, 3 grads
+    double zoomFactorA = 1.5, zoomFactorB = 1.5;
+    double gridStartX = 0, gridStartY = 0;
+    double gridStepX = 0.5, gridStepY = 0.5;
+    std::int16_t minLinesX = 10, minLinesY = 10;
+    std::int16_t maxLinesX = 20, maxLinesY = 20;
+    std::int16_t xDecimals = 2, yDecimals = 2;
+    std::int16_t numberFontSize = 12;
+    std::int16_t nameFontSize = 16;
+    std::int16_t gridBrightness = 210;
+    std::int16_t extraLines = 1;
+    std::int16_t extraLinesDerived = 2;
+    std::int16_t axisWidth = 2;
+    QString xAxisName = QStringLiteral("x");
+    QString yAxisName = QStringLiteral("y");
+    std::int16_t familyCount = 10;
+    double familyStep = 1.0;
+    QString epsilonText = QStringLiteral("1E-10"); // numeric limit of the antiderivative drawing
 };
 
 // The one shared state of the program. Plain data read and written directly by
@@ -59,11 +144,6 @@ public:
     std::array<FunctionRow, kRowCount> fn{};
     std::int16_t rowCount = 0;
     std::int16_t lastRow = -1;
-    std::array<QString, kRowCount> fTerm{};   // translated evaluator form with the internal variable
-    std::array<QString, kRowCount> intTerm{}; // integrand of an integral(...) row, with its parentheses
-    std::array<double, kRowCount> nodeStep{};
-    std::array<double, kRowCount> nodeFrom{}; // node range of a row in the current view
-    std::array<double, kRowCount> nodeTo{};
     double nodePixels = 1; // pixels between two samples of the row being drawn
 
     // Colours and widths.
@@ -72,17 +152,11 @@ public:
     std::array<std::int16_t, kRowCount> slotLineWidth{};
     std::array<std::int16_t, kRowCount> slotWidthOverride{};
     std::array<std::int64_t, kGdiHandleCount> gdiHandles{};
-    std::array<std::int64_t, kRowCount> penColourCache{}; // last colour a row pen was made with, -1 none
-    std::array<std::int16_t, kRowCount> penWidthCache{};  // last width a row pen was made with
+    std::array<std::int64_t, kRowCount> penColourCache{}; // last colour a slot's pen was made with, -1 none
+    std::array<std::int16_t, kRowCount> penWidthCache{};  // last width a slot's pen was made with
 
     // Parameter table.
-    std::array<std::int32_t, kSlotCount> paramHandle{};
-    std::array<double, kSlotCount> paramValue{};
-    std::array<double, kSlotCount> paramMin{};
-    std::array<double, kSlotCount> paramMax{};
-    std::array<double, kSlotCount> paramTimerStep{};
-    std::array<std::int32_t, kSlotCount> paramTimerMode{};
-    std::array<QString, kSlotCount> paramName{};
+    std::array<ParamSlot, kSlotCount> params{};
     QString paramIndex = QStringLiteral(":");
     QString paramMemo;
     std::int16_t familyParam = -1;
@@ -111,7 +185,6 @@ public:
     QString runningTimers;
 
     // Global settings.
-    float angleMode = 1;
     std::int16_t busy = 0;
     bool linesVisible = true;
     std::uint8_t pointsFlags = 3;
@@ -145,23 +218,7 @@ public:
     bool bufferFound = false;
 
     // Graph settings (edited by the settings dialogs).
-    double gridStartX = 0, gridStartY = 0;
-    double gridStepX = 0.5, gridStepY = 0.5;
-    std::int16_t minLinesX = 10, minLinesY = 10;
-    std::int16_t maxLinesX = 20, maxLinesY = 20;
-    std::int16_t xDecimals = 2, yDecimals = 2;
-    std::int16_t numberFontSize = 12;
-    std::int16_t nameFontSize = 16;
-    std::int16_t gridBrightness = 210;
-    std::int16_t extraLines = 1;
-    std::int16_t extraLinesDerived = 2;
-    std::int16_t axisWidth = 2;
-    QString xAxisName = QStringLiteral("x");
-    QString yAxisName = QStringLiteral("y");
-    std::int16_t familyCount = 10;
-    double familyStep = 1.0;
-    QString epsilonText = QStringLiteral("1E-10");
-    double zoomFactorA = 1.5, zoomFactorB = 1.5;
+    GraphSettings settings;
     bool keepNodeCount = true; // "Anzahl der x-Werte konstant lassen"
     QString xLabelFormat = QStringLiteral("0.##");
     QString yLabelFormat = QStringLiteral("0.##");

@@ -73,14 +73,14 @@ void Animation::Timer1_Timer()
     const QString running = model_.runningTimers;
     for (const QChar c : running) {
         const int slot = c.unicode();
-        if (slot < 0 || slot >= kSlotCount || model_.paramHandle[slot] < 0)
+        if (slot < 0 || slot >= kSlotCount || !model_.params[slot].inUse())
             continue;
         para &w = peers_.paraWindow(slot);
         rangeFlags |= w.state() & (para::InXBounds | para::InYBounds | para::InTBounds);
-        const TimerMove move = timerMove(w.wert(), model_.paramTimerStep[slot], model_.paramMin[slot],
-                                         model_.paramMax[slot], model_.paramTimerMode[slot]);
-        if (model_.paramTimerMode[slot] == kTimerReverse)
-            model_.paramTimerStep[slot] = move.step;
+        const TimerMove move = timerMove(w.wert(), model_.params[slot].paramTimerStep, model_.params[slot].paramMin,
+                                         model_.params[slot].paramMax, model_.params[slot].paramTimerMode);
+        if (model_.params[slot].paramTimerMode == kTimerReverse)
+            model_.params[slot].paramTimerStep = move.step;
         w.setpar(move.value);
     }
     model_.busy = 0;
@@ -107,11 +107,11 @@ void Animation::mn_timergo_Click()
     setEnabled(false);
     model_.runningTimers.clear();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (model_.paramTimerStep[slot] == 0)
+        if (model_.params[slot].paramTimerStep == 0)
             continue;
-        if (start && model_.paramHandle[slot] >= 0)
+        if (start && model_.params[slot].inUse())
             model_.runningTimers += QChar(char16_t(slot));
-        peers_.paraWindow(slot).setTimerShown(start && model_.paramHandle[slot] >= 0);
+        peers_.paraWindow(slot).setTimerShown(start && model_.params[slot].inUse());
     }
     if (!model_.runningTimers.isEmpty())
         setEnabled(true);
@@ -124,7 +124,7 @@ bool Animation::switchTimer(int slot, bool on)
         return false;
     const QChar c{char16_t(slot)};
     model_.runningTimers.remove(c);
-    if (on && model_.paramTimerStep[slot] != 0)
+    if (on && model_.params[slot].paramTimerStep != 0)
         model_.runningTimers += c;
     if (!model_.runningTimers.isEmpty())
         setEnabled(true);

@@ -59,7 +59,7 @@ void para::setMk(int mode)
 {
     mk_ = mode;
     if ((state_ & IntegralWindow) && wer_ >= 0 && wer_ < kRowCount)
-        app_.model().fn[wer_].integralFlag = std::int16_t(mode);
+        app_.model().fn[wer_].def.integralFlag = std::int16_t(mode);
 }
 
 void para::setState(int bits)
@@ -74,7 +74,7 @@ void para::setWer(int row)
 
 double para::wert() const
 {
-    return app_.model().paramValue[index_];
+    return app_.model().params[index_].paramValue;
 }
 
 void para::setWert(double value)
@@ -82,9 +82,9 @@ void para::setWert(double value)
     if (!std::isfinite(value))
         return;
     PlotModel &m = app_.model();
-    m.paramValue[index_] = value;
-    if (m.paramHandle[index_] >= 0)
-        app_.evaluator().evSetVariable(m.paramHandle[index_], value);
+    m.params[index_].paramValue = value;
+    if (m.params[index_].inUse())
+        app_.evaluator().evSetVariable(m.params[index_].paramHandle, value);
 }
 
 void para::init(const InitArgs &args)
@@ -95,7 +95,7 @@ void para::init(const InitArgs &args)
     if (args.wer)
         wer_ = *args.wer;
     if (args.value && std::isfinite(*args.value))
-        m.paramValue[index_] = *args.value;
+        m.params[index_].paramValue = *args.value;
     if (args.caption)
         window.caption = *args.caption;
     if (args.mk)
@@ -109,21 +109,21 @@ void para::init(const InitArgs &args)
     if (integral && wer_ >= 0 && wer_ < kRowCount) {
         // The limit may lie anywhere in the range the row is drawn over.
         const FunctionRow &row = m.fn[wer_];
-        const bool curve = row.curvePartner != -2;
-        m.paramMin[index_] = curve ? row.tFrom : m.xMin;
-        m.paramMax[index_] = curve ? row.tTo : m.xMax;
+        const bool curve = !row.def.isFunction();
+        m.params[index_].paramMin = curve ? row.sampling.tFrom : m.xMin;
+        m.params[index_].paramMax = curve ? row.sampling.tTo : m.xMax;
     }
     if (args.min && std::isfinite(*args.min))
-        m.paramMin[index_] = *args.min;
+        m.params[index_].paramMin = *args.min;
     if (args.max && std::isfinite(*args.max))
-        m.paramMax[index_] = *args.max;
+        m.params[index_].paramMax = *args.max;
 
     window.width = std::clamp(double(m.paraWidth), kMinWidth, kMaxWidth);
     window.height = kHeight;
     sliderLock = false;
     Image1.BorderStyle = false;
     layout();
-    setparb(m.paramMin[index_], m.paramMax[index_]);
+    setparb(m.params[index_].paramMin, m.params[index_].paramMax);
     Text1.Enabled = true;
     Text2.Enabled = true;
     Text3.Enabled = true;
@@ -139,8 +139,8 @@ void para::init()
 void para::changepar()
 {
     const PlotModel &m = app_.model();
-    const double lo = m.paramMin[index_];
-    const double hi = m.paramMax[index_];
+    const double lo = m.params[index_].paramMin;
+    const double hi = m.params[index_].paramMax;
     double value = lo + (hi - lo) * HScroll1.Value / kSliderSteps;
     // Bounds far apart overflow the difference; the weighted form stays finite.
     if (!std::isfinite(value))
@@ -164,9 +164,9 @@ bool para::setpar(double value, bool fromSlider)
     if (state_ & IntegralWindow) {
         double lo = m.xMin;
         double hi = m.xMax;
-        if (ownRow && m.fn[wer_].curvePartner != -2) {
-            lo = m.fn[wer_].tFrom;
-            hi = m.fn[wer_].tTo;
+        if (ownRow && !m.fn[wer_].def.isFunction()) {
+            lo = m.fn[wer_].sampling.tFrom;
+            hi = m.fn[wer_].sampling.tTo;
         }
         if (lo == hi)
             hi = lo + 1;
@@ -181,24 +181,24 @@ bool para::setpar(double value, bool fromSlider)
         if (!fromSlider || clamped)
             HScroll1.Value = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
         if (ownRow)
-            m.fn[wer_].integralFrom = value;
+            m.fn[wer_].def.integralFrom = value;
     } else {
         if (state_ & NodeCountWindow) {
             const double n = std::clamp(std::floor(std::fabs(value)), double(kNodeCountMin), double(kNodeCountMax));
             value = n;
             if (ownRow) {
                 FunctionRow &row = m.fn[wer_];
-                row.nodeCount = std::int16_t(n - 1);
+                row.sampling.nodeCount = std::int16_t(n - 1);
                 // The width of the x-range as the graph window's last rescale computed it.
-                if (row.curvePartner == -2)
-                    m.nodeStep[wer_] = app_.graph().xRange / (n - 1);
+                if (row.def.isFunction())
+                    m.fn[wer_].sampling.nodeStep = app_.graph().xRange / (n - 1);
             }
         } else if (state_ & WholeNumbers) {
             value = std::floor(value);
         }
         if (!fromSlider) {
-            const double lo = m.paramMin[index_];
-            const double hi = m.paramMax[index_];
+            const double lo = m.params[index_].paramMin;
+            const double hi = m.params[index_].paramMax;
             const int position = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
             if (position != HScroll1.Value)
                 HScroll1.Value = position;
@@ -227,11 +227,11 @@ void para::chpari()
     Evaluator &ev = app_.evaluator();
     const std::optional<double> typedLo = finiteNumberOf(ev, Text1.Text);
     const std::optional<double> typedHi = finiteNumberOf(ev, Text2.Text);
-    double lo = m.paramMin[index_];
-    double hi = m.paramMax[index_];
+    double lo = m.params[index_].paramMin;
+    double hi = m.params[index_].paramMax;
     if (!typedLo || !typedHi || *typedLo >= *typedHi) {
         app_.host().messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
-                               QStringLiteral("Ungültige Parametergrenzen von ") + m.paramName[index_] +
+                               QStringLiteral("Ungültige Parametergrenzen von ") + m.params[index_].paramName +
                                    QLatin1Char(':'),
                                Host::Icon::Critical, Host::Buttons::Ok);
     } else {
@@ -241,8 +241,8 @@ void para::chpari()
     if ((state_ & NodeCountWindow) && !(lo >= kNodeCountMin && hi <= kNodeCountMax)) {
         app_.host().messageBox(QStringLiteral("Stützstellenanzahl muss im Bereich [2; 20000] liegen!"),
                                QStringLiteral("Fehlerhafte Eingabe"), Host::Icon::Critical, Host::Buttons::Ok);
-        lo = m.paramMin[index_];
-        hi = m.paramMax[index_];
+        lo = m.params[index_].paramMin;
+        hi = m.params[index_].paramMax;
     }
     setparb(lo, hi);
 }
@@ -251,8 +251,8 @@ void para::setparb(double min, double max)
 {
     PlotModel &m = app_.model();
     if (std::isfinite(min) && std::isfinite(max)) {
-        m.paramMin[index_] = min;
-        m.paramMax[index_] = max;
+        m.params[index_].paramMin = min;
+        m.params[index_].paramMax = max;
     }
     showBounds();
     setpar(wert());
@@ -353,7 +353,7 @@ void para::Command1_Click()
 void para::Image1_MouseDown(int button)
 {
     constexpr int left = 1;
-    if (button == left && app_.model().paramTimerStep[index_] != 0) {
+    if (button == left && app_.model().params[index_].paramTimerStep != 0) {
         const bool running = app_.animation().switchTimer(index_, !Image1.BorderStyle);
         setTimerShown(running);
         return;
@@ -474,8 +474,8 @@ void para::layout()
 void para::showBounds()
 {
     const PlotModel &m = app_.model();
-    Text1.Text = fmtnum(m.paramMin[index_], m.xLabelFormat);
-    Text2.Text = fmtnum(m.paramMax[index_], m.xLabelFormat);
+    Text1.Text = fmtnum(m.params[index_].paramMin, m.xLabelFormat);
+    Text2.Text = fmtnum(m.params[index_].paramMax, m.xLabelFormat);
     shown1_ = Text1.Text;
     shown2_ = Text2.Text;
 }

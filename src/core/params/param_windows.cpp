@@ -20,7 +20,7 @@ constexpr double kColumnShift = 300; // twips between two columns of parameter w
 
 bool inUse(App &app, int slot)
 {
-    return app.model().paramHandle[slot] > -1;
+    return app.model().params[slot].inUse();
 }
 
 bool paramDockChecked(App &app)
@@ -72,8 +72,8 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
         // A parameter in any part counts. Each part is checked on its own: the
         // evaluator reads no product from parts set side by side. The bounds are
         // typed in the rows' notation.
-        QStringList parts = {m.fTerm[row], r.calledTerms, translate(m, r.lowerBound, true),
-                             translate(m, r.upperBound, true)};
+        QStringList parts = {m.fn[row].def.fTerm, r.def.calledTerms, translate(m, r.sampling.lowerBound, true),
+                             translate(m, r.sampling.upperBound, true)};
         parts.removeAll(QString());
         // paramIndex is ":name,slot:name,slot:".
         const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);

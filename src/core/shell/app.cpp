@@ -77,12 +77,8 @@ void App::startup()
     PlotModel &m = model_;
     // A first evaluation of the empty text clears whatever state the engine starts with.
     evaluator_.evEval("");
-    m.piValue = 4 * std::atan(1.0);
     m.busy = 1;
-    for (int i = 0; i < kRowCount; ++i) {
-        m.fn[i].integralFrom = 0.0;
-        m.penColourCache[i] = -1;
-    }
+    // The model starts with its defaults; start-up adds what only the desktop knows.
     m.resetFunctionTable();
     m.entryKeys = {QString(),
                    QStringLiteral("}"),
@@ -107,44 +103,16 @@ void App::startup()
                    QStringLiteral("asy="),
                    QStringLiteral("Punkte="),
                    QStringLiteral("$")};
-    m.gdiHandles.fill(0);
     m.twipsPerPixelX = std::int16_t(host_.twipsPerPixelX());
     m.twipsPerPixelY = std::int16_t(host_.twipsPerPixelY());
-    m.modeTitles = {QStringLiteral("Funktionenplotter"), QStringLiteral("Kurvenplotter")};
-    m.linesSource.clear();
-    m.internalVar = QStringLiteral("_x");
-    m.entryBuffer[0] = QStringLiteral("__tmp__");
-    m.autoUpdateEntry = false;
-    m.selectedParam = -1;
-    m.familyParam = -1;
-    m.linesVisible = true;
-    m.xMin = -10;
-    m.xMax = 10;
-    m.yMin = -10;
-    m.yMax = 10;
-    m.tMin = 0;
-    m.tMax = 10;
-    m.pointsFlags = 3;
-    m.pointNameSize = 15;
-    m.pointRadius = 4;
-    m.axisWidth = 2;
-    m.paraWidth = 4740;
-    m.defaultLineType = 2;
-    m.calcDecimals = 3;
-    m.rowCount = 0;
-    m.lastRow = -1;
-    m.mouseMode = 4;
-    m.paramHandle.fill(-1);
     minicalc_->Form_Load();
     setDefaults(0);
     installBuiltins(evaluator_);
-    m.xLabelFormat = QStringLiteral("0.") + QString(m.xDecimals, QLatin1Char('#'));
-    m.yLabelFormat = QStringLiteral("0.") + QString(m.yDecimals, QLatin1Char('#'));
+    m.xLabelFormat = QStringLiteral("0.") + QString(m.settings.xDecimals, QLatin1Char('#'));
+    m.yLabelFormat = QStringLiteral("0.") + QString(m.settings.yDecimals, QLatin1Char('#'));
     graphform_->rescale();
     tmpcoll();
     interform_->updateall();
-    m.qqPlusSw = QStringLiteral("qq+sw*");
-    m.qqMinusSw = QStringLiteral("qq-sw*");
     interform_->updatestamm();
     graphform_->fosize();
     termform_->Form_Load();
@@ -188,40 +156,24 @@ void App::setDefaults(int keepNodeCounts)
     menu.setChecked(QStringLiteral("mn_viewnumby"), true);
     menu.setChecked(QStringLiteral("mn_axevis"), true);
     menu.setChecked(QStringLiteral("mn_helpdopp"), false);
-    m.angleMode = 1;
+    m.settings = GraphSettings{};
     applyAngleMode();
-    m.zoomFactorA = 1.5;
-    m.zoomFactorB = 1.5;
-    m.gridStartX = m.gridStartY = 0;
-    m.gridStepX = m.gridStepY = 0.5;
-    m.minLinesX = m.minLinesY = 10;
-    m.maxLinesX = m.maxLinesY = 20;
-    m.xDecimals = m.yDecimals = 2;
-    m.numberFontSize = 12;
-    m.nameFontSize = 16;
-    m.gridBrightness = 210;
-    m.extraLines = 1;
-    m.extraLinesDerived = 2;
-    m.axisWidth = 2;
-    m.xAxisName = QStringLiteral("x");
-    m.yAxisName = QStringLiteral("y");
-    m.familyCount = 10;
-    m.familyStep = 1.0;
     // The grid colour follows the grey level, as the settings dialog sets it.
-    m.colourTable[13] = rgb(m.gridBrightness, m.gridBrightness, m.gridBrightness);
+    m.colourTable[13] = rgb(m.settings.gridBrightness, m.settings.gridBrightness, m.settings.gridBrightness);
     makepens(2);
     if (m.busy == 0)
         graphform_->fosize();
     m.resetColourDefaults();
     if (keepNodeCounts != 1) {
+        const RowSampling fresh;
         for (auto &row : m.fn)
-            row.nodeCount = 499;
+            row.sampling.nodeCount = fresh.nodeCount;
+        // A node-count window shows the number of nodes, one more than the intervals.
         for (int slot = kFirstNodeSlot; slot < kFirstFamilySlot; ++slot)
-            if (m.paramHandle[slot] > -1)
-                paraWindow(slot).setpar(500);
-        m.curNodeCount = 499;
+            if (m.params[slot].inUse())
+                paraWindow(slot).setpar(fresh.nodeCount + 1);
+        m.curNodeCount = fresh.nodeCount;
     }
-    m.epsilonText = QStringLiteral("1E-10");
     for (int i = 0; i < kRowCount; ++i)
         m.colourTable[i] = m.defaultColours[i];
     makepens(1);
@@ -325,7 +277,7 @@ void App::makepens(int flags)
 
 void App::applyAngleMode()
 {
-    evaluator_.evSetTrigMode(int(model_.angleMode));
+    evaluator_.evSetTrigMode(int(model_.settings.angleMode));
 }
 
 } // namespace lorimund

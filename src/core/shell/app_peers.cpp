@@ -75,7 +75,7 @@ void AppSettingsPeers::colourChanged(int slot)
     if (slot < kRowCount)
         for (int row = 0; row < kRowCount; ++row)
             app_.termEditor().fcolBackColor[row] =
-                app_.model().colourTable[std::size_t(app_.model().fn[std::size_t(row)].colourSlot)];
+                app_.model().colourTable[std::size_t(app_.model().fn[std::size_t(row)].appearance.colourSlot)];
     emit app_.termEditor().changed();
 }
 

@@ -187,7 +187,7 @@ void mother::buildMenus()
 
 void mother::winkelmas(int mode)
 {
-    app_.model().angleMode = float(mode);
+    app_.model().settings.angleMode = float(mode);
     menu.setChecked(QStringLiteral("mn_rad"), mode == 1);
     menu.setChecked(QStringLiteral("mn_deg"), mode == 2);
     menu.setChecked(QStringLiteral("mn_grad"), mode == 3);
@@ -239,19 +239,19 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
         show(6, false);
     if (functionMenu) {
         if (MenuItem *m = popupMenu.find(QStringLiteral("mnp(11)")))
-            m->caption = row.visible ? QStringLiteral("verbergen") : QStringLiteral("anzeigen");
-        popupMenu.setChecked(QStringLiteral("mnp(24)"), row.familyAllowed);
+            m->caption = row.appearance.visible ? QStringLiteral("verbergen") : QStringLiteral("anzeigen");
+        popupMenu.setChecked(QStringLiteral("mnp(24)"), row.def.familyAllowed);
     }
     for (int k = 7; k <= 10; ++k)
         show(k, rowMenu);
-    if (row.evalTerm.isEmpty())
+    if (row.def.evalTerm.isEmpty())
         functionMenu = false;
     for (int k = 11; k <= 24; ++k)
         show(k, functionMenu);
     for (int k : {18, 19, 20, 13, 14})
         show(k, rowMenu);
     show(2, general);
-    if (row.term.contains(QLatin1String("fill")))
+    if (row.def.term.contains(QLatin1String("fill")))
         functionMenu = false;
     popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);
     popupMenu.setEnabled(QStringLiteral("mnp(24)"), functionMenu);
@@ -262,7 +262,7 @@ void mother::swvis()
 {
     const PlotModel &model = app_.model();
     const int row = model.currentRow;
-    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].name.isEmpty())
+    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].def.name.isEmpty())
         return;
     app_.termEditor().swvis(row);
 }

@@ -102,17 +102,17 @@ void interform::updatestamm()
     m.busy = 1;
     for (int row = 0; row <= m.lastRow; ++row) {
         FunctionRow &r = m.fn[row];
-        if (r.name.isEmpty() || m.intTerm[row].isEmpty())
+        if (r.def.name.isEmpty() || m.fn[row].def.intTerm.isEmpty())
             continue;
-        const bool curve = r.curvePartner != -2;
-        const double lo = curve ? r.tFrom : m.xMin;
-        const double hi = curve ? r.tTo : m.xMax;
-        if (r.integralFrom < lo)
-            r.integralFrom = lo;
-        else if (r.integralFrom > hi)
-            r.integralFrom = hi;
+        const bool curve = !r.def.isFunction();
+        const double lo = curve ? r.sampling.tFrom : m.xMin;
+        const double hi = curve ? r.sampling.tTo : m.xMax;
+        if (r.def.integralFrom < lo)
+            r.def.integralFrom = lo;
+        else if (r.def.integralFrom > hi)
+            r.def.integralFrom = hi;
         para &window = app_.paraWindow(row);
-        window.setWert(r.integralFrom);
+        window.setWert(r.def.integralFrom);
         window.setparb(lo, hi);
     }
     m.busy = before;
@@ -360,8 +360,8 @@ void interform::makedtxt()
             text += QLatin1Char('(') + part + QLatin1Char(')');
     };
     for (int row = 0; row <= m.lastRow; ++row) {
-        add(translate(m, m.fn[row].lowerBound, false));
-        add(translate(m, m.fn[row].upperBound, false));
+        add(translate(m, m.fn[row].sampling.lowerBound, false));
+        add(translate(m, m.fn[row].sampling.upperBound, false));
     }
     for (int k = 0; k < 3; ++k) {
         add(evaluatorForm(von[k]));
@@ -392,7 +392,7 @@ void interform::checkdef(int row)
         return;
     PlotModel &m = app_.model();
     const FunctionRow &r = m.fn[row];
-    const double step = m.nodeStep[row];
+    const double step = m.fn[row].sampling.nodeStep;
     const double count = m.curNodeCount;
     const auto indexOf = [&](const QString &bound, double fallback) {
         bool ok = false;
@@ -406,12 +406,12 @@ void interform::checkdef(int row)
             index = count;
         return index;
     };
-    double first = indexOf(r.lowerBound, 0);
-    double last = indexOf(r.upperBound, count);
+    double first = indexOf(r.sampling.lowerBound, 0);
+    double last = indexOf(r.sampling.upperBound, count);
     if (first > last)
         std::swap(first, last);
-    m.nodeFrom[row] = first;
-    m.nodeTo[row] = last;
+    m.fn[row].sampling.nodeFrom = first;
+    m.fn[row].sampling.nodeTo = last;
     m.nodePixels = (app_.graph().picWidth / count) / std::max<int>(1, m.twipsPerPixelX);
 }
 
@@ -422,12 +422,12 @@ void interform::checkdef2(int row)
     PlotModel &m = app_.model();
     FunctionRow &r = m.fn[row];
     bool ok = false;
-    const double from = boundValue(r.lowerBound, &ok);
-    r.tFrom = ok && std::isfinite(from) ? from : m.tMin;
-    const double to = boundValue(r.upperBound, &ok);
-    r.tTo = ok && std::isfinite(to) ? to : m.tMax;
+    const double from = boundValue(r.sampling.lowerBound, &ok);
+    r.sampling.tFrom = ok && std::isfinite(from) ? from : m.tMin;
+    const double to = boundValue(r.sampling.upperBound, &ok);
+    r.sampling.tTo = ok && std::isfinite(to) ? to : m.tMax;
     app_.graph().setsteps();
-    m.nodeStep[row] = (r.tTo - r.tFrom) / r.nodeCount;
+    m.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
 }
 
 } // namespace lorimund

@@ -28,9 +28,9 @@ termform::termform(App &app) : app_(app) {}
 QString termform::termsViewText(int row) const
 {
     const FunctionRow &r = app_.model().fn[row];
-    if (r.name.isEmpty())
+    if (r.def.name.isEmpty())
         return {};
-    return r.name + QLatin1Char('(') + r.variable + QStringLiteral(") = ") + r.term;
+    return r.def.name + QLatin1Char('(') + r.def.variable + QStringLiteral(") = ") + r.def.term;
 }
 
 QString termform::checknames()
@@ -49,15 +49,15 @@ QString termform::checknames()
     m.namePool = initialNamePool();
     // Names are case-insensitive for the evaluator, so a row F also takes f.
     for (int i = 0; i <= last; ++i)
-        if (m.fn[i].name.size() == 1)
-            m.namePool.remove(m.fn[i].name.toLower());
+        if (m.fn[i].def.name.size() == 1)
+            m.namePool.remove(m.fn[i].def.name.toLower());
 
     for (int i = 0; i <= last; ++i) {
         FunctionRow &row = m.fn[i];
         QString t = withoutBlanks(fnam[i]);
-        row.name.clear();
-        row.evalTerm.clear();
-        row.variable.clear();
+        row.def.name.clear();
+        row.def.evalTerm.clear();
+        row.def.variable.clear();
         if (t.isEmpty())
             continue;
 
@@ -88,7 +88,7 @@ QString termform::checknames()
             variable = left.mid(a + 1, b - a - 1);
             left = trimBlanks(left.left(a));
         }
-        row.variable = variable;
+        row.def.variable = variable;
 
         if (!err.isEmpty())
             continue;
@@ -112,19 +112,19 @@ QString termform::checknames()
         if (ev.evGetError() != everr::None) {
             err += errorText(ev, -1) + QStringLiteral(": ") + errorData(ev).toLower();
         } else {
-            row.name = left;
+            row.def.name = left;
             if (left.size() == 1)
                 m.namePool.remove(left.toLower());
             // The term as typed, with its blanks; a row without "=" is all term.
             const QString &text = fnam[i];
             const int eq = int(text.indexOf(QLatin1Char('=')));
             const QString term = trimBlanks(text.mid(eq + 1));
-            row.evalTerm =
+            row.def.evalTerm =
                 replaceName(term, variable, QStringLiteral(" !") + m.internalVar + QStringLiteral("! "), 3);
-            row.term = term;
+            row.def.term = term;
             fnam[i] = termsViewText(i);
             ++m.definedCount;
-            row.curvePartner = -2;
+            row.def.makeFunction();
             m.functionNameList += left + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
             if (left.startsWith(QLatin1Char('x')))
                 m.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
@@ -149,7 +149,7 @@ void termform::checkxy()
         return;
     const int last = std::min<int>(m.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
-        const QString &name = m.fn[i].name;
+        const QString &name = m.fn[i].def.name;
         if (!name.startsWith(QLatin1Char('y')))
             continue;
         const QString key = QLatin1Char(':') + name.mid(1) + QLatin1Char(',');
@@ -162,8 +162,8 @@ void termform::checkxy()
         const int k = m.curveXList.mid(from, to - from).toInt(&ok);
         if (!ok || k < 0 || k >= kRowCount)
             continue;
-        m.fn[i].curvePartner = -1;
-        m.fn[k].curvePartner = std::int16_t(i);
+        m.fn[i].def.makeYPart();
+        m.fn[k].def.makeXPartOf(i);
     }
 }
 

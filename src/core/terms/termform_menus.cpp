@@ -27,7 +27,7 @@ int popupRow(App &app)
 
 bool popupRowNamed(App &app)
 {
-    return !app.model().fn[std::size_t(popupRow(app))].name.isEmpty();
+    return !app.model().fn[std::size_t(popupRow(app))].def.name.isEmpty();
 }
 } // namespace
 
@@ -78,15 +78,15 @@ void installTermMenus(App &app)
         popup.setAction(QStringLiteral("mnp151(%1)").arg(k), [&app, k] {
             PlotModel &m = app.model();
             FunctionRow &row = m.fn[std::size_t(popupRow(app))];
-            row.lineWidth = std::int16_t(k);
-            m.slotLineWidth[std::size_t(row.colourSlot) % kRowCount] = std::int16_t(k);
+            row.appearance.lineWidth = std::int16_t(k);
+            m.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = std::int16_t(k);
             app.makepens(1);
             app.redraw();
         });
     }
     for (int k = 0; k <= 10; ++k) {
         popup.setAction(QStringLiteral("mpua1(%1)").arg(k), [&app, k] {
-            app.model().fn[std::size_t(popupRow(app))].lineStyle = std::int16_t(k);
+            app.model().fn[std::size_t(popupRow(app))].appearance.lineStyle = std::int16_t(k);
             app.redraw();
         });
     }
@@ -108,7 +108,7 @@ void installTermMenus(App &app)
     popup.setAction(mnp(24), [&app, &main] {
         MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(24)"));
         item->checked = !item->checked;
-        app.model().fn[std::size_t(popupRow(app))].familyAllowed = item->checked;
+        app.model().fn[std::size_t(popupRow(app))].def.familyAllowed = item->checked;
         app.interpreter().markFamilyRows();
         app.redraw();
     });

@@ -30,17 +30,18 @@ const QString kFreshInterval = QStringLiteral("-oo; +oo");
 
 QString termform::intervalTextOf(const FunctionRow &row)
 {
-    return (row.lowerBound.isEmpty() ? QStringLiteral("-oo") : row.lowerBound) + QStringLiteral(" ; ") +
-           (row.upperBound.isEmpty() ? QStringLiteral("+oo") : row.upperBound);
+    return (row.sampling.lowerBound.isEmpty() ? QStringLiteral("-oo") : row.sampling.lowerBound) +
+           QStringLiteral(" ; ") +
+           (row.sampling.upperBound.isEmpty() ? QStringLiteral("+oo") : row.sampling.upperBound);
 }
 
 QString termform::intervalsViewText(int row) const
 {
     const FunctionRow &r = app_.model().fn[std::size_t(row)];
-    if (r.name.isEmpty() || r.curvePartner == -1)
+    if (r.def.name.isEmpty() || r.def.isYPart())
         return {};
-    const QString text = r.name + QStringLiteral(": ] ") + r.intervalText + QStringLiteral(" [");
-    return r.curvePartner >= 0 ? QStringLiteral("Param. für ") + text : text;
+    const QString text = r.def.name + QStringLiteral(": ] ") + r.sampling.intervalText + QStringLiteral(" [");
+    return r.def.isXPart() ? QStringLiteral("Param. für ") + text : text;
 }
 
 void termform::setasein(int n)
@@ -65,16 +66,16 @@ void termform::resize(std::optional<double> size, bool clear)
             fnam[std::size_t(i)].clear();
             rowShown[std::size_t(i)] = false;
             fnamBackColor[std::size_t(i)] = kWindowColour;
-            r.visible = true;
-            r.colourSlot = std::int16_t(i);
-            r.intervalText = kFreshInterval;
-            r.lowerBound.clear();
-            r.upperBound.clear();
-            r.curvePartner = -2;
-            r.lineStyle = 0;
-            r.tFrom = m.tMin;
-            r.tTo = m.tMax;
-            r.integralFlag = -1;
+            r.appearance.visible = true;
+            r.appearance.colourSlot = std::int16_t(i);
+            r.sampling.intervalText = kFreshInterval;
+            r.sampling.lowerBound.clear();
+            r.sampling.upperBound.clear();
+            r.def.makeFunction();
+            r.appearance.lineStyle = 0;
+            r.sampling.tFrom = m.tMin;
+            r.sampling.tTo = m.tMax;
+            r.def.integralFlag = -1;
             fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(i)];
         }
         termsDraft_ = {};
@@ -126,7 +127,8 @@ void termform::refreshColourFields()
 {
     const PlotModel &m = app_.model();
     for (int i = 0; i < kRowCount; ++i)
-        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(m.fn[std::size_t(i)].colourSlot) % kColourSlots];
+        fcolBackColor[std::size_t(i)] =
+            m.colourTable[std::size_t(m.fn[std::size_t(i)].appearance.colourSlot) % kColourSlots];
 }
 
 void termform::init(int n)
@@ -137,16 +139,16 @@ void termform::init(int n)
         setasein(1);
     for (int i = 0; i <= m.lastRow; ++i) {
         FunctionRow &r = m.fn[std::size_t(i)];
-        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(r.colourSlot) % kColourSlots];
-        r.intervalText = intervalTextOf(r);
+        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(r.appearance.colourSlot) % kColourSlots];
+        r.sampling.intervalText = intervalTextOf(r);
         rowShown[std::size_t(i)] = true;
-        fnamBackColor[std::size_t(i)] = r.visible ? kWindowColour : kHiddenRowColour;
-        m.slotLineWidth[std::size_t(i)] = r.lineWidth;
-        if (r.integralFrom < m.xMin || r.integralFrom > m.xMax)
-            r.integralFrom = m.xMin;
-        r.tFrom = m.tMin;
-        r.tTo = m.tMax;
-        r.integralFlag = -1;
+        fnamBackColor[std::size_t(i)] = r.appearance.visible ? kWindowColour : kHiddenRowColour;
+        m.slotLineWidth[std::size_t(i)] = r.appearance.lineWidth;
+        if (r.def.integralFrom < m.xMin || r.def.integralFrom > m.xMax)
+            r.def.integralFrom = m.xMin;
+        r.sampling.tFrom = m.tMin;
+        r.sampling.tTo = m.tMax;
+        r.def.integralFlag = -1;
     }
     // A new entry: drafts of the old one must not come back.
     termsDraft_ = {};
@@ -162,20 +164,20 @@ void termform::clrall()
     PlotModel &m = app_.model();
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &r = m.fn[std::size_t(i)];
-        r.name.clear();
-        r.term.clear();
-        r.lowerBound.clear();
-        r.upperBound.clear();
-        m.fTerm[std::size_t(i)].clear();
-        r.lineWidth = 0;
+        r.def.name.clear();
+        r.def.term.clear();
+        r.sampling.lowerBound.clear();
+        r.sampling.upperBound.clear();
+        m.fn[std::size_t(i)].def.fTerm.clear();
+        r.appearance.lineWidth = 0;
         m.slotLineWidth[std::size_t(i)] = 0;
-        r.lineStyle = 0;
-        r.familyAllowed = false;
-        r.integralFrom = 0;
-        r.intervalText = kFreshInterval;
-        r.visible = true;
-        r.integralFlag = -1;
-        r.curvePartner = -2;
+        r.appearance.lineStyle = 0;
+        r.def.familyAllowed = false;
+        r.def.integralFrom = 0;
+        r.sampling.intervalText = kFreshInterval;
+        r.appearance.visible = true;
+        r.def.integralFlag = -1;
+        r.def.makeFunction();
         fnam[std::size_t(i)].clear();
         fnamBackColor[std::size_t(i)] = kWindowColour;
     }
@@ -195,16 +197,16 @@ void termform::clearRow(int row)
     FunctionRow &r = m.fn[std::size_t(row)];
     fnam[std::size_t(row)].clear();
     termsDraft_[std::size_t(row)].clear();
-    r.visible = true;
+    r.appearance.visible = true;
     fnamBackColor[std::size_t(row)] = kWindowColour;
-    r.intervalText = kFreshInterval;
-    r.lowerBound.clear();
-    r.upperBound.clear();
-    r.term.clear();
-    r.integralFlag = -1;
-    r.lineStyle = 0;
-    r.familyAllowed = false;
-    r.integralFrom = 0;
+    r.sampling.intervalText = kFreshInterval;
+    r.sampling.lowerBound.clear();
+    r.sampling.upperBound.clear();
+    r.def.term.clear();
+    r.def.integralFlag = -1;
+    r.appearance.lineStyle = 0;
+    r.def.familyAllowed = false;
+    r.def.integralFrom = 0;
 }
 
 void termform::add_before(int row, int offset)
@@ -216,12 +218,12 @@ void termform::add_before(int row, int offset)
     const bool wasIntervals = viewState == 1;
     if (wasIntervals)
         setstate(0);
-    const std::int16_t freeSlot = m.fn[std::size_t(m.rowCount)].colourSlot;
+    const std::int16_t freeSlot = m.fn[std::size_t(m.rowCount)].appearance.colourSlot;
     for (int k = m.rowCount; k > row; --k)
         fmove(k, k - 1);
     const int fresh = row + (offset == 0 ? 0 : 1);
     clearRow(fresh);
-    m.fn[std::size_t(fresh)].colourSlot = freeSlot;
+    m.fn[std::size_t(fresh)].appearance.colourSlot = freeSlot;
     fcolBackColor[std::size_t(fresh)] = m.colourTable[std::size_t(freeSlot) % kColourSlots];
     rowShown[std::size_t(m.rowCount)] = true;
     setasein(m.rowCount + 1);
@@ -238,14 +240,14 @@ void termform::clr(int row)
     if (m.rowCount <= 1 || row < 0 || row > m.lastRow)
         return;
     const QScopedValueRollback guard(restructuring_, true);
-    const std::int16_t slot = m.fn[std::size_t(row)].colourSlot;
+    const std::int16_t slot = m.fn[std::size_t(row)].appearance.colourSlot;
     for (int k = row; k <= m.rowCount - 2; ++k)
         fmove(k, k + 1);
     // The deleted row's colour waits in the first unshown record for the next added row.
-    m.fn[std::size_t(m.lastRow)].colourSlot = slot;
+    m.fn[std::size_t(m.lastRow)].appearance.colourSlot = slot;
     setasein(m.lastRow);
     rowShown[std::size_t(m.rowCount)] = false;
-    m.fn[std::size_t(m.rowCount)].name.clear();
+    m.fn[std::size_t(m.rowCount)].def.name.clear();
     fnam[std::size_t(m.rowCount)].clear();
     termsDraft_[std::size_t(m.rowCount)].clear();
     fitheight(0);
@@ -257,10 +259,17 @@ void termform::fmove(int dest, int src)
     PlotModel &m = app_.model();
     FunctionRow &d = m.fn[std::size_t(dest)];
     const FunctionRow &s = m.fn[std::size_t(src)];
-    // calledTerms is the interpreter's; it rebuilds it on the next run.
-    const QString called = d.calledTerms;
+    // The translated terms are the interpreter's and the node step and range the graph
+    // window's; they rebuild them on their next run.
+    const RowDefinition kept = d.def;
+    const RowSampling sampled = d.sampling;
     d = s;
-    d.calledTerms = called;
+    d.def.fTerm = kept.fTerm;
+    d.def.intTerm = kept.intTerm;
+    d.def.calledTerms = kept.calledTerms;
+    d.sampling.nodeStep = sampled.nodeStep;
+    d.sampling.nodeFrom = sampled.nodeFrom;
+    d.sampling.nodeTo = sampled.nodeTo;
     fnam[std::size_t(dest)] = fnam[std::size_t(src)];
     termsDraft_[std::size_t(dest)] = termsDraft_[std::size_t(src)];
     fcolBackColor[std::size_t(dest)] = fcolBackColor[std::size_t(src)];
@@ -310,12 +319,12 @@ void termform::readintervals()
                 semicolonMissing = true;
                 continue;
             }
-            r.lowerBound = t.left(semi).remove(QStringLiteral("-oo")).remove(QStringLiteral("oo"));
-            r.upperBound = t.mid(semi + 1).remove(QStringLiteral("+oo")).remove(QStringLiteral("oo"));
+            r.sampling.lowerBound = t.left(semi).remove(QStringLiteral("-oo")).remove(QStringLiteral("oo"));
+            r.sampling.upperBound = t.mid(semi + 1).remove(QStringLiteral("+oo")).remove(QStringLiteral("oo"));
         }
-        if (!semicolonMissing && r.curvePartner != -1) {
-            r.intervalText = intervalTextOf(r);
-            if (!r.name.isEmpty())
+        if (!semicolonMissing && !r.def.isYPart()) {
+            r.sampling.intervalText = intervalTextOf(r);
+            if (!r.def.name.isEmpty())
                 fnam[std::size_t(i)] = intervalsViewText(i);
         }
     }
@@ -333,14 +342,14 @@ QString termform::entpara(const QString &term) const
     Evaluator &ev = app_.evaluator();
     QString result = term;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (m.paramHandle[std::size_t(slot)] <= -1 || m.paramName[std::size_t(slot)].isEmpty())
+        if (!m.params[std::size_t(slot)].inUse() || m.params[std::size_t(slot)].paramName.isEmpty())
             continue;
-        const double value = numberOf(ev, m.paramName[std::size_t(slot)]);
+        const double value = numberOf(ev, m.params[std::size_t(slot)].paramName);
         ev.evEval("");
         QString text = numberText(value);
         if (value < 0)
             text = QLatin1Char('(') + text + QLatin1Char(')');
-        result = replaceName(result, m.paramName[std::size_t(slot)], text, 3);
+        result = replaceName(result, m.params[std::size_t(slot)].paramName, text, 3);
     }
     return result;
 }
@@ -349,7 +358,7 @@ void termform::showcd()
 {
     PlotModel &m = app_.model();
     const int row = std::clamp<int>(m.currentRow, 0, kRowCount - 1);
-    const std::size_t slot = std::size_t(m.fn[std::size_t(row)].colourSlot) % kColourSlots;
+    const std::size_t slot = std::size_t(m.fn[std::size_t(row)].appearance.colourSlot) % kColourSlots;
     const auto chosen = app_.host().chooseColour(m.colourTable[slot]);
     if (!chosen)
         return;
@@ -386,7 +395,7 @@ void termform::setstate(int view)
         // Rows that did not pass keep what the user typed; passed rows show their
         // definition (rewritten by the checks).
         const QString draft = termsDraft_[std::size_t(i)];
-        fnam[std::size_t(i)] = restoreDrafts && m.fn[std::size_t(i)].name.isEmpty() ? draft : termsViewText(i);
+        fnam[std::size_t(i)] = restoreDrafts && m.fn[std::size_t(i)].def.name.isEmpty() ? draft : termsViewText(i);
     }
     if (view == 0)
         hasDrafts_ = false;
@@ -400,9 +409,9 @@ void termform::swvis(int row)
     if (row < 0 || row >= kRowCount)
         return;
     FunctionRow &r = m.fn[std::size_t(row)];
-    r.visible = !r.visible;
-    fnamBackColor[std::size_t(row)] = r.visible ? kWindowColour : kHiddenRowColour;
-    if (!r.name.isEmpty())
+    r.appearance.visible = !r.appearance.visible;
+    fnamBackColor[std::size_t(row)] = r.appearance.visible ? kWindowColour : kHiddenRowColour;
+    if (!r.def.name.isEmpty())
         findandget(0);
     emit changed();
 }
@@ -411,11 +420,11 @@ int termform::popupRowFor(int row) const
 {
     const PlotModel &m = app_.model();
     const FunctionRow &r = m.fn[std::size_t(row)];
-    if (r.curvePartner != -1 || r.name.isEmpty())
+    if (!r.def.isYPart() || r.def.name.isEmpty())
         return row;
-    const QString suffix = r.name.mid(1);
+    const QString suffix = r.def.name.mid(1);
     for (int i = 0; i <= m.lastRow; ++i)
-        if (!m.fn[std::size_t(i)].name.isEmpty() && m.fn[std::size_t(i)].name.mid(1) == suffix &&
+        if (!m.fn[std::size_t(i)].def.name.isEmpty() && m.fn[std::size_t(i)].def.name.mid(1) == suffix &&
             rowShown[std::size_t(i)])
             return i;
     return row;
