@@ -2,7 +2,11 @@
 
 #include "core/expr/evaluator_setup.h"
 
+#include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"
+#include "core/graph/overlay.h"
+#include "core/graph/overlay_menus.h"
+#include "core/points/punkte.h"
 
 #include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
@@ -33,6 +37,29 @@ struct AppCalcPeers : minicalcPeers {
     // The settings file has no writer yet; the calculator's decimals last until the end anyway.
     void saveini() override {}
 };
+namespace {
+// The lines and points windows' links to the rest of the program.
+struct OverlayLink : OverlayPeers {
+    explicit OverlayLink(App &app) : app(app) {}
+    bool interpretAll() override { return app.interpretAll(); }
+    // The collection window is not there yet: the current data are composed when an
+    // entry is stored.
+    void entryChanged() override {}
+    // The settings file is not written yet.
+    void saveini() override {}
+    void redraw() override { app.redraw(); }
+    void makepens(int flags) override { app.makepens(flags); }
+    void setColourSlot(int slot, std::uint32_t colour) override
+    {
+        if (slot < 0 || slot >= kColourSlots)
+            return;
+        app.model().colourTable[std::size_t(slot)] = colour;
+        if (slot < kRowCount)
+            app.makepens(1);
+    }
+    App &app;
+};
+} // namespace
 
 App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::move(programFolder))
 {
@@ -52,6 +79,11 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_->hooks.checkdef2 = [this](int row) { interform_->checkdef2(row); };
     graphform_->hooks.updatex = [this] { interform_->updatex(); };
     graphform_->hooks.updatey = [this] { interform_->updatey(); };
+    overlayPeers_ = std::make_unique<OverlayLink>(*this);
+    asymptoten_ = std::make_unique<Asymptoten>(model_, evaluator_, host_, *overlayPeers_);
+    punkte_ = std::make_unique<Punkte>(model_, evaluator_, host_, *overlayPeers_);
+    graphform_->hooks.interprete = [this] { asymptoten_->interprete(*graphform_->drawDC(), *graphform_); };
+    graphform_->hooks.drawpoints = [this] { punkte_->drawpoints(*graphform_->drawDC(), *graphform_); };
     installTermMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>();
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
@@ -63,6 +95,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
+    installOverlayMenus(*this);
 }
 
 App::~App() = default;
@@ -115,6 +148,8 @@ void App::startup()
     interform_->updateall();
     interform_->updatestamm();
     graphform_->fosize();
+    asymptoten_->Form_Load();
+    punkte_->Form_Load();
     termform_->Form_Load();
     termform_->window.visible = true;
     graphform_->show();

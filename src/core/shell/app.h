@@ -25,6 +25,9 @@ class AnimationLinks;
 class Dialog;
 class Settings;
 class SettingsPeers;
+class Asymptoten;
+class Punkte;
+struct OverlayPeers;
 
 // The application object: owns the plot model, the evaluator and every window, and
 // runs start-up and shutdown. Windows reach each other through it. Nothing here is
@@ -77,6 +80,10 @@ public:
     void openTimerDialog(int slot, double left, double top);
     // The settings file and the attribute string.
     Settings &settings() { return *settings_; }
+    // The lines window "Zusätzliche Geraden".
+    Asymptoten &linesWindow() { return *asymptoten_; }
+    // The points window "Punkte".
+    Punkte &pointsWindow() { return *punkte_; }
     const QString &programFolder() const { return programFolder_; }
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
@@ -125,6 +132,9 @@ private:
     std::unique_ptr<Dialog> timerDialog_;
     std::unique_ptr<SettingsPeers> settingsPeers_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<OverlayPeers> overlayPeers_;
+    std::unique_ptr<Asymptoten> asymptoten_;
+    std::unique_ptr<Punkte> punkte_;
     bool shutDown_ = false;
 };
 

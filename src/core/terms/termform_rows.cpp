@@ -3,6 +3,9 @@
 
 #include "core/terms/termform.h"
 
+#include "core/graph/asymptoten.h"
+#include "core/points/punkte.h"
+
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/interpreter.h"
@@ -184,8 +187,10 @@ void termform::clrall()
     for (int i = 2; i < kEntryFieldCount; ++i)
         m.entryBuffer[std::size_t(i)].clear();
     termsDraft_ = {};
-    m.linesText.clear();
     m.linesSource.clear();
+    app_.linesWindow().text2list();
+    app_.pointsWindow().makeliste(QString());
+    m.linesText.clear();
     m.pointsText.clear();
     app_.intervalWindow().clrvb();
     findandgetpre(0);

@@ -1,0 +1,33 @@
+#include "core/graph/overlay_menus.h"
+
+#include "core/graph/asymptoten.h"
+#include "core/points/punkte.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+
+namespace lorimund {
+
+void installOverlayMenus(App &app)
+{
+    mother &main = app.mainWindow();
+    MenuTree &menu = main.menu;
+    Asymptoten &lines = app.linesWindow();
+    Punkte &points = app.pointsWindow();
+    menu.setAction(QStringLiteral("mn_asy"), [&lines] { lines.showWindow(); });
+    menu.setAction(QStringLiteral("mn_punkt"), [&points] { points.showWindow(); });
+    menu.setAction(QStringLiteral("mn_asyvis"), [&app, &main] {
+        PlotModel &m = app.model();
+        m.linesVisible = !m.linesVisible;
+        main.menu.setChecked(QStringLiteral("mn_asyvis"), m.linesVisible);
+        main.menuChanged();
+        app.redraw();
+    });
+    menu.setAction(QStringLiteral("mn_puvis"), [&main, &points] {
+        const bool on = !main.menu.isChecked(QStringLiteral("mn_puvis"));
+        main.menu.setChecked(QStringLiteral("mn_puvis"), on);
+        main.menuChanged();
+        points.setVisible(on);
+    });
+}
+
+} // namespace lorimund
