@@ -72,6 +72,12 @@ void Asymptoten::showWindow()
     emit focusInput();
 }
 
+void Asymptoten::showStandardColour()
+{
+    Picture1 = model_.colourTable[14];
+    emit changed();
+}
+
 void Asymptoten::Command2_Click()
 {
     window.visible = false;
@@ -209,8 +215,7 @@ void Asymptoten::Command3_Click()
     if (!colour)
         return;
     peers_.setColourSlot(14, *colour);
-    Picture1 = model_.colourTable[14];
-    emit changed();
+    showStandardColour();
     peers_.redraw();
     peers_.saveini();
 }

@@ -89,6 +89,9 @@ public:
     void setSelected(int index, bool on);
     void setListIndex(int index);
 
+    // Picture1 follows colourTable[14].
+    void showStandardColour();
+
     // "G&eraden": shows the window with the caret in the input line.
     void showWindow();
 

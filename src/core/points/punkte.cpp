@@ -56,6 +56,12 @@ void Punkte::showWindow()
     emit focusInput();
 }
 
+void Punkte::showRadius()
+{
+    Text1 = QString::number(std::abs(int(model_.pointRadius)));
+    emit changed();
+}
+
 void Punkte::Command2_Click()
 {
     window.visible = false;

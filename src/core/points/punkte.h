@@ -89,6 +89,9 @@ public:
     void setSelected(int index, bool on);
     void setListIndex(int index);
 
+    // Text1 shows pointRadius (after the settings were read).
+    void showRadius();
+
     // "Punkte": shows the window.
     void showWindow();
 

@@ -14,8 +14,8 @@
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
-#include "core/params/timer_dialog.h"
 #include "core/params/param_windows.h"
+#include "core/params/timer_dialog.h"
 #include "core/shell/app_peers.h"
 #include "core/shell/dock.h"
 #include "core/shell/host.h"
@@ -45,18 +45,10 @@ struct OverlayLink : OverlayPeers {
     // The collection window is not there yet: the current data are composed when an
     // entry is stored.
     void entryChanged() override {}
-    // The settings file is not written yet.
-    void saveini() override {}
+    void saveini() override { app.settings().saveini(); }
     void redraw() override { app.redraw(); }
     void makepens(int flags) override { app.makepens(flags); }
-    void setColourSlot(int slot, std::uint32_t colour) override
-    {
-        if (slot < 0 || slot >= kColourSlots)
-            return;
-        app.model().colourTable[std::size_t(slot)] = colour;
-        if (slot < kRowCount)
-            app.makepens(1);
-    }
+    void setColourSlot(int slot, std::uint32_t colour) override { app.settings().setcol(slot, colour); }
     App &app;
 };
 } // namespace

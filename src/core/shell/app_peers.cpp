@@ -2,6 +2,9 @@
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
+
+#include "core/graph/asymptoten.h"
+#include "core/points/punkte.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
 
@@ -62,6 +65,7 @@ void AppSettingsPeers::applyAngleMode()
 
 void AppSettingsPeers::settingsApplied()
 {
+    app_.pointsWindow().showRadius();
     app_.mainWindow().menuChanged();
 }
 
@@ -76,6 +80,8 @@ void AppSettingsPeers::colourChanged(int slot)
         for (int row = 0; row < kRowCount; ++row)
             app_.termEditor().fcolBackColor[row] =
                 app_.model().colourTable[std::size_t(app_.model().fn[std::size_t(row)].appearance.colourSlot)];
+    if (slot == 14)
+        app_.linesWindow().showStandardColour();
     emit app_.termEditor().changed();
 }
 
