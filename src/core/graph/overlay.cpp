@@ -37,16 +37,17 @@ bool textUsesParam(const PlotModel &model, const QString &text, int slot)
 {
     if (slot < 0 || slot >= kSlotCount || text.isEmpty())
         return false;
-    const QString &name = model.paramName[std::size_t(slot)];
+    const QString &name = model.params[std::size_t(slot)].paramName;
     if (name.isEmpty())
         return false;
     if (standsAlone(text, name, false))
         return true;
     for (int r = 0; r < kRowCount; ++r) {
-        const QString &fn = model.fn[std::size_t(r)].name;
+        const QString &fn = model.fn[std::size_t(r)].def.name;
         if (!fn.isEmpty() && standsAlone(text, fn, true) &&
-            standsAlone(model.fTerm[std::size_t(r)] + QLatin1Char('+') + model.fn[std::size_t(r)].calledTerms, name,
-                        false))
+            standsAlone(model.fn[std::size_t(r)].def.fTerm + QLatin1Char('+') +
+                            model.fn[std::size_t(r)].def.calledTerms,
+                        name, false))
             return true;
     }
     return false;
