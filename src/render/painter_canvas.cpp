@@ -51,14 +51,15 @@ void PainterCanvas::drawStroke()
     p.setPen(qpen());
     p.setBrush(Qt::NoBrush);
     if (pen_.smooth) {
-        // Anti-aliased strokes through the pixel centres, where aliased lines fall too.
+        // Anti-aliased strokes through their exact places; a whole coordinate is a
+        // pixel centre, where aliased lines fall too.
         p.setRenderHint(QPainter::Antialiasing, true);
-        QPolygonF f(stroke_);
-        f.translate(0.5, 0.5);
-        p.drawPolyline(f);
-    } else {
-        p.setRenderHint(QPainter::Antialiasing, false);
+        stroke_.translate(0.5, 0.5);
         p.drawPolyline(stroke_);
+    } else {
+        // Grid and axes: crisp, on whole pixels.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawPolyline(stroke_.toPolygon());
     }
     stroke_.clear();
 }
@@ -92,16 +93,26 @@ void PainterCanvas::setTextColour(std::uint32_t colour)
 
 void PainterCanvas::moveTo(int x, int y)
 {
-    drawStroke();
-    current_ = QPoint(x, y);
-    stroke_.reserve(1024);
+    moveToF(x, y);
 }
 
 void PainterCanvas::lineTo(int x, int y)
 {
+    lineToF(x, y);
+}
+
+void PainterCanvas::moveToF(double x, double y)
+{
+    drawStroke();
+    current_ = QPointF(x, y);
+    stroke_.reserve(1024);
+}
+
+void PainterCanvas::lineToF(double x, double y)
+{
     if (stroke_.isEmpty())
         stroke_ << current_;
-    current_ = QPoint(x, y);
+    current_ = QPointF(x, y);
     stroke_ << current_;
     // Very long strokes are drawn in pieces to keep the polygon small.
     if (stroke_.size() >= 4096) {

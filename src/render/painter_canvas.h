@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
+#include <QPolygonF>
 
 namespace lorimund {
 
@@ -22,6 +22,8 @@ public:
     void setTextColour(std::uint32_t colour) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    void moveToF(double x, double y) override;
+    void lineToF(double x, double y) override;
     void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour) override;
     void fillEllipse(int left, int top, int right, int bottom, std::uint32_t colour) override;
     void frameEllipse(int left, int top, int right, int bottom, std::uint32_t colour, int thickness) override;
@@ -48,8 +50,8 @@ private:
     PenParams pen_;
     QFont font_ = toFont(FontParams{});
     QColor textColour_ = Qt::black;
-    QPoint current_;
-    QPolygon stroke_;
+    QPointF current_;
+    QPolygonF stroke_;
 };
 
 // The persistent image of the graph window, drawn at the device pixel ratio of the

@@ -123,6 +123,36 @@ TEST(PainterCanvas, DrawsAtTheDevicePixelRatio)
     EXPECT_EQ(img.pixelColor(261, 110), QColor(Qt::white));
 }
 
+// A graph is stroked through its exact place, anti-aliased at the device pixel ratio;
+// rounded to whole pixels, each of these would be one fully covered row and white
+// beside it.
+TEST(PainterCanvas, GraphsLieAtTheirExactPlacesAtTheDevicePixelRatio)
+{
+    struct Case {
+        const char *term; // 20 pixels per unit, y = 0 on row 200
+        qreal dpr;
+        std::vector<std::pair<int, double>> coverage; // device row, share of the row's colour
+    } cases[] = {
+        {"0.275+0*_x", 1.0, {{193, 0}, {194, 0.5}, {195, 0.5}, {196, 0}}},            // y 194.5
+        {"0.2625+0*_x", 2.0, {{388, 0}, {389, 0.5}, {390, 1}, {391, 0.5}, {392, 0}}}, // y 194.75
+    };
+    for (const Case &c : cases) {
+        ImageGraph g(400, 400, c.dpr);
+        g.function(0, QString::fromLatin1(c.term));
+        g.draw();
+        const QColor row = PainterCanvas::toColor(g.colourOf(0));
+        const QImage &img = g.image().image();
+        // Column 305 lies between two grid lines.
+        const int column = int(305 * c.dpr);
+        for (const auto &[y, expected] : c.coverage) {
+            const QColor p = img.pixelColor(column, y);
+            const double share =
+                double(255 - p.red()) / (255 - row.red()) / 2 + double(255 - p.green()) / (255 - row.green()) / 2;
+            EXPECT_NEAR(share, expected, 0.2) << c.term << " row " << y;
+        }
+    }
+}
+
 TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
 {
     ImageGraph g;
@@ -153,6 +183,9 @@ TEST(Export, SvgHoldsTheWholeGraphAsVectorsAndTheScreenIsRedrawn)
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains(">-5<")) << "labels as text";
     EXPECT_TRUE(svg.contains("polyline")) << "the graph as a polyline";
+    // The second sample lies 400/499 pixels right of the first (and the stroke runs
+    // through pixel centres, half a pixel further).
+    EXPECT_TRUE(svg.contains("1.3016,-295.5")) << "a vertex at its exact place";
     EXPECT_TRUE(svg.contains("#d2d2d2")) << "the grid";
     EXPECT_EQ(g.graph->drawDC(), g.canvas);
     EXPECT_TRUE(g.graph->hasBackImage());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/canvas.h"
+#include "core/graph/scale.h"
 
 #include <cmath>
 #include <vector>
@@ -17,6 +18,8 @@ public:
         Kind kind = Kind::Clear;
         int x = 0, y = 0;   // start, or top-left
         int x2 = 0, y2 = 0; // end, or bottom-right
+        // Moves and lines: the exact places; x .. y2 are these rounded to pixels.
+        double fx = 0, fy = 0, fx2 = 0, fy2 = 0;
         std::uint32_t colour = 0;
         PenParams pen;
         FontParams font;
@@ -35,15 +38,17 @@ public:
     void setPen(const PenParams &pen) override { pen_ = pen; }
     void setFont(const FontParams &font) override { font_ = font; }
     void setTextColour(std::uint32_t colour) override { text_ = colour; }
-    void moveTo(int x, int y) override
+    void moveTo(int x, int y) override { moveToF(x, y); }
+    void lineTo(int x, int y) override { lineToF(x, y); }
+    void moveToF(double x, double y) override
     {
-        ops.push_back(op(Kind::Move, x, y, x, y, pen_.colour));
+        ops.push_back(path(Kind::Move, x, y, x, y));
         cx_ = x;
         cy_ = y;
     }
-    void lineTo(int x, int y) override
+    void lineToF(double x, double y) override
     {
-        ops.push_back(op(Kind::Line, cx_, cy_, x, y, pen_.colour));
+        ops.push_back(path(Kind::Line, cx_, cy_, x, y));
         cx_ = x;
         cy_ = y;
     }
@@ -115,6 +120,15 @@ public:
     }
 
 private:
+    Op path(Kind kind, double x, double y, double x2, double y2) const
+    {
+        Op o = op(kind, toPixel(x), toPixel(y), toPixel(x2), toPixel(y2), pen_.colour);
+        o.fx = x;
+        o.fy = y;
+        o.fx2 = x2;
+        o.fy2 = y2;
+        return o;
+    }
     Op op(Kind kind, int x, int y, int x2, int y2, std::uint32_t colour) const
     {
         Op o;
@@ -134,7 +148,7 @@ private:
     PenParams pen_;
     FontParams font_;
     std::uint32_t text_ = 0;
-    int cx_ = 0, cy_ = 0;
+    double cx_ = 0, cy_ = 0;
     bool snapshot_ = false;
 };
 

@@ -21,8 +21,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,8 +121,8 @@ TEST_F(TermsOnScreen, ShownRowsFitTheWindow)
         const QRect inner = sub->contentsRect();
         EXPECT_EQ(view->geometry(), inner) << "view " << view->height() << " px high in " << inner.height();
         for (int i = 0; i < app->model().rowCount; ++i) {
-            for (const QString &name : {QStringLiteral("fnam(%1)"), QStringLiteral("fcol(%1)"),
-                                        QStringLiteral("cmplus(%1)")}) {
+            for (const QString &name :
+                 {QStringLiteral("fnam(%1)"), QStringLiteral("fcol(%1)"), QStringLiteral("cmplus(%1)")}) {
                 auto *control = view->findChild<QWidget *>(name.arg(i));
                 ASSERT_NE(control, nullptr);
                 EXPECT_TRUE(control->isVisible()) << name.arg(i).toStdString();
@@ -219,10 +219,12 @@ TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
     // a = -8 opens the parabola downwards: its vertex (0, 1) is now the top of the graph.
     const PlotModel &m = app->model();
     const int column = int((0 - m.xMin) / (m.xMax - m.xMin) * after.width());
+    // The column is the y axis: the anti-aliased stroke there is the row's blue
+    // blended with the black axis or the white ground, so blue only dominates.
     int topmost = -1;
     for (int y = 0; y < after.height() && topmost < 0; ++y) {
         const QRgb p = after.pixel(column, y);
-        if (qBlue(p) > 180 && qRed(p) < 140 && qGreen(p) < 140)
+        if (qBlue(p) - std::max(qRed(p), qGreen(p)) > 60)
             topmost = y;
     }
     const int vertexRow = int((m.yMax - 1) / (m.yMax - m.yMin) * after.height());
@@ -283,11 +285,23 @@ TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
         QStringList textsAfter;
     };
     const Case cases[] = {
-        {"Shift+Enter adds a row after", Qt::Key_Return, Qt::Key_Shift, Qt::ShiftModifier, 3,
+        {"Shift+Enter adds a row after",
+         Qt::Key_Return,
+         Qt::Key_Shift,
+         Qt::ShiftModifier,
+         3,
          {QStringLiteral("f(x) = x"), QString(), QStringLiteral("g(x) = 2*x")}},
-        {"Ctrl+Insert adds a row before", Qt::Key_Insert, Qt::Key_Control, Qt::ControlModifier, 3,
+        {"Ctrl+Insert adds a row before",
+         Qt::Key_Insert,
+         Qt::Key_Control,
+         Qt::ControlModifier,
+         3,
          {QString(), QStringLiteral("f(x) = x"), QStringLiteral("g(x) = 2*x")}},
-        {"Shift+Del deletes the row", Qt::Key_Delete, Qt::Key_Shift, Qt::ShiftModifier, 1,
+        {"Shift+Del deletes the row",
+         Qt::Key_Delete,
+         Qt::Key_Shift,
+         Qt::ShiftModifier,
+         1,
          {QStringLiteral("g(x) = 2*x")}},
     };
     for (const Case &c : cases) {
@@ -450,7 +464,10 @@ TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
     EXPECT_TRUE(menu->isVisible());
     // It opens where the colour field was clicked.
     const QPoint clicked = fcol->mapToGlobal(fcol->rect().center());
-    EXPECT_LE((menu->pos() - clicked).manhattanLength(), 4) << menu->pos().x() << "," << menu->pos().y() << " vs " << clicked.x() << "," << clicked.y() << " size " << menu->width() << "x" << menu->height() << " screen " << menu->screen()->geometry().width() << "x" << menu->screen()->geometry().height();
+    EXPECT_LE((menu->pos() - clicked).manhattanLength(), 4)
+        << menu->pos().x() << "," << menu->pos().y() << " vs " << clicked.x() << "," << clicked.y() << " size "
+        << menu->width() << "x" << menu->height() << " screen " << menu->screen()->geometry().width() << "x"
+        << menu->screen()->geometry().height();
     QStringList captions;
     for (QAction *a : menu->actions())
         if (!a->isSeparator())

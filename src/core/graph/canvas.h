@@ -54,6 +54,10 @@ public:
     virtual void moveTo(int x, int y) = 0;
     // Line from the current position; the end becomes the current position.
     virtual void lineTo(int x, int y) = 0;
+    // The sub-pixel path of graphs, curves and integral functions: exact places in
+    // logical pixels, a whole number being a pixel centre as for moveTo and lineTo.
+    virtual void moveToF(double x, double y) = 0;
+    virtual void lineToF(double x, double y) = 0;
     // Closed polygon outlined with the current pen and filled (alternate rule).
     virtual void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour) = 0;
     // Elliptic region with the bounding box left, top .. right, bottom (right and

@@ -149,9 +149,9 @@ inline void Stroke::add(double x, double y)
     if (pointStyle_ > 0)
         drawpoint(x + 1, y + 1);
     else if (newStroke_)
-        dc_.moveTo(toPixel(x), toPixel(y));
+        dc_.moveToF(x, y);
     else
-        dc_.lineTo(toPixel(x), toPixel(y));
+        dc_.lineToF(x, y);
     newStroke_ = false;
 }
 
