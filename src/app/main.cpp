@@ -4,6 +4,7 @@
 #include "gui/shell/qt_host.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lorimund"));
     QCoreApplication::setOrganizationName(QString());
+    QGuiApplication::setDesktopFileName(QStringLiteral("lorimund"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lorimund.svg")));
     lorimund::installGermanQtTranslations();
 
     lorimund::QtHost host;

@@ -45,11 +45,9 @@ TEST(MainWindow, StartsShowsItsCaptionAndShutsDown)
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
     EXPECT_EQ(tmp.readAll(), QByteArray("[Lorimund]\r\n\r\n[Funktionenplotter]\r\n"));
 
-    // Only items that do something are on the menu bar.
     QAction *close = findAction(window.get(), QStringLiteral("mn_close"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("&S&chließen"));
-    EXPECT_EQ(findAction(window.get(), QStringLiteral("mn_open")), nullptr);
 
     QAction *degrees = findAction(window.get(), QStringLiteral("mn_deg"));
     ASSERT_NE(degrees, nullptr);

@@ -183,6 +183,20 @@ void mother::buildMenus()
     menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
     menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
     menu.setAction(QStringLiteral("mn_para"), [this] { app_.showParamWindows(); });
+
+    pop2Menu.items = {
+        item("mp2(0)", QStringLiteral("mit x-Koordinate der Maus koppeln")),
+        item("mp2(1)", QStringLiteral("mit y-Koordinate der Maus koppeln")),
+        item("mp2(2)", QStringLiteral("mit Winkel zwischen x-Achse und Maus-Ortsvektor koppeln")),
+        sep("mp2(3)"),
+        item("mp2(4)", QStringLiteral("alle zurücksetzen")),
+        sep("mp2(5)"),
+        item("mp2(6)", QStringLiteral("Als Scharparameter festlegen")),
+    };
+    for (const char *toggle : {"mp2(0)", "mp2(1)", "mp2(2)", "mp2(6)"})
+        if (MenuItem *m = pop2Menu.find(QString::fromLatin1(toggle)))
+            m->checkable = true;
+    installCommands();
 }
 
 void mother::winkelmas(int mode)

@@ -22,6 +22,8 @@ public:
 
     MenuTree menu;      // the menu bar
     MenuTree popupMenu; // mn_pop1, the graph window's function context menu
+    MenuTree pop2Menu;  // pop2, the parameter list's context menu (mp2)
+    MenuTree pop3Menu;  // pop3, the function menu (mfk), rebuilt by fktmenu()
     // Inner size of the main window (the area of the child windows) in twips, kept by the view.
     double ScaleWidth = 0;
     double ScaleHeight = 0;
@@ -32,6 +34,16 @@ public:
     // "Hauptfenster andocken" and "Graphfenster-Höhe maximieren".
     void mn_dock_Click();
     void mn_ghm_Click();
+
+    // Puts the formulas of the rows on the clipboard; mode 1 with every parameter replaced
+    // by its value.
+    void paracopy(int mode);
+    // "Graphenfenster individuell änderbar" and "&Parameterfenster anordnen".
+    void mn_gri_Click();
+    void mn_pardock_Click();
+    // Rebuilds pop3 from the function table (one item per defined function, checked when
+    // it may be drawn as a family) and asks the view to show it.
+    void fktmenu();
 
     // Angle mode (1 radians, 2 degrees, 3 grads): model, check marks, evaluator.
     void winkelmas(int mode);
@@ -53,9 +65,18 @@ signals:
     void closeRequested();
     // Asks the view to show mn_pop1 at the mouse position.
     void popupRequested();
+    // Asks the view to show pop2 or pop3 at the mouse position.
+    void pop2Requested();
+    void pop3Requested();
+    // "Hilfe zum markierten Objekt": help at the topic of the focused control.
+    void helpRequested();
+    // "über Lorimund": the about box.
+    void aboutRequested();
 
 private:
     void buildMenus();
+    // The commands of this window's own menu items.
+    void installCommands();
     App &app_;
 };
 

@@ -8,14 +8,14 @@
 
 namespace lorimund {
 
-bool menuItemHasContent(const MenuItem &item)
+bool menuItemUsable(const MenuItem &item)
 {
-    if (item.isSeparator() || !item.visible)
+    if (item.isSeparator() || !item.visible || !item.enabled)
         return false;
     if (item.action)
         return true;
     for (const auto &child : item.children)
-        if (menuItemHasContent(child))
+        if (menuItemUsable(child))
             return true;
     return false;
 }
@@ -31,8 +31,6 @@ void fillMenu(QMenu *menu, const std::vector<MenuItem> &items, MenuTree &tree, Q
             pendingSeparator = !menu->isEmpty();
             continue;
         }
-        if (!menuItemHasContent(item))
-            continue;
         if (pendingSeparator) {
             menu->addSeparator();
             pendingSeparator = false;
@@ -40,8 +38,11 @@ void fillMenu(QMenu *menu, const std::vector<MenuItem> &items, MenuTree &tree, Q
         if (!item.children.empty()) {
             auto *sub = new QMenu(item.caption, menu);
             sub->setObjectName(item.name);
-            sub->setEnabled(item.enabled);
             menu->addMenu(sub);
+            sub->menuAction()->setObjectName(item.name);
+            sub->menuAction()->setEnabled(menuItemUsable(item));
+            if (actions)
+                actions->insert(item.name, sub->menuAction());
             fillMenu(sub, item.children, tree, context, actions);
             continue;
         }
@@ -51,7 +52,7 @@ void fillMenu(QMenu *menu, const std::vector<MenuItem> &items, MenuTree &tree, Q
             action->setShortcut(QKeySequence(item.shortcut));
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
-        action->setEnabled(item.enabled);
+        action->setEnabled(menuItemUsable(item));
         if (actions)
             actions->insert(item.name, action);
         const QString name = item.name;

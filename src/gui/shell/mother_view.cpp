@@ -6,15 +6,20 @@
 #include "core/shell/mother.h"
 #include "gui/calc/minicalc_view.h"
 #include "gui/graph/graphform_view.h"
+#include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
 #include "gui/params/timer_dialog_view.h"
+#include "gui/shell/about_box.h"
 #include "gui/shell/menu_builder.h"
 #include "gui/terms/term_windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace lorimund {
@@ -35,6 +40,17 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
+    mother &core = app_.mainWindow();
+    connect(&core, &mother::helpRequested, this, &motherView::openHelp);
+    connect(&core, &mother::aboutRequested, this, &motherView::showAbout);
+    connect(&core, &mother::pop2Requested, this,
+            [this] { showContextMenu(app_.mainWindow().pop2Menu, QStringLiteral("pop2")); });
+    connect(&core, &mother::pop3Requested, this,
+            [this] { showContextMenu(app_.mainWindow().pop3Menu, QStringLiteral("pop3")); });
+    // F1 anywhere in the program: the help at the topic of the focused control.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, &motherView::openHelp);
     connect(&app_.mainWindow(), &mother::closeRequested, this, [this] {
         closing_ = true;
         close();
@@ -44,7 +60,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
 void motherView::shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const
 {
     for (const auto &item : items) {
-        if (!item.visible || !menuItemHasContent(item))
+        if (!item.visible)
             continue;
         out << item.name + QLatin1Char('=') + item.caption;
         shownItemsOf(item.children, out);
@@ -63,7 +79,7 @@ void motherView::syncActions(const std::vector<MenuItem> &items)
     for (const auto &item : items) {
         if (QAction *action = actions_.value(item.name)) {
             action->setChecked(item.checked);
-            action->setEnabled(item.enabled);
+            action->setEnabled(menuItemUsable(item));
         }
         syncActions(item.children);
     }
@@ -95,14 +111,51 @@ void motherView::rebuildMenus()
     menuBar()->clear();
     actions_.clear();
     for (const auto &top : app_.mainWindow().menu.items) {
-        if (!top.visible || !menuItemHasContent(top))
+        if (!top.visible)
             continue;
         QMenu *menu = new QMenu(top.caption, menuBar());
         menu->setObjectName(top.name);
         menuBar()->addMenu(menu);
+        menu->menuAction()->setObjectName(top.name);
         fillMenu(menu, top.children, app_.mainWindow().menu, this, &actions_);
     }
     builtItems_ = shownItems();
+}
+
+void motherView::openHelp()
+{
+    // Asked from the help window itself (F1 there, or the menu), the topic is that of the
+    // control the main window's focus was left in.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (help_ && help_->isAncestorOf(focus)) || focus == help_)
+        focus = focusWidget();
+    if (!focus)
+        focus = mdi_->activeSubWindow();
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->showTopic(helpTopicFor(focus));
+}
+
+void motherView::showAbout()
+{
+    if (!about_)
+        about_ = new frmAbout(this);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void motherView::showContextMenu(MenuTree &tree, const QString &name)
+{
+    if (contextMenu_) {
+        contextMenu_->close();
+        contextMenu_->deleteLater();
+    }
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(name);
+    fillMenu(contextMenu_, tree.items, tree, this);
+    if (!contextMenu_->isEmpty())
+        contextMenu_->popup(QCursor::pos());
 }
 
 bool motherView::eventFilter(QObject *watched, QEvent *event)

@@ -6,11 +6,14 @@
 
 class QMdiArea;
 class QMenu;
+class QWidget;
 
 namespace lorimund {
 
 class App;
+class HelpWindow;
 class TermWindows;
+class frmAbout;
 class MenuTree;
 struct MenuItem;
 
@@ -27,6 +30,12 @@ public:
     // captions in place; a changed set of items rebuilds it once control is back in
     // the event loop (never while one of its actions is running).
     void refreshMenus();
+    // Opens the help at the topic of the control that has the focus (F1).
+    void openHelp();
+    HelpWindow *helpWindow() const { return help_; }
+    frmAbout *aboutBox() const { return about_; }
+    // The context menu shown last (pop2 or pop3), while it is open.
+    QMenu *openContextMenu() const { return contextMenu_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -47,6 +56,11 @@ private:
     bool rebuildPending_ = false;
     QStringList builtItems_;
     QHash<QString, QAction *> actions_;
+    HelpWindow *help_ = nullptr;
+    frmAbout *about_ = nullptr;
+    QMenu *contextMenu_ = nullptr;
+    void showContextMenu(MenuTree &tree, const QString &name);
+    void showAbout();
 };
 
 } // namespace lorimund

@@ -1,0 +1,82 @@
+// The main window's own commands: copying the formulas, the window switches, the
+// function menu and the help items.
+
+#include "core/shell/mother.h"
+
+#include "core/model/interpreter.h"
+#include "core/shell/app.h"
+#include "core/shell/host.h"
+#include "core/terms/termform.h"
+
+namespace lorimund {
+
+void mother::installCommands()
+{
+    menu.setAction(QStringLiteral("mn_copytermo"), [this] { paracopy(0); });
+    menu.setAction(QStringLiteral("mn_paracopy"), [this] { paracopy(1); });
+    menu.setAction(QStringLiteral("mn_gri"), [this] { mn_gri_Click(); });
+    menu.setAction(QStringLiteral("mn_pardock"), [this] { mn_pardock_Click(); });
+    menu.setAction(QStringLiteral("mn_hlpm"), [this] { emit helpRequested(); });
+    menu.setAction(QStringLiteral("mn_about"), [this] { emit aboutRequested(); });
+}
+
+void mother::paracopy(int mode)
+{
+    const PlotModel &m = app_.model();
+    QString text;
+    for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
+        const FunctionRow &row = m.fn[std::size_t(i)];
+        if (row.term.isEmpty())
+            continue;
+        const QString term = mode == 1 ? app_.termEditor().entpara(row.term) : row.term;
+        text += row.name + QLatin1Char('(') + row.variable + QStringLiteral(")=") + term;
+        if (i < m.lastRow)
+            text += QStringLiteral("\r\n");
+    }
+    app_.host().setClipboardText(text);
+}
+
+void mother::mn_gri_Click()
+{
+    const bool gri = !menu.isChecked(QStringLiteral("mn_gri"));
+    menu.setChecked(QStringLiteral("mn_gri"), gri);
+    menu.setChecked(QStringLiteral("mn_ghm"), menu.isChecked(QStringLiteral("mn_ghm")) && !gri);
+    emit changed();
+}
+
+void mother::mn_pardock_Click()
+{
+    menu.setChecked(QStringLiteral("mn_pardock"), !menu.isChecked(QStringLiteral("mn_pardock")));
+    emit changed();
+    if (menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+}
+
+void mother::fktmenu()
+{
+    PlotModel &m = app_.model();
+    pop3Menu.items.clear();
+    for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
+        const FunctionRow &row = m.fn[std::size_t(i)];
+        if (row.name.isEmpty())
+            continue;
+        const std::size_t k = pop3Menu.items.size();
+        MenuItem item;
+        item.name = QStringLiteral("mfk(%1)").arg(k);
+        item.caption = row.name;
+        item.checkable = true;
+        item.checked = row.familyAllowed;
+        item.action = [this, i, k] {
+            FunctionRow &r = app_.model().fn[std::size_t(i)];
+            r.familyAllowed = !r.familyAllowed;
+            if (k < pop3Menu.items.size())
+                pop3Menu.items[k].checked = r.familyAllowed;
+            app_.interpreter().markFamilyRows();
+            app_.redraw();
+        };
+        pop3Menu.items.push_back(std::move(item));
+    }
+    emit pop3Requested();
+}
+
+} // namespace lorimund
