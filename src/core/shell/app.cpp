@@ -34,8 +34,9 @@
 namespace lorimund {
 
 struct AppCalcPeers : minicalcPeers {
-    // The settings file has no writer yet; the calculator's decimals last until the end anyway.
-    void saveini() override {}
+    explicit AppCalcPeers(App &app) : app(app) {}
+    void saveini() override { app.settings().saveini(); }
+    App &app;
 };
 namespace {
 // The lines and points windows' links to the rest of the program.
@@ -77,7 +78,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_->hooks.interprete = [this] { asymptoten_->interprete(*graphform_->drawDC(), *graphform_); };
     graphform_->hooks.drawpoints = [this] { punkte_->drawpoints(*graphform_->drawDC(), *graphform_); };
     installTermMenus(*this);
-    calcPeers_ = std::make_unique<AppCalcPeers>();
+    calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
     mother_->menu.setAction(QStringLiteral("mn_calc"), [this] { minicalc_->showWindow(); });
     animationLinks_ = std::make_unique<AnimationLinks>(*this);

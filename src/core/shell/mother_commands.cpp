@@ -26,10 +26,10 @@ void mother::paracopy(int mode)
     QString text;
     for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
         const FunctionRow &row = m.fn[std::size_t(i)];
-        if (row.term.isEmpty())
+        if (row.def.term.isEmpty())
             continue;
-        const QString term = mode == 1 ? app_.termEditor().entpara(row.term) : row.term;
-        text += row.name + QLatin1Char('(') + row.variable + QStringLiteral(")=") + term;
+        const QString term = mode == 1 ? app_.termEditor().entpara(row.def.term) : row.def.term;
+        text += row.def.name + QLatin1Char('(') + row.def.variable + QStringLiteral(")=") + term;
         if (i < m.lastRow)
             text += QStringLiteral("\r\n");
     }
@@ -58,19 +58,19 @@ void mother::fktmenu()
     pop3Menu.items.clear();
     for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
         const FunctionRow &row = m.fn[std::size_t(i)];
-        if (row.name.isEmpty())
+        if (row.def.name.isEmpty())
             continue;
         const std::size_t k = pop3Menu.items.size();
         MenuItem item;
         item.name = QStringLiteral("mfk(%1)").arg(k);
-        item.caption = row.name;
+        item.caption = row.def.name;
         item.checkable = true;
-        item.checked = row.familyAllowed;
+        item.checked = row.def.familyAllowed;
         item.action = [this, i, k] {
             FunctionRow &r = app_.model().fn[std::size_t(i)];
-            r.familyAllowed = !r.familyAllowed;
+            r.def.familyAllowed = !r.def.familyAllowed;
             if (k < pop3Menu.items.size())
-                pop3Menu.items[k].checked = r.familyAllowed;
+                pop3Menu.items[k].checked = r.def.familyAllowed;
             app_.interpreter().markFamilyRows();
             app_.redraw();
         };
