@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qstring_print.h"
+
 using namespace lorimund;
 
 namespace {
@@ -41,7 +43,7 @@ TEST(CollectionWriter, WritesTheExampleFileByteForByte)
     buffer[8] = QStringLiteral("f:2,");
     buffer[9] = QStringLiteral("f:0,");
     buffer[10] = QStringLiteral("...");
-    std::vector<CollectionEntry> entries = {entry({{0, "Parabel"}, {1, "Zwei Zeilen\r\nText"}, {2, "..."}}, true)};
+    std::vector<CollectionEntry> entries = {entry({{0, "Parabel"}, {1, "Zwei Zeilen\r\nText"}, {2, "g(x)=x"}}, true)};
     const QByteArray expected = "[Funktionenplotter]\r\n"
                                 "{short:__tmp__\r\n"
                                 "long:\\end\\\r\n"
@@ -59,8 +61,8 @@ TEST(CollectionWriter, WritesTheExampleFileByteForByte)
                                 "{*short:Parabel\r\n"
                                 "long:Zwei Zeilen\r\n"
                                 "Text\\end\\\r\n"
-                                "...}\r\n";
-    EXPECT_EQ(encodeFileText(composeCollection(buffer, entries)), expected);
+                                "g(x)=x}\r\n";
+    EXPECT_EQ(encodeFileText(composeCollection(buffer, entries)).toStdString(), expected.toStdString());
 }
 
 TEST(CollectionWriter, NewFileAndCleaning)
@@ -123,6 +125,8 @@ TEST(CollectionRoundTrip, EveryEntryComesBackAndTheSecondWriteIsIdentical)
                {1, "Menge {1;2}\r\n\r\nund {3}\r\nEnde"},
                {11, "y=1 }\r\ny=2"},
                {12, "P(1|1) }\r\nQ(2|2)"}}),
+        // A line that reads like an identification line would open a section.
+        entry({{0, "Kennung"}, {1, "oben\r\n[Kurvenplotter]\r\n{short:X}"}}),
         entry({{0, "Leer"}}),
     };
     const QString first = composeCollection(buffer, entries);
@@ -139,6 +143,21 @@ TEST(CollectionRoundTrip, EveryEntryComesBackAndTheSecondWriteIsIdentical)
             EXPECT_EQ(read.entries[i].field[k], entries[i].field[k]) << "entry " << i << " field " << k;
     }
     EXPECT_EQ(composeCollection(back, read.entries), first);
+}
+
+TEST(CollectionRoundTrip, ABadLineTypedIntoASectionCostsNoOtherEntry)
+{
+    const std::vector<CollectionEntry> entries = {
+        entry({{0, "A"}, {2, "f(x)=x\r\nQuatsch\r\n[x\r\n}\r\n"}, {7, "f:1,\r\ng:2,"}, {10, "x:y\r\nz"}}),
+        entry({{0, "B"}, {2, "g(x)=1"}}),
+    };
+    CollectionRead read = readCollection(composeCollection({}, entries));
+    EXPECT_EQ(read.error, QString());
+    ASSERT_EQ(shortNames(read.entries), QStringList({"__tmp__", "A", "B"}));
+    EXPECT_EQ(read.entries[1].field[2], QStringLiteral("f(x)=x"));
+    EXPECT_EQ(read.entries[1].field[7], QStringLiteral("f:1,\r\ng:2,"));
+    EXPECT_EQ(read.entries[1].field[10], QStringLiteral("x:y\r\nz"));
+    EXPECT_EQ(read.entries[2].field[2], QStringLiteral("g(x)=1"));
 }
 
 struct ReaderCase {

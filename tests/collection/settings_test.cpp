@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qstring_print.h"
+
 using namespace lorimund;
 
 namespace {

@@ -116,13 +116,16 @@ void addline(QString &field, QStringView line)
 }
 
 // A multi-line field written with real line breaks would end its block early when one
-// of its lines, as the reader trims it, ends with "}": such a field is written on one
+// of its lines, as the reader trims it, ends with "}", and a line that is an
+// identification line would start a section there: such a field is written on one
 // line with the two characters backslash n for each break, which the reader turns back.
 QString multiLineForm(const QString &text)
 {
     const QStringList lines = text.split(kCrLf);
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-        if (trimmed(lines[i]).endsWith(QLatin1Char('}')))
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if ((i + 1 < lines.size() && trimmed(lines[i]).endsWith(QLatin1Char('}'))) ||
+            (i > 0 &&
+             (lines[i] == QLatin1String("[Funktionenplotter]") || lines[i] == QLatin1String("[Kurvenplotter]"))))
             return QString(text).replace(kCrLf, QStringLiteral("\\n"));
     return text;
 }
@@ -141,6 +144,44 @@ int fieldOfPlainLine(QStringView line)
     if (line.contains(QLatin1Char('[')))
         return line.startsWith(QLatin1Char('D')) ? 5 : 4;
     return 0;
+}
+
+// A section line ending in "}" would end its block; the brace becomes ")", as the
+// collection window's text boxes turn braces into parentheses.
+void endWithoutBrace(QString &line)
+{
+    qsizetype i = line.size();
+    while (i > 0 && isBlank(line[i - 1]))
+        --i;
+    while (i > 0 && line[i - 1] == QLatin1Char('}'))
+        line[--i] = QLatin1Char(')');
+}
+
+// Lines of the sections as the reader takes them. A line that fits none of its rules,
+// or that it would take for the end of the block or of the section, would stop the
+// reading of the whole file; it is written behind the placeholder key that readers
+// skip, so that one bad line typed into a section never costs the entries after it.
+QString readableLines(const QString &text)
+{
+    QStringList lines = text.split(kCrLf);
+    for (QString &line : lines) {
+        endWithoutBrace(line);
+        const QStringView t = trimmed(line);
+        if (t.isEmpty())
+            continue;
+        const int key = keyOf(t);
+        if (key == CloseKey || key == BracketKey || (key == NoKey && fieldOfPlainLine(t) == 0))
+            line.prepend(QStringLiteral("(]"));
+    }
+    return lines.join(kCrLf);
+}
+
+QString listLines(const QString &text)
+{
+    QStringList lines = text.split(kCrLf);
+    for (QString &line : lines)
+        endWithoutBrace(line);
+    return lines.join(kCrLf);
 }
 
 } // namespace
@@ -208,8 +249,8 @@ QString remcrlf(const QString &text)
 
 QString composeCollection(const EntryFields &buffer, const std::vector<CollectionEntry> &entries)
 {
-    static const std::array<QString, 3> listPrefix = {QStringLiteral("Coltab="), QStringLiteral("LDicke="),
-                                                      QStringLiteral("LArt=")};
+    static const std::array<QString, 4> listPrefix = {QStringLiteral("Coltab="), QStringLiteral("LDicke="),
+                                                      QStringLiteral("LArt="), QStringLiteral("Attribs=")};
     QString out = QStringLiteral("[Funktionenplotter]\r\n");
     auto block = [&](const EntryFields &f, bool prot) {
         out += QLatin1Char('{');
@@ -226,16 +267,15 @@ QString composeCollection(const EntryFields &buffer, const std::vector<Collectio
         for (int k = 2; k <= 6; ++k) {
             const QString s = remcrlf(f[k]);
             if (!s.isEmpty())
-                out += kCrLf + s;
+                out += kCrLf + readableLines(s);
         }
-        for (int k = 7; k <= 9; ++k) {
+        // Every line of a list field carries the key, so a field of several lines
+        // reads back as it was.
+        for (int k = 7; k <= 10; ++k) {
             const QString s = remcrlf(f[k]);
             if (!s.isEmpty())
-                out += kCrLf + listPrefix[k - 7] + s;
+                out += kCrLf + listPrefix[k - 7] + listLines(s).replace(kCrLf, kCrLf + listPrefix[k - 7]);
         }
-        const QString attribs = remcrlf(f[10]);
-        if (!attribs.isEmpty())
-            out += kCrLf + QStringLiteral("Attribs=") + attribs;
         out += QLatin1Char('}');
     };
     EntryFields head = buffer;

@@ -82,7 +82,7 @@ QString floatText(double v)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     if (v == 0)
         return QStringLiteral("0");
-    return locale.toString(v, 'g', 7).replace(locale.exponential(), QStringLiteral("E"));
+    return locale.toString(v, 'g', 9).replace(locale.exponential(), QStringLiteral("E"));
 }
 
 QString list13(const auto &valueOf)
@@ -143,15 +143,30 @@ bool Settings::setattribs(const QString &text, int mode)
             return std::nullopt;
         return leadingNumber(f[i]);
     };
+    // Font sizes and window places as the window toolkit takes them; others are skipped.
+    const auto fontSize = [&](int i) -> std::optional<double> {
+        const auto v = number(i);
+        if (v && *v > 0 && *v <= 2160)
+            return v;
+        return std::nullopt;
+    };
+    const auto twips = [&](int i, bool isSize) -> std::optional<double> {
+        const auto v = number(i);
+        if (v && std::fabs(*v) <= 1e7 && (!isSize || *v >= 0))
+            return v;
+        return std::nullopt;
+    };
     const auto check = [&](MenuTree &menu, const char *name, int i) {
         if (const auto v = number(i))
             menu.setChecked(QLatin1String(name), *v != 0);
     };
 
+    // A line break cannot come from a file; it would break the line that stores the string.
+    const auto name = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
     if (const auto v = field(0))
-        m.settings.xAxisName = *v;
+        m.settings.xAxisName = name(*v);
     if (const auto v = field(1))
-        m.settings.yAxisName = *v;
+        m.settings.yAxisName = name(*v);
     if (const auto v = toInt16(number(2)))
         m.settings.nameFontSize = *v;
     if (const auto v = toInt16(number(3)))
@@ -186,17 +201,17 @@ bool Settings::setattribs(const QString &text, int mode)
         check(menu_, "mn_gri", 28);
     }
     if (popup_.isChecked(QStringLiteral("mnp(19)")) || mode == 1)
-        if (const auto v = number(22); v && *v > 0 && float(*v) != float(peers_.termFontSize()))
+        if (const auto v = fontSize(22); v && float(*v) != float(peers_.termFontSize()))
             peers_.resizeTermRows(float(*v));
     if (menu_.isChecked(QStringLiteral("mn_ivar")) || mode == 1)
-        if (const auto v = number(23); v && *v > 0)
+        if (const auto v = fontSize(23))
             peers_.setDescriptionFontSize(float(*v));
     if (menu_.isChecked(QStringLiteral("mn_gri")) || mode == 1) {
         SettingsPeers::Placement p = peers_.placement();
         bool any = false;
         double *places[] = {&p.graphInnerHeight, &p.graphInnerWidth, &p.graphLeft, &p.termLeft};
         for (int i = 0; i < 4; ++i)
-            if (const auto v = number(29 + i)) {
+            if (const auto v = twips(29 + i, i < 2)) {
                 *places[i] = float(*v);
                 any = true;
             }
