@@ -1,14 +1,18 @@
 // The entry interpreter runs on every Enter and focus change in the term editor, so a
 // full set of rows must be interpreted well within one screen frame.
 
+#include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
 #include "core/terms/termform.h"
+#include "evaluator/evaluator.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using namespace lorimund;
 
@@ -92,3 +96,53 @@ BENCHMARK_DEFINE_F(InterpretFixture, InterpretAll12Rows35Params)(benchmark::Stat
     state.counters["params"] = used;
 }
 BENCHMARK_REGISTER_F(InterpretFixture, InterpretAll12Rows35Params)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A pasted row as long as the evaluator accepts: calls nested to the end, a long
+// argument list that never closes, and a flat sum of the same length as reference.
+QString rowAtTheLimit(int kind, int limit)
+{
+    const QString unit = kind == 0   ? QStringLiteral("min(")
+                         : kind == 1 ? QStringLiteral("max(x;")
+                                     : QStringLiteral("x+1+");
+    return unit.repeated(limit / unit.size());
+}
+
+} // namespace
+
+// The term editor translates every row on every Enter: a row at the evaluator's text
+// limit must take no longer than a flat row of the same length (counter "vs flat").
+BENCHMARK_DEFINE_F(InterpretFixture, TranslateRowAtTheLimit)(benchmark::State &state)
+{
+    PlotModel &m = app->model();
+    Evaluator &ev = app->evaluator();
+    const int limit = ev.maxTextLength();
+    auto prepare = [&](int kind) {
+        m.fn[0].def.name = QStringLiteral("g");
+        m.fn[0].def.evalTerm =
+            replaceName(rowAtTheLimit(kind, limit), QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+    };
+    auto timeOnce = [&](int kind) {
+        prepare(kind);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(translateRow(m, ev, 0));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const int kind = int(state.range(0));
+    double flat = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        flat += timeOnce(2);
+        prepare(kind);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(translateRow(m, ev, 0));
+        state.PauseTiming();
+        measured += timeOnce(kind);
+        state.ResumeTiming();
+    }
+    state.counters["vs flat"] = measured / flat;
+    state.SetLabel(kind == 0 ? "min( nested" : kind == 1 ? "max(x; unclosed" : "flat sum");
+}
+BENCHMARK_REGISTER_F(InterpretFixture, TranslateRowAtTheLimit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1024,6 +1024,11 @@ std::string Evaluator::evGetErrorData() const
     return d->data;
 }
 
+int Evaluator::maxTextLength() const
+{
+    return d->limits.maxText;
+}
+
 void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double *values, double *out, int n)
 {
     if (n <= 0 || !values || !out) {

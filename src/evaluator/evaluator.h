@@ -112,6 +112,9 @@ public:
     void evSetTrigMode(int mode); // 1 rad, 2 deg, 3 grad; other values are ignored
     int evGetError() const;
     std::string evGetErrorData() const;
+    // The longest text (bytes) that evParse, evEval and evDefineFunction accept; a
+    // longer one fails with code 10 before it is read.
+    int maxTextLength() const;
 
     // out[i] is what evEvaluate would return with the variable set to values[i],
     // or NaN where evEvaluate would report an error. out may be values itself.

@@ -218,13 +218,36 @@ private:
     {
         double v = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (r.ec == std::errc::result_out_of_range) {
-            // Too large gives infinity, too small zero.
-            const std::size_t e = text.find_first_of("eE");
-            const bool negativeExponent = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-            return negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
-        }
+        if (r.ec == std::errc::result_out_of_range)
+            return decimalExponent(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         return v;
+    }
+
+    // The power of ten of the literal's first significant digit (1 for "12", -2 for
+    // ".05", 399 for "1000e396"): a literal out of range is too large when it is
+    // positive, too small otherwise, however many zeros the text holds.
+    static long long decimalExponent(std::string_view text)
+    {
+        constexpr long long kSaturated = 1'000'000'000;
+        const std::size_t e = text.find_first_of("eE");
+        const std::string_view mantissa = text.substr(0, e);
+        long long exponent = 0;
+        if (e != std::string_view::npos) {
+            std::size_t q = e + 1;
+            const bool negative = q < text.size() && text[q] == '-';
+            if (q < text.size() && (text[q] == '+' || text[q] == '-'))
+                ++q;
+            for (; q < text.size() && exponent < kSaturated; ++q)
+                exponent = exponent * 10 + (text[q] - '0');
+            if (negative)
+                exponent = -exponent;
+        }
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_of("123456789");
+        if (first == std::string_view::npos)
+            return -kSaturated; // all zeros
+        const long long position = first < point ? (long long)(point - first) - 1 : -(long long)(first - point);
+        return position + exponent;
     }
 
     // &H1F, &O17, &B101: the literal runs over all letters and digits after the prefix.

@@ -178,6 +178,30 @@ TEST_F(ValueRowsTest, Numbers)
     });
 }
 
+// Literals beyond the range of a double: the value decides whether they are too large
+// (infinity) or too small (zero), not whether the text has a negative exponent.
+TEST_F(ValueRowsTest, OutOfRangeLiteralsFollowTheirValue)
+{
+    const std::string zeros330(330, '0');
+    const std::string zeros400(400, '0');
+    const std::string texts[] = {
+        "0." + zeros330 + "1",     // 1e-331
+        "1" + zeros400 + "e-1",    // 1e399
+        "1" + zeros400,            // 1e400
+        "." + zeros400 + "5e+100", // 5e-301: in range once the exponent is applied
+        "0." + zeros400 + "1e500", // 1e99
+        "1e-99999999999999999999", // an exponent beyond any integer type
+        "1e99999999999999999999",
+        "0." + zeros400 + "e999", // zero stays zero
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0, inf, inf, 5e-301, 1e99, 0, inf, 0};
+    std::vector<ValueRow> rows;
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        rows.push_back({texts[i].c_str(), values[i]});
+    check(rows);
+}
+
 TEST_F(ValueRowsTest, OperatorsAndPrecedence)
 {
     check({
@@ -858,8 +882,8 @@ TEST_F(EvaluatorTest, InliningBlowUpHitsTheLimit)
     int failedAt = -1;
     for (int i = 1; i < 40 && failedAt < 0; ++i) {
         const std::string n = std::to_string(i), prev = std::to_string(i - 1);
-        ev.evDefineFunction(std::string("f").append(n).append("(m)=f").append(prev).append("(m)+f").append(prev).append(
-            "(m+1)"));
+        ev.evDefineFunction(
+            std::string("f").append(n).append("(m)=f").append(prev).append("(m)+f").append(prev).append("(m+1)"));
         if (ev.evGetError())
             failedAt = i;
     }
@@ -870,8 +894,13 @@ TEST_F(EvaluatorTest, InliningBlowUpHitsTheLimit)
     ev.evDefineFunction("d0(m)=m+1");
     for (int i = 1; i < 60; ++i) {
         const std::string n = std::to_string(i), prev = std::to_string(i - 1);
-        ev.evDefineFunction(
-            std::string("d").append(n).append("(m)=iif(0, d").append(prev).append("(m)+d").append(prev).append("(m), m)"));
+        ev.evDefineFunction(std::string("d")
+                                .append(n)
+                                .append("(m)=iif(0, d")
+                                .append(prev)
+                                .append("(m)+d")
+                                .append(prev)
+                                .append("(m), m)"));
         ASSERT_EQ(ev.evGetError(), 0) << i;
     }
     EXPECT_EQ(ev.evEval("d59(5)"), 5);

@@ -85,8 +85,7 @@ TEST_F(TranslateTest, TypedTermsBecomeEvaluatorTerms)
 TEST_F(TranslateTest, DerivativesOfNamedRowsExpandToDifferenceQuotients)
 {
     EXPECT_EQ(s(translate(model, QStringLiteral("f'(!_x!)"), false)), "((f((_x)+sw)-f((_x)))/sw)");
-    EXPECT_EQ(s(translate(model, QStringLiteral("f''(!_x!)"), false)),
-              "((f((_x)+sw)-2*f((_x))+f((_x)-sw))/sw^2)");
+    EXPECT_EQ(s(translate(model, QStringLiteral("f''(!_x!)"), false)), "((f((_x)+sw)-2*f((_x))+f((_x)-sw))/sw^2)");
     // Every identical call is replaced; the argument may be any group.
     EXPECT_EQ(s(translate(model, QStringLiteral("f'(2*!_x!)+f'(2*!_x!)"), false)),
               "((f((2*_x)+sw)-f((2*_x)))/sw)+((f((2*_x)+sw)-f((2*_x)))/sw)");
@@ -108,6 +107,84 @@ TEST_F(TranslateTest, NestedDerivativesStayBounded)
     for (int i = 0; i < 30; ++i)
         term = QStringLiteral("f''(") + term + QLatin1Char(')');
     EXPECT_EQ(s(translate(model, term, false)), "");
+}
+
+TEST_F(TranslateTest, LeftoverApostropheIsReportedForTheRow)
+{
+    resetEvaluatorState(ev, model);
+    const QString stray = QStringLiteral(
+        "Ein ' steht nur als Ableitungsstrich direkt nach dem Namen einer definierten Funktion: f'(x) oder f''(x)");
+    const QString tooMany = QStringLiteral("Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
+    QString nested = QStringLiteral("x");
+    for (int i = 0; i < 8; ++i)
+        nested = QStringLiteral("f''(") + nested + QLatin1Char(')');
+    const struct {
+        QString typed;
+        QString error;
+    } cases[] = {
+        {QStringLiteral("x'"), stray},
+        {QStringLiteral("(x)'+1"), stray},
+        {QStringLiteral("g'(x)"), QStringLiteral("Nicht definierte Funktion: g")}, // g is no row
+        {QStringLiteral("f'''(x)"), tooMany},
+        {QStringLiteral("f''''(x)+1"), tooMany},
+        {nested, QStringLiteral("Ableitungen zu tief verschachtelt: der Term wird zu lang")},
+        // A syntax error of the term is the first thing to mend.
+        {QStringLiteral("(1'"), QStringLiteral("Fehlerhafte Klammersetzung")},
+        {QStringLiteral("f'(x)+f''(x)"), QString()},
+    };
+    for (const auto &c : cases) {
+        const QString term = translateTyped(c.typed);
+        EXPECT_EQ(s(lastError), s(c.error)) << s(c.typed);
+        EXPECT_EQ(term.isEmpty(), !c.error.isEmpty()) << s(c.typed);
+    }
+}
+
+TEST_F(TranslateTest, NestedDerivativesExpandInsideOut)
+{
+    model.fn[1].def.name = QStringLiteral("g");
+    // Marks inside the argument of a mark, also of another row, are expanded too.
+    EXPECT_EQ(s(translate(model, QStringLiteral("f'(f'(!_x!))"), false)),
+              "((f((((f((_x)+sw)-f((_x)))/sw))+sw)-f((((f((_x)+sw)-f((_x)))/sw))))/sw)");
+    EXPECT_EQ(s(translate(model, QStringLiteral("g'(f''(1))"), false)),
+              "((g((((f((1)+sw)-2*f((1))+f((1)-sw))/sw^2))+sw)-g((((f((1)+sw)-2*f((1))+f((1)-sw))/sw^2))))/sw)");
+}
+
+TEST_F(TranslateTest, ArgumentListsOfNestedAndUnclosedCalls)
+{
+    const TextCase cases[] = {
+        {"max(min(1,5;2);wenn(x<0;1,5;2))+2,5", "max(min(1.5,2),wenn(_x<0,1.5,2))+2.5"},
+        // ";" outside an argument list stays and fails the check later.
+        {"max(1;2)+(3;4)", "max(1,2)+(3;4)"},
+        // An unclosed list is no list.
+        {"max(1;2", "max(1;2"},
+        {"sin(max(x;1))", "sin(max(_x,1))"},
+    };
+    for (const auto &c : cases) {
+        const QString marked =
+            replaceName(QString::fromUtf8(c.input), QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+        EXPECT_EQ(s(translate(model, marked, false)), c.expected) << c.input;
+    }
+}
+
+TEST_F(TranslateTest, RowsLongerThanTheEvaluatorAcceptsAreRefusedUntranslated)
+{
+    resetEvaluatorState(ev, model);
+    const QString limit = QStringLiteral("Speicher für Definitionen ist voll");
+    const struct {
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("min(").repeated(40000), true},
+        {QStringLiteral("max(x;").repeated(40000), true},
+        {QStringLiteral("x+").repeated(20000) + QLatin1Char('x'), true}, // 60001 characters for the evaluator
+        // The variable's marker counts as the variable: 15001 characters.
+        {QStringLiteral("x+").repeated(5000) + QLatin1Char('x'), false},
+    };
+    for (const auto &c : cases) {
+        const QString term = translateTyped(c.typed);
+        EXPECT_EQ(lastError == limit, c.refused) << s(c.typed.left(20)) << ": " << s(lastError);
+        EXPECT_EQ(term.isEmpty(), c.refused) << s(c.typed.left(20));
+    }
 }
 
 TEST_F(TranslateTest, EmptyAfterCleaningGivesEmpty)
@@ -148,8 +225,12 @@ TEST(BracketGroup, FindsTheMatchingBracket)
         int start;
         const char *expected;
     } cases[] = {
-        {"f(a(b)c)d", 0, "(a(b)c)"}, {"integral(f(x)+1)", 8, "(f(x)+1)"}, {"(a)(b)", 1, "(b)"},
-        {"((a)", 0, ""},             {"abc", 0, ""},                      {"x(", 0, ""},
+        {"f(a(b)c)d", 0, "(a(b)c)"},
+        {"integral(f(x)+1)", 8, "(f(x)+1)"},
+        {"(a)(b)", 1, "(b)"},
+        {"((a)", 0, ""},
+        {"abc", 0, ""},
+        {"x(", 0, ""},
         {"a)(b)", 0, "(b)"},
     };
     for (const auto &c : cases)
@@ -177,8 +258,8 @@ TEST(ReplaceName, ReplacesOnlyNamesThatStandAlone)
         {"a+b", "", "z", 3, "a+b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(s(replaceName(QString::fromUtf8(c.text), QString::fromUtf8(c.name),
-                                QString::fromUtf8(c.replacement), c.mask)),
+        EXPECT_EQ(s(replaceName(QString::fromUtf8(c.text), QString::fromUtf8(c.name), QString::fromUtf8(c.replacement),
+                                c.mask)),
                   c.expected)
             << c.text << " / " << c.name << " / mask " << c.mask;
 }
@@ -186,10 +267,10 @@ TEST(ReplaceName, ReplacesOnlyNamesThatStandAlone)
 TEST(NameContext, DigitsAfterALetterBelongToTheName)
 {
     const QString s = QStringLiteral(" a12x 12x (x ");
-    EXPECT_EQ(nameContext(4, s, 1), kNameBefore);  // x of a12x
-    EXPECT_EQ(nameContext(8, s, 1), 0);            // x of 12x
-    EXPECT_EQ(nameContext(11, s, 1), 0);           // x of (x
-    EXPECT_EQ(nameContext(1, s, 1), kNameAfter);   // a followed by 1
+    EXPECT_EQ(nameContext(4, s, 1), kNameBefore); // x of a12x
+    EXPECT_EQ(nameContext(8, s, 1), 0);           // x of 12x
+    EXPECT_EQ(nameContext(11, s, 1), 0);          // x of (x
+    EXPECT_EQ(nameContext(1, s, 1), kNameAfter);  // a followed by 1
 }
 
 TEST(LogicalOps, ProtectsOnlyLowerCaseWordsBetweenBlanks)

@@ -203,3 +203,19 @@ TEST(Background, GridLoopsEndOnViewsFarFromZero)
         EXPECT_LE(labels(f).size(), 806u);
     }
 }
+
+// A view of +-1e300 still has labels, written in exponent form.
+TEST(Background, HugeViewsAreLabelledInExponentForm)
+{
+    GraphFixture f;
+    f.view(-1e300, 1e300, -1e300, 1e300);
+    f.draw();
+    const std::vector<Op> shown = labels(f);
+    ASSERT_GE(shown.size(), 4u);
+    for (const Op &o : shown) {
+        if (o.text == QLatin1String("0"))
+            continue;
+        EXPECT_TRUE(o.text.contains(QStringLiteral("E+"))) << o.text.toStdString();
+        EXPECT_LE(o.text.size(), 22) << o.text.toStdString(); // sign, 15 digits, comma, E+299
+    }
+}

@@ -30,10 +30,7 @@ std::string s(const QString &q)
 // A started application whose term editor gets the rows of a test.
 class Interpret : public ::testing::Test {
 protected:
-    Interpret() : app(host, folder.path()), m(app.model()), ev(app.evaluator())
-    {
-        app.startup();
-    }
+    Interpret() : app(host, folder.path()), m(app.model()), ev(app.evaluator()) { app.startup(); }
 
     bool run(std::initializer_list<const char *> rows)
     {
@@ -290,7 +287,8 @@ TEST_F(Interpret, ChainsInAnyOrderAreDefined)
     ASSERT_TRUE(run({"h(x) = g(x)*2", "g(x) = f(x) + a", "f(x) = x - 1"}));
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("h(4)"), 8.0);
-    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+f(_x)+a");
+    // h calls g directly and f through g.
+    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+f(_x)+a+_x-1");
 }
 
 TEST_F(Interpret, IntegralFunctionsAreRecognised)
@@ -299,11 +297,7 @@ TEST_F(Interpret, IntegralFunctionsAreRecognised)
         const char *term;
         const char *integrand;
     } cases[] = {
-        {"F(x)", "(f(_x))"},
-        {"F(x)+1", "(f(_x)+1)"},
-        {"integral(x^2)", "(_x^2)"},
-        {"2*F(x)", ""},
-        {"f(x)", ""},
+        {"F(x)", "(f(_x))"}, {"F(x)+1", "(f(_x)+1)"}, {"integral(x^2)", "(_x^2)"}, {"2*F(x)", ""}, {"f(x)", ""},
     };
     for (const auto &c : cases) {
         const QString row = QStringLiteral("g(x) = ") + QString::fromUtf8(c.term);
@@ -495,10 +489,10 @@ TEST_F(Interpret, AnyTypedTextEndsARun)
 {
     // Pieces of everything the notation knows, put together at random: every run must
     // end, leave busy as it was and leave no evaluator error behind.
-    const char *pieces[] = {"x",  "a",  "b",  "F",   "f",   "g",   "(",    ")",   "[",  "]",    "{",   "}",
-                            ",",  ";",  ":",  "'",   "''",  "²",   "³",    "=",   "+",  "-",    "*",   "/",
-                            "^",  "1",  ".",  " ",   "und", "oder", "fill", "ä",  "Ä",  "_int", "°",   "$",
-                            "§",  "g(", "f'(", "F(", "wenn(", "max(", "integral(", "x1", "y1", "\"", "#", "e"};
+    const char *pieces[] = {"x", "a",  "b",   "F",  "f",     "g",    "(",         ")",  "[",  "]",    "{", "}",
+                            ",", ";",  ":",   "'",  "''",    "²",    "³",         "=",  "+",  "-",    "*", "/",
+                            "^", "1",  ".",   " ",  "und",   "oder", "fill",      "ä",  "Ä",  "_int", "°", "$",
+                            "§", "g(", "f'(", "F(", "wenn(", "max(", "integral(", "x1", "y1", "\"",   "#", "e"};
     std::uint32_t seed = 12345;
     const auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -528,4 +522,66 @@ TEST_F(Interpret, DerivativeMarksBecomeWorkingDifferenceQuotients)
     EXPECT_EQ(value("g(1)"), 7.0);
     EXPECT_EQ(value("h(1)"), 6.0 + (19.0 - 7.0));
     EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(Interpret, FamilyParameterIsSeenThroughAnyDepthOfCalls)
+{
+    // h uses a; f calls h, g calls f, k calls g: all depend on a, in either row order.
+    for (const auto &rows : {QStringList{"h(x) = a*x", "f(x) = h(x)", "g(x) = f(x)", "k(x) = g(x)+1", "p(x) = x"},
+                             QStringList{"k(x) = g(x)+1", "g(x) = f(x)", "f(x) = h(x)", "h(x) = a*x", "p(x) = x"}}) {
+        ASSERT_TRUE(run(rows));
+        ASSERT_EQ(status(), "Ok.");
+        m.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
+        ASSERT_GE(m.familyParam, 0);
+        app.interpreter().markFamilyRows();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(m.fn[i].def.usesFamilyParam, m.fn[i].def.name != QLatin1String("p")) << s(rows[i]);
+    }
+    // Rows calling each other in a cycle end the closure too.
+    ASSERT_TRUE(run({"f(x) = g(x)", "g(x) = f(x)*b"}));
+    EXPECT_NE(status(), "Ok.");
+}
+
+TEST_F(Interpret, DefinitionsTheEvaluatorRefusesAreReportedForTheirRow)
+{
+    // Every row calls the one before three times; the inlined bodies triple per row.
+    QStringList rows = {QStringLiteral("f0(x) = x+1")};
+    for (int k = 1; k < kRowCount; ++k) {
+        const QString call = QStringLiteral("f%1(x)").arg(k - 1);
+        rows << QStringLiteral("f%1(x) = %2*%2+%2").arg(k).arg(call);
+    }
+    ASSERT_TRUE(run(rows));
+    // The first row beyond the limit names itself; the rows calling it follow.
+    const std::string st = status();
+    const std::size_t own = st.find("(_x): Speicher für Definitionen ist voll");
+    ASSERT_NE(own, std::string::npos) << st;
+    const std::size_t callers = st.find("Nicht definierte Funktion: ");
+    EXPECT_TRUE(callers == std::string::npos || own < callers) << st;
+    // Rows below the limit stay defined.
+    EXPECT_EQ(value("f2(0)"), 6.0); // f1(0) = 2, f2(0) = 2*2+2
+    EXPECT_EQ(lastError, 0);
+}
+
+TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
+{
+    const struct {
+        const char *row;
+        const char *status;
+    } cases[] = {
+        {"f(x) = x'", "f(_x): Ein ' steht nur als Ableitungsstrich direkt nach dem Namen einer definierten Funktion: "
+                      "f'(x) oder f''(x)"},
+        {"m(x,y) = x+y", "Nur eine Variable erlaubt: m(x,y)!"},
+        {"m(x;y) = x+y", "Nur eine Variable erlaubt: m(x;y)!"},
+        {"m(2) = x", "Ungültiger Variablenname in m(2)!"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(run({"g(x) = x^3", c.row}));
+        EXPECT_EQ(status(), c.status) << c.row;
+        EXPECT_TRUE(m.fn[1].def.fTerm.isEmpty()) << c.row;
+        // Nothing of the refused row became a parameter.
+        EXPECT_EQ(m.findParam(QStringLiteral("y")), -1) << c.row;
+        EXPECT_EQ(m.findParam(QStringLiteral("x")), -1) << c.row;
+    }
+    ASSERT_TRUE(run({"g(x) = x^3", "h(x) = g'''(x)"}));
+    EXPECT_EQ(status(), "h(_x): Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
 }

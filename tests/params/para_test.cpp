@@ -459,15 +459,26 @@ TEST_F(ParaTest, NodeCountBoundsMustStayWithinTheSampleLimits)
     }
 }
 
-TEST_F(ParaTest, BoundsAreShownInTheAxisLabelFormat)
+// The axis label format where it reads back as the same number, else as many digits
+// as that takes; exponent form where the number is too long for the box.
+TEST_F(ParaTest, BoundsAreShownInTheAxisLabelFormatOrAsExactAsNeeded)
 {
     struct Case {
         double value;
         const char *shown;
     };
     const std::vector<Case> cases = {
-        {10, "10"},   {2.5, "2,5"},         {1.0 / 3, "0,33"}, {-0.001, "0"},
-        {0.996, "1"}, {1234567, "1234567"}, {-2.25, "-2,25"},
+        {10, "10"},
+        {2.5, "2,5"},
+        {1.0 / 3, "0,3333333333333333"},
+        {-0.001, "-0,001"},
+        {0.0012, "0,0012"},
+        {0.996, "0,996"},
+        {1234567, "1234567"},
+        {-2.25, "-2,25"},
+        {1e300, "1E+300"},
+        {-1.5e20, "-1,5E+20"},
+        {1e-300, "1E-300"},
     };
     para &a = family(QStringLiteral("a"), 26);
     for (const Case &c : cases) {
@@ -480,14 +491,28 @@ TEST_F(ParaTest, LeavingAnUneditedBoundBoxKeepsTheExactBound)
 {
     para &a = family(QStringLiteral("a"), 26);
     a.setparb(1.0 / 3, 10);
-    ASSERT_EQ(a.Text1.Text, QStringLiteral("0,33"));
     a.Text1_LostFocus();
     a.Text2_LostFocus();
     EXPECT_EQ(app.model().params[26].paramMin, 1.0 / 3);
     a.Text2_Change(QStringLiteral("8"));
     a.Text2_LostFocus();
     EXPECT_EQ(app.model().params[26].paramMax, 8);
-    EXPECT_DOUBLE_EQ(app.model().params[26].paramMin, 0.33); // what the box showed is what was taken
+    EXPECT_EQ(app.model().params[26].paramMin, 1.0 / 3); // the other box is read back exactly
+}
+
+// Bounds 0,001 and 0,002: a new lower bound between them is taken, as the upper box
+// reads back as 0,002 and not as the "0" of the label format.
+TEST_F(ParaTest, ATypedBoundIsComparedWithTheOtherBoundAsItIs)
+{
+    para &a = family(QStringLiteral("a"), 26);
+    a.setparb(0.001, 0.002);
+    EXPECT_EQ(a.Text1.Text, QStringLiteral("0,001"));
+    EXPECT_EQ(a.Text2.Text, QStringLiteral("0,002"));
+    a.Text1_Change(QStringLiteral("0,0012"));
+    a.Text1_KeyPress(13);
+    ASSERT_TRUE(host.messages.empty()) << host.messages[0].text.toStdString();
+    EXPECT_EQ(app.model().params[26].paramMin, 0.0012);
+    EXPECT_EQ(app.model().params[26].paramMax, 0.002);
 }
 
 TEST_F(ParaTest, BoundsThatAreNoFiniteNumbersAreRefusedBySetparb)
@@ -769,4 +794,36 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Slider steps, arrow keys and the wheel show the value without float noise, as
+// 15 significant digits of the bounds give it.
+TEST_F(ParaTest, SliderValuesCarryNoFloatNoise)
+{
+    struct Case {
+        double min, max;
+        int start, steps;
+        bool wheel;
+        const char *shown;
+    };
+    const std::vector<Case> cases = {
+        {-10, 10, 526, 5, false, "0,62"}, // 0,52 and five steps to the right
+        {-10, 10, 500, 1, true, "0,02"},  // the wheel from 0
+        {-10, 10, 500, -3, false, "-0,06"},   {0.1, 0.7, 0, 7, false, "0,1042"},
+        {-1e-3, 1e-3, 500, 1, true, "2E-06"}, {-5, 5, 250, 0, false, "-2,5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " from " << c.start);
+        para &a = family(QStringLiteral("a"), 26, c.min, c.max);
+        a.HScroll1_Change(c.start);
+        settle();
+        for (int i = 0; i < std::abs(c.steps); ++i) {
+            if (c.wheel)
+                a.Msg_Before(c.steps > 0 ? 1 : -1, false);
+            else
+                a.HScroll1_Change(a.HScroll1.Value + (c.steps > 0 ? 1 : -1));
+            settle();
+        }
+        EXPECT_EQ(a.Text3.Text, QString::fromUtf8(c.shown));
+    }
 }

@@ -6,9 +6,12 @@
 #include "evaluator/evaluator.h"
 
 #include <QByteArray>
+#include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace lorimund {
 
@@ -35,24 +38,125 @@ bool isAsciiDigit(QChar c)
 // Guards the derivative expansion: nested marks triple the text per level.
 constexpr int kMaxExpandedLength = 100000;
 
-void expandMark(QString &term, const QString &mark, const QString &templ, const QString &internalVar)
+// For every "(" of `text` the position of the ")" that closes it, -1 where none does;
+// -1 for every other character. One pass with a stack of open brackets.
+std::vector<int> closingBrackets(const QString &text)
 {
-    int from = 0;
-    while (term.size() <= kMaxExpandedLength) {
-        const int at = int(term.indexOf(mark, from));
-        if (at < 0)
-            break;
-        const QString group = bracketGroup(term, at);
-        if (group.isEmpty()) {
-            // Unclosed: leave the mark, so the term ends up refused.
-            from = at + 1;
-            continue;
+    std::vector<int> close(std::size_t(text.size()), -1);
+    std::vector<int> open;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('(')) {
+            open.push_back(i);
+        } else if (text[i] == QLatin1Char(')') && !open.empty()) {
+            close[std::size_t(open.back())] = i;
+            open.pop_back();
         }
-        QString replacement = templ;
-        replacement.replace(internalVar, group);
-        term.replace(mark + group.mid(1), replacement);
-        from = at + int(group.size()) + 2;
     }
+    return close;
+}
+
+// Inside the argument lists of these functions ";" separates and "," (held as "$")
+// is a decimal point. Marks every list once, then converts the marked characters.
+void convertArgumentLists(QString &s)
+{
+    static const std::array<const char *, 6> multiArg = {"iif(", "wenn(", "min(", "max(", "log(", "exp("};
+    const std::vector<int> close = closingBrackets(s);
+    std::vector<int> depth(std::size_t(s.size()) + 1, 0);
+    for (const char *f : multiArg) {
+        const QString fun = QLatin1String(f);
+        for (int at = int(s.indexOf(fun)); at >= 0; at = int(s.indexOf(fun, at + 1))) {
+            const int open = at + int(fun.size()) - 1;
+            const int end = close[std::size_t(open)];
+            if (end < 0)
+                continue; // unclosed: left alone
+            ++depth[std::size_t(open)];
+            --depth[std::size_t(end) + 1];
+        }
+    }
+    int inside = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        inside += depth[std::size_t(i)];
+        if (inside <= 0)
+            continue;
+        if (s[i] == QLatin1Char('$'))
+            s[i] = QLatin1Char('.');
+        else if (s[i] == QLatin1Char(';'))
+            s[i] = QLatin1Char(',');
+    }
+}
+
+// One derivative mark and its difference quotient, split where the argument goes.
+struct MarkTemplate {
+    QString mark;       // "f''(" or "f'("
+    QStringList pieces; // the quotient around the places of the argument
+};
+
+// Expands the marks of one name in one pass over the text: a mark opens a frame at its
+// "(", the argument is copied (and its own marks expanded) into the output, and at the
+// closing ")" the expanded argument is taken back and the quotient written around it.
+// False when the text would grow beyond kMaxExpandedLength.
+bool expandMarks(QString &term, const std::array<MarkTemplate, 2> &marks)
+{
+    struct Frame {
+        int close;       // position of the argument's ")" in term
+        int outputStart; // where the argument starts in out
+        const MarkTemplate *mark;
+    };
+    const std::vector<int> close = closingBrackets(term);
+    std::vector<Frame> frames;
+    QString out;
+    out.reserve(term.size());
+    for (int i = 0; i < term.size(); ++i) {
+        const MarkTemplate *found = nullptr;
+        for (const MarkTemplate &m : marks) {
+            if (QStringView(term).mid(i, m.mark.size()) == m.mark) {
+                found = &m;
+                break;
+            }
+        }
+        if (found) {
+            const int open = i + int(found->mark.size()) - 1;
+            if (close[std::size_t(open)] >= 0) {
+                frames.push_back({close[std::size_t(open)], int(out.size()), found});
+                i = open - 1; // the argument, "(" included, is copied next
+                continue;
+            }
+        }
+        out += term[i];
+        while (!frames.empty() && frames.back().close == i) {
+            const Frame f = frames.back();
+            frames.pop_back();
+            const QString argument = out.mid(f.outputStart);
+            out.truncate(f.outputStart);
+            out += f.mark->pieces.join(argument);
+        }
+        if (out.size() > kMaxExpandedLength)
+            return false;
+    }
+    term = out;
+    return true;
+}
+
+// What went wrong when a translated term is empty although the text was not.
+enum class Leftover { None, StrayMark, TooManyMarks, TooDeep };
+
+// translate() with the reason why it gave up.
+QString translateText(const PlotModel &model, const QString &term, bool checkOnly, Leftover *leftover);
+
+QString leftoverMessage(Leftover leftover)
+{
+    switch (leftover) {
+    case Leftover::StrayMark:
+        return QStringLiteral("Ein ' steht nur als Ableitungsstrich direkt nach dem Namen einer definierten "
+                              "Funktion: f'(x) oder f''(x)");
+    case Leftover::TooManyMarks:
+        return QStringLiteral("Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
+    case Leftover::TooDeep:
+        return QStringLiteral("Ableitungen zu tief verschachtelt: der Term wird zu lang");
+    case Leftover::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -121,19 +225,24 @@ int nameContext(int position, const QString &text, int length)
 
 QString replaceName(const QString &text, const QString &name, const QString &replacement, int mask)
 {
-    QString s = QLatin1Char(' ') + trimBlanks(text) + QLatin1Char(' ');
+    const QString s = QLatin1Char(' ') + trimBlanks(text) + QLatin1Char(' ');
     if (name.isEmpty())
         return trimBlanks(s);
-    int p = int(s.indexOf(name, 1));
-    while (p >= 0) {
+    // One pass: a replaced occurrence stands between characters that end a name, so
+    // the context of every later occurrence is the same in the text as typed.
+    QString out;
+    out.reserve(s.size());
+    int copied = 0;
+    for (int p = int(s.indexOf(name, 1)); p >= 0;) {
         if ((nameContext(p, s, int(name.size())) & mask) == 0) {
-            s.replace(p, name.size(), replacement);
-            p = int(s.indexOf(name, p + replacement.size()));
-        } else {
-            p = int(s.indexOf(name, p + name.size()));
+            out += QStringView(s).mid(copied, p - copied);
+            out += replacement;
+            copied = p + int(name.size());
         }
+        p = int(s.indexOf(name, p + name.size()));
     }
-    return trimBlanks(s);
+    out += QStringView(s).mid(copied);
+    return trimBlanks(out);
 }
 
 QString logicalOps(const QString &term, int mode)
@@ -152,25 +261,54 @@ QString logicalOps(const QString &term, int mode)
     return s;
 }
 
-QString expandDerivatives(const PlotModel &model, const QString &term, int row)
+namespace {
+
+std::array<MarkTemplate, 2> markTemplates(const PlotModel &model, const QString &n)
 {
-    const QString &n = model.fn[row].def.name;
-    if (n.isEmpty())
-        return term;
     const QString h = n + argText(model);
     const QString open = h.left(h.size() - 1); // n(_x
     const QString first = QStringLiteral("((") + open + QStringLiteral("+sw)-") + h + QStringLiteral(")/sw)");
     // The middle term is written with "*": the evaluator has no implicit product.
     const QString second = QStringLiteral("((") + open + QStringLiteral("+sw)-2*") + h + QLatin1Char('+') + open +
                            QStringLiteral("-sw))/sw^2)");
+    // The longer mark first, so that f''( is not read as f' followed by '(.
+    return {MarkTemplate{n + QStringLiteral("''("), second.split(model.internalVar)},
+            MarkTemplate{n + QStringLiteral("'("), first.split(model.internalVar)}};
+}
+
+// false when the expansion grew too long; the term is then left as it was.
+bool expandRow(const PlotModel &model, QString &term, int row)
+{
+    const QString &n = model.fn[row].def.name;
+    if (n.isEmpty() || !term.contains(n + QLatin1Char('\''), Qt::CaseSensitive))
+        return true;
+    QString expanded = term;
+    if (!expandMarks(expanded, markTemplates(model, n)))
+        return false;
+    term = expanded;
+    return true;
+}
+
+} // namespace
+
+QString expandDerivatives(const PlotModel &model, const QString &term, int row)
+{
     QString s = term;
-    expandMark(s, n + QStringLiteral("''("), second, model.internalVar);
-    expandMark(s, n + QStringLiteral("'("), first, model.internalVar);
+    expandRow(model, s, row);
     return s;
 }
 
 QString translate(const PlotModel &model, const QString &term, bool checkOnly)
 {
+    return translateText(model, term, checkOnly, nullptr);
+}
+
+namespace {
+
+QString translateText(const PlotModel &model, const QString &term, bool checkOnly, Leftover *leftover)
+{
+    if (leftover)
+        *leftover = Leftover::None;
     QString s = logicalOps(term, 1);
     static const QString dropped = QStringLiteral("#~\"\u00A7$\u00B4`\u00B0 ");
     QString cleaned;
@@ -193,53 +331,67 @@ QString translate(const PlotModel &model, const QString &term, bool checkOnly)
     s.replace(QStringLiteral("fill"),
               QStringLiteral("(abs(ceil(Sin(pi/dichte*") + model.internalVar + QStringLiteral("/sw))))"));
 
-    // Inside the argument lists of these functions ";" separates and "," is a decimal point.
-    static const std::array<const char *, 6> multiArg = {"iif(", "wenn(", "min(", "max(", "log(", "exp("};
-    for (const char *f : multiArg) {
-        const QString fun = QLatin1String(f);
-        int at = int(s.indexOf(fun));
-        while (at >= 0) {
-            const QString group = bracketGroup(s, at);
-            if (!group.isEmpty()) {
-                QString args = group;
-                args.replace(QLatin1Char('$'), QLatin1Char('.'));
-                args.replace(QLatin1Char(';'), QLatin1Char(','));
-                s.replace(group, args);
-            }
-            at = int(s.indexOf(fun, at + 1));
-        }
-    }
+    convertArgumentLists(s);
 
     s.replace(QLatin1Char('$'), QLatin1Char('.'));
     s.replace(QLatin1Char('!') + model.internalVar + QLatin1Char('!'), model.internalVar);
 
+    bool tooLong = false;
     if (!checkOnly)
-        for (int r = 0; r < model.rowCount && r < kRowCount; ++r)
-            if (!model.fn[r].def.name.isEmpty())
-                s = expandDerivatives(model, s, r);
+        for (int r = 0; r < model.rowCount && r < kRowCount && !tooLong; ++r)
+            tooLong = !expandRow(model, s, r);
 
-    if (s.contains(QLatin1Char('\'')))
-        return {};
-    return s;
+    if (!s.contains(QLatin1Char('\'')))
+        return s;
+    if (leftover) {
+        if (tooLong)
+            *leftover = Leftover::TooDeep;
+        else if (s.contains(QStringLiteral("\'\'\'")))
+            *leftover = Leftover::TooManyMarks;
+        else
+            *leftover = Leftover::StrayMark;
+    }
+    return {};
 }
+
+// The length of the row's text as the evaluator would get it, the variable markers
+// counted as the variable.
+qsizetype engineLength(const PlotModel &model, const QString &evalTerm)
+{
+    QString t = evalTerm;
+    t.replace(QLatin1Char('!') + model.internalVar + QLatin1Char('!'), model.internalVar);
+    return t.toUtf8().size();
+}
+
+} // namespace
 
 QString translateRow(PlotModel &model, Evaluator &ev, int row)
 {
     QString s = model.fn[row].def.evalTerm;
+    model.fn[row].def.fTerm.clear();
+    // A text the evaluator would refuse anyway is not translated at all.
+    if (engineLength(model, s) > ev.maxTextLength())
+        return errorText(ev, everr::Limit);
     // A run of superscripts becomes one exponent: x²³ gives x^23.
-    for (int p = int(s.size()) - 1; p >= 0; --p) {
-        if (!isSuperscript(s[p]))
-            continue;
-        if (p == 0) {
-            s = QStringLiteral("//");
-            break;
+    if (!s.isEmpty() && isSuperscript(s[0])) {
+        s = QStringLiteral("//");
+    } else if (std::any_of(s.begin(), s.end(), isSuperscript)) {
+        QString out;
+        out.reserve(s.size() * 2);
+        for (int p = 0; p < s.size(); ++p) {
+            if (!isSuperscript(s[p])) {
+                out += s[p];
+                continue;
+            }
+            if (!isSuperscript(s[p - 1]))
+                out += QLatin1Char('^');
+            out += s[p] == QChar(0x00B2) ? QLatin1Char('2') : QLatin1Char('3');
         }
-        s[p] = s[p] == QChar(0x00B2) ? QLatin1Char('2') : QLatin1Char('3');
-        if (!isSuperscript(s[p - 1]))
-            s.insert(p, QLatin1Char('^'));
+        s = out;
     }
 
-    QString translated = translate(model, s, false);
+    Leftover leftover = Leftover::None;
+    QString translated = translateText(model, s, false, &leftover);
     translated.replace(QLatin1Char(':'), QLatin1Char('/'));
     model.fn[row].def.fTerm = translated;
 
@@ -257,6 +409,8 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
             result = errorText(ev, -1);
         ev.evEval({});
     }
+    if (result.isEmpty())
+        result = leftoverMessage(leftover);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "core/graph/scale.h"
 
+#include "core/model/number_text.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -50,6 +52,15 @@ QString labelFormatFor(double step, int minDecimals)
     return QStringLiteral("0.") + QString(int(n), QLatin1Char('#'));
 }
 
+QString boundText(double value, const QString &format)
+{
+    const QString shown = fmtnum(value, format);
+    bool ok = false;
+    if (numberFromText(shown, &ok) == value && ok)
+        return shown;
+    return exactNumberText(value);
+}
+
 QString fmtnum(double value, const QString &format)
 {
     int mandatory = 0;
@@ -86,6 +97,13 @@ QString fmtnum(double value, const QString &format)
             allZero = false;
     if (allZero && text.startsWith(locale.negativeSign()))
         text.remove(0, locale.negativeSign().size());
+    // Beyond 15 digits before the decimal point the fixed form soon grows too long for
+    // any box or label (1E+300 has 301 digits): the exponent form where it is shorter.
+    if (std::fabs(value) >= kLongNumber) {
+        const QString exponent = numberText(value);
+        if (exponent.size() < text.size())
+            return exponent;
+    }
     return text;
 }
 

@@ -33,7 +33,15 @@ QString labelFormatFor(double step, int minDecimals);
 
 // value in the number format (mandatory "0" and optional "#" places after the point)
 // with the locale's decimal separator and no group separators; a trailing separator
-// is removed.
+// is removed. From 1E+15 on, a number is written in exponent form ("1E+300", as
+// numberText writes it) where that is shorter.
 QString fmtnum(double value, const QString &format);
+
+// Magnitude from which fmtnum writes the exponent form.
+inline constexpr double kLongNumber = 1e15;
+
+// The text of a bound box: fmtnum's when it reads back as the same number, else as
+// many digits as that takes, so leaving a box unchanged never moves its bound.
+QString boundText(double value, const QString &format);
 
 } // namespace lorimund

@@ -1,12 +1,12 @@
 #include "core/model/interpreter.h"
 
+#include "core/calc/minicalc.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
-#include "core/calc/minicalc.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace lorimund {
@@ -66,13 +68,15 @@ int definePlaceholders(const PlotModel &model, Evaluator &ev)
 
 // Working state of one run of the interpreter.
 struct Interpreter::Run {
-    QString status;                 // shown at the end, empty = success
-    QString familyName;             // name of the family parameter before the run
-    std::vector<int> freeSlots;     // family slots still free, lowest first
+    QString status;                  // shown at the end, empty = success
+    QString familyName;              // name of the family parameter before the run
+    std::vector<int> freeSlots;      // family slots still free, lowest first
     std::vector<NewParam> newParams; // parameters that had no slot before
     // Names defined as parameters in this run: the evaluator must never report one of
     // them unknown again; if it does, the line is refused instead of looped on.
     QSet<QString> definedNames;
+    // Per row, the rows whose functions its term calls directly (bit r: row r).
+    std::array<std::uint32_t, kRowCount> calls{};
 };
 
 Interpreter::Interpreter(App &app) : app_(app) {}
@@ -241,6 +245,29 @@ void Interpreter::detectParams(Run &run)
         if (!t.trimmed().isEmpty())
             checkLine(run, t, label, j < R + 3 ? -1 : j - R - 3);
     }
+    noteCalledTerms(run);
+}
+
+void Interpreter::noteCalledTerms(const Run &run)
+{
+    // A function depends on what the functions it calls depend on, at any depth: the
+    // terms of every row reachable through calls, each once, in the order of the rows.
+    PlotModel &m = app_.model();
+    for (std::size_t i = 0; i < run.calls.size(); ++i) {
+        std::uint32_t reached = run.calls[i];
+        for (std::uint32_t grown = reached; grown;) {
+            std::uint32_t next = 0;
+            for (std::size_t r = 0; r < run.calls.size(); ++r)
+                if (grown & (1u << r))
+                    next |= run.calls[r];
+            grown = next & ~reached;
+            reached |= next;
+        }
+        reached &= ~(1u << i);
+        for (std::size_t r = 0; r < run.calls.size(); ++r)
+            if (reached & (1u << r))
+                m.fn[i].def.calledTerms += QLatin1Char('+') + m.fn[r].def.fTerm;
+    }
 }
 
 void Interpreter::checkLine(Run &run, const QString &t, const QString &label, int callerRow)
@@ -271,7 +298,7 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
                 if (at >= 0) {
                     const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
                     if (r >= 0 && r < kRowCount)
-                        m.fn[callerRow].def.calledTerms += QLatin1Char('+') + m.fn[r].def.fTerm;
+                        run.calls[std::size_t(callerRow)] |= 1u << r;
                 }
                 ev.evDefineFunction(utf8(name + QStringLiteral("(x)=1")));
                 ++linePlaceholders;
@@ -378,6 +405,7 @@ QString Interpreter::defineAll()
     Evaluator &ev = app_.evaluator();
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     QString result;
+    QString limits;
     std::vector<bool> pending(std::size_t(R), true);
     for (int pass = 0; pass < R; ++pass) {
         for (int i = 0; i < R; ++i) {
@@ -386,8 +414,16 @@ QString Interpreter::defineAll()
             ev.evEval(utf8(m.fn[i].def.fTerm));
             if (errorCode(ev) != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
-                if (!m.fn[i].def.fTerm.isEmpty())
+                if (!m.fn[i].def.fTerm.isEmpty()) {
                     ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=') + m.fn[i].def.fTerm));
+                    // A body beyond the evaluator's limits (calls are inlined) is
+                    // reported for this row, not only by the rows that call it.
+                    if (errorCode(ev) == everr::Limit) {
+                        m.fn[i].def.fTerm.clear();
+                        limits += m.fn[i].def.name + argText(m) + QStringLiteral(": ") + errorText(ev, -1) +
+                                  QStringLiteral("; ");
+                    }
+                }
             } else if (pass == R - 1) {
                 m.fn[i].def.fTerm.clear();
                 result += errorText(ev, -1) + QStringLiteral("; ");
@@ -400,7 +436,7 @@ QString Interpreter::defineAll()
         if (m.fn[i].def.fTerm.isEmpty())
             ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=')));
     ev.evEval({});
-    return result;
+    return limits + result;
 }
 
 void Interpreter::markFamilyRows()

@@ -51,6 +51,8 @@ private:
     QString checkLineText(int j, QString *label) const;
     // callerRow < 0: first pass, with placeholders; else the row whose calls are noted.
     void checkLine(Run &run, const QString &text, const QString &label, int callerRow);
+    // calledTerms of every row from the calls the second pass found, through any depth.
+    void noteCalledTerms(const Run &run);
     void defineParam(Run &run, const QString &name);
     // Frees the slots of parameters that no longer occur.
     void freeVanishedParams();

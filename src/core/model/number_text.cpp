@@ -20,6 +20,40 @@ QString numberText(double value)
     return text;
 }
 
+QString exactNumberText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (value == 0)
+        return QStringLiteral("0");
+    QString text = locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    const QString exp = locale.exponential();
+    if (!exp.isEmpty())
+        text.replace(exp, QStringLiteral("E"));
+    return text;
+}
+
+double roundToScale(double value, double scale, int digits)
+{
+    scale = std::fabs(scale);
+    if (!std::isfinite(value) || !std::isfinite(scale) || scale == 0)
+        return value;
+    const int places = digits - 1 - int(std::floor(std::log10(scale)));
+    if (places > 300 || places < -300)
+        return value;
+    double rounded;
+    if (places >= 0) {
+        const double p = std::pow(10.0, places);
+        if (!(std::fabs(value * p) < 9e15))
+            return value;
+        rounded = std::round(value * p) / p;
+    } else {
+        const double p = std::pow(10.0, -places);
+        rounded = std::round(value / p) * p;
+    }
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 double numberFromText(const QString &text, bool *ok)
 {
     QLocale locale;

@@ -8,6 +8,15 @@ namespace lorimund {
 // user's locale (decimal comma on German systems), no group separators, "E" exponent.
 QString numberText(double value);
 
+// The shortest text in the user's locale that numberFromText reads back as exactly
+// `value` ("E" exponent where that is shorter).
+QString exactNumberText(double value);
+
+// `value` rounded to `digits` significant digits of `scale` (the magnitude of the
+// numbers it stands among): lo + (hi - lo) * p / n then loses the float noise of the
+// division. Values that are not finite, and a scale that is not, stay as they are.
+double roundToScale(double value, double scale, int digits = 15);
+
 // Reads a number written by numberText in the user's locale; ok tells whether it could.
 double numberFromText(const QString &text, bool *ok = nullptr);
 

@@ -145,7 +145,8 @@ void para::changepar()
     // Bounds far apart overflow the difference; the weighted form stays finite.
     if (!std::isfinite(value))
         value = std::lerp(lo, hi, double(HScroll1.Value) / kSliderSteps);
-    setpar(value, true);
+    // Held to 15 digits of the bounds: 0,62 and not 0,6199999999999992.
+    setpar(roundToScale(value, std::max(std::fabs(lo), std::fabs(hi))), true);
 }
 
 bool para::setpar(double value, bool fromSlider)
@@ -474,8 +475,8 @@ void para::layout()
 void para::showBounds()
 {
     const PlotModel &m = app_.model();
-    Text1.Text = fmtnum(m.params[index_].paramMin, m.xLabelFormat);
-    Text2.Text = fmtnum(m.params[index_].paramMax, m.xLabelFormat);
+    Text1.Text = boundText(m.params[index_].paramMin, m.xLabelFormat);
+    Text2.Text = boundText(m.params[index_].paramMax, m.xLabelFormat);
     shown1_ = Text1.Text;
     shown2_ = Text2.Text;
 }

@@ -63,8 +63,8 @@ void interform::updatex()
 {
     const PlotModel &m = app_.model();
     if (window.visible) {
-        nvon[0] = fmtnum(m.xMin, m.xLabelFormat);
-        nbis[0] = fmtnum(m.xMax, m.xLabelFormat);
+        nvon[0] = boundText(m.xMin, m.xLabelFormat);
+        nbis[0] = boundText(m.xMax, m.xLabelFormat);
         emit changed();
     }
     updatestamm();
@@ -75,8 +75,8 @@ void interform::updatey()
     const PlotModel &m = app_.model();
     if (!window.visible)
         return;
-    nvon[1] = fmtnum(m.yMin, m.yLabelFormat);
-    nbis[1] = fmtnum(m.yMax, m.yLabelFormat);
+    nvon[1] = boundText(m.yMin, m.yLabelFormat);
+    nbis[1] = boundText(m.yMax, m.yLabelFormat);
     emit changed();
 }
 

@@ -5,6 +5,8 @@
 #include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 
+#include <algorithm>
+
 namespace lorimund {
 
 namespace {
@@ -19,6 +21,26 @@ QString withoutBlanks(const QString &s)
     QString t = s;
     t.remove(QLatin1Char(' '));
     return t;
+}
+
+// A function has one variable, written as a name: a letter or "_", then letters,
+// digits and "_".
+bool isVariableName(const QString &v)
+{
+    if (v.isEmpty() || !(v[0].isLetter() || v[0] == QLatin1Char('_')))
+        return false;
+    return std::all_of(v.begin(), v.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+}
+
+// Why the text between the brackets of a definition cannot be its variable.
+QString variableProblem(const QString &name, const QString &variable)
+{
+    if (isVariableName(variable))
+        return {};
+    const QString written = name + QLatin1Char('(') + variable + QLatin1Char(')');
+    if (variable.contains(QLatin1Char(',')) || variable.contains(QLatin1Char(';')))
+        return QStringLiteral("Nur eine Variable erlaubt: ") + written + QLatin1Char('!');
+    return QStringLiteral("Ungültiger Variablenname in ") + written + QLatin1Char('!');
 }
 
 } // namespace
@@ -98,6 +120,10 @@ QString termform::checknames()
         }
         if (trimBlanks(t.mid(p + 1)).isEmpty()) {
             err += QStringLiteral("Funktionsterm fehlt!");
+            continue;
+        }
+        if (const QString problem = variableProblem(left, variable); !problem.isEmpty()) {
+            err += problem;
             continue;
         }
         const std::string probe = utf8(left + QStringLiteral("(1)"));
