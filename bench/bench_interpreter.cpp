@@ -28,7 +28,7 @@ public:
     std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void setClipboardText(const QString &) override {}
     void setClipboardImage(const QByteArray &) override {}
-    void setClipboardVector(const QByteArray &) override {}
+    void setClipboardVector(const QByteArray &, const QByteArray &) override {}
     void processEvents() override {}
     int twipsPerPixelX() const override { return 15; }
     int twipsPerPixelY() const override { return 15; }

@@ -9,6 +9,7 @@
 //                     ratios: parameter / full redraw, and the share of a parameter
 //                     redraw that evaluation and sampling take (discarding canvas /
 //                     QPainter, recording canvas / QPainter)
+//   drag              100 mouse moves of a drag: redrawn per event or once per frame
 //   integralAlone     one integral function: lower limit in the view, far from it
 //                     (alone, as a family, with an oscillating integrand), and on a
 //                     view 1e-13 wide
@@ -174,6 +175,43 @@ void integralAlone(benchmark::State &state, const char *integrand, double lowerL
         f.graph->redraw();
 }
 
+// 100 mouse moves of a drag over the heavy scene on the QPainter canvas, arriving at a
+// mouse's rate of one every 4 ms (250 Hz). "PerEvent" redraws after every move, as a
+// handler that draws before it returns would; "Coalesced" lets the moves set the view
+// and the event loop draw once per frame. total_ms is the time until the last position
+// is on screen, redraws the complete redraws done, lag_ms how far behind the mouse the
+// screen was at the end.
+void drag(benchmark::State &state, bool coalesced)
+{
+    Scene scene(Surface::Painter);
+    graphform &g = *scene.f.graph;
+    scene.f.model.mouseMode = 4;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(4000);
+    double total = 0, redraws = 0;
+    for (auto _ : state) {
+        g.Picture1_MouseDown(1, 0, 6000, 6000);
+        const long before = g.redrawCount();
+        const auto t0 = Clock::now();
+        for (int k = 1; k <= 100; ++k) {
+            // The move arrives at its time, or at once when the program is behind.
+            while (Clock::now() < t0 + k * period)
+                if (coalesced)
+                    QCoreApplication::processEvents();
+            g.Picture1_MouseMove(1, 0, 6000 + 10.0 * k, 6000 - 5.0 * k);
+            if (!coalesced)
+                g.flushRedraw();
+        }
+        g.Picture1_MouseUp(1, 0, 7000, 5500);
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        redraws += double(g.redrawCount() - before);
+    }
+    const double n = double(state.iterations());
+    state.counters["total_ms"] = 1e3 * total / n;
+    state.counters["redraws"] = redraws / n;
+    state.counters["lag_ms"] = 1e3 * total / n - 100 * 4;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(redraw, FullRedraw_QPainter, Surface::Painter, true)->Unit(benchmark::kMillisecond);
@@ -182,6 +220,8 @@ BENCHMARK_CAPTURE(redraw, FullRedraw_Recording, Surface::Recording, true)->Unit(
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drag, PerEvent, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(drag, Coalesced, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(integralAlone, NearLimit, "(cos(_x))", 0.0, -10.0, 10.0, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(integralAlone, FarLimit, "(1/(1+_x^2))", -1e6, -10.0, 10.0, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(integralAlone, FarLimitFamily, "(a/(1+_x^2))", -1e6, -10.0, 10.0, true)

@@ -9,12 +9,17 @@
 #include "support/scripted_host.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +176,193 @@ TEST(GraphView, ResizingSamplesOncePerPixelColumnWhenNotKept)
     EXPECT_EQ(p.app->model().fn[0].sampling.nodeCount, view->picture()->width());
     EXPECT_EQ(view->canvas()->pixelWidth(), view->picture()->width());
     EXPECT_EQ(view->canvas()->image().width(), int(view->picture()->width() * view->devicePixelRatioF()));
+}
+
+namespace {
+void mouse(QWidget *w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+           Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, held, mods);
+    QApplication::sendEvent(w, &event);
+}
+void wheel(QWidget *w, QPointF at, int delta, Qt::KeyboardModifiers mods)
+{
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+void key(QWidget *w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, qtKey, mods);
+    QApplication::sendEvent(w, &event);
+}
+void settle(graphform &g)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (g.redrawPending() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
+{
+    Program p;
+    graphformView *view = p.view();
+    ASSERT_NE(view, nullptr);
+    p.rows({QStringLiteral("f(x) = x^2/4")});
+    PlotModel &m = p.app->model();
+    graphform &g = p.app->graph();
+    QWidget *pic = view->picture();
+    // A square view of 20 units, so that world and pixels convert simply.
+    m.xMin = m.yMin = -10;
+    m.xMax = m.yMax = 10;
+    g.rescale();
+    g.redraw();
+    const double perX = g.xmu / 15, perY = g.ymu / 15; // pixels per unit
+    const auto at = [&](double x, double y) {
+        return QPointF((x - m.xMin) * g.xmu / 15, (g.picHeight - (y - m.yMin) * g.ymu) / 15);
+    };
+
+    // Dragging moves the coordinate system with the mouse: 4 units right, 2 up.
+    const QPointF start = at(0, 0);
+    mouse(pic, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 1; k <= 40; ++k)
+        mouse(pic, QEvent::MouseMove, start + QPointF(k * perX / 10, -k * perY / 20), Qt::NoButton, Qt::LeftButton);
+    const QPointF end = start + QPointF(4 * perX, -2 * perY);
+    mouse(pic, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    settle(g);
+    EXPECT_NEAR(m.xMin, -14, 1e-9);
+    EXPECT_NEAR(m.xMax, 6, 1e-9);
+    EXPECT_NEAR(m.yMin, -12, 1e-9);
+    EXPECT_NEAR(m.yMax, 8, 1e-9);
+    EXPECT_TRUE(p.shows(0, 0, 0, 0, 0)) << "the axes cross under the mouse";
+    EXPECT_TRUE(p.shows(2, 1, 0, 0, 255)) << "f drawn in the moved view";
+
+    // Ctrl + wheel towards the user zooms in about the centre; a touchpad's small steps
+    // add up to the same notch.
+    for (int k = 0; k < 4; ++k)
+        wheel(pic, QPointF(5, 5), -30, Qt::ControlModifier);
+    settle(g);
+    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5, 1e-9);
+    EXPECT_NEAR((m.xMax + m.xMin) / 2, -4, 1e-9) << "about the centre";
+    wheel(pic, QPointF(5, 5), 120, Qt::ShiftModifier);
+    settle(g);
+    EXPECT_NEAR(m.yMin, -2 - 10 / 1.5 + 5 * (20 / 1.5) / 100, 1e-9) << "Shift + wheel: five percent up";
+    EXPECT_EQ(m.zoomHistoryCount, 2) << "the drag and the zoom are stored";
+
+    // Keys: plus zooms in, Ctrl+Z goes back.
+    pic->setFocus();
+    key(pic, Qt::Key_Plus);
+    settle(g);
+    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5 / 1.5, 1e-9);
+    key(pic, Qt::Key_Z, Qt::ControlModifier);
+    settle(g);
+    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5, 1e-9);
+
+    // Hovering just above the graph reads its value out with a decimal comma.
+    mouse(pic, QEvent::MouseMove, at(-3, 2.25) - QPointF(0, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->status()->text(), QStringLiteral("x=-3;  f(x)=2,25"));
+    mouse(pic, QEvent::MouseMove, at(-3, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(view->status()->text().startsWith(QStringLiteral("Koordinaten:   x = -3        y = ")));
+
+    // "zurück zoomen" is enabled exactly while the history holds a view.
+    mother &main = p.app->mainWindow();
+    main.popchange(true, false, false);
+    EXPECT_TRUE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
+    while (m.zoomHistoryCount > 0)
+        main.popupMenu.find(QStringLiteral("mnp(2)"))->action();
+    main.popchange(true, false, false);
+    EXPECT_FALSE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
+    EXPECT_NEAR(m.xMin, -10, 1e-9) << "back to the first view";
+}
+
+TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)
+{
+    Program p;
+    graphformView *view = p.view();
+    ASSERT_NE(view, nullptr);
+    PlotModel &m = p.app->model();
+    mother &main = p.app->mainWindow();
+    EXPECT_EQ(view->zoomIcon()->toolTip(), QStringLiteral("Links oder rechts klicken für Zoom"));
+    EXPECT_EQ(view->oneToOne()->text(), QStringLiteral("1:1"));
+    EXPECT_EQ(view->oneToOne()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_TRUE(view->zoomIcon()->isVisible());
+
+    const double w = m.xMax - m.xMin;
+    mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(m.xMax - m.xMin, w / 1.5, 1e-9) << "left on the icon zooms in";
+    mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::RightButton, Qt::NoButton);
+    EXPECT_NEAR(m.xMax - m.xMin, w, 1e-9) << "right zooms out";
+
+    // The 1:1 label: one unit in y as long as one in x.
+    m.yMin = -3;
+    m.yMax = 3;
+    p.app->rescale();
+    mouse(view->oneToOne(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
+    const graphform &g = p.app->graph();
+    EXPECT_NEAR(g.xmu, g.ymu, 1e-9 * g.xmu);
+
+    // "Zoom sperren" refuses the icon's zoom.
+    main.menu.find(QStringLiteral("mn_zoomtoggle"))->action();
+    EXPECT_TRUE(main.menu.isChecked(QStringLiteral("mn_zoomtoggle")));
+    const double locked = m.xMax - m.xMin;
+    mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(m.xMax - m.xMin, locked);
+
+    // A display toggle inverts its check mark and draws the background anew.
+    const QImage before = view->canvas()->image().copy();
+    main.menu.find(QStringLiteral("mn_helpline"))->action();
+    EXPECT_FALSE(main.menu.isChecked(QStringLiteral("mn_helpline")));
+    EXPECT_NE(view->canvas()->image(), before) << "the grid is gone";
+    main.menu.find(QStringLiteral("mn_helpline"))->action();
+    EXPECT_EQ(view->canvas()->image(), before);
+
+    // The left button's mode: the frame, then moving again.
+    MenuItem *frameMode = main.popupMenu.find(QStringLiteral("mng_zoom"));
+    frameMode->action();
+    EXPECT_EQ(m.mouseMode, 8);
+    EXPECT_FALSE(main.popupMenu.isChecked(QStringLiteral("mng_move")));
+    QWidget *pic = view->picture();
+    mouse(pic, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseMove, QPointF(110, 60), Qt::NoButton, Qt::LeftButton);
+    mouse(pic, QEvent::MouseButtonRelease, QPointF(110, 60), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m.mouseMode, 4);
+    EXPECT_TRUE(main.popupMenu.isChecked(QStringLiteral("mng_move")));
+    EXPECT_FALSE(main.popupMenu.isChecked(QStringLiteral("mng_zoom")));
+    EXPECT_NEAR(g.picWidth / g.xmu, 100 * 15 / (g.picWidth / 15 * 15) * locked, 1e-6 * locked);
+}
+
+TEST(GraphView, BitmapAndSvgOnTheClipboard)
+{
+    Program p;
+    graphformView *view = p.view();
+    ASSERT_NE(view, nullptr);
+    p.rows({QStringLiteral("f(x) = x^2/4")});
+    p.app->redraw();
+    const QImage screen = view->canvas()->image().copy();
+    ASSERT_TRUE(p.shows(2, 1, 0, 0, 255));
+    p.app->mainWindow().menu.find(QStringLiteral("mn_copytoclip"))->action();
+    QImage bitmap;
+    ASSERT_TRUE(bitmap.loadFromData(p.host.clipboardImage, "PNG"));
+    EXPECT_EQ(bitmap.size(), QSize(int(view->picture()->width() * view->devicePixelRatioF()),
+                                   int(view->picture()->height() * view->devicePixelRatioF())))
+        << "at the screen's device pixel ratio";
+
+    const QString svgPath = p.app->model().tempCollectionPath + QStringLiteral(".svg");
+    EXPECT_TRUE(svgPath.endsWith(QStringLiteral("/lorimund.tmp.svg")));
+    p.app->mainWindow().popupMenu.find(QStringLiteral("mnp(27)"))->action();
+    EXPECT_TRUE(p.host.clipboardVector.startsWith("<?xml"));
+    QImage beside;
+    ASSERT_TRUE(beside.loadFromData(p.host.clipboardVectorPng, "PNG")) << "a PNG beside the SVG";
+    QFile file(svgPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), p.host.clipboardVector);
+    EXPECT_EQ(view->canvas()->image(), screen) << "the screen shows the same graph afterwards";
+    EXPECT_EQ(p.app->mainWindow().menu.find(QStringLiteral("mn_emf"))->caption,
+              QStringLiteral("Graphik im &SVG-Format in Zwischenablage kopieren"));
+    EXPECT_EQ(p.app->mainWindow().popupMenu.find(QStringLiteral("mnp(27)"))->caption,
+              QStringLiteral("Graphik als SVG in Zwischenablage kopieren"));
 }
 
 int main(int argc, char **argv)

@@ -2,8 +2,12 @@
 #include "render/export.h"
 #include "render/painter_canvas.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +200,128 @@ TEST(Export, SvgHoldsTheWholeGraphAsVectorsAndTheScreenIsRedrawn)
     ASSERT_TRUE(back.loadFromData(png, "PNG"));
     EXPECT_EQ(back.size(), QSize(400, 400));
     EXPECT_EQ(back.pixelColor(200, 100).lightness() < 128, true);
+}
+
+namespace {
+// Every polyline point of the SVG drawn in the given stroke colour, in document
+// coordinates (the groups' matrices applied).
+std::vector<QPointF> polylinePoints(const QByteArray &svg, const QString &stroke)
+{
+    std::vector<QPointF> out;
+    QXmlStreamReader xml(svg);
+    struct Group {
+        QString stroke;
+        QTransform transform;
+    };
+    std::vector<Group> stack{{QString(), QTransform()}};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            Group g = stack.back();
+            const QXmlStreamAttributes a = xml.attributes();
+            if (a.hasAttribute(QLatin1String("stroke")))
+                g.stroke = a.value(QLatin1String("stroke")).toString();
+            const QString t = a.value(QLatin1String("transform")).toString();
+            if (t.startsWith(QLatin1String("matrix("))) {
+                const QStringList v = t.mid(7, t.size() - 8).split(QLatin1Char(','));
+                if (v.size() == 6)
+                    g.transform = QTransform(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(),
+                                             v[4].toDouble(), v[5].toDouble()) *
+                                  g.transform;
+            }
+            if (xml.name() == QLatin1String("polyline") && g.stroke == stroke) {
+                const QStringList pts =
+                    a.value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                for (const QString &p : pts) {
+                    const QStringList xy = p.split(QLatin1Char(','));
+                    if (xy.size() == 2)
+                        out.push_back(g.transform.map(QPointF(xy[0].toDouble(), xy[1].toDouble())));
+                }
+            }
+            stack.push_back(g);
+        } else if (xml.isEndElement()) {
+            stack.pop_back();
+        }
+    }
+    return out;
+}
+
+double mmAttribute(const QByteArray &svg, const char *name)
+{
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("svg"))
+            return xml.attributes().value(QLatin1String(name)).toString().remove(QLatin1String("mm")).toDouble();
+    return -1;
+}
+} // namespace
+
+TEST(Export, SvgPolylineOfAFunctionsColourLiesOnIt)
+{
+    ImageGraph g(400, 300);
+    g.function(0, QStringLiteral("_x^2/4-3"));
+    g.function(1, QStringLiteral("sin(_x)*2"));
+    g.view(-10, 10, -7.5, 7.5);
+    g.draw();
+    const QByteArray svg = graphSvg(*g.graph);
+    for (int row : {0, 1}) {
+        const QString stroke = PainterCanvas::toColor(g.colourOf(row)).name();
+        const std::vector<QPointF> points = polylinePoints(svg, stroke);
+        ASSERT_GT(points.size(), 100u) << stroke.toStdString();
+        int off = 0;
+        for (const QPointF &p : points) {
+            const double x = -10 + p.x() / 20, y = 7.5 - p.y() / 20; // 20 pixels per unit
+            if (std::abs(y) > 7.5)
+                continue; // where the stroke leaves the view
+            // Within a pixel of the graph in both directions (points are whole pixels).
+            bool near = false;
+            for (double dx = -1; dx <= 1 && !near; dx += 0.05) {
+                const double u = x + dx / 20;
+                const double want = row == 0 ? u * u / 4 - 3 : std::sin(u) * 2;
+                near = std::abs(want - y) * 20 <= 1.0;
+            }
+            off += !near;
+        }
+        EXPECT_EQ(off, 0) << "points farther than a pixel from the graph of row " << row;
+    }
+}
+
+TEST(Export, VectorExportFileClipboardAndSize)
+{
+    // A 96-dpi screen of 1280 x 960 pixels and 320 x 240 mm: 800 x 600 pixels are
+    // 200 x 150 mm.
+    const ScreenMetrics screen{320, 240, 1280, 960, 1.0};
+    EXPECT_EQ(frameHundredthsMm(800, 600, screen), QSize(20000, 15000));
+    EXPECT_EQ(frameHundredthsMm(800, 600, ScreenMetrics{}), QSize(21167, 15875)) << "unknown size: 96 dpi";
+
+    ImageGraph g(800, 600);
+    g.function(0, QStringLiteral("_x"));
+    g.draw();
+    const QImage before = g.image().image().copy();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lorimund.tmp.svg"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier export");
+    }
+    emfstart(*g.graph, g.host, path, screen);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written, g.host.clipboardVector) << "the file is replaced by the export";
+    EXPECT_DOUBLE_EQ(mmAttribute(written, "width"), 200);
+    EXPECT_DOUBLE_EQ(mmAttribute(written, "height"), 150);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(g.host.clipboardVectorPng, "PNG"));
+    EXPECT_EQ(png.size(), QSize(800, 600));
+    EXPECT_EQ(g.image().image(), before) << "the screen shows the same graph";
+    EXPECT_EQ(g.graph->drawDC(), g.canvas);
+
+    // An unwritable place: the file step is skipped, the clipboard still gets the picture.
+    g.host.clipboardVector.clear();
+    emfstart(*g.graph, g.host, folder.filePath(QStringLiteral("no/such/folder/lorimund.tmp.svg")), screen);
+    EXPECT_TRUE(g.host.clipboardVector.contains("polyline"));
+    EXPECT_TRUE(g.host.messages.empty()) << "nothing is reported";
+    EXPECT_EQ(g.image().image(), before);
 }

@@ -32,6 +32,7 @@ public:
     QString clipboardText;
     QByteArray clipboardImage;
     QByteArray clipboardVector;
+    QByteArray clipboardVectorPng;
     int processEventsCalls = 0;
     int twipsX = 15;
     int twipsY = 15;
@@ -62,7 +63,11 @@ public:
     }
     void setClipboardText(const QString &text) override { clipboardText = text; }
     void setClipboardImage(const QByteArray &png) override { clipboardImage = png; }
-    void setClipboardVector(const QByteArray &svg) override { clipboardVector = svg; }
+    void setClipboardVector(const QByteArray &svg, const QByteArray &png) override
+    {
+        clipboardVector = svg;
+        clipboardVectorPng = png;
+    }
     void processEvents() override { ++processEventsCalls; }
     int twipsPerPixelX() const override { return twipsX; }
     int twipsPerPixelY() const override { return twipsY; }

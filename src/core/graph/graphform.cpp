@@ -141,6 +141,8 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     HScroll1 = {0, Picture1.height + 30, Picture1.width, hScrollHeight};
     Label1 = {0, HScroll1.top + HScroll1.height + 30, Picture1.width,
               std::max(0.0, H - (HScroll1.top + HScroll1.height + 30))};
+    Image1 = {VScroll1.left, HScroll1.top, vScrollWidth, hScrollHeight};
+    Label2 = {VScroll1.left - 20, Label1.top + 60, vScrollWidth + 20, std::max(0.0, Label1.height - 60)};
     picWidth = Picture1.width;
     picHeight = Picture1.height;
     xClip = 2 * picWidth;
@@ -203,32 +205,6 @@ void graphform::Form_Size(double width, double height)
 void graphform::Form_Visible(bool visible)
 {
     state.visible = visible;
-}
-
-void graphform::scrlr(int n)
-{
-    if (n == 0)
-        return;
-    const double d = n * xRange / 100;
-    model_.xMin += d;
-    model_.xMax += d;
-    if (hooks.updatex)
-        hooks.updatex();
-    rescale();
-    redraw();
-}
-
-void graphform::scrud(int n)
-{
-    if (n == 0)
-        return;
-    const double d = n * yRange / 100;
-    model_.yMin += d;
-    model_.yMax += d;
-    if (hooks.updatey)
-        hooks.updatey();
-    rescale();
-    redraw();
 }
 
 void graphform::HScroll1_Change(int value)
@@ -341,6 +317,7 @@ void graphform::redraw()
     }
     if (!drawDC_ || picWidth <= 0 || picHeight <= 0)
         return;
+    redrawStarted();
     inRedraw_ = true;
     redrawAgain_ = false;
     drawPass();
@@ -451,6 +428,8 @@ void graphform::plainRange(int i)
     }
     m.fn[std::size_t(i)].sampling.nodeFrom = 0;
     m.fn[std::size_t(i)].sampling.nodeTo = m.curNodeCount;
+    m.fn[std::size_t(i)].sampling.nodeFromX = m.xMin;
+    m.fn[std::size_t(i)].sampling.nodeToX = m.xMax;
     m.nodePixels = picWidth / m.curNodeCount / m.twipsPerPixelX;
 }
 

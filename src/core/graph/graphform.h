@@ -4,8 +4,10 @@
 #include "core/shell/window_state.h"
 #include "evaluator/evaluator.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -54,6 +56,16 @@ struct GraphHooks {
     std::function<void(int slot, double value)> wert;   // a parameter window's value
     std::function<void(int slot, double value)> setpar; // node-count windows on resize
     std::function<void()> relayout;                     // docked layout of the child windows
+    // Used by the mouse, wheel and keyboard handling (graph_mouse.cpp, graph_zoom.cpp).
+    std::function<void(bool general, bool rowMenu, bool functionMenu)> popchange; // context menu
+    std::function<void(int mode)> einszueins;                                     // interval window: scales 1:1
+    std::function<void()> showIntervals;                                          // interval window: updateall and show
+    std::function<void()> zoomOptions;                                            // the zoom-factor dialog
+    std::function<void()> frameZoomDone;                      // left button back to moving (mng_move)
+    std::function<void(double x, double y, int mode)> parkop; // parameters follow the mouse
+    // Numeric keypad: move the label of the point selected in the points window by
+    // (dx, dy); true when a point was selected and its label moved.
+    std::function<bool(int dx, int dy)> nudgePointLabel;
 };
 
 // The graph window: coordinate mapping, background, function, curve and integral
@@ -123,6 +135,43 @@ public:
     void scrlr(int n);
     void scrud(int n);
 
+    // Interaction: moving and zooming by mouse, wheel, keyboard and scroll bars, the
+    // zoom frame and the read-out in the status line (graph_zoom.cpp, graph_mouse.cpp).
+    // Mouse positions are twips from Picture1's top-left corner; button 1 left, 2 right,
+    // 4 middle; shift bits 1 Shift, 2 Ctrl, 4 Alt.
+    void zoom(int button, int shift, double x, double y);
+    // Parameters coupled to the mouse position (mouseMode bit 64).
+    void parkop(double x, double y, int mode);
+    // "zurück zoomen": the newest view of the history; nothing when it is empty.
+    void zoomBack();
+    void Picture1_MouseDown(int button, int shift, double X, double Y);
+    void Picture1_MouseMove(int button, int shift, double X, double Y);
+    void Picture1_MouseUp(int button, int shift, double X, double Y);
+    // key: the platform's virtual key code (37..40 arrows, 88 X, 89 Y, 90 Z, 107/187 plus,
+    // 109/189 minus, 98/100/102/104 keypad 2/4/6/8).
+    void Picture1_KeyDown(int key, int shift);
+    // The mouse wheel: distance in eighths of a degree (120 a notch), keyState bit 4
+    // Shift, bit 8 Ctrl. Small steps of a touchpad are summed up to a notch.
+    void MouseWheel(int distance, int keyState);
+    void Image1_MouseUp(int button, int shift);
+    void Label2_MouseUp(int button);
+
+    std::int16_t dragState = 0; // 0 idle, 1 moving, 2 drawing a zoom frame
+    ControlRect frame;          // the zoom frame, twips inside Picture1
+    bool frameVisible = false;
+    QString hoverNames; // names of the graphs under the pointer
+    QString statusText; // the value read-out
+    ControlRect Image1; // zoom icon
+    ControlRect Label2; // "1:1"
+
+    // Drags and wheel streams redraw at most once per frame, with the latest view.
+    static constexpr int kFrameMs = 16;
+    bool redrawPending() const;
+    // Runs a pending redraw now.
+    void flushRedraw();
+    // Complete redraws done so far.
+    long redrawCount() const { return redrawCount_; }
+
     // Window events; sizes in twips.
     // New outer height that makes the inner area square.
     static double Form_Load(double outerHeight, double innerWidth, double innerHeight);
@@ -160,6 +209,22 @@ signals:
     void placed();
 
 private:
+    // After a change of the view: at once, or at the next frame inside a stream.
+    void viewChanged();
+    void requestRedraw();
+    // Called at the start of every redraw.
+    void redrawStarted();
+    // The current view has finite, ordered bounds and a usable mapping.
+    bool viewFinite() const;
+    // viewFinite and no grid index so large that its hundredths are lost.
+    bool viewPrecise() const;
+    struct View {
+        double xMin, xMax, yMin, yMax;
+    };
+    View currentView() const;
+    void setView(const View &v);
+    void viewUpdated(bool x, bool y);
+    void readout(double X, double Y, double xw, double yw);
     void drawPass();
     int drawRow(int i);
     void drawRowAgain(int i, int kind);
@@ -204,6 +269,16 @@ private:
     QString queuedMessage_;
     QString shownMessageKey_;
     bool messagePosted_ = false;
+
+    // Interaction state.
+    double dragX0_ = 0, dragY0_ = 0;
+    View dragView_{};
+    double frameX0_ = 0, frameY0_ = 0, frameX1_ = 0, frameY1_ = 0;
+    int wheelSum_ = 0;
+    bool deferRedraw_ = false;
+    QTimer *frameTimer_ = nullptr; // made on first use
+    QElapsedTimer sinceRedraw_;
+    long redrawCount_ = 0;
 };
 
 } // namespace lorimund

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace lorimund {
 
@@ -59,8 +60,8 @@ struct RowDefinition {
 
 // Where and how densely a row is sampled.
 struct RowSampling {
-    QString lowerBound; // own drawing interval, empty = -oo
-    QString upperBound; // empty = +oo
+    QString lowerBound;                                // own drawing interval, empty = -oo
+    QString upperBound;                                // empty = +oo
     QString intervalText = QStringLiteral("-oo; +oo"); // the interval as shown
     double tFrom = 0.0;                                // curve parameter interval of the row
     double tTo = 10.0;
@@ -69,6 +70,10 @@ struct RowSampling {
     double nodeStep = 0.0;
     double nodeFrom = 0.0;
     double nodeTo = 0.0;
+    // First and last x of the display interval in the current view, as the last redraw
+    // found them (the value read-out skips the row outside them); unbounded until then.
+    double nodeFromX = -std::numeric_limits<double>::infinity();
+    double nodeToX = std::numeric_limits<double>::infinity();
 };
 
 // How a row's graph looks.

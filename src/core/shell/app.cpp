@@ -3,6 +3,7 @@
 #include "core/expr/evaluator_setup.h"
 
 #include "core/graph/asymptoten.h"
+#include "core/graph/graph_menus.h"
 #include "core/graph/graphform.h"
 #include "core/graph/overlay.h"
 #include "core/graph/overlay_menus.h"
@@ -89,6 +90,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
     installOverlayMenus(*this);
+    installGraphMenus(*this);
 }
 
 App::~App() = default;

@@ -31,7 +31,9 @@ public:
     // Clipboard.
     virtual void setClipboardText(const QString &text) = 0;
     virtual void setClipboardImage(const QByteArray &png) = 0;
-    virtual void setClipboardVector(const QByteArray &svg) = 0;
+    // An SVG document with a PNG of the same picture beside it in one clipboard entry,
+    // for programs that take no SVG.
+    virtual void setClipboardVector(const QByteArray &svg, const QByteArray &png) = 0;
     // Lets pending events run (used between long batches, never inside a slider handler).
     virtual void processEvents() = 0;
     // The screen's twips per logical pixel.

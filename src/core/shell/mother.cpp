@@ -61,7 +61,7 @@ void mother::buildMenus()
                {item("mn_allclr", QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
                 item("mn_std", QStringLiteral("Standardbereich verwenden"), "Ctrl+R"), sep("mn_sk1"),
                 item("mn_copytoclip", QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
-                item("mn_emf", QStringLiteral("Graphik im &EMF-Format in Zwischenablage kopieren"), "Ctrl+M"),
+                item("mn_emf", QStringLiteral("Graphik im &SVG-Format in Zwischenablage kopieren"), "Ctrl+M"),
                 item("mn_copytermo", QStringLiteral("&Terme in Zwischenablage kopieren"), "Ctrl+T"),
                 item("mn_paracopy", QStringLiteral("Terme mit ersetzten &Parametern in Zwischenablage"), "Ctrl+P")}),
         menuOf("mn_samml", QStringLiteral("&Sammlung"),
@@ -154,7 +154,7 @@ void mother::buildMenus()
         item("mnp(24)", QStringLiteral("Als Scharfunktion zulassen")),
         sep("mnp(25)"),
         item("mnp(26)", QStringLiteral("Graphik als Bitmap in Zwischenablage kopieren")),
-        item("mnp(27)", QStringLiteral("Graphik als EMF in Zwischenablage kopieren")),
+        item("mnp(27)", QStringLiteral("Graphik als SVG in Zwischenablage kopieren")),
     };
     MenuItem *styles = nullptr;
     for (auto &m : pop)
@@ -265,6 +265,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     for (int k : {18, 19, 20, 13, 14})
         show(k, rowMenu);
     show(2, general);
+    popupMenu.setEnabled(QStringLiteral("mnp(2)"), model.zoomHistoryCount > 0);
     if (row.def.term.contains(QLatin1String("fill")))
         functionMenu = false;
     popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);

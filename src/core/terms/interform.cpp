@@ -412,6 +412,8 @@ void interform::checkdef(int row)
         std::swap(first, last);
     m.fn[row].sampling.nodeFrom = first;
     m.fn[row].sampling.nodeTo = last;
+    m.fn[row].sampling.nodeFromX = first * step + m.xMin;
+    m.fn[row].sampling.nodeToX = last * step + m.xMin;
     m.nodePixels = (app_.graph().picWidth / count) / std::max<int>(1, m.twipsPerPixelX);
 }
 

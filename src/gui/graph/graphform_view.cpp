@@ -4,26 +4,154 @@
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "render/export.h"
 #include "render/painter_canvas.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <cmath>
 
 namespace lorimund {
 
-graphPicture::graphPicture(QWidget *parent) : QWidget(parent)
+namespace {
+// The zoom icon: a magnifying glass.
+QPixmap magnifier(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = size * 0.3;
+    const QPointF centre(size * 0.4, size * 0.4);
+    p.setPen(QPen(QColor(40, 40, 40), size / 10.0));
+    p.setBrush(QColor(220, 235, 255));
+    p.drawEllipse(centre, r, r);
+    p.setPen(QPen(QColor(40, 40, 40), size / 6.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre + QPointF(r * 0.75, r * 0.75), QPointF(size * 0.92, size * 0.92));
+    return pixmap;
+}
+} // namespace
+
+int mouseButtons(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftBits(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_X:
+        return 88;
+    case Qt::Key_Y:
+        return 89;
+    case Qt::Key_Z:
+        return 90;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 189;
+    case Qt::Key_2:
+        return keypad ? 98 : 0;
+    case Qt::Key_4:
+        return keypad ? 100 : 0;
+    case Qt::Key_6:
+        return keypad ? 102 : 0;
+    case Qt::Key_8:
+        return keypad ? 104 : 0;
+    default:
+        return 0;
+    }
+}
+
+graphPicture::graphPicture(graphform &graph, QWidget *parent) : QWidget(parent), graph_(graph)
 {
     setObjectName(QStringLiteral("Picture1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true); // the read-out follows the pointer
+}
+
+double graphPicture::twipsX(double pixels) const
+{
+    return pixels * graph_.twipsPerPixelX();
+}
+
+double graphPicture::twipsY(double pixels) const
+{
+    return pixels * graph_.twipsPerPixelY();
+}
+
+void graphPicture::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    graph_.Picture1_MouseDown(mouseButtons(event->button()), shiftBits(event->modifiers()),
+                              twipsX(event->position().x()), twipsY(event->position().y()));
+    event->accept();
+}
+
+void graphPicture::mouseMoveEvent(QMouseEvent *event)
+{
+    graph_.Picture1_MouseMove(mouseButtons(event->buttons()), shiftBits(event->modifiers()),
+                              twipsX(event->position().x()), twipsY(event->position().y()));
+    event->accept();
+}
+
+void graphPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    graph_.Picture1_MouseUp(mouseButtons(event->button()), shiftBits(event->modifiers()), twipsX(event->position().x()),
+                            twipsY(event->position().y()));
+    event->accept();
+}
+
+void graphPicture::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    const int distance = angle.y() != 0 ? angle.y() : angle.x();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    graph_.MouseWheel(distance, (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0));
+    event->accept();
+}
+
+void graphPicture::keyPressEvent(QKeyEvent *event)
+{
+    const int key = virtualKey(event->key(), event->modifiers());
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    graph_.Picture1_KeyDown(key, shiftBits(event->modifiers()));
+    event->accept();
 }
 
 void graphPicture::setCanvas(ImageCanvas *canvas)
@@ -42,13 +170,21 @@ void graphPicture::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     const QImage &image = canvas_->image();
     p.drawImage(QPoint(0, 0), image);
+    if (graph_.frameVisible) {
+        const ControlRect &f = graph_.frame;
+        const double tx = graph_.twipsPerPixelX(), ty = graph_.twipsPerPixelY();
+        p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(f.left / tx, f.top / ty, f.width / tx, f.height / ty));
+    }
     if (!qFuzzyCompare(image.devicePixelRatio(), devicePixelRatioF()))
         emit ratioChanged();
 }
 
 graphformView::graphformView(graphform &graph, QWidget *parent)
-    : QWidget(parent), graph_(graph), picture_(new graphPicture(this)), hScroll_(new QScrollBar(Qt::Horizontal, this)),
-      vScroll_(new QScrollBar(Qt::Vertical, this)), label1_(new QLabel(this))
+    : QWidget(parent), graph_(graph), picture_(new graphPicture(graph, this)),
+      hScroll_(new QScrollBar(Qt::Horizontal, this)), vScroll_(new QScrollBar(Qt::Vertical, this)),
+      label1_(new QLabel(this)), image1_(new QLabel(this)), label2_(new QLabel(this))
 {
     setObjectName(QStringLiteral("graphform"));
     hScroll_->setObjectName(QStringLiteral("HScroll1"));
@@ -59,6 +195,20 @@ graphformView::graphformView(graphform &graph, QWidget *parent)
     hScroll_->setValue(0);
     vScroll_->setValue(0);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setToolTip(QStringLiteral("Links oder rechts klicken für Zoom"));
+    image1_->setPixmap(magnifier(16));
+    image1_->setAlignment(Qt::AlignCenter);
+    image1_->installEventFilter(this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setText(QStringLiteral("1:1"));
+    label2_->setToolTip(QStringLiteral("Links oder rechts anklicken für Skalierungsverhältnis 1:1"));
+    label2_->setAutoFillBackground(true);
+    label2_->setAlignment(Qt::AlignCenter);
+    QPalette pink = label2_->palette();
+    pink.setColor(QPalette::Window, QColor(255, 192, 192));
+    label2_->setPalette(pink);
+    label2_->installEventFilter(this);
     setMinimumSize(120, 120);
     connect(hScroll_, &QScrollBar::valueChanged, this, &graphformView::hScrolled);
     connect(vScroll_, &QScrollBar::valueChanged, this, &graphformView::vScrolled);
@@ -72,6 +222,20 @@ graphformView::~graphformView()
 {
     if (graph_.surface() == canvas_.get())
         graph_.setSurface(nullptr);
+}
+
+bool graphformView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == image1_ || watched == label2_)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int button = mouseButtons(mouse->button());
+        if (watched == image1_)
+            graph_.Image1_MouseUp(button, shiftBits(mouse->modifiers()));
+        else
+            graph_.Label2_MouseUp(button);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void graphformView::hScrolled(int value)
@@ -146,12 +310,21 @@ void graphformView::placeControls()
     place(hScroll_, graph_.HScroll1);
     place(vScroll_, graph_.VScroll1);
     place(label1_, graph_.Label1);
+    place(image1_, graph_.Image1);
+    place(label2_, graph_.Label2);
 }
 
 void graphformView::showState()
 {
     if (label1_->text() != graph_.Label1Text)
         label1_->setText(graph_.Label1Text);
+    const QRectF frame = graph_.frameVisible
+                             ? QRectF(graph_.frame.left, graph_.frame.top, graph_.frame.width, graph_.frame.height)
+                             : QRectF();
+    if (frame != shownFrame_) {
+        shownFrame_ = frame;
+        picture_->update();
+    }
 }
 
 graphformWindow::graphformWindow(graphform &graph, QWidget *parent)
@@ -249,7 +422,44 @@ graphformWindow *createGraphWindow(App &app, QMdiArea *area)
     graph.Form_Move(sub->x() * double(graph.twipsPerPixelX()), sub->y() * double(graph.twipsPerPixelY()));
     graph.Form_Size(sub->width() * double(graph.twipsPerPixelX()), sub->height() * double(graph.twipsPerPixelY()));
     sub->show();
+    installExport(app, sub->view());
     return sub;
+}
+
+ScreenMetrics screenMetrics(const QWidget *widget)
+{
+    ScreenMetrics metrics;
+    const QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return metrics;
+    metrics.widthMm = screen->physicalSize().width();
+    metrics.heightMm = screen->physicalSize().height();
+    metrics.widthPixels = screen->geometry().width();
+    metrics.heightPixels = screen->geometry().height();
+    metrics.devicePixelRatio = widget->devicePixelRatioF();
+    return metrics;
+}
+
+void installExport(App &app, graphformView *view)
+{
+    const QPointer<graphformView> guard(view);
+    const auto bitmap = [&app, guard] {
+        if (guard && guard->canvas())
+            copybitmap(app.host(), *guard->canvas());
+    };
+    const auto vector = [&app, guard] {
+        if (!guard)
+            return;
+        emfstart(app.graph(), app.host(), app.model().tempCollectionPath + QStringLiteral(".svg"),
+                 screenMetrics(guard));
+    };
+    MenuTree &menu = app.mainWindow().menu;
+    MenuTree &popup = app.mainWindow().popupMenu;
+    menu.setAction(QStringLiteral("mn_copytoclip"), bitmap);
+    popup.setAction(QStringLiteral("mnp(26)"), bitmap);
+    menu.setAction(QStringLiteral("mn_emf"), vector);
+    popup.setAction(QStringLiteral("mnp(27)"), vector);
+    app.mainWindow().menuChanged();
 }
 
 } // namespace lorimund

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
+class QMouseEvent;
+class QWheelEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QScrollBar;
@@ -13,14 +17,16 @@ class QScrollBar;
 namespace lorimund {
 
 class App;
+struct ScreenMetrics;
 class graphform;
 class ImageCanvas;
 
-// Picture1: shows the graph window's persistent image.
+// Picture1: shows the graph window's persistent image and the zoom frame, and hands
+// the mouse, the wheel and the keys to the graph window.
 class graphPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit graphPicture(QWidget *parent = nullptr);
+    explicit graphPicture(graphform &graph, QWidget *parent = nullptr);
     void setCanvas(ImageCanvas *canvas);
 
 signals:
@@ -29,10 +35,27 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    double twipsX(double pixels) const;
+    double twipsY(double pixels) const;
+
+    graphform &graph_;
     ImageCanvas *canvas_ = nullptr;
 };
+
+// The platform's mouse-button number (1 left, 2 right, 4 middle), of one button or of
+// the buttons held.
+int mouseButtons(Qt::MouseButtons buttons);
+// The shift bits: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftBits(Qt::KeyboardModifiers modifiers);
+// The platform's virtual key code of a key, 0 for keys the graph window does not use.
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The graph window on screen: the picture, the two nudging scroll bars and the status line.
 class graphformView : public QWidget {
@@ -45,12 +68,16 @@ public:
     QScrollBar *hScroll() const { return hScroll_; }
     QScrollBar *vScroll() const { return vScroll_; }
     QLabel *status() const { return label1_; }
+    QLabel *zoomIcon() const { return image1_; }
+    QLabel *oneToOne() const { return label2_; }
     ImageCanvas *canvas() const { return canvas_.get(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    // The zoom icon and the 1:1 label take their clicks here.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formResize();
@@ -65,6 +92,9 @@ private:
     QScrollBar *hScroll_;
     QScrollBar *vScroll_;
     QLabel *label1_;
+    QLabel *image1_;
+    QLabel *label2_;
+    QRectF shownFrame_;
     std::unique_ptr<ImageCanvas> canvas_;
 };
 
@@ -98,5 +128,11 @@ private:
 
 // Creates the graph window as a child window of the main window, its inner area square.
 graphformWindow *createGraphWindow(App &app, QMdiArea *area);
+
+// The screen the widget is on, as the vector export measures it.
+ScreenMetrics screenMetrics(const QWidget *widget);
+// Gives the export items of the main window and of the graph's context menu their
+// actions: the bitmap of the view's picture and the SVG drawn anew.
+void installExport(App &app, graphformView *view);
 
 } // namespace lorimund

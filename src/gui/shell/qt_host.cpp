@@ -126,10 +126,12 @@ void QtHost::setClipboardImage(const QByteArray &png)
     QApplication::clipboard()->setImage(QImage::fromData(png, "PNG"));
 }
 
-void QtHost::setClipboardVector(const QByteArray &svg)
+void QtHost::setClipboardVector(const QByteArray &svg, const QByteArray &png)
 {
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/svg+xml"), svg);
+    if (!png.isEmpty())
+        data->setData(QStringLiteral("image/png"), png);
     QApplication::clipboard()->setMimeData(data);
 }
 

@@ -18,7 +18,7 @@ public:
     std::optional<QString> saveFileName(const QString &title, const QString &filter, const QString &folder) override;
     void setClipboardText(const QString &text) override;
     void setClipboardImage(const QByteArray &png) override;
-    void setClipboardVector(const QByteArray &svg) override;
+    void setClipboardVector(const QByteArray &svg, const QByteArray &png) override;
     void processEvents() override;
     int twipsPerPixelX() const override { return 15; }
     int twipsPerPixelY() const override { return 15; }

@@ -1,0 +1,78 @@
+#include "core/graph/graph_menus.h"
+
+#include "core/graph/graphform.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/interform.h"
+
+namespace lorimund {
+
+namespace {
+// Inverts the check mark of a main-window item; returns the new state.
+bool toggle(mother &main, MenuTree &tree, const char *name)
+{
+    MenuItem *item = tree.find(QString::fromLatin1(name));
+    if (!item)
+        return false;
+    item->checked = !item->checked;
+    main.menuChanged();
+    return item->checked;
+}
+} // namespace
+
+void installGraphMenus(App &app)
+{
+    mother &main = app.mainWindow();
+    MenuTree &menu = main.menu;
+    MenuTree &popup = main.popupMenu;
+    graphform &graph = app.graph();
+    interform &intervals = app.intervalWindow();
+    PlotModel &model = app.model();
+
+    graph.hooks.popchange = [&main](bool general, bool rowMenu, bool functionMenu) {
+        main.popchange(general, rowMenu, functionMenu);
+    };
+    graph.hooks.einszueins = [&intervals](int mode) { intervals.einszueins(mode); };
+    graph.hooks.showIntervals = [&intervals] { intervals.showWindow(); };
+    graph.hooks.zoomOptions = [&menu] {
+        if (const MenuItem *item = menu.find(QStringLiteral("mn_zoomoptions")); item && item->action)
+            item->action();
+    };
+    graph.hooks.frameZoomDone = [&main, &popup] {
+        popup.setChecked(QStringLiteral("mng_zoom"), false);
+        popup.setChecked(QStringLiteral("mng_move"), true);
+        main.menuChanged();
+    };
+
+    // Display toggles: the check mark is the stored flag; the background is drawn anew.
+    for (const char *name : {"mn_viewnumb", "mn_viewnumby", "mn_helpline", "mn_helpdopp", "mn_axevis", "mn_axname"})
+        menu.setAction(QString::fromLatin1(name), [&main, &menu, &graph, name] {
+            toggle(main, menu, name);
+            graph.refresh();
+        });
+    menu.setAction(QStringLiteral("mn_zoomtoggle"), [&main, &menu] { toggle(main, menu, "mn_zoomtoggle"); });
+    menu.setAction(QStringLiteral("mn_verhx"), [&intervals] { intervals.einszueins(1); });
+    menu.setAction(QStringLiteral("mn_verhy"), [&intervals] { intervals.einszueins(2); });
+
+    // The left button's mode; the coupling logic of the parameter list (mgk) is told
+    // of the new state here once it exists.
+    for (const char *name : {"mng_move", "mng_zoom"})
+        if (MenuItem *item = popup.find(QString::fromLatin1(name)))
+            item->checkable = true;
+    popup.setChecked(QStringLiteral("mng_move"), (model.mouseMode & 4) != 0);
+    popup.setAction(QStringLiteral("mng_move"), [&main, &popup, &model] {
+        const bool on = toggle(main, popup, "mng_move");
+        popup.setChecked(QStringLiteral("mng_zoom"), false);
+        model.mouseMode = on ? 4 : 0;
+    });
+    popup.setAction(QStringLiteral("mng_zoom"), [&main, &popup, &model] {
+        const bool on = toggle(main, popup, "mng_zoom");
+        popup.setChecked(QStringLiteral("mng_move"), false);
+        model.mouseMode = on ? 8 : 0;
+    });
+
+    popup.setAction(QStringLiteral("mnp(2)"), [&graph] { graph.zoomBack(); });
+    popup.setEnabled(QStringLiteral("mnp(2)"), false);
+}
+
+} // namespace lorimund

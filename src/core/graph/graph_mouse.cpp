@@ -1,0 +1,187 @@
+// The mouse on Picture1: dragging the coordinate system, the zoom frame, clicks that
+// zoom, the context menu and the read-out of coordinates and function values.
+#include "core/graph/graphform.h"
+
+#include "core/expr/translate.h"
+#include "core/graph/parsed_terms.h"
+#include "core/graph/scale.h"
+#include "core/model/number_text.h"
+#include "core/model/plot_model.h"
+
+#include <cmath>
+
+namespace lorimund {
+
+namespace {
+// A zoom frame smaller than this (20 pixels) in either direction is ignored.
+constexpr double kMinFrame = 300;
+// The read-out names a graph that passes within 8 pixels of the pointer vertically.
+constexpr double kHoverDistance = 120;
+} // namespace
+
+void graphform::Picture1_MouseDown(int button, int shift, double X, double Y)
+{
+    PlotModel &m = model_;
+    if (button == 2 && shift == 0) {
+        if (!hoverNames.isEmpty()) {
+            const QString name = hoverNames.section(QLatin1Char(','), 0, 0);
+            int row = 0;
+            const int last = std::min<int>(m.lastRow, kRowCount - 1);
+            while (row <= last && m.fn[std::size_t(row)].def.name != name)
+                ++row;
+            m.currentRow = std::int16_t(std::min(row, kRowCount - 1));
+            if (hooks.popchange)
+                hooks.popchange(true, false, true);
+        } else if (hooks.popchange) {
+            hooks.popchange(true, false, false);
+        }
+        return;
+    }
+    if (button != 1)
+        return;
+    if (!statusText.isEmpty() && Label1Text != statusText) {
+        Label1Text = statusText;
+        emit changed();
+    }
+    if (shift != 0 || dragState != 0)
+        return;
+    if (m.mouseMode & 4) {
+        m.pushZoomHistory();
+        dragX0_ = X;
+        dragY0_ = Y;
+        dragView_ = currentView();
+        dragState = 1;
+    } else if (m.mouseMode & 8) {
+        frameX0_ = frameX1_ = X;
+        frameY0_ = frameY1_ = Y;
+        dragState = 2;
+        frame = {X, Y, 0, 0};
+        frameVisible = true;
+        emit changed();
+    }
+}
+
+void graphform::Picture1_MouseMove(int button, int shift, double X, double Y)
+{
+    PlotModel &m = model_;
+    hoverNames.clear();
+    if (dragState == 1) {
+        // The view follows the mouse; drawn once per frame with the latest position.
+        const View before = currentView();
+        const double dx = (X - dragX0_) / xmu;
+        const double dy = (Y - dragY0_) / ymu;
+        m.xMax = dragView_.xMax - dx;
+        m.xMin = dragView_.xMin - dx;
+        m.yMax = dragView_.yMax + dy;
+        m.yMin = dragView_.yMin + dy;
+        rescale();
+        if (!viewFinite()) {
+            setView(before);
+            rescale();
+            return;
+        }
+        viewUpdated(true, true);
+        requestRedraw();
+        return;
+    }
+    const double xw = X / xmu + m.xMin;
+    const double yw = (picHeight - Y) / ymu + m.yMin;
+    if (button == 1 && shift == 0 && (m.mouseMode & 64)) {
+        parkop(X, Y, -1);
+    } else if ((m.mouseMode & 8) && dragState > 1) {
+        frameX1_ = X;
+        frameY1_ = Y;
+        frame = {X > frameX0_ ? frameX0_ : X, Y > frameY0_ ? frameY0_ : Y, std::abs(X - frameX0_),
+                 std::abs(Y - frameY0_)};
+        emit changed();
+    }
+    readout(X, Y, xw, yw);
+}
+
+void graphform::readout(double /*X*/, double Y, double xw, double yw)
+{
+    PlotModel &m = model_;
+    statusText.clear();
+    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    for (int j = 0; j <= last; ++j) {
+        const FunctionRow &r = m.fn[std::size_t(j)];
+        if (r.def.fTerm.isEmpty() || !r.appearance.visible || r.def.isIntegral() || !r.def.isFunction())
+            continue;
+        if (!(xw >= r.sampling.nodeFromX && xw <= r.sampling.nodeToX))
+            continue;
+        double ty = 0;
+        {
+            ParsedTerms parsed(ev_);
+            const Evaluator::Handle h = parsed.parse(makemy(r.def.fTerm));
+            setX(xw);
+            ty = h ? ev_.evEvaluate(h) : 0;
+            if (h == 0 || ev_.evGetError() != 0) {
+                evalError();
+                continue;
+            }
+        }
+        if (!(std::abs(Y - (picHeight - ty)) < kHoverDistance))
+            continue;
+        hoverNames += (hoverNames.isEmpty() ? QString() : QStringLiteral(", ")) + r.def.name;
+        // The value at the x that the read-out shows.
+        setX(numberOf(ev_, fmtnum(xw, m.xLabelFormat)));
+        ParsedTerms parsed(ev_);
+        const Evaluator::Handle hf = parsed.parse(r.def.fTerm);
+        const double value = hf ? ev_.evEvaluate(hf) : 0;
+        if (hf == 0 || ev_.evGetError() != 0) {
+            evalError();
+            continue;
+        }
+        statusText = (statusText.isEmpty() ? QStringLiteral("x=") + fmtnum(xw, m.xLabelFormat) + QStringLiteral(";  ")
+                                           : statusText + QStringLiteral(";  ")) +
+                     r.def.name + QStringLiteral("(x)=") + numberText(value);
+    }
+    QString text;
+    if (statusText.isEmpty()) {
+        if (!hoverNames.isEmpty())
+            text = QStringLiteral("Graph von ") + hoverNames + QStringLiteral(",     ");
+        text += QStringLiteral("Koordinaten:   x = ") + fmtnum(xw, m.xLabelFormat) + QStringLiteral("        y = ") +
+                fmtnum(yw, m.yLabelFormat);
+    } else {
+        text = statusText;
+    }
+    if (text != Label1Text) {
+        Label1Text = text;
+        emit changed();
+    }
+}
+
+void graphform::Picture1_MouseUp(int button, int shift, double X, double Y)
+{
+    PlotModel &m = model_;
+    if ((m.mouseMode & 8) && dragState >= 2) {
+        frameVisible = false;
+        emit changed();
+        if (frame.width >= kMinFrame && frame.height >= kMinFrame) {
+            const View before = currentView();
+            m.pushZoomHistory();
+            m.yMax = (picHeight - frame.top) / ymu + m.yMin;
+            m.yMin = m.yMax - frame.height / ymu;
+            m.xMin = m.xMin + frame.left / xmu;
+            m.xMax = frame.width / xmu + m.xMin;
+            rescale();
+            if (!viewPrecise()) {
+                setView(before);
+                rescale();
+            }
+            viewUpdated(true, true);
+            redraw();
+            // After one frame zoom the left button moves the coordinate system again.
+            m.mouseMode = std::uint8_t((m.mouseMode & 240) | 4);
+            if (hooks.frameZoomDone)
+                hooks.frameZoomDone();
+        }
+    } else {
+        // The end of a drag: its latest view is drawn now, not a frame later.
+        flushRedraw();
+        zoom(button, shift, X, Y);
+    }
+    dragState = 0;
+}
+
+} // namespace lorimund

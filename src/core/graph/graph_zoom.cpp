@@ -1,0 +1,323 @@
+// Moving and zooming the coordinate system: scroll bars, zoom, keyboard, wheel, the
+// zoom icon and the 1:1 label, and the redraw that streams of such changes share.
+#include "core/graph/graphform.h"
+
+#include "core/model/plot_model.h"
+#include "core/shell/host.h"
+#include "core/shell/menu.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace lorimund {
+
+namespace {
+// Labels show at most 15 decimals; a finer grid would show equal labels.
+constexpr double kFinestStep = 1e-15;
+
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+// Whether the grid index of the view's left or bottom edge keeps its hundredths.
+bool indexPrecise(double from, double start, double step)
+{
+    const double k = std::round((from - start) / step);
+    return finite(k) && k + 0.01 != k;
+}
+} // namespace
+
+// ---------------------------------------------------------------- view bookkeeping
+
+graphform::View graphform::currentView() const
+{
+    return {model_.xMin, model_.xMax, model_.yMin, model_.yMax};
+}
+
+void graphform::setView(const View &v)
+{
+    model_.xMin = v.xMin;
+    model_.xMax = v.xMax;
+    model_.yMin = v.yMin;
+    model_.yMax = v.yMax;
+}
+
+bool graphform::viewFinite() const
+{
+    const PlotModel &m = model_;
+    return finite(m.xMin) && finite(m.xMax) && finite(m.yMin) && finite(m.yMax) && m.xMin < m.xMax && m.yMin < m.yMax &&
+           finite(xRange) && finite(yRange) && std::isnormal(xRange) && std::isnormal(yRange) &&
+           (picWidth <= 0 || (finite(xmu) && xmu > 0)) && (picHeight <= 0 || (finite(ymu) && ymu > 0));
+}
+
+bool graphform::viewPrecise() const
+{
+    const PlotModel &m = model_;
+    return viewFinite() && xStep >= kFinestStep && yStep >= kFinestStep && finite(xStep) && finite(yStep) &&
+           indexPrecise(m.xMin, m.settings.gridStartX, xStep) && indexPrecise(m.yMin, m.settings.gridStartY, yStep);
+}
+
+void graphform::viewUpdated(bool x, bool y)
+{
+    if (x && hooks.updatex)
+        hooks.updatex();
+    if (y && hooks.updatey)
+        hooks.updatey();
+}
+
+void graphform::viewChanged()
+{
+    if (deferRedraw_)
+        requestRedraw();
+    else
+        redraw();
+}
+
+void graphform::requestRedraw()
+{
+    if (!frameTimer_) {
+        frameTimer_ = new QTimer(this);
+        frameTimer_->setSingleShot(true);
+        connect(frameTimer_, &QTimer::timeout, this, &graphform::redraw);
+    }
+    if (frameTimer_->isActive())
+        return; // the pending redraw will show the latest view
+    const qint64 since = sinceRedraw_.isValid() ? sinceRedraw_.elapsed() : kFrameMs;
+    frameTimer_->start(int(std::max<qint64>(0, kFrameMs - since)));
+}
+
+void graphform::redrawStarted()
+{
+    if (frameTimer_)
+        frameTimer_->stop();
+    sinceRedraw_.start();
+    ++redrawCount_;
+}
+
+bool graphform::redrawPending() const
+{
+    return frameTimer_ && frameTimer_->isActive();
+}
+
+void graphform::flushRedraw()
+{
+    if (redrawPending())
+        redraw();
+}
+
+// ---------------------------------------------------------------- shifts
+
+void graphform::scrlr(int n)
+{
+    if (n == 0)
+        return;
+    const View before = currentView();
+    const double d = n * xRange / 100;
+    model_.xMin += d;
+    model_.xMax += d;
+    rescale();
+    if (!viewFinite()) {
+        setView(before);
+        rescale();
+        return;
+    }
+    viewUpdated(true, false);
+    viewChanged();
+}
+
+void graphform::scrud(int n)
+{
+    if (n == 0)
+        return;
+    const View before = currentView();
+    const double d = n * yRange / 100;
+    model_.yMin += d;
+    model_.yMax += d;
+    rescale();
+    if (!viewFinite()) {
+        setView(before);
+        rescale();
+        return;
+    }
+    viewUpdated(false, true);
+    viewChanged();
+}
+
+// ---------------------------------------------------------------- zoom
+
+void graphform::zoom(int button, int shift, double x, double y)
+{
+    PlotModel &m = model_;
+    if (menu_.isChecked(QStringLiteral("mn_zoomtoggle")))
+        return; // "Zoom sperren"
+    if (shift == 0) {
+        if (button == 1 && (m.mouseMode & 64))
+            parkop(x, y, 0);
+        return;
+    }
+    const View before = currentView();
+    const double xr = xRange, yr = yRange;
+    y = picHeight - y;
+    const double xw = x / xmu + m.xMin;
+    const double yw = y / ymu + m.yMin;
+    if (shift == 1) {
+        if (button != 1 && button != 2)
+            return; // no change of the view: nothing to store or draw
+        m.pushZoomHistory();
+        if (button == 2) {
+            // The clicked point moves to the centre.
+            const double dx = (picWidth / 2 - x) / xmu;
+            const double dy = (picHeight / 2 - y) / ymu;
+            m.xMin -= dx;
+            m.xMax -= dx;
+            m.yMin -= dy;
+            m.yMax -= dy;
+        } else {
+            // The clicked point becomes the origin.
+            m.xMin -= xw;
+            m.xMax = m.xMin + xr;
+            m.yMin -= yw;
+            m.yMax = m.yMin + yr;
+        }
+    } else if (shift & (2 | 4)) {
+        const double fx = button != 2 ? 1 / m.settings.zoomFactorA : m.settings.zoomFactorA;
+        const double fy = button != 2 ? 1 / m.settings.zoomFactorB : m.settings.zoomFactorB;
+        m.pushZoomHistory();
+        // The point under the mouse keeps its place.
+        if (shift & 2) {
+            m.xMin = xw - (xw - m.xMin) * fx;
+            m.xMax = fx * xr + m.xMin;
+        }
+        if (shift & 4) {
+            m.yMin = yw - (yw - m.yMin) * fy;
+            m.yMax = yr * fy + m.yMin;
+        }
+    }
+    rescale();
+    // A view that would lose precision or overflow is undone; the stored view stays.
+    if (!viewPrecise()) {
+        setView(before);
+        rescale();
+    }
+    viewUpdated(true, true);
+    viewChanged();
+}
+
+void graphform::parkop(double x, double y, int mode)
+{
+    if (hooks.parkop)
+        hooks.parkop(x, y, mode);
+}
+
+void graphform::zoomBack()
+{
+    if (!model_.zoomBack())
+        return;
+    rescale();
+    viewUpdated(true, true);
+    viewChanged();
+}
+
+// ---------------------------------------------------------------- keyboard and wheel
+
+void graphform::Picture1_KeyDown(int key, int shift)
+{
+    host_.processEvents();
+    const int step = shift == 1 ? 5 : 1;
+    const double cx = picWidth / 2, cy = picHeight / 2;
+    const bool ctrl = shift == 2;
+    deferRedraw_ = true; // auto-repeat streams like the wheel
+    switch (key) {
+    case 38: // Up
+        ctrl ? zoom(1, 4, cx, cy) : scrud(step);
+        break;
+    case 40: // Down
+        ctrl ? zoom(2, 4, cx, cy) : scrud(-step);
+        break;
+    case 37: // Left
+        ctrl ? zoom(2, 2, cx, cy) : scrlr(-step);
+        break;
+    case 39: // Right
+        ctrl ? zoom(1, 2, cx, cy) : scrlr(step);
+        break;
+    case 100: // keypad 4, 6, 8, 2: the selected point's label
+    case 102:
+    case 104:
+    case 98: {
+        const int dx = key == 100 ? -1 : key == 102 ? 1 : 0;
+        const int dy = key == 104 ? 1 : key == 98 ? -1 : 0;
+        if (hooks.nudgePointLabel && hooks.nudgePointLabel(dx, dy))
+            viewChanged();
+        break;
+    }
+    case 88: // X
+        if (hooks.einszueins)
+            hooks.einszueins(1);
+        break;
+    case 89: // Y
+        if (hooks.einszueins)
+            hooks.einszueins(2);
+        break;
+    case 189: // minus
+    case 109:
+        zoom(2, 6, cx, cy);
+        break;
+    case 187: // plus
+    case 107:
+        zoom(1, 6, cx, cy);
+        break;
+    case 90: // Ctrl+Z
+        if (shift == 2)
+            zoomBack();
+        break;
+    default:
+        break;
+    }
+    deferRedraw_ = false;
+}
+
+void graphform::MouseWheel(int distance, int keyState)
+{
+    // One step per notch; a touchpad's small steps are summed until they make one.
+    if (distance == 0)
+        return;
+    if ((wheelSum_ < 0) != (distance < 0))
+        wheelSum_ = 0; // turning back starts a new notch
+    wheelSum_ += distance;
+    deferRedraw_ = true;
+    while (std::abs(wheelSum_) >= 120) {
+        const bool towardsUser = wheelSum_ < 0;
+        wheelSum_ += towardsUser ? 120 : -120;
+        if (keyState & 8)
+            zoom(towardsUser ? 1 : 2, 6, picWidth / 2, picHeight / 2);
+        else if (keyState & 4)
+            scrud(towardsUser ? -5 : 5);
+        else
+            scrud(towardsUser ? -1 : 1);
+    }
+    deferRedraw_ = false;
+}
+
+// ---------------------------------------------------------------- zoom icon and 1:1
+
+void graphform::Image1_MouseUp(int button, int shift)
+{
+    if (shift == 1) {
+        if (hooks.showIntervals)
+            hooks.showIntervals();
+    } else if (shift == 2) {
+        if (hooks.zoomOptions)
+            hooks.zoomOptions();
+    } else {
+        zoom(button, 6, picWidth / 2, picHeight / 2);
+    }
+}
+
+void graphform::Label2_MouseUp(int button)
+{
+    if (hooks.einszueins)
+        hooks.einszueins(button);
+}
+
+} // namespace lorimund
