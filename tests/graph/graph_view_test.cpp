@@ -60,6 +60,23 @@ struct Program {
         m.lastRow = std::int16_t(texts.size() - 1);
         ASSERT_TRUE(app->interpretAll());
     }
+    // Whether a pixel within two pixels of the world point is clearly blue (also where
+    // a smooth line is drawn lighter at its edges).
+    bool blueNear(double x, double y)
+    {
+        const graphform &gr = app->graph();
+        const PlotModel &m = app->model();
+        const QImage &img = view()->canvas()->image();
+        const qreal dpr = img.devicePixelRatio();
+        const double px = (x - m.xMin) * gr.xmu / 15, py = (gr.picHeight - (y - m.yMin) * gr.ymu) / 15;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = img.pixelColor(int((std::lround(px) + dx) * dpr), int((std::lround(py) + dy) * dpr));
+                if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+                    return true;
+            }
+        return false;
+    }
     // Whether a pixel within two pixels of the world point has about the colour.
     bool shows(double x, double y, int r, int g, int b)
     {
@@ -237,7 +254,8 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     EXPECT_NEAR(m.yMin, -12, 1e-9);
     EXPECT_NEAR(m.yMax, 8, 1e-9);
     EXPECT_TRUE(p.shows(0, 0, 0, 0, 0)) << "the axes cross under the mouse";
-    EXPECT_TRUE(p.shows(2, 1, 0, 0, 255)) << "f drawn in the moved view";
+    EXPECT_TRUE(p.blueNear(2, 1)) << "f drawn in the moved view";
+    EXPECT_FALSE(p.blueNear(2, 3)) << "and not where it was";
 
     // Ctrl + wheel towards the user zooms in about the centre; a touchpad's small steps
     // add up to the same notch.
@@ -341,7 +359,7 @@ TEST(GraphView, BitmapAndSvgOnTheClipboard)
     p.rows({QStringLiteral("f(x) = x^2/4")});
     p.app->redraw();
     const QImage screen = view->canvas()->image().copy();
-    ASSERT_TRUE(p.shows(2, 1, 0, 0, 255));
+    ASSERT_TRUE(p.blueNear(2, 1));
     p.app->mainWindow().menu.find(QStringLiteral("mn_copytoclip"))->action();
     QImage bitmap;
     ASSERT_TRUE(bitmap.loadFromData(p.host.clipboardImage, "PNG"));

@@ -53,7 +53,7 @@ const Row kMenuBar[] = {
     {"mn_std", "Standardbereich verwenden", "Ctrl+R", NoCheck, 1},
     {"-", "", "", NoCheck, 1},
     {"mn_copytoclip", "Graphik als Bitmap in Zwischenablage &kopieren", "Ctrl+B", NoCheck, 1},
-    {"mn_emf", "Graphik im &EMF-Format in Zwischenablage kopieren", "Ctrl+M", NoCheck, 1},
+    {"mn_emf", "Graphik im &SVG-Format in Zwischenablage kopieren", "Ctrl+M", NoCheck, 1},
     {"mn_copytermo", "&Terme in Zwischenablage kopieren", "Ctrl+T", NoCheck, 1},
     {"mn_paracopy", "Terme mit ersetzten &Parametern in Zwischenablage", "Ctrl+P", NoCheck, 1},
     {"mn_samml", "&Sammlung", "", NoCheck, 0},
@@ -135,8 +135,8 @@ const Row kMenuBar[] = {
 // The graph window's function menu with every item shown (all three flags set).
 const Row kFunctionPopup[] = {
     {"mnp(0)", "Linke Maustaste...", "", NoCheck, 0},
-    {"mng_move", "Verschieben des Koordinatensystems", "", NoCheck, 1},
-    {"mng_zoom", "In Auswahlrahmen zoomen", "", NoCheck, 1},
+    {"mng_move", "Verschieben des Koordinatensystems", "", On, 1},
+    {"mng_zoom", "In Auswahlrahmen zoomen", "", Off, 1},
     {"-", "", "", NoCheck, 1},
     {"mnga", "Parameterkopplung aktivieren", "", NoCheck, 1},
     {"mngc", "zurücksetzen", "", NoCheck, 1},
@@ -193,7 +193,7 @@ const Row kFunctionPopup[] = {
     {"mnp(24)", "Als Scharfunktion zulassen", "", Off, 0},
     {"-", "", "", NoCheck, 0},
     {"mnp(26)", "Graphik als Bitmap in Zwischenablage kopieren", "", NoCheck, 0},
-    {"mnp(27)", "Graphik als EMF in Zwischenablage kopieren", "", NoCheck, 0},
+    {"mnp(27)", "Graphik als SVG in Zwischenablage kopieren", "", NoCheck, 0},
 };
 
 const Row kParameterPopup[] = {
