@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -21,7 +22,13 @@ int main(int argc, char *argv[])
     lorimund::motherView window(app);
     host.setParentWidget(&window);
     app.startup();
-    window.show();
+    // The whole screen for the windows inside: on a small screen nothing lies beyond its edge.
+    if (const QScreen *screen = window.screen()) {
+        const QRect room = screen->availableGeometry();
+        window.resize(room.size());
+        window.move(room.topLeft());
+    }
+    window.showMaximized();
     // Ready for typing once the windows are up: the caret waits in the first row.
     QTimer::singleShot(0, &window, [&app] { app.termEditor().focusRow(0); });
     return qtApp.exec();

@@ -155,6 +155,16 @@ TEST_F(AppStartup, ResizingTheMainWindowDocksGraphAndTermEditor)
     EXPECT_EQ(app.graph().state.left + app.graph().state.width, 20000);
     EXPECT_EQ(app.termEditor().window.left, 0);
     EXPECT_EQ(app.termEditor().window.top, 0);
+    // Not sized by the user, the graph window starts where the term editor ends.
+    EXPECT_EQ(app.graph().state.left, app.termEditor().window.width);
+    EXPECT_EQ(app.graph().state.height, 12000);
+
+    // Sized by the user, it keeps its size and moves to the edge.
+    w.mn_gri_Click();
+    app.graph().move(6000, 0, 9000, 9500);
+    w.MDIForm_Resize();
+    EXPECT_EQ(app.graph().state.left, 11000);
+    EXPECT_EQ(app.graph().state.height, 9500);
 
     // Undocked, a resize leaves the windows where they are.
     w.mn_dock_Click();

@@ -84,3 +84,55 @@ TEST(Dock, MaximisedGraphHeightAndShortClientArea)
     EXPECT_EQ(s.graph.height, 6000);
     EXPECT_EQ(s.collection.height, 3000); // client height minus the term editor
 }
+
+TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
+{
+    const struct {
+        const char *what;
+        double clientWidth;
+        double termsLeft; // 0: graph on the right; beyond the graph: graph on the left
+        bool termsVisible;
+        int keepgraph;
+        double graphLeft, graphWidth, graphHeight, termsNewLeft, termsWidth;
+    } cases[] = {
+        {"wide, graph right", 20000, 0, true, 0, 4500, 15500, 12000, 0, 4500},
+        {"wide, graph left", 20000, 16000, true, 0, 0, 15500, 12000, 15500, 4500},
+        // The graph keeps its smallest width; the terms give way down to theirs.
+        {"narrow", 6000, 0, true, 0, 3500, 2500, 12000, 0, 3500},
+        {"narrower", 5000, 0, true, 0, 2500, 2500, 12000, 0, 3050},
+        {"terms closed", 20000, 0, false, 0, 0, 20000, 12000, 0, 4500},
+        // The graph may not move: nothing is filled.
+        {"graph kept", 20000, 0, true, 1, 6000, 9000, 8000, 0, 4500},
+    };
+    for (const auto &c : cases) {
+        Scene s(c.clientWidth, 12000);
+        s.terms.left = c.termsLeft;
+        s.terms.visible = c.termsVisible;
+        s.windows.graphFillsRoom = true;
+        ASSERT_TRUE(dock(s.windows, c.keepgraph)) << c.what;
+        EXPECT_EQ(s.graph.left, c.graphLeft) << c.what;
+        EXPECT_EQ(s.graph.width, c.graphWidth) << c.what;
+        EXPECT_EQ(s.graph.height, c.graphHeight) << c.what;
+        EXPECT_EQ(s.terms.left, c.termsVisible ? c.termsNewLeft : c.termsLeft) << c.what;
+        EXPECT_EQ(s.terms.width, c.termsWidth) << c.what;
+        if (c.termsVisible && c.clientWidth >= 2500 + 4500 && c.keepgraph < 1) {
+            // Term column and graph window meet without a gap.
+            const double termsRight = s.terms.left + s.terms.width;
+            EXPECT_TRUE(termsRight == s.graph.left || s.graph.left + s.graph.width == s.terms.left) << c.what;
+        }
+    }
+}
+
+TEST(Dock, GraphWindowNeverReachesBelowTheClientArea)
+{
+    for (int keepgraph : {0, 1}) {
+        Scene s(20000, 12000);
+        s.graph.top = 1000;
+        s.graph.height = 15000; // e.g. made square by its first size
+        ASSERT_TRUE(dock(s.windows, keepgraph));
+        EXPECT_EQ(s.graph.top + s.graph.height, 12000) << keepgraph;
+    }
+    Scene tiny(20000, 3000);
+    ASSERT_TRUE(dock(tiny.windows, 1));
+    EXPECT_EQ(tiny.graph.height, kMinGraphHeight) << "its smallest height stays";
+}

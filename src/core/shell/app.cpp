@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cmath>
 
@@ -64,6 +65,14 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu);
     graphform_->hooks.wert = [this](int slot, double value) { paraWindow(slot).setWert(value); };
     graphform_->hooks.setpar = [this](int slot, double value) { paraWindow(slot).setpar(value); };
+    // After the graph window changed its size: lay out again, the graph window staying put.
+    // Not from inside the resize that asks: a size set while one is being delivered is lost.
+    graphform_->hooks.relayout = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+                dock(1);
+        });
+    };
     // "&Graphische Darstellung": show and activate the graph window.
     mother_->menu.setAction(QStringLiteral("mn_graph"), [this] { graphform_->show(); });
     termform_ = std::make_unique<termform>(*this);
@@ -247,6 +256,7 @@ void App::dock(int keepgraph)
     w.clientHeight = mother_->ScaleHeight;
     w.mainMinimized = mother_->minimized;
     w.maximizeGraphHeight = menu.isChecked(QStringLiteral("mn_ghm"));
+    w.graphFillsRoom = !menu.isChecked(QStringLiteral("mn_gri"));
     if (w.clientWidth <= 0 || w.clientHeight <= 0)
         return;
     WindowState graph = graphform_->state;

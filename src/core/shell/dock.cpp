@@ -25,9 +25,18 @@ bool dock(DockWindows &w, int keepgraph)
         graph.top = 0;
         graph.height = H;
     }
+    // The graph window stays inside the client area (a square first size may reach below it).
+    if (graph.top + graph.height > H)
+        graph.height = std::max(kMinGraphHeight, H - graph.top);
     double T = w.terms ? std::nearbyint(w.terms->width) : 0;
     double termLeft = 0;
     const bool graphOnRight = w.terms && w.terms->left < graph.left;
+    if (w.graphFillsRoom && keepgraph < 1) {
+        const double termColumn = w.terms && w.terms->visible ? T : 0;
+        graph.width = std::max(kMinGraphWidth, W - termColumn);
+        graph.top = 0;
+        graph.height = std::max(kMinGraphHeight, H);
+    }
     if (graphOnRight) {
         if (keepgraph < 1)
             graph.left = W - graph.width;

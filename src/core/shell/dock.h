@@ -15,9 +15,16 @@ struct DockWindows {
     WindowState *paramList = nullptr;
     WindowState *collection = nullptr;
     WindowState *description = nullptr;
+    // The graph window is not sized by the user ("Graphenfenster individuell änderbar"
+    // unchecked): it takes the whole room beside the term editor's column, so no gap is
+    // left between them at any size of the main window.
+    bool graphFillsRoom = false;
 };
 
 inline constexpr double kMinDockedTermWidth = 3050;
+// The graph window's smallest size (its size limits).
+inline constexpr double kMinGraphWidth = 2500;
+inline constexpr double kMinGraphHeight = 4000;
 
 // Tiles graph window, term editor, parameter list and the collection windows over the
 // main window's client area. keepgraph < 1 lets the graph window move to its edge.

@@ -3,6 +3,7 @@
 #include "core/calc/minicalc.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app.h"
+#include "core/shell/dock.h"
 #include "core/shell/mother.h"
 #include "gui/calc/minicalc_view.h"
 #include "gui/graph/graphform_view.h"
@@ -11,6 +12,7 @@
 #include "gui/params/timer_dialog_view.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/menu_builder.h"
+#include "gui/shell/twips.h"
 #include "gui/terms/term_windows.h"
 
 #include <QAction>
@@ -33,7 +35,10 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     setCentralWidget(mdi_);
     mdi_->viewport()->installEventFilter(this);
     termWindows_ = new TermWindows(app_, *mdi_, this);
-    createGraphWindow(app_, mdi_);
+    // The graph window's size limits; the term editor keeps its own.
+    createGraphWindow(app_, mdi_)
+        ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().twipsPerPixelX),
+                         pixelsOf(kMinGraphHeight, app_.model().twipsPerPixelY));
     createParaViews(app_, mdi_);
     createCalcWindow(app_.calculator(), mdi_);
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);

@@ -270,6 +270,11 @@ void termformView::refresh()
         }
         paintBack(colour, core_.fcolBackColor[k]);
         paintBack(edit, core_.fnamBackColor[k], QPalette::Base);
+        // A first-time user sees what to type: a grey example in the only, empty row.
+        const bool hint = i == 0 && core_.viewState == 0 && !core_.rowShown[1];
+        const QString placeholder = hint ? QStringLiteral("z. B. f(x) = x^2") : QString();
+        if (edit->placeholderText() != placeholder)
+            edit->setPlaceholderText(placeholder);
         colour->setVisible(shown);
         edit->setVisible(shown);
         plus->setVisible(shown);
