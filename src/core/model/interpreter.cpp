@@ -7,6 +7,7 @@
 #include "core/model/plot_model.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
@@ -117,6 +118,8 @@ bool Interpreter::interpretAll()
 
     if (m.findParam(run.familyName) == -1)
         m.familyParam = -1;
+    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
+        app_.paramList().refpar();
     if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
         app_.arrangeParamWindows();
     m.busy = savedBusy;

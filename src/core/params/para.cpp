@@ -374,6 +374,13 @@ void para::setTimerShown(bool running)
     emit changed();
 }
 
+void para::showCoupledValue(const QString &text)
+{
+    Text3.Text = text;
+    shown3_ = text;
+    emit changed();
+}
+
 void para::Form_Resize(double width, double /*height*/)
 {
     PlotModel &m = app_.model();

@@ -134,6 +134,9 @@ public:
     // Shows the timer as running or stopped: the switch's border, and the three text
     // boxes, which take no typing while the timer runs.
     void setTimerShown(bool running);
+    // The value box shows a value the mouse coupling set, in an axis label format.
+    // Leaving the box afterwards does not read the rounded text back.
+    void showCoupledValue(const QString &text);
     // The user resized or moved the window (outer geometry, twips).
     void Form_Resize(double width, double height);
     void Form_Move(double left, double top);

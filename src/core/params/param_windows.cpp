@@ -5,6 +5,7 @@
 #include "core/model/interpreter.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 
@@ -92,6 +93,9 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
     }
     if (paramDockChecked(app))
         app.arrangeParamWindows();
+    // The list's "show all" caption follows.
+    if (app.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
+        app.paramList().refpar();
 }
 
 void raiseVisibleParamWindows(App &app)

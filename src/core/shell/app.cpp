@@ -15,6 +15,9 @@
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
+#include "core/params/coupling.h"
+#include "core/params/parameter_list.h"
+#include "core/params/timer_dialog.h"
 #include "core/params/param_windows.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app_peers.h"
@@ -94,12 +97,22 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     animationLinks_ = std::make_unique<AnimationLinks>(*this);
     animation_ = std::make_unique<Animation>(model_, *animationLinks_);
     timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
-    mother_->menu.setAction(QStringLiteral("mn_timergo"), [this] { animation_->mn_timergo_Click(); });
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
     installOverlayMenus(*this);
     installGraphMenus(*this);
+    paramListLinks_ = std::make_unique<ParameterLinks>(*this);
+    paramList_ = std::make_unique<Parameter>(model_, *paramListLinks_);
+    couplingLinks_ = std::make_unique<CouplingLinks>(*this);
+    coupling_ = std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu,
+                                                *couplingLinks_);
+    // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
+    graphform_->hooks.parkop = [this](double x, double y, int mode) {
+        const graphform &g = *graphform_;
+        coupling_->couple(x / g.xmu + model_.xMin, (g.picHeight - y) / g.ymu + model_.yMin, mode);
+    };
+    installParamMenus(*this);
 }
 
 App::~App() = default;

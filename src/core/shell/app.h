@@ -28,6 +28,10 @@ class SettingsPeers;
 class Asymptoten;
 class Punkte;
 struct OverlayPeers;
+class Parameter;
+class ParameterLinks;
+class ParamCoupling;
+class CouplingLinks;
 
 // The application object: owns the plot model, the evaluator and every window, and
 // runs start-up and shutdown. Windows reach each other through it. Nothing here is
@@ -84,6 +88,10 @@ public:
     Asymptoten &linesWindow() { return *asymptoten_; }
     // The points window "Punkte".
     Punkte &pointsWindow() { return *punkte_; }
+    // The parameter list "Parameter:".
+    Parameter &paramList() { return *paramList_; }
+    // The main window's parameter coupling and its popups.
+    ParamCoupling &coupling() { return *coupling_; }
     const QString &programFolder() const { return programFolder_; }
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
@@ -135,6 +143,10 @@ private:
     std::unique_ptr<OverlayPeers> overlayPeers_;
     std::unique_ptr<Asymptoten> asymptoten_;
     std::unique_ptr<Punkte> punkte_;
+    std::unique_ptr<ParameterLinks> paramListLinks_;
+    std::unique_ptr<Parameter> paramList_;
+    std::unique_ptr<CouplingLinks> couplingLinks_;
+    std::unique_ptr<ParamCoupling> coupling_;
     bool shutDown_ = false;
 };
 

@@ -182,7 +182,7 @@ void mother::buildMenus()
     menu.setAction(QStringLiteral("mn_ghm"), [this] { mn_ghm_Click(); });
     menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
     menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
-    menu.setAction(QStringLiteral("mn_para"), [this] { app_.showParamWindows(); });
+    // "Alle Parameter anzeigen" and the parameter list's items: installParamMenus.
 
     pop2Menu.items = {
         item("mp2(0)", QStringLiteral("mit x-Koordinate der Maus koppeln")),

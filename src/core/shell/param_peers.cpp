@@ -1,5 +1,7 @@
 #include "core/shell/param_peers.h"
 
+#include "core/model/interpreter.h"
+#include "core/params/para.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
@@ -30,6 +32,132 @@ void AnimationLinks::setTimerMenuCaption(const QString &caption)
         return;
     go->caption = caption;
     main.menuChanged();
+}
+
+} // namespace lorimund
+
+namespace lorimund {
+
+para &ParameterLinks::paraWindow(int slot)
+{
+    return app_.paraWindow(slot);
+}
+
+void ParameterLinks::redraw()
+{
+    app_.redraw();
+}
+
+void ParameterLinks::markFamilyRows()
+{
+    app_.interpreter().markFamilyRows();
+}
+
+void ParameterLinks::arrangeIfChecked()
+{
+    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+}
+
+void ParameterLinks::mgk(bool couplingOn, bool moveOn, bool zoomOn)
+{
+    app_.coupling().mgk(couplingOn, moveOn, zoomOn);
+}
+
+void ParameterLinks::paramenu()
+{
+    app_.coupling().paramenu();
+}
+
+void ParameterLinks::pop2show()
+{
+    app_.coupling().pop2show();
+}
+
+void ParameterLinks::fktmenu()
+{
+    app_.mainWindow().fktmenu();
+}
+
+para &CouplingLinks::paraWindow(int slot)
+{
+    return app_.paraWindow(slot);
+}
+
+Parameter &CouplingLinks::paramList()
+{
+    return app_.paramList();
+}
+
+void CouplingLinks::redraw()
+{
+    app_.redraw();
+}
+
+void CouplingLinks::markFamilyRows()
+{
+    app_.interpreter().markFamilyRows();
+}
+
+void CouplingLinks::reevaluateRanges()
+{
+    for (int k = 0; k < 3; ++k)
+        app_.intervalWindow().vonenter(k, 0);
+}
+
+void CouplingLinks::menuChanged()
+{
+    app_.mainWindow().menuChanged();
+}
+
+void CouplingLinks::showPop2()
+{
+    emit app_.mainWindow().pop2Requested();
+}
+
+QString CouplingLinks::xLabelFormat()
+{
+    return app_.model().xLabelFormat;
+}
+
+QString CouplingLinks::yLabelFormat()
+{
+    return app_.model().yLabelFormat;
+}
+
+void installParamMenus(App &app)
+{
+    mother &main = app.mainWindow();
+    MenuTree &menu = main.menu;
+    MenuTree &popup = main.popupMenu;
+    menu.setAction(QStringLiteral("mn_timergo"), [&app] { app.animation().mn_timergo_Click(); });
+    // "Parameterauswahlliste anzeigen": checked, the list is rebuilt and shown.
+    menu.setAction(QStringLiteral("mn_spal"), [&app, &menu] {
+        const bool on = !menu.isChecked(QStringLiteral("mn_spal"));
+        menu.setChecked(QStringLiteral("mn_spal"), on);
+        if (on)
+            app.paramList().refpar();
+        else
+            app.paramList().hide();
+        app.mainWindow().menuChanged();
+    });
+    menu.setAction(QStringLiteral("mn_para"), [&app, &menu] {
+        app.showParamWindows();
+        menu.setChecked(QStringLiteral("mn_spal"), true);
+        app.paramList().refpar();
+        app.mainWindow().menuChanged();
+    });
+    menu.setAction(QStringLiteral("mnka"), [&app] { app.coupling().mnka_Click(); });
+    menu.setAction(QStringLiteral("mnkc"), [&app] { app.coupling().mnclr(); });
+    popup.setAction(QStringLiteral("mnga"), [&app] { app.coupling().mnga_Click(); });
+    popup.setAction(QStringLiteral("mngc"), [&app] { app.coupling().mnclr(); });
+    for (const char *name : {"mnka", "mnga"}) {
+        if (MenuItem *m = menu.find(QString::fromLatin1(name)))
+            m->checkable = true;
+        if (MenuItem *m = popup.find(QString::fromLatin1(name)))
+            m->checkable = true;
+    }
+    app.coupling().paramenu();
 }
 
 } // namespace lorimund

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/params/animation.h"
+#include "core/params/coupling.h"
+#include "core/params/parameter_list.h"
 
 namespace lorimund {
 
@@ -18,5 +20,43 @@ public:
 private:
     App &app_;
 };
+
+// The parameter list's peers.
+class ParameterLinks final : public ParameterPeers {
+public:
+    explicit ParameterLinks(App &app) : app_(app) {}
+    para &paraWindow(int slot) override;
+    void redraw() override;
+    void markFamilyRows() override;
+    void arrangeIfChecked() override;
+    void mgk(bool couplingOn, bool moveOn, bool zoomOn) override;
+    void paramenu() override;
+    void pop2show() override;
+    void fktmenu() override;
+
+private:
+    App &app_;
+};
+
+// The coupling's peers.
+class CouplingLinks final : public CouplingPeers {
+public:
+    explicit CouplingLinks(App &app) : app_(app) {}
+    para &paraWindow(int slot) override;
+    Parameter &paramList() override;
+    void redraw() override;
+    void markFamilyRows() override;
+    void reevaluateRanges() override;
+    void menuChanged() override;
+    void showPop2() override;
+    QString xLabelFormat() override;
+    QString yLabelFormat() override;
+
+private:
+    App &app_;
+};
+
+// The menu items of the parameter list, the coupling and the animation.
+void installParamMenus(App &app);
 
 } // namespace lorimund

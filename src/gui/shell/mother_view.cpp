@@ -9,6 +9,7 @@
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
+#include "gui/params/parameter_view.h"
 #include "gui/params/timer_dialog_view.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/menu_builder.h"
@@ -41,6 +42,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
                          pixelsOf(kMinGraphHeight, app_.model().twipsPerPixelY));
     createParaViews(app_, mdi_);
     createCalcWindow(app_.calculator(), mdi_);
+    mdi_->addSubWindow(new ParameterView(app_))->hide();
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
     resize(1200, 820);
     refreshMenus();

@@ -1,0 +1,191 @@
+#include "gui/params/parameter_view.h"
+
+#include "core/model/plot_model.h"
+#include "core/params/parameter_list.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "gui/shell/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+namespace lorimund {
+
+namespace {
+
+constexpr int kWheelNotch = 120;
+
+void setItems(QListWidget *list, const QStringList &items, int selected)
+{
+    const QSignalBlocker block(list);
+    bool same = list->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = list->item(i)->text() == items[i];
+    if (!same) {
+        list->clear();
+        list->addItems(items);
+    }
+    if (list->currentRow() != selected)
+        list->setCurrentRow(selected);
+}
+
+} // namespace
+
+ParameterView::ParameterView(App &app, QWidget *parent)
+    : QMdiSubWindow(parent), app_(app), core_(app.paramList()), content_(new QWidget(this)),
+      familyLabel_(new QLabel(content_)), Combo1_(new QComboBox(content_)), functionsLabel_(new QLabel(content_)),
+      Command2_(new QPushButton(content_)), Check1_(new QCheckBox(content_)), Command1_(new QPushButton(content_)),
+      hint_(new QLabel(content_)), List1_(new QListWidget(content_)), List2_(new QListWidget(content_))
+{
+    setObjectName(QStringLiteral("Parameter"));
+    Combo1_->setObjectName(QStringLiteral("Combo1"));
+    Command2_->setObjectName(QStringLiteral("Command2"));
+    Check1_->setObjectName(QStringLiteral("Check1"));
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    List1_->setObjectName(QStringLiteral("List1"));
+    List2_->setObjectName(QStringLiteral("List2"));
+    familyLabel_->setObjectName(QStringLiteral("Label2(0)"));
+    hint_->setObjectName(QStringLiteral("Label2(1)"));
+    functionsLabel_->setObjectName(QStringLiteral("Label2(2)"));
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWidget(content_);
+
+    auto *grid = new QGridLayout(content_);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->addWidget(familyLabel_, 0, 0);
+    grid->addWidget(Combo1_, 0, 1);
+    grid->addWidget(functionsLabel_, 1, 0);
+    grid->addWidget(Command2_, 1, 1);
+    grid->addWidget(Check1_, 2, 0);
+    grid->addWidget(Command1_, 2, 1);
+    grid->addWidget(hint_, 3, 0, 1, 2);
+    grid->addWidget(List1_, 4, 0);
+    grid->addWidget(List2_, 4, 1);
+    grid->setRowStretch(4, 1);
+
+    core_.textWidth = [this](const QString &text) {
+        return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * app_.model().twipsPerPixelX;
+    };
+    List1_->viewport()->installEventFilter(this);
+    List2_->viewport()->installEventFilter(this);
+
+    connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) { core_.List1_Click(row); });
+    connect(List2_, &QListWidget::currentRowChanged, this, [this](int row) { core_.List2_Click(row); });
+    connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { core_.List1_DblClick(); });
+    connect(List2_, &QListWidget::itemDoubleClicked, this, [this] { core_.List2_DblClick(); });
+    connect(Combo1_, &QComboBox::activated, this, [this](int index) { core_.Combo1_Click(index); });
+    connect(Check1_, &QCheckBox::clicked, this, [this](bool on) { core_.Check1_Click(on); });
+    connect(Command1_, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
+    connect(Command2_, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
+    connect(&core_, &Parameter::changed, this, &ParameterView::refresh);
+    connect(&core_, &Parameter::raised, this, [this] {
+        if (!isHidden())
+            raise();
+    });
+    refresh();
+}
+
+void ParameterView::refresh()
+{
+    applying_ = true;
+    if (windowTitle() != core_.window.caption)
+        setWindowTitle(core_.window.caption);
+    familyLabel_->setText(core_.Label2[0]);
+    hint_->setText(core_.Label2[1]);
+    functionsLabel_->setText(core_.Label2[2]);
+    Check1_->setText(core_.Check1Caption);
+    Command1_->setText(core_.Command1);
+    Command2_->setText(core_.Command2);
+    Command2_->setEnabled(app_.model().definedCount > 0);
+    {
+        const QSignalBlocker block(Check1_);
+        Check1_->setChecked(core_.Check1);
+    }
+    {
+        const QSignalBlocker block(Combo1_);
+        QStringList shown;
+        for (int i = 0; i < Combo1_->count(); ++i)
+            shown << Combo1_->itemText(i);
+        if (shown != core_.Combo1.items) {
+            Combo1_->clear();
+            Combo1_->addItems(core_.Combo1.items);
+        }
+        Combo1_->setCurrentIndex(core_.Combo1.ListIndex);
+    }
+    setItems(List1_, core_.List1.items, core_.List1.ListIndex);
+    setItems(List2_, core_.List2.items, core_.List2.ListIndex);
+
+    if (core_.window.visible && isHidden()) {
+        // First shown: as large as the core asks, at least as large as the controls.
+        const int tx = app_.model().twipsPerPixelX;
+        const int ty = app_.model().twipsPerPixelY;
+        const QSize want(pixelsOf(core_.window.width, tx), pixelsOf(core_.window.height, ty));
+        resize(want.expandedTo(sizeHint()));
+    }
+    if (core_.window.visible == isHidden())
+        setVisible(core_.window.visible);
+    applying_ = false;
+}
+
+bool ParameterView::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inList1 = watched == List1_->viewport();
+    const bool inList2 = watched == List2_->viewport();
+    if (!inList1 && !inList2)
+        return QMdiSubWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            QListWidget *list = inList1 ? List1_ : List2_;
+            core_.List_RightButton(list->indexAt(mouse->position().toPoint()).row());
+            return true;
+        }
+    }
+    if (inList1 && event->type() == QEvent::Wheel) {
+        // The wheel moves the selected parameter's slider, not the list.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        wheel->accept();
+        wheelRest_ += wheel->angleDelta().y();
+        const bool ctrl = wheel->modifiers().testFlag(Qt::ControlModifier);
+        while (wheelRest_ >= kWheelNotch) {
+            wheelRest_ -= kWheelNotch;
+            core_.Msg_Before(1, ctrl);
+        }
+        while (wheelRest_ <= -kWheelNotch) {
+            wheelRest_ += kWheelNotch;
+            core_.Msg_Before(-1, ctrl);
+        }
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void ParameterView::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!applying_)
+        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX),
+                          height() * double(app_.model().twipsPerPixelY));
+}
+
+void ParameterView::closeEvent(QCloseEvent *event)
+{
+    // Closing hides the list, as unchecking "Parameterauswahlliste anzeigen" does.
+    event->ignore();
+    if (MenuItem *item = app_.mainWindow().menu.find(QStringLiteral("mn_spal")); item && item->action && item->checked)
+        item->action();
+    else
+        core_.hide();
+}
+
+} // namespace lorimund

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QPushButton;
+
+namespace lorimund {
+
+class App;
+class Parameter;
+
+// The parameter list "Parameter:" on screen; the main window shows its popups.
+class ParameterView : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    ParameterView(App &app, QWidget *parent = nullptr);
+
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+
+    App &app_;
+    Parameter &core_;
+    QWidget *content_;
+    QLabel *familyLabel_;
+    QComboBox *Combo1_;
+    QLabel *functionsLabel_;
+    QPushButton *Command2_;
+    QCheckBox *Check1_;
+    QPushButton *Command1_;
+    QLabel *hint_;
+    QListWidget *List1_;
+    QListWidget *List2_;
+    bool applying_ = false;
+    int wheelRest_ = 0;
+};
+
+} // namespace lorimund
