@@ -99,8 +99,8 @@ void ParamCoupling::pop2show()
     const int mk = peers_.paraWindow(slot).mk();
     for (int k = 0; k <= 2; ++k)
         pop2_.setChecked(QStringLiteral("mp2(%1)").arg(k), mk == k);
-    const bool family =
-        slot >= kFirstNodeSlot && model_.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
+    const bool family = slot >= kFirstNodeSlot &&
+                        model_.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
     for (int k : {5, 6})
         if (MenuItem *m = pop2_.find(QStringLiteral("mp2(%1)").arg(k)))
             m->visible = family;

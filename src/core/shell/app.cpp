@@ -14,11 +14,10 @@
 #include "core/collection/settings.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
-#include "core/params/para.h"
 #include "core/params/coupling.h"
-#include "core/params/parameter_list.h"
-#include "core/params/timer_dialog.h"
+#include "core/params/para.h"
 #include "core/params/param_windows.h"
+#include "core/params/parameter_list.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app_peers.h"
 #include "core/shell/dock.h"
@@ -105,8 +104,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     paramListLinks_ = std::make_unique<ParameterLinks>(*this);
     paramList_ = std::make_unique<Parameter>(model_, *paramListLinks_);
     couplingLinks_ = std::make_unique<CouplingLinks>(*this);
-    coupling_ = std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu,
-                                                *couplingLinks_);
+    coupling_ =
+        std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingLinks_);
     // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
     graphform_->hooks.parkop = [this](double x, double y, int mode) {
         const graphform &g = *graphform_;

@@ -6,6 +6,7 @@
 #include "core/shell/mother.h"
 #include "gui/shell/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -132,8 +135,18 @@ void ParameterView::refresh()
         const QSize want(pixelsOf(core_.window.width, tx), pixelsOf(core_.window.height, ty));
         resize(want.expandedTo(sizeHint()));
     }
-    if (core_.window.visible == isHidden())
+    if (core_.window.visible == isHidden()) {
+        // The list appears after the formulas were applied: the window and the control
+        // the user works in keep the focus.
+        QMdiSubWindow *active = mdiArea() ? mdiArea()->activeSubWindow() : nullptr;
+        QPointer<QWidget> focus = QApplication::focusWidget();
         setVisible(core_.window.visible);
+        if (core_.window.visible && active && active != this) {
+            mdiArea()->setActiveSubWindow(active);
+            if (focus)
+                focus->setFocus();
+        }
+    }
     applying_ = false;
 }
 

@@ -28,7 +28,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-
     App &app_;
     Parameter &core_;
     QWidget *content_;
