@@ -44,7 +44,7 @@ MenuTree menuWithDefaults()
         {"mn_axname", true},    {"mn_helpline", true},  {"mn_viewnumb", true}, {"mn_axevis", true},
         {"mn_asyvis", true},    {"mn_puvis", true},     {"mn_ivar", false},    {"mn_gri", false},
         {"mn_viewnumby", true}, {"mn_helpdopp", false}, {"mn_rad", true},      {"mn_deg", false},
-        {"mn_grad", false}};
+        {"mn_grad", false},     {"mn_smooth", true}};
     for (const auto &[name, on] : items) {
         MenuItem item;
         item.name = QLatin1String(name);
@@ -305,6 +305,28 @@ TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)
     EXPECT_EQ(model.fn[0].appearance.lineStyle, 0);
     EXPECT_EQ(model.settings.xAxisName, QStringLiteral("x"));
     EXPECT_EQ(peers.pens, std::vector<int>({2}));
+}
+
+TEST_F(SettingsTest, SmoothCurvesBesideTheAttributeString)
+{
+    EXPECT_EQ(settings.saveini(), QString());
+    const auto fileText = [this] {
+        QFile f(settings.iniPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(fileText().contains(QStringLiteral("\r\nGlatteKurven=-1\r\n")));
+    menu.setChecked(QStringLiteral("mn_smooth"), false);
+    EXPECT_EQ(settings.saveini(), QString());
+    EXPECT_TRUE(fileText().contains(QStringLiteral("\r\nGlatteKurven=0\r\n")));
+
+    menu.setChecked(QStringLiteral("mn_smooth"), true);
+    settings.readini();
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_smooth")));
+    settings.applyIni(QStringLiteral("[Lorimund]\r\nGlatteKurven=-1\r\n"));
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_smooth")));
+    // A file of an older version has no key: the setting stays as it is.
+    settings.applyIni(QStringLiteral("[Lorimund]\r\nLArt=5:\r\n"));
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_smooth")));
 }
 
 TEST_F(SettingsTest, SetcolKeepsTheColourAsDefault)

@@ -25,8 +25,8 @@ struct GraphFixture {
 
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
-        for (const char *name :
-             {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp", "mn_dock"}) {
+        for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp",
+                                 "mn_dock", "mn_smooth"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;

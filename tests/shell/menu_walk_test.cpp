@@ -113,6 +113,7 @@ const Row kMenuBar[] = {
     {"mn_rad", "&Bogenmaß (Vollwinkel = 2 pi rad)", "Shift+F2", On, 2},
     {"mn_deg", "&Gradmaß (Vollwinkel = 360°)", "Shift+F3", Off, 2},
     {"mn_grad", "Neugrad&maß (Vollwinkel = 400 grad)", "Shift+F4", Off, 2},
+    {"mn_smooth", "&Glatte Kurven", "", On, 1},
     {"mn_win", "&Fenster", "", NoCheck, 0},
     {"mn_calc", "&Taschenrechner", "F4", NoCheck, 1},
     {"mn_col", "&Sammlung", "F5", NoCheck, 1},
@@ -208,10 +209,10 @@ const Row kParameterPopup[] = {
 
 // Items whose commands exist today; each must be enabled.
 const char *const kMustWork[] = {
-    "mn_optdef",  "mn_close",   "mn_allclr", "mn_std",  "mn_copytermo", "mn_paracopy", "mn_para",
-    "mn_pardock", "mn_autoint", "mn_rad",    "mn_deg",  "mn_grad",      "mn_calc",     "mn_inter",
-    "mn_graph",   "mn_term",    "mn_dock",   "mn_gri",  "mn_ghm",       "mn_hlpm",     "mn_about",
-    "mnp(7)",     "mnp(9)",     "mnp(11)",   "mnp(19)", "mnp41(5)",     "mnp(22)",     "mnp(24)",
+    "mn_optdef",  "mn_close", "mn_allclr", "mn_std",  "mn_copytermo", "mn_paracopy", "mn_para",  "mn_pardock",
+    "mn_autoint", "mn_rad",   "mn_deg",    "mn_grad", "mn_calc",      "mn_inter",    "mn_graph", "mn_term",
+    "mn_dock",    "mn_gri",   "mn_ghm",    "mn_hlpm", "mn_about",     "mnp(7)",      "mnp(9)",   "mnp(11)",
+    "mnp(19)",    "mnp41(5)", "mnp(22)",   "mnp(24)", "mn_smooth",
 };
 
 struct Seen {

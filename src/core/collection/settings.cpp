@@ -19,6 +19,7 @@ namespace lorimund {
 namespace {
 
 const QString kSection = QStringLiteral("Lorimund");
+const QString kSmoothKey = QStringLiteral("GlatteKurven");
 
 // The leading number of a text with "." as decimal point, 0 when there is none.
 double leadingNumber(const QString &text)
@@ -271,6 +272,8 @@ QString Settings::saveini()
     ini.setValue(kSection, QStringLiteral("Coltab"), colourList());
     ini.setValue(kSection, QStringLiteral("LDicke"), widthList());
     ini.setValue(kSection, QStringLiteral("LArt"), styleList());
+    ini.setValue(kSection, kSmoothKey,
+                 menu_.isChecked(QStringLiteral("mn_smooth")) ? QStringLiteral("-1") : QStringLiteral("0"));
     return writeFileAtomically(iniPath_, encodeFileText(ini.text()));
 }
 
@@ -317,6 +320,10 @@ void Settings::applyIni(const QString &fileText)
         }
     }
     setattribs(attribs, 1);
+    // "Glatte Kurven"; without the key (older files) it stays on.
+    const QString smooth = ini.value(kSection, kSmoothKey, &present);
+    if (present)
+        menu_.setChecked(QStringLiteral("mn_smooth"), std::nearbyint(leadingNumber(smooth)) != 0);
     peers_.makepens(3);
 }
 

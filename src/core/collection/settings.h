@@ -42,7 +42,8 @@ struct SettingsPeers {
 };
 
 // The settings file "Lorimund.ini" (section "Lorimund", keys "Attribs", "Coltab",
-// "LDicke", "LArt") and the attribute string of 39 display settings.
+// "LDicke", "LArt", and "GlatteKurven" for the check item "Glatte Kurven", -1 on and
+// 0 off) and the attribute string of 39 display settings.
 class Settings {
 public:
     Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath);
@@ -56,7 +57,7 @@ public:
     // Fields that are missing or unreadable leave their setting as it is.
     bool setattribs(const QString &text, int mode);
 
-    // Writes the four keys, keeping everything else in the file. Returns the error
+    // Writes the keys, keeping everything else in the file. Returns the error
     // text, empty on success (the callers do not report it).
     QString saveini();
     // Reads the file and applies it; a missing file or key changes nothing.

@@ -30,6 +30,8 @@ constexpr double kLeapSteps = 4096;
 constexpr int kLeapEvaluations = 1 << 17;
 // Accuracy of the integrated stretch, in pixels of the drawn value.
 constexpr double kLeapPixels = 0.05;
+// Extra places that refinement may evaluate in one redraw, over all rows.
+constexpr int kRefineBudget = 1 << 16;
 // A direction walks at most kLeapSteps plus a node range (16-bit node counts); a
 // guard that is never reached.
 constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
@@ -343,6 +345,7 @@ void graphform::drawPass()
     ev_.evSetVariable(m.varYmu, ymu);
     ev_.evSetVariable(m.varYmi, m.yMin);
     helpline();
+    refineBudget_ = kRefineBudget;
     const int savedPen = selectedPen_;
     const int last = std::min<int>(m.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
@@ -474,6 +477,11 @@ void graphform::drawOnto(Canvas &target)
 
 // ---------------------------------------------------------------- sampling
 
+bool graphform::refining() const
+{
+    return curPointStyle == 0 && checked("mn_smooth");
+}
+
 Stroke graphform::rowStroke() const
 {
     const StrokeFrame frame{
@@ -488,9 +496,22 @@ void graphform::drawf(int i)
     setX(0);
     const Evaluator::Handle h = terms.parse(makemy(m.fn[std::size_t(i)].def.fTerm));
     Stroke stroke = rowStroke();
+    const bool refine = h > 0 && refining();
+    if (refine)
+        stroke.refineWith(
+            [&](double s, double &px, double &py) {
+                setX(m.xMin + s * curStep);
+                const double ty = ev_.evEvaluate(h);
+                if (!(std::fabs(ty) <= yClip))
+                    return false;
+                px = m.nodePixels * s;
+                py = stroke.toPixelY(ty);
+                return true;
+            },
+            &refineBudget_);
     const double lo = m.fn[std::size_t(i)].sampling.nodeFrom;
     const double hi = m.fn[std::size_t(i)].sampling.nodeTo;
-    double ks[kBlock], xs[kBlock], ty[kBlock];
+    double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock];
     double k = lo;
     while (k <= hi) {
         int n = 0;
@@ -502,8 +523,20 @@ void graphform::drawf(int i)
             ev_.evEvaluateBlock(h, m.varX, xs, ty, n);
         else
             std::fill(ty, ty + n, std::nan(""));
-        for (int j = 0; j < n; ++j)
-            stroke.sample(m.nodePixels * ks[j], ty[j]);
+        if (refine) {
+            // The middles of the intervals before the samples.
+            for (int j = 0; j < n; ++j)
+                mid[j] = m.xMin + (ks[j] - 0.5) * curStep;
+            ev_.evEvaluateBlock(h, m.varX, mid, mid, n);
+            for (int j = 0; j < n; ++j) {
+                const Stroke::Knot knot{ks[j], m.nodePixels * (ks[j] - 0.5), stroke.toPixelY(mid[j]),
+                                        std::fabs(mid[j]) <= yClip};
+                stroke.sample(m.nodePixels * ks[j], ty[j], &knot);
+            }
+        } else {
+            for (int j = 0; j < n; ++j)
+                stroke.sample(m.nodePixels * ks[j], ty[j]);
+        }
         if (n == 0)
             break;
     }
@@ -520,9 +553,23 @@ void graphform::drawk(const QString &xterm, int i)
     const Evaluator::Handle hx = terms.parse(makemx(xterm));
     const Evaluator::Handle hy = terms.parse(makemy(m.fn[std::size_t(k)].def.fTerm));
     Stroke stroke = rowStroke();
+    const bool refine = hx > 0 && hy > 0 && refining();
+    if (refine)
+        stroke.refineWith(
+            [&](double t, double &px, double &py) {
+                setX(t);
+                const double tx = ev_.evEvaluate(hx);
+                const double ty = ev_.evEvaluate(hy);
+                if (!(std::fabs(tx) <= xClip && std::fabs(ty) <= yClip))
+                    return false;
+                px = tx / m.twipsPerPixelX;
+                py = stroke.toPixelY(ty);
+                return true;
+            },
+            &refineBudget_);
     m.tMin = r.sampling.tFrom;
     const int count = m.curNodeCount;
-    double ts[kBlock], tx[kBlock], ty[kBlock];
+    double ts[kBlock], tx[kBlock], ty[kBlock], midT[kBlock], midX[kBlock], midY[kBlock];
     int n = 0;
     while (n <= count) {
         int b = 0;
@@ -535,8 +582,20 @@ void graphform::drawk(const QString &xterm, int i)
             std::fill(tx, tx + b, std::nan(""));
             std::fill(ty, ty + b, std::nan(""));
         }
-        for (int j = 0; j < b; ++j)
-            stroke.sampleXY(tx[j], ty[j]);
+        if (refine) {
+            for (int j = 0; j < b; ++j)
+                midT[j] = ts[j] - curStep / 2;
+            ev_.evEvaluateBlock(hx, m.varX, midT, midX, b);
+            ev_.evEvaluateBlock(hy, m.varX, midT, midY, b);
+            for (int j = 0; j < b; ++j) {
+                const Stroke::Knot knot{ts[j], midX[j] / m.twipsPerPixelX, stroke.toPixelY(midY[j]),
+                                        std::fabs(midX[j]) <= xClip && std::fabs(midY[j]) <= yClip};
+                stroke.sampleXY(tx[j], ty[j], &knot);
+            }
+        } else {
+            for (int j = 0; j < b; ++j)
+                stroke.sampleXY(tx[j], ty[j]);
+        }
     }
     if (ev_.evGetError() != 0)
         evalError();

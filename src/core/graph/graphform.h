@@ -235,6 +235,8 @@ private:
     void setWert(int slot, double value);
     // The pen of the row being drawn (its colour and point style).
     Stroke rowStroke() const;
+    // "Glatte Kurven": graphs and curves drawn as lines are refined between samples.
+    bool refining() const;
     void drawGridX(double step);
     void drawGridY(double step);
     void drawAxes(double ox, double oy, bool xVisible, bool yVisible);
@@ -263,6 +265,7 @@ private:
     double curStep = 0;
     int curPointStyle = 0;
     std::uint32_t curColour = 0;
+    int refineBudget_ = 0; // extra places refinement may still take in this redraw
 
     bool inRedraw_ = false;
     bool redrawAgain_ = false;

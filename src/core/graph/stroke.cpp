@@ -2,6 +2,7 @@
 
 #include "core/graph/scale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lorimund {
@@ -17,6 +18,7 @@ void Stroke::reset(Rule rule, double lastOutY)
     rule_ = rule;
     penUp_ = true;
     newStroke_ = true;
+    lastEmitted_ = false;
     y_ = Axis{lastOutY, std::nan(""), std::nan("")};
     x_ = Axis{0, std::nan(""), std::nan("")};
 }
@@ -25,7 +27,56 @@ void Stroke::gap()
 {
     penUp_ = true;
     newStroke_ = true;
+    lastEmitted_ = false;
     x_.prev = x_.prev2 = y_.prev = y_.prev2 = std::nan("");
+}
+
+void Stroke::refineWith(Place place, int *budget)
+{
+    place_ = budget ? std::move(place) : Place();
+    budget_ = budget;
+}
+
+namespace {
+// Distance of m from the segment a..b.
+double departure(double ax, double ay, double bx, double by, double mx, double my)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((mx - ax) * dx + (my - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(mx - (ax + t * dx), my - (ay + t * dy));
+}
+} // namespace
+
+void Stroke::refine(const Vertex &a, const Vertex &b, const Vertex &m, int depth)
+{
+    const double off = departure(a.x, a.y, b.x, b.y, m.x, m.y);
+    if (!(off > kTolerance))
+        return;
+    if (depth <= 0 || *budget_ < 2) {
+        // A smooth curve departs less than a millionth of its first departure after
+        // all the halving: one that still departs by a pixel jumps here (a pole or a
+        // step), and the stroke breaks instead of joining its sides.
+        if (depth <= 0 && off > kJump)
+            broken_ = true;
+        else
+            lineTo(m);
+        return;
+    }
+    *budget_ -= 2;
+    Vertex left{(a.s + m.s) / 2}, right{(m.s + b.s) / 2};
+    // A half whose middle has no value or lies beyond the band, between two places
+    // on the curve, holds a pole or a gap: the stroke breaks there.
+    if (place_(left.s, left.x, left.y))
+        refine(a, m, left, depth - 1);
+    else
+        broken_ = true;
+    lineTo(m);
+    if (place_(right.s, right.x, right.y))
+        refine(m, b, right, depth - 1);
+    else
+        broken_ = true;
 }
 
 void Stroke::drawpoint(double x, double y)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace lorimund {
 
@@ -26,8 +27,29 @@ struct StrokeFrame {
 //   clamp   the clip rule for one sample (twips above the bottom, from the left)
 //   add     the sample's place in pixels: a disc for the point styles, else a move
 //           or a line from the last sample
+// With refinement, a line between two samples inside the band whose chord departs
+// from the curve by more than a quarter pixel at its middle is drawn through more
+// places of the curve, to a bounded depth and within a budget of extra places.
 class Stroke {
 public:
+    // The curve at parameter s in pixels; false where it has no value or lies beyond
+    // the clip band.
+    using Place = std::function<bool(double s, double &x, double &y)>;
+    // A sample's parameter and the curve's place at the middle of the interval
+    // before it (midOk false where that has no value or lies beyond the band).
+    struct Knot {
+        double s = 0;
+        double midX = 0;
+        double midY = 0;
+        bool midOk = false;
+    };
+    // Quarter-pixel rule: how far a chord may depart at its middle, and how often an
+    // interval is halved at most.
+    static constexpr double kTolerance = 0.25;
+    static constexpr int kMaxDepth = 10;
+    // Departure in pixels that, left after all the halving, means the curve jumps.
+    static constexpr double kJump = 1;
+
     // Graph samples follow the pole rule (a jump across the view breaks the stroke
     // at a pole, a steep line is drawn through); the integral walk does not.
     enum class Rule { Graph, Walk };
@@ -43,11 +65,13 @@ public:
     void clamp(double &tx, double &ty);
     // The pen goes up until a sample inside the band puts it down again.
     void lift() { penUp_ = true; }
-    void add(double x, double y);
+    void add(double x, double y, const Knot *knot = nullptr);
+    // Refinement through place, taking extra places from *budget; off by default.
+    void refineWith(Place place, int *budget);
 
     // Compositions for the sampling loops: gap, clamp and add in one.
-    void sample(double x, double ty);    // x in pixels, ty in twips above the bottom
-    void sampleXY(double tx, double ty); // both in twips
+    void sample(double x, double ty, const Knot *knot = nullptr);    // x in pixels, ty in twips above the bottom
+    void sampleXY(double tx, double ty, const Knot *knot = nullptr); // both in twips
 
     double toPixelY(double ty) const { return (frame_.height - ty) / frame_.twipsY; }
 
@@ -57,8 +81,22 @@ private:
         double prev = 0;    // the previous two samples before clamping, NaN after a gap
         double prev2 = 0;
     };
+    struct Vertex {
+        double s = 0, x = 0, y = 0;
+    };
     double clampAxis(Axis &a, double v, double size, double clip, bool &outside);
     void drawpoint(double x, double y);
+    // Lines towards b through the curve's places between a and b, m at the middle.
+    void refine(const Vertex &a, const Vertex &b, const Vertex &m, int depth);
+    // A line to v, or a move where refinement broke the stroke.
+    void lineTo(const Vertex &v)
+    {
+        if (broken_)
+            dc_.moveToF(v.x, v.y);
+        else
+            dc_.lineToF(v.x, v.y);
+        broken_ = false;
+    }
 
     Canvas &dc_;
     StrokeFrame frame_;
@@ -68,6 +106,13 @@ private:
     bool penUp_ = true;
     bool newStroke_ = true;
     Axis x_, y_;
+    bool exact_ = false;       // the last clamped sample lies on the curve (inside the band)
+    bool lastEmitted_ = false; // the previous sample was drawn
+    bool lastExact_ = false;
+    Vertex last_;
+    bool broken_ = false; // refinement found a jump: the next place starts a new piece
+    Place place_;
+    int *budget_ = nullptr;
 };
 
 // Inline: the sampling loops call these for every sample.
@@ -123,6 +168,7 @@ inline double Stroke::clamp(double ty)
         penUp_ = false;
         y_.lastOut = 0;
     }
+    exact_ = !outside;
     return ty;
 }
 
@@ -136,26 +182,35 @@ inline void Stroke::clamp(double &tx, double &ty)
         y_.lastOut = 0;
         x_.lastOut = 0;
     }
+    exact_ = !outside;
 }
 
-inline void Stroke::add(double x, double y)
+inline void Stroke::add(double x, double y, const Knot *knot)
 {
+    const bool joined = lastEmitted_;
+    lastEmitted_ = false;
     if (penUp_)
         return;
     if (!std::isfinite(x) || !std::isfinite(y)) {
         newStroke_ = true;
         return;
     }
-    if (pointStyle_ > 0)
+    if (pointStyle_ > 0) {
         drawpoint(x + 1, y + 1);
-    else if (newStroke_)
+    } else if (newStroke_) {
         dc_.moveToF(x, y);
-    else
-        dc_.lineToF(x, y);
+    } else {
+        if (knot && knot->midOk && place_ && joined && lastExact_ && exact_)
+            refine(last_, Vertex{knot->s, x, y}, Vertex{(last_.s + knot->s) / 2, knot->midX, knot->midY}, kMaxDepth);
+        lineTo(Vertex{0, x, y});
+    }
     newStroke_ = false;
+    lastEmitted_ = true;
+    lastExact_ = exact_;
+    last_ = Vertex{knot ? knot->s : 0, x, y};
 }
 
-inline void Stroke::sample(double x, double ty)
+inline void Stroke::sample(double x, double ty, const Knot *knot)
 {
     if (!std::isfinite(ty)) {
         // Overflow or NaN: like an evaluation error.
@@ -163,17 +218,17 @@ inline void Stroke::sample(double x, double ty)
         return;
     }
     ty = clamp(ty);
-    add(x, toPixelY(ty));
+    add(x, toPixelY(ty), knot);
 }
 
-inline void Stroke::sampleXY(double tx, double ty)
+inline void Stroke::sampleXY(double tx, double ty, const Knot *knot)
 {
     if (!std::isfinite(tx) || !std::isfinite(ty)) {
         gap();
         return;
     }
     clamp(tx, ty);
-    add(tx / frame_.twipsX, toPixelY(ty));
+    add(tx / frame_.twipsX, toPixelY(ty), knot);
 }
 
 } // namespace lorimund

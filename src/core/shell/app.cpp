@@ -207,6 +207,7 @@ void App::setDefaults(int keepNodeCounts)
     menu.setChecked(QStringLiteral("mn_viewnumby"), true);
     menu.setChecked(QStringLiteral("mn_axevis"), true);
     menu.setChecked(QStringLiteral("mn_helpdopp"), false);
+    menu.setChecked(QStringLiteral("mn_smooth"), true);
     m.settings = GraphSettings{};
     applyAngleMode();
     // The grid colour follows the grey level, as the settings dialog sets it.

@@ -102,7 +102,8 @@ void mother::buildMenus()
                 menuOf("mn_winkum", QStringLiteral("Einstellung der Winkelmaße"),
                        {item("mn_rad", QStringLiteral("&Bogenmaß (Vollwinkel = 2 pi rad)"), "Shift+F2", true),
                         item("mn_deg", QStringLiteral("&Gradmaß (Vollwinkel = 360°)"), "Shift+F3"),
-                        item("mn_grad", QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")})}),
+                        item("mn_grad", QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")}),
+                item("mn_smooth", QStringLiteral("&Glatte Kurven"), "", true)}),
         menuOf("mn_win", QStringLiteral("&Fenster"),
                {item("mn_calc", QStringLiteral("&Taschenrechner"), "F4"),
                 item("mn_col", QStringLiteral("&Sammlung"), "F5"),
@@ -183,6 +184,11 @@ void mother::buildMenus()
     menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
     menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
     // "Alle Parameter anzeigen" and the parameter list's items: installParamMenus.
+    menu.setAction(QStringLiteral("mn_smooth"), [this] {
+        menu.setChecked(QStringLiteral("mn_smooth"), !menu.isChecked(QStringLiteral("mn_smooth")));
+        app_.refresh();
+        emit changed();
+    });
 
     pop2Menu.items = {
         item("mp2(0)", QStringLiteral("mit x-Koordinate der Maus koppeln")),
