@@ -10,6 +10,7 @@
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
 #include "gui/params/parameter_view.h"
+#include "gui/points/punkte_view.h"
 #include "gui/params/timer_dialog_view.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/menu_builder.h"
@@ -41,6 +42,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
         ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().twipsPerPixelX),
                          pixelsOf(kMinGraphHeight, app_.model().twipsPerPixelY));
     createParaViews(app_, mdi_);
+    createOverlayViews(app_, *mdi_);
     createCalcWindow(app_.calculator(), mdi_);
     mdi_->addSubWindow(new ParameterView(app_))->hide();
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);

@@ -1,0 +1,143 @@
+#include "gui/points/punkte_view.h"
+
+#include "core/graph/asymptoten.h"
+#include "core/points/punkte.h"
+#include "core/shell/app.h"
+#include "gui/graph/asymptoten_view.h"
+#include "gui/graph/list_swatches.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace lorimund {
+
+namespace {
+QPushButton *button(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *sizeBox(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedWidth(40);
+    return e;
+}
+
+void setTextIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text && !edit->hasFocus()) {
+        const QSignalBlocker block(edit);
+        edit->setText(text);
+    }
+}
+} // namespace
+
+punkteView::punkteView(Punkte &core, QMdiArea &area) : core_(core)
+{
+    setObjectName(QStringLiteral("Punkte"));
+    auto *hint = new QLabel(QStringLiteral("Punkte der Gestalt P(x0;y0) oder nur (x0;y0)"), this);
+    auto *label = new QLabel(QStringLiteral("Eingabezeile:"), this);
+    Text4_ = new QLineEdit(this);
+    Text4_->setObjectName(QStringLiteral("Text4"));
+    auto *command1 = button("Command1", QStringLiteral("&Übernehmen"), this);
+    list_ = new ListSwatches(QStringLiteral("List1"), false, this);
+    auto *command5 = button("Command5", QStringLiteral("Zeile löschen"), this);
+    auto *show = new QGroupBox(QStringLiteral("Anzeige"), this);
+    Check1_ = new QCheckBox(QStringLiteral("Punkte"), show);
+    Check1_->setObjectName(QStringLiteral("Check1"));
+    Check2_ = new QCheckBox(QStringLiteral("Namen"), show);
+    Check2_->setObjectName(QStringLiteral("Check2"));
+    Text1_ = sizeBox("Text1", show);
+    Text1_->setToolTip(QStringLiteral("Radius der Punkte in Pixeln"));
+    Text2_ = sizeBox("Text2", show);
+    Text2_->setToolTip(QStringLiteral("Schriftgröße der Namen (5 - 30)"));
+    auto *command2 = button("Command2", QStringLiteral("&Schließen"), this);
+
+    auto *sizes = new QLabel(QStringLiteral("Größe:"), show);
+    auto *showRow = new QHBoxLayout(show);
+    showRow->addWidget(Check1_);
+    showRow->addWidget(Text1_);
+    showRow->addSpacing(12);
+    showRow->addWidget(Check2_);
+    showRow->addWidget(Text2_);
+    showRow->addStretch(1);
+    showRow->insertWidget(0, sizes);
+
+    auto *input = new QHBoxLayout;
+    input->addWidget(label);
+    input->addWidget(Text4_, 1);
+    input->addWidget(command1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(command5);
+    bottom->addStretch(1);
+    bottom->addWidget(command2);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->addWidget(hint);
+    outer->addLayout(input);
+    outer->addWidget(list_);
+    outer->addWidget(show);
+    outer->addLayout(bottom);
+
+    connect(Text4_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text4_Change(t); });
+    connect(Text4_, &QLineEdit::returnPressed, this, [this] { core_.Text4_KeyUp(13); });
+    connect(command1, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
+    connect(command5, &QPushButton::clicked, this, [this] { core_.Command5_Click(); });
+    connect(command2, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
+    connect(Check1_, &QCheckBox::clicked, this, [this](bool on) { core_.Check1_Click(on); });
+    connect(Check2_, &QCheckBox::clicked, this, [this](bool on) { core_.Check2_Click(on); });
+    connect(Text1_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text1_Change(t); });
+    connect(Text2_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text2_Change(t); });
+    connect(Text1_, &QLineEdit::editingFinished, this, [this] { core_.Text1_Commit(); });
+    connect(Text2_, &QLineEdit::editingFinished, this, [this] { core_.Text2_Commit(); });
+    list_->selected = [this](int i, bool on) { core_.setSelected(i, on); };
+    list_->current = [this](int i) { core_.setListIndex(i); };
+    list_->clicked = [this] { core_.List1_Click(); };
+    list_->keyUp = [this](int key) { core_.List1_KeyUp(key); };
+    list_->scrolled = [this](int top) { core_.List1_Scroll(top); };
+    list_->buttonClicked = [this](int k) { core_.Command4_Click(k); };
+
+    sync_ = new SubWindowSync(area, this, QStringLiteral("PunkteWindow"), core_.window, 1,
+                              [this] { core_.Command2_Click(); });
+    connect(&core_, &Punkte::changed, this, &punkteView::refresh);
+    connect(&core_, &Punkte::focusInput, this, [this] {
+        if (isVisible())
+            Text4_->setFocus();
+    });
+    refresh();
+}
+
+void punkteView::refresh()
+{
+    if (Text4_->text() != core_.Text4) {
+        const QSignalBlocker block(Text4_);
+        Text4_->setText(core_.Text4);
+    }
+    setTextIfDifferent(Text1_, core_.Text1);
+    setTextIfDifferent(Text2_, core_.Text2);
+    Check1_->setChecked(core_.Check1);
+    Check2_->setChecked(core_.Check2);
+    list_->show(core_.List1);
+    for (int k = 0; k < Punkte::kRows; ++k)
+        list_->showRow(k, core_.Command4[k].Visible, core_.Command4[k].BackColor, nullptr);
+    sync_->apply();
+}
+
+void createOverlayViews(App &app, QMdiArea &area)
+{
+    new asymptotenView(app.linesWindow(), area);
+    new punkteView(app.pointsWindow(), area);
+}
+
+} // namespace lorimund
