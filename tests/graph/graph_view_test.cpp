@@ -156,8 +156,9 @@ TEST(GraphView, ScrollBarsNudgeByOnePercentAndSpringBack)
     EXPECT_DOUBLE_EQ(m.xMin, -9.8);
     EXPECT_DOUBLE_EQ(m.xMax, 10.2);
     EXPECT_EQ(view->hScroll()->value(), 0);
+    const double y0 = m.yMin, yRange = m.yMax - m.yMin;
     view->vScroll()->triggerAction(QAbstractSlider::SliderSingleStepSub); // the upward arrow
-    EXPECT_DOUBLE_EQ(m.yMin, -9.8);
+    EXPECT_DOUBLE_EQ(m.yMin, y0 + yRange / 100);
     EXPECT_EQ(view->vScroll()->value(), 0);
 }
 
@@ -293,6 +294,20 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     main.popchange(true, false, false);
     EXPECT_FALSE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
     EXPECT_NEAR(m.xMin, -10, 1e-9) << "back to the first view";
+}
+
+TEST(GraphView, FirstStartShowsCirclesRound)
+{
+    // No stored plot to restore: one unit in y is as long as one in x on the surface
+    // the window really has once it is on screen.
+    Program p;
+    const graphform &g = p.app->graph();
+    ASSERT_GT(g.picWidth, 0);
+    EXPECT_NE(g.picWidth, g.picHeight) << "a surface that is not square shows the point";
+    EXPECT_NEAR(g.xmu, g.ymu, 1e-9 * g.xmu);
+    EXPECT_EQ(p.app->model().zoomHistoryCount, 0);
+    EXPECT_DOUBLE_EQ(p.app->model().xMin, -10);
+    EXPECT_DOUBLE_EQ(p.app->model().xMax, 10);
 }
 
 TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)

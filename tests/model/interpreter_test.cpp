@@ -108,6 +108,32 @@ TEST_F(Interpret, NewParametersTakeTheFirstFamilySlots)
     EXPECT_EQ(value("f(2)"), 3.0);
 }
 
+TEST_F(Interpret, NewParametersShowTheirSlidersClosedOnesStayClosed)
+{
+    const auto shown = [this](const char *name) {
+        const int slot = m.findParam(QString::fromLatin1(name));
+        return slot >= 0 && app.paraWindow(slot).window.visible;
+    };
+    ASSERT_TRUE(run({"f(x) = a*x^2+b"}));
+    EXPECT_TRUE(shown("a"));
+    EXPECT_TRUE(shown("b"));
+    app.paraWindow(m.findParam(QStringLiteral("a"))).hide(); // the user closes a's window
+    ASSERT_TRUE(run({"f(x) = a*x^2+b", "g(x) = c*x"}));
+    EXPECT_FALSE(shown("a")) << "a existed before: its window stays closed";
+    EXPECT_TRUE(shown("b"));
+    EXPECT_TRUE(shown("c")) << "c is new";
+    ASSERT_TRUE(run({"g(x) = c*x"}));
+    ASSERT_TRUE(run({"f(x) = a*x", "g(x) = c*x"}));
+    EXPECT_TRUE(shown("a")) << "a is new again";
+
+    // Inside a batch (start-up, loading an entry) nothing appears.
+    ASSERT_TRUE(run({"f(x) = a*x"}));
+    m.busy = 1;
+    ASSERT_TRUE(run({"f(x) = a*x+d"}));
+    m.busy = 0;
+    EXPECT_FALSE(shown("d"));
+}
+
 TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
 {
     ASSERT_TRUE(run({"f(x) = a*x + b"}));

@@ -86,8 +86,10 @@ TEST_F(ParaViewTest, AllSixtyOneWindowsExistHiddenInTheMainWindow)
 {
     const QList<paraView *> views = window->findChildren<paraView *>();
     EXPECT_EQ(views.size(), kSlotCount);
+    // Hidden, except the sliders of a and b, which appeared when the rows brought them.
     for (paraView *v : views) {
-        EXPECT_TRUE(v->isHidden()) << v->objectName().toStdString();
+        const bool fresh = v == view(26) || v == view(27);
+        EXPECT_EQ(v->isHidden(), !fresh) << v->objectName().toStdString();
         EXPECT_EQ(v->mdiArea(), window->mdiArea());
     }
 }

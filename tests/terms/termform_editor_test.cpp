@@ -1,5 +1,6 @@
 #include "terms_fixture.h"
 
+#include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/mother.h"
 
@@ -26,6 +27,26 @@ TEST_F(TermsFixture, RowsWithoutNameTakeTheNamePool)
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x^2"), QStringLiteral("g(x) = x+1")}));
     EXPECT_EQ(model().fn[1].def.name, QStringLiteral("g"));
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
+}
+
+TEST_F(TermsFixture, UpAndDownMoveBetweenRowsApplyingThem)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x"), QStringLiteral("h(x)=3*x")});
+    QList<int> focused;
+    QObject::connect(&editor(), &termform::focusRequested, &editor(), [&focused](int row) { focused << row; });
+    editor().fnam_Change(1, QStringLiteral("g(x)=a*x"));
+    editor().fnam_KeyUp(1, Qt::Key_Down, 0);
+    EXPECT_EQ(focused, QList<int>{2});
+    EXPECT_GE(model().findParam(QStringLiteral("a")), kFirstFamilySlot) << "the row left was applied";
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = a*x"));
+    editor().fnam_KeyUp(2, Qt::Key_Up, 0);
+    editor().fnam_KeyUp(1, Qt::Key_Up, 0);
+    EXPECT_EQ(focused, (QList<int>{2, 1, 0}));
+    // At the first and the last row, and with a modifier, nothing moves.
+    editor().fnam_KeyUp(0, Qt::Key_Up, 0);
+    editor().fnam_KeyUp(2, Qt::Key_Down, 0);
+    editor().fnam_KeyUp(1, Qt::Key_Down, kShift);
+    EXPECT_EQ(focused, (QList<int>{2, 1, 0}));
 }
 
 TEST_F(TermsFixture, DeletedRowsColourGoesToTheNextAddedRow)
@@ -240,7 +261,7 @@ TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
     editor().fnam_Change(1, QStringLiteral("]1;3["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(model().fn[1].sampling.lowerBound, QStringLiteral("1")); // still read
-    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));     // but not rewritten
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));              // but not rewritten
     EXPECT_EQ(model().fn[1].sampling.intervalText, QStringLiteral("-oo; +oo"));
 }
 
@@ -349,6 +370,27 @@ TEST_F(TermsFixture, ClearAllEmptiesRowsAndRanges)
     EXPECT_TRUE(intervals().von[0].isEmpty());
     EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
+}
+
+TEST_F(TermsFixture, ClearAllGivesLaterFormulasTheDefaultSampleCount)
+{
+    typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=x^2")});
+    app->paraWindow(kFirstNodeSlot).setpar(11); // "Stützstellenanzahl für f": 10 intervals
+    app->paraWindow(kFirstNodeSlot + 1).setpar(41);
+    ASSERT_EQ(model().fn[0].sampling.nodeCount, 10);
+    app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
+    typeRows({QStringLiteral("h(x)=sin(x)")});
+    EXPECT_EQ(model().fn[0].sampling.nodeCount, 499);
+    EXPECT_EQ(model().fn[1].sampling.nodeCount, 499);
+    EXPECT_EQ(app->paraWindow(kFirstNodeSlot).wert(), 500) << "its window shows the fresh count";
+
+    // With "Anzahl der x-Werte konstant lassen" off a fresh row has one sample per pixel.
+    model().keepNodeCount = false;
+    app->graph().Form_Resize(6000 + 50 + 255, 6000 + 450 + 255, 255, 255); // 400 pixels wide
+    app->paraWindow(kFirstNodeSlot).setpar(11);
+    ASSERT_EQ(model().fn[0].sampling.nodeCount, 10);
+    app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
+    EXPECT_EQ(model().fn[0].sampling.nodeCount, 400);
 }
 
 TEST_F(TermsFixture, HeightFollowsTheRows)

@@ -106,6 +106,37 @@ void graphform::flushRedraw()
         redraw();
 }
 
+void graphform::holdOneToOne()
+{
+    holdOneToOne_ = true;
+    heldViewSet_ = false;
+    applyHeldScale();
+    QTimer::singleShot(0, this, [this] { holdOneToOne_ = false; });
+}
+
+void graphform::applyHeldScale()
+{
+    if (!holdOneToOne_)
+        return;
+    PlotModel &m = model_;
+    if (heldViewSet_ && (m.xMin != heldView_.xMin || m.xMax != heldView_.xMax || m.yMin != heldView_.yMin ||
+                         m.yMax != heldView_.yMax)) {
+        holdOneToOne_ = false; // the view was changed meanwhile: it stays as it is
+        return;
+    }
+    if (picWidth <= 0 || picHeight <= 0)
+        return;
+    // As "1:1" keeping the x range and the y centre.
+    const double oldHeight = m.yMax - m.yMin;
+    const double newHeight = picHeight / picWidth * (m.xMax - m.xMin);
+    m.yMin += (oldHeight - newHeight) / 2;
+    m.yMax = m.yMin + newHeight;
+    heldView_ = currentView();
+    heldViewSet_ = true;
+    rescale();
+    viewUpdated(false, true);
+}
+
 // ---------------------------------------------------------------- shifts
 
 void graphform::scrlr(int n)

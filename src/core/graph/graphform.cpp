@@ -147,6 +147,7 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     Label2 = {VScroll1.left - 20, Label1.top + 60, vScrollWidth + 20, std::max(0.0, Label1.height - 60)};
     picWidth = Picture1.width;
     picHeight = Picture1.height;
+    applyHeldScale();
     xClip = 2 * picWidth;
     yClip = 2 * picHeight;
     PlotModel &m = model_;

@@ -164,6 +164,11 @@ public:
     ControlRect Image1; // zoom icon
     ControlRect Label2; // "1:1"
 
+    // The first start's view: one unit in y as long as one in x on the surface the
+    // window gets once it is on screen. Held through the resizes of the first layout,
+    // until the event loop first runs or something else changes the view.
+    void holdOneToOne();
+
     // Drags and wheel streams redraw at most once per frame, with the latest view.
     static constexpr int kFrameMs = 16;
     bool redrawPending() const;
@@ -225,6 +230,7 @@ private:
     void setView(const View &v);
     void viewUpdated(bool x, bool y);
     void readout(double X, double Y, double xw, double yw);
+    void applyHeldScale();
     void drawPass();
     int drawRow(int i);
     void drawRowAgain(int i, int kind);
@@ -282,6 +288,9 @@ private:
     QTimer *frameTimer_ = nullptr; // made on first use
     QElapsedTimer sinceRedraw_;
     long redrawCount_ = 0;
+    bool holdOneToOne_ = false;
+    bool heldViewSet_ = false;
+    View heldView_{};
 };
 
 } // namespace lorimund

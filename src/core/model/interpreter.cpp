@@ -73,6 +73,7 @@ struct Interpreter::Run {
     QString familyName;              // name of the family parameter before the run
     std::vector<int> freeSlots;      // family slots still free, lowest first
     std::vector<NewParam> newParams; // parameters that had no slot before
+    bool showNewParams = false;      // their slider windows appear (not inside a batch)
     // Names defined as parameters in this run: the evaluator must never report one of
     // them unknown again; if it does, the line is refused instead of looped on.
     QSet<QString> definedNames;
@@ -89,6 +90,7 @@ bool Interpreter::interpretAll()
     Run run;
 
     const std::int16_t savedBusy = m.busy;
+    run.showNewParams = savedBusy == 0;
     m.busy = 1;
     stopAnimation();
     resetEvaluatorState(ev, m);
@@ -398,6 +400,10 @@ bool Interpreter::assignNewParams(Run &run)
                     .max = 10,
                     .valueColour = 0xC0FFFF});
         }
+        // A new parameter shows its slider at once; one the user closed stays closed
+        // until it is new again.
+        if (run.showNewParams)
+            w.show();
     }
     return true;
 }

@@ -173,8 +173,11 @@ void App::startup()
     if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
         dock(0);
     termform_->fcolBackColor[0] = m.colourTable[0];
-    if (!m.bufferFound)
+    if (!m.bufferFound) {
         interform_->einszueins(1);
+        // The surface gets its real size only when the windows are on screen.
+        graphform_->holdOneToOne();
+    }
     m.clearZoomHistory();
 }
 

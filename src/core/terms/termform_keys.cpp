@@ -98,6 +98,17 @@ void termform::fnam_KeyUp(int row, int key, int shift)
             focusRow(std::min<int>(row, m.lastRow));
         }
         break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // To the previous or next formula row, applying the rows as leaving one does.
+        const int target = key == Qt::Key_Up ? row - 1 : row + 1;
+        if (shift != 0 || target < 0 || target > m.lastRow)
+            break;
+        if (m.busy == 0 && !applying_ && !restructuring_)
+            findandgetpre(0);
+        focusRow(std::min<int>(target, m.lastRow));
+        break;
+    }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (!shiftHeld) {

@@ -4,6 +4,8 @@
 #include "core/terms/termform.h"
 
 #include "core/graph/asymptoten.h"
+#include "core/graph/graphform.h"
+#include "core/graph/scale.h"
 #include "core/points/punkte.h"
 
 #include "core/expr/translate.h"
@@ -165,6 +167,11 @@ void termform::init(int n)
 void termform::clrall()
 {
     PlotModel &m = app_.model();
+    // A formula typed later is sampled as a fresh one, not with a count set for an
+    // earlier formula: one sample per pixel column unless the count is kept constant.
+    const std::int16_t freshCount = m.keepNodeCount || app_.graph().picWidth <= 0
+                                        ? RowSampling{}.nodeCount
+                                        : toInt16(app_.graph().picWidth / std::max<int>(1, m.twipsPerPixelX));
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &r = m.fn[std::size_t(i)];
         r.def.name.clear();
@@ -181,6 +188,7 @@ void termform::clrall()
         r.appearance.visible = true;
         r.def.integralFlag = -1;
         r.def.makeFunction();
+        r.sampling.nodeCount = freshCount;
         fnam[std::size_t(i)].clear();
         fnamBackColor[std::size_t(i)] = kWindowColour;
     }
