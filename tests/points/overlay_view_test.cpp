@@ -117,14 +117,16 @@ TEST_F(OverlayOnScreen, ALineAndAPointFollowTheirSlider)
     ASSERT_DOUBLE_EQ(app->paraWindow(slot).wert(), 2.0);
 
     const RecordingCanvas canvas = record();
-    // The line y = 2x through the view: from (-5, -10) to (5, 10).
+    // The line y = 2x through the view, from its bottom to its top edge (the first
+    // start's view is 1:1, about -10..10 in y).
     std::vector<RecordingCanvas::Op> strokes;
     for (const auto &o : canvas.of(RecordingCanvas::Kind::Line))
         if (o.pen.style == PenStyle::Dot)
             strokes.push_back(o);
     ASSERT_EQ(strokes.size(), 1u);
-    const auto [x1, y1] = pixel(-5, -10);
-    const auto [x2, y2] = pixel(5, 10);
+    const PlotModel &m = app->model();
+    const auto [x1, y1] = pixel(m.yMin / 2, m.yMin);
+    const auto [x2, y2] = pixel(m.yMax / 2, m.yMax);
     EXPECT_NEAR(strokes[0].x, x1, 1);
     EXPECT_NEAR(strokes[0].y, y1, 1);
     EXPECT_NEAR(strokes[0].x2, x2, 1);
