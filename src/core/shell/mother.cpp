@@ -175,6 +175,7 @@ void mother::buildMenus()
     menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
     menu.setAction(QStringLiteral("mn_optdef"), [this] {
         app_.setDefaults(1);
+        app_.termEditor().coloursChanged();
         app_.rescale();
         app_.redraw();
     });

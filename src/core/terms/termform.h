@@ -39,7 +39,7 @@ public:
     std::array<QString, kRowCount> fnam; // the rows' texts: definitions (terms view) or intervals
     QString Label9;                      // status line
     std::uint32_t Label9Colour = kButtonFace;
-    std::int16_t viewState = 0;          // 0 terms view, 1 intervals view
+    std::int16_t viewState = 0; // 0 terms view, 1 intervals view
 
     // Definition checks of rows 0..lastRow: fills name, variable, term, evalTerm and
     // curvePartner of the function table, the name lists of the model and the status
@@ -64,20 +64,20 @@ public:
     // Mouse buttons of the events.
     enum : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 
-    WindowState window;                             // caption "Funktionsterme" / "Darstellungsintervalle"
-    std::array<bool, kRowCount> rowShown{};         // fnam, fcol and cmplus of the row visible
+    WindowState window;                                   // caption "Funktionsterme" / "Darstellungsintervalle"
+    std::array<bool, kRowCount> rowShown{};               // fnam, fcol and cmplus of the row visible
     std::array<std::uint32_t, kRowCount> fnamBackColor{}; // kWindowColour, or grey when hidden
     std::array<std::uint32_t, kRowCount> fcolBackColor{}; // the colour of the row's colour slot
     QString btbackCaption = QStringLiteral("[ a ; b ]");
-    QString savedText;          // the focused row's text when it got the focus; Esc restores it
+    QString savedText;           // the focused row's text when it got the focus; Esc restores it
     std::int16_t shiftState = 0; // modifiers of the last key-down on the window
 
     // Layout in twips (the view places its controls from these).
-    double fontSize = 10;                 // font size of fnam, in points
+    double fontSize = 10; // font size of fnam, in points
     double fnamLeft = 480;
-    double fnamTop0 = 390;                // top of fnam(0); the status line sits above it
+    double fnamTop0 = 390; // top of fnam(0); the status line sits above it
     double fnamWidth = 6125;
-    double rowHeight = 395;               // fnam height; fcol is 8, cmplus 12 twips lower
+    double rowHeight = 395; // fnam height; fcol is 8, cmplus 12 twips lower
     std::array<double, kRowCount> fnamTop{};
     double fcolLeft = 60;
     double fcolWidth = 360;
@@ -88,8 +88,8 @@ public:
     double Label9Width = 5530;
     double btbackLeft = 5640;
     double btbackWidth = 1100;
-    double statusHeight = 300;            // Label9 and btback
-    double frameHeight = 0;               // outer minus inner height, reported by the view
+    double statusHeight = 300; // Label9 and btback
+    double frameHeight = 0;    // outer minus inner height, reported by the view
     static constexpr double kMinWidth = 3315;
     static constexpr double kLoadWidth = 7080;
 
@@ -125,6 +125,13 @@ public:
     void showcd();
     // Shows a view (0 terms, 1 intervals, -1 the current one).
     void setstate(int view);
+    // The user switches the view (0, 1, or -1 for the other one): the edits of the view
+    // left are applied first.
+    void switchView(int view);
+    // The colour table changed: the rows' colour fields and the auxiliary windows follow.
+    void coloursChanged();
+    // The row typed in: the one that had the focus last, else currentRow.
+    int focusedRow() const;
     // Inverts the visibility of the row's graph ("sichtbar"), with its grey text box.
     void swvis(int row);
     // Gives the row's text box the focus without applying (the editor moves it itself).

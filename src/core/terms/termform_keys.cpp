@@ -77,12 +77,11 @@ void termform::fnam_KeyUp(int row, int key, int shift)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (shiftHeld) {
-            if (row < kRowCount - 1)
-                add_before(row, 1);
-        } else {
+        // Shift+Enter adds a row below while there is room; otherwise it applies as Enter.
+        if (shiftHeld && row < kRowCount - 1 && m.rowCount < kRowCount)
+            add_before(row, 1);
+        else
             findandgetpre(0);
-        }
         break;
     case Qt::Key_Insert:
         if (row < kRowCount - 1) {
@@ -117,8 +116,7 @@ void termform::fnam_KeyUp(int row, int key, int shift)
         } else if (key == Qt::Key_PageDown) {
             app_.mainWindow().swvis();
         } else {
-            setstate(1 - viewState);
-            savedText = fnam[std::size_t(row)];
+            switchView(-1);
         }
         break;
     default:
@@ -184,13 +182,9 @@ void termform::showPopup()
 
 void termform::btback_Click()
 {
-    setstate(1 - viewState);
     // The button takes no focus: the row typed in keeps it and gets no new focus event,
     // so Esc there must find that row's text, even when currentRow points elsewhere.
-    const PlotModel &m = app_.model();
-    const int row = lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow ? lastFocusRow_
-                                                                     : std::clamp<int>(m.currentRow, 0, kRowCount - 1);
-    savedText = fnam[std::size_t(row)];
+    switchView(-1);
 }
 
 } // namespace lorimund

@@ -67,11 +67,11 @@ void installTermMenus(App &app)
     popup.setAction(mnp(11), [&main] { main.swvis(); });
     popup.setAction(mnp(12), [&editor] { editor.showcd(); });
     popup.setAction(mnp(13), [&app, &editor] {
-        editor.setstate(0);
+        editor.switchView(0);
         editor.focusRow(popupRow(app));
     });
     popup.setAction(mnp(14), [&app, &editor] {
-        editor.setstate(1);
+        editor.switchView(1);
         editor.focusRow(popupRow(app));
     });
     for (int k = 0; k < 8; ++k) {

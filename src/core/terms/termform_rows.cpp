@@ -176,6 +176,10 @@ void termform::clrall()
         FunctionRow &r = m.fn[std::size_t(i)];
         r.def.name.clear();
         r.def.term.clear();
+        // The intervals view runs no definition check: without these the next run
+        // would translate the deleted formulas again.
+        r.def.evalTerm.clear();
+        r.def.variable.clear();
         r.sampling.lowerBound.clear();
         r.sampling.upperBound.clear();
         m.fn[std::size_t(i)].def.fTerm.clear();
@@ -201,6 +205,8 @@ void termform::clrall()
     m.linesText.clear();
     m.pointsText.clear();
     app_.intervalWindow().clrvb();
+    // The pens follow the widths just reset.
+    app_.makepens(1);
     findandgetpre(0);
 }
 
@@ -301,7 +307,31 @@ void termform::findandgetpre(int mode)
     else
         readintervals();
     applying_ = false;
+    // Esc brings back what was applied last, not what the row held when it got the focus.
+    if (const int row = focusedRow(); row >= 0)
+        savedText = fnam[std::size_t(row)];
     emit changed();
+}
+
+int termform::focusedRow() const
+{
+    const PlotModel &m = app_.model();
+    if (lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow)
+        return lastFocusRow_;
+    return std::clamp<int>(m.currentRow, 0, std::max<int>(0, m.lastRow));
+}
+
+void termform::switchView(int view)
+{
+    if (view < 0)
+        view = 1 - viewState;
+    // The edit of the row typed in counts before the rows show the other view, as
+    // leaving the row would apply it.
+    if (view != viewState && app_.model().busy == 0)
+        findandgetpre(0);
+    setstate(view);
+    if (const int row = focusedRow(); row >= 0)
+        savedText = fnam[std::size_t(row)];
 }
 
 void termform::findandget(int mode)
@@ -376,10 +406,16 @@ void termform::showcd()
     if (!chosen)
         return;
     m.colourTable[slot] = *chosen;
-    refreshColourFields();
     app_.makepens(1);
-    setupAuxSlots(app_);
+    coloursChanged();
     app_.redraw();
+}
+
+void termform::coloursChanged()
+{
+    refreshColourFields();
+    // The auxiliary windows take the background of their row's colour field.
+    setupAuxSlots(app_);
     emit changed();
 }
 
@@ -435,10 +471,9 @@ int termform::popupRowFor(int row) const
     const FunctionRow &r = m.fn[std::size_t(row)];
     if (!r.def.isYPart() || r.def.name.isEmpty())
         return row;
-    const QString suffix = r.def.name.mid(1);
+    // The curve's x-part, wherever it stands: the check paired them.
     for (int i = 0; i <= m.lastRow; ++i)
-        if (!m.fn[std::size_t(i)].def.name.isEmpty() && m.fn[std::size_t(i)].def.name.mid(1) == suffix &&
-            rowShown[std::size_t(i)])
+        if (m.fn[std::size_t(i)].def.isXPartOf(row) && rowShown[std::size_t(i)])
             return i;
     return row;
 }
