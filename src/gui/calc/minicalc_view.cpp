@@ -49,7 +49,10 @@ minicalcView::minicalcView(minicalc &core, QMdiArea &area)
     Label1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Label1_->setFrameShape(QFrame::StyledPanel);
     Label1_->setMinimumHeight(Text1_->sizeHint().height());
-    Text2_->setMaximumWidth(px(600));
+    // Room for a formula of some length, whatever the desktop's font.
+    Text1_->setMinimumWidth(Text1_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
+    Text2_->setMaximumWidth(Text2_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    Command1_->setMaximumWidth(Command1_->fontMetrics().horizontalAdvance(QStringLiteral("==")) + 24);
     auto *caption = new QLabel(QStringLiteral("Genauigkeit:"), this);
     caption->setBuddy(Text2_);
 
@@ -103,15 +106,16 @@ void minicalcView::applyWindowState()
     const WindowState &w = core_.window;
     // The height is fixed; it holds the two rows even with a large desktop font.
     const int height = std::max(px(minicalc::kHeight), window_->sizeHint().height());
-    window_->setMinimumSize(px(minicalc::kMinWidth), height);
+    window_->setMinimumSize(std::max(px(minicalc::kMinWidth), window_->minimumSizeHint().width()), height);
     window_->setMaximumHeight(height);
     if (w.visible != window_->isVisible()) {
         if (w.visible) {
             if (!placed_) {
-                // First shown in the lower left corner, where the docked layout leaves room.
+                // First shown in the term editor's column, halfway down: below the term editor
+                // and above the parameter windows, which stand in columns from the bottom.
                 placed_ = true;
-                const int top = std::max(0, area_.viewport()->height() - height);
-                window_->setGeometry(0, top, std::max(px(w.width), px(minicalc::kMinWidth)), height);
+                const int top = std::max(0, (area_.viewport()->height() - height) / 2);
+                window_->setGeometry(0, top, std::max(px(w.width), window_->minimumWidth()), height);
             }
             window_->show();
         } else {
