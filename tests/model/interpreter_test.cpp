@@ -134,6 +134,22 @@ TEST_F(Interpret, NewParametersShowTheirSlidersClosedOnesStayClosed)
     EXPECT_FALSE(shown("d"));
 }
 
+TEST_F(Interpret, MessagesNameTheRowsOwnVariable)
+{
+    struct Case {
+        const char *row;
+        const char *status;
+    } cases[] = {
+        {"f(t) = (t+1", "f(t): Fehlerhafte Klammersetzung"},
+        {"g(x) = (x+1", "g(x): Fehlerhafte Klammersetzung"},
+        {"h(u_x) = (u_x+1", "h(u_x): Fehlerhafte Klammersetzung"},
+    };
+    for (const Case &c : cases) {
+        run({c.row});
+        EXPECT_EQ(s(app.termEditor().Label9), c.status) << c.row;
+    }
+}
+
 TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
 {
     ASSERT_TRUE(run({"f(x) = a*x + b"}));

@@ -243,6 +243,23 @@ TEST_F(TermsOnScreen, BadRowShowsTheMessageOnRed)
     EXPECT_NE(label9()->palette().color(QPalette::Window), QColor(150, 0, 0));
 }
 
+TEST_F(TermsOnScreen, LongMessageEndsInAnEllipsisAndShowsWholeInItsToolTip)
+{
+    typeIntoRow(0, QStringLiteral("f(t) = (t+1"));
+    EXPECT_EQ(label9()->text(), QStringLiteral("f(t): Fehlerhafte Klammersetzung"));
+    EXPECT_TRUE(label9()->toolTip().isEmpty()) << "a message that fits needs no tool tip";
+
+    // Messages of several rows are joined into one line.
+    app->termEditor().showerror(QStringLiteral("f(x): Fehlerhafte Klammersetzung; ").repeated(6),
+                                termform::kStatusErrorColour);
+    QApplication::processEvents();
+    const QString whole = app->termEditor().Label9;
+    EXPECT_TRUE(label9()->text().endsWith(QChar(0x2026))) << label9()->text().toStdString();
+    EXPECT_LT(label9()->text().size(), whole.size());
+    EXPECT_EQ(label9()->toolTip(), whole);
+    EXPECT_LE(label9()->fontMetrics().horizontalAdvance(label9()->text()), label9()->contentsRect().width());
+}
+
 TEST_F(TermsOnScreen, KeysAndButtonsChangeTheRows)
 {
     typeIntoRow(0, QStringLiteral("x"));

@@ -15,6 +15,7 @@
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <array>
@@ -51,6 +52,18 @@ struct NewParam {
     QString name;
     Evaluator::Handle handle;
 };
+
+// A message about a row, named as the user wrote it: "f(t): ..." with the row's own
+// variable in place of the internal one.
+QString rowMessage(const PlotModel &m, int row, QString text)
+{
+    const QString variable = m.fn[std::size_t(row)].def.variable;
+    if (!variable.isEmpty())
+        text.replace(QRegularExpression(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(m.internalVar) +
+                                        QStringLiteral("(?![\\w.])")),
+                     variable);
+    return m.fn[std::size_t(row)].def.name + variableText(m, row) + QStringLiteral(": ") + text;
+}
 
 } // namespace
 
@@ -159,7 +172,7 @@ void Interpreter::translateRows(Run &run)
             m.fn[i].def.fTerm.clear();
             if (!run.status.isEmpty())
                 run.status += QStringLiteral("; ");
-            run.status += m.fn[i].def.name + argText(m) + QStringLiteral(": ") + e;
+            run.status += rowMessage(m, i, e);
         }
         m.fn[i].def.intTerm = integrandOf(m.fn[i].def.fTerm);
         if (autoIntegral) {
@@ -429,8 +442,7 @@ QString Interpreter::defineAll()
                     // reported for this row, not only by the rows that call it.
                     if (errorCode(ev) == everr::Limit) {
                         m.fn[i].def.fTerm.clear();
-                        limits += m.fn[i].def.name + argText(m) + QStringLiteral(": ") + errorText(ev, -1) +
-                                  QStringLiteral("; ");
+                        limits += rowMessage(m, i, errorText(ev, -1)) + QStringLiteral("; ");
                     }
                 }
             } else if (pass == R - 1) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,7 +245,12 @@ void termformView::refresh()
         parentWidget()->setWindowTitle(core_.window.caption);
 
     label9_->setGeometry(px(core_.Label9Left), px(core_.Label9Top), px(core_.Label9Width), px(core_.statusHeight));
-    label9_->setText(core_.Label9);
+    // A message longer than the status line ends in "…" and shows whole in its tool tip.
+    const int room = label9_->contentsRect().width() - 2 * label9_->margin() - 2 * label9_->indent() - 4;
+    const QFontMetrics metrics(label9_->font());
+    const bool tooLong = room > 0 && metrics.horizontalAdvance(core_.Label9) > room;
+    label9_->setText(tooLong ? metrics.elidedText(core_.Label9, Qt::ElideRight, room) : core_.Label9);
+    label9_->setToolTip(tooLong ? core_.Label9 : QString());
     paintBack(label9_, core_.Label9Colour);
     btback_->setGeometry(px(core_.btbackLeft), px(core_.Label9Top), px(core_.btbackWidth), px(core_.statusHeight));
     btback_->setText(core_.btbackCaption);
