@@ -285,9 +285,9 @@ TEST_F(Interpret, SyntaxErrorsAreReported)
         const char *lines;
         const char *status;
     } cases[] = {
-        {{"f(x) = x+"}, "", "f(_x): Ungültiger Term"},
-        {{"f(x) = h(x)"}, "", "f(_x): Nicht definierte Funktion: h"},
-        {{"f(x) = x", "g(x) = (x"}, "", "g(_x): Fehlerhafte Klammersetzung"},
+        {{"f(x) = x+"}, "", "f(x): Ungültiger Term"},
+        {{"f(x) = h(x)"}, "", "f(x): Nicht definierte Funktion: h"},
+        {{"f(x) = x", "g(x) = (x"}, "", "g(x): Fehlerhafte Klammersetzung"},
         {{"f(x) = x"}, "c=0:y=(m", "Geradenfenster: Fehlerhafte Klammersetzung"},
     };
     for (const auto &c : cases) {
@@ -595,7 +595,7 @@ TEST_F(Interpret, DefinitionsTheEvaluatorRefusesAreReportedForTheirRow)
     ASSERT_TRUE(run(rows));
     // The first row beyond the limit names itself; the rows calling it follow.
     const std::string st = status();
-    const std::size_t own = st.find("(_x): Speicher für Definitionen ist voll");
+    const std::size_t own = st.find("(x): Speicher für Definitionen ist voll");
     ASSERT_NE(own, std::string::npos) << st;
     const std::size_t callers = st.find("Nicht definierte Funktion: ");
     EXPECT_TRUE(callers == std::string::npos || own < callers) << st;
@@ -610,7 +610,7 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
         const char *row;
         const char *status;
     } cases[] = {
-        {"f(x) = x'", "f(_x): Ein ' steht nur als Ableitungsstrich direkt nach dem Namen einer definierten Funktion: "
+        {"f(x) = x'", "f(x): Ein ' steht nur als Ableitungsstrich direkt nach dem Namen einer definierten Funktion: "
                       "f'(x) oder f''(x)"},
         {"m(x,y) = x+y", "Nur eine Variable erlaubt: m(x,y)!"},
         {"m(x;y) = x+y", "Nur eine Variable erlaubt: m(x;y)!"},
@@ -625,5 +625,5 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
         EXPECT_EQ(m.findParam(QStringLiteral("x")), -1) << c.row;
     }
     ASSERT_TRUE(run({"g(x) = x^3", "h(x) = g'''(x)"}));
-    EXPECT_EQ(status(), "h(_x): Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
+    EXPECT_EQ(status(), "h(x): Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
 }
