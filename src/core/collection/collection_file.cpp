@@ -256,7 +256,9 @@ QString composeCollection(const EntryFields &buffer, const std::vector<Collectio
         out += QLatin1Char('{');
         if (prot)
             out += QLatin1Char('*');
-        out += QStringLiteral("short:") + f[0] + kCrLf;
+        QString name = f[0];
+        endWithoutBrace(name);
+        out += QStringLiteral("short:") + name + kCrLf;
         out += QStringLiteral("long:") + multiLineForm(f[1]) + kEnd;
         const QString lines = remcrlf(f[11]);
         if (!lines.isEmpty())

@@ -213,6 +213,7 @@ bool para::setpar(double value, bool fromSlider)
         for (int k = 0; k < 3; ++k)
             app_.intervalWindow().vonenter(k, 0);
     app_.redraw();
+    app_.entryChanged();
     showValue();
     sliderLock = false;
     emit changed();

@@ -11,6 +11,7 @@
 
 #include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
+#include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
@@ -47,9 +48,7 @@ namespace {
 struct OverlayLink : OverlayPeers {
     explicit OverlayLink(App &app) : app(app) {}
     bool interpretAll() override { return app.interpretAll(); }
-    // The collection window is not there yet: the current data are composed when an
-    // entry is stored.
-    void entryChanged() override {}
+    void entryChanged() override { app.entryChanged(); }
     void saveini() override { app.settings().saveini(); }
     void redraw() override { app.redraw(); }
     void makepens(int flags) override { app.makepens(flags); }
@@ -99,6 +98,9 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
+    sammlungPeers_ = std::make_unique<AppSammlungPeers>(*this);
+    sammlung_ = std::make_unique<sammlung>(model_, evaluator_, host_, mother_->menu, *settings_, *sammlungPeers_);
+    installCollectionMenus();
     installOverlayMenus(*this);
     installGraphMenus(*this);
     paramListLinks_ = std::make_unique<ParameterLinks>(*this);
@@ -163,6 +165,10 @@ void App::startup()
     tmpcoll();
     interform_->updateall();
     interform_->updatestamm();
+    sammlung_->detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
+    sammlung_->showerror(QStringLiteral("Ok."), sammlung::kButtonFace);
+    if (!m.tempCollectionPath.isEmpty())
+        sammlung_->loadcoll(m.tempCollectionPath, 1);
     graphform_->fosize();
     asymptoten_->Form_Load();
     punkte_->Form_Load();
@@ -177,23 +183,21 @@ void App::startup()
         interform_->einszueins(1);
         // The surface gets its real size only when the windows are on screen.
         graphform_->holdOneToOne();
+    } else {
+        sammlung_->tmpakt();
     }
     m.clearZoomHistory();
 }
 
 void App::tmpcoll()
 {
-    PlotModel &m = model_;
-    m.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
-    m.collectionChanged = false;
-    if (QFileInfo::exists(m.tempCollectionPath)) {
-        settings_->readini();
-    } else {
-        const QString failure = newcoll(m.tempCollectionPath);
-        if (!failure.isEmpty())
-            host_.messageBox(failure, QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
-    }
-    m.collectionPath.clear();
+    model_.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
+    sammlung_->tmpcoll();
+}
+
+void App::entryChanged()
+{
+    sammlung_->plotChanged();
 }
 
 void App::setDefaults(int keepNodeCounts)
@@ -244,6 +248,13 @@ void App::shutdown(int keepSettingsFile)
     animation_->stopAll();
     if (keepSettingsFile != 1)
         settings_->saveini();
+    const bool changed = model_.collectionChanged;
+    sammlung_->aktpuff();
+    sammlung_->writefile(model_.tempCollectionPath, 0);
+    if (changed && host_.messageBox(QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"),
+                                    QStringLiteral("Achtung!"), Host::Icon::Question,
+                                    Host::Buttons::YesNo) == Host::Answer::Yes)
+        sammlung_->savecoll(0);
     model_.gdiHandles.fill(0);
     emit ended();
 }

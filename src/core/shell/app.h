@@ -24,6 +24,8 @@ class Animation;
 class AnimationLinks;
 class Dialog;
 class Settings;
+class sammlung;
+class SammlungPeers;
 class SettingsPeers;
 class Asymptoten;
 class Punkte;
@@ -84,6 +86,11 @@ public:
     void openTimerDialog(int slot, double left, double top);
     // The settings file and the attribute string.
     Settings &settings() { return *settings_; }
+    // The collection window "Sammlung" with its detailed-description window.
+    sammlung &collection() { return *sammlung_; }
+    // The plot on screen was changed through a window: the collection window takes it
+    // into its current data and, when so set, into the selected entry.
+    void entryChanged();
     // The lines window "Zusätzliche Geraden".
     Asymptoten &linesWindow() { return *asymptoten_; }
     // The points window "Punkte".
@@ -99,9 +106,6 @@ public:
     bool interpretAll();
 
     bool isShutDown() const { return shutDown_; }
-
-    // Font size of the detailed-description text.
-    double descriptionFontSize = 12;
 
     // Parameter windows on screen.
     // Puts the visible in-use windows in columns above the bottom edge of the main window.
@@ -122,6 +126,8 @@ signals:
 
 private:
     void tmpcoll();
+    // The "Datei" and "Sammlung" commands of the collection (collection_menus.cpp).
+    void installCollectionMenus();
 
     Host &host_;
     QString programFolder_;
@@ -140,6 +146,8 @@ private:
     std::unique_ptr<Dialog> timerDialog_;
     std::unique_ptr<SettingsPeers> settingsPeers_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<SammlungPeers> sammlungPeers_;
+    std::unique_ptr<sammlung> sammlung_;
     std::unique_ptr<OverlayPeers> overlayPeers_;
     std::unique_ptr<Asymptoten> asymptoten_;
     std::unique_ptr<Punkte> punkte_;

@@ -32,12 +32,13 @@ void AppSettingsPeers::resizeTermRows(double size)
 
 double AppSettingsPeers::descriptionFontSize() const
 {
-    return app_.descriptionFontSize;
+    return app_.collection().detail.fontSize;
 }
 
 void AppSettingsPeers::setDescriptionFontSize(double size)
 {
-    app_.descriptionFontSize = size;
+    app_.collection().detail.fontSize = size;
+    emit app_.collection().changed();
 }
 
 SettingsPeers::Placement AppSettingsPeers::placement() const
@@ -83,6 +84,136 @@ void AppSettingsPeers::colourChanged(int slot)
     if (slot == 14)
         app_.linesWindow().showStandardColour();
     emit app_.termEditor().changed();
+}
+
+} // namespace lorimund
+
+#include "core/graph/asymptoten.h"
+#include "core/model/integral.h"
+#include "core/model/interpreter.h"
+#include "core/params/para.h"
+#include "core/points/punkte.h"
+#include "core/terms/interform.h"
+
+namespace lorimund {
+
+QString AppSammlungPeers::rangeFormula(int axis, bool upper) const
+{
+    const interform &w = app_.intervalWindow();
+    return upper ? w.bis[std::size_t(axis)] : w.von[std::size_t(axis)];
+}
+
+void AppSammlungPeers::setRangeFormulas(int axis, const QString &lower, const QString &upper)
+{
+    interform &w = app_.intervalWindow();
+    w.von[std::size_t(axis)] = lower;
+    w.bis[std::size_t(axis)] = upper;
+}
+
+void AppSammlungPeers::applyRange(int axis, const QString &lower, const QString &upper)
+{
+    interform &w = app_.intervalWindow();
+    w.nvon[std::size_t(axis)] = lower;
+    w.nbis[std::size_t(axis)] = upper;
+    w.vonenter(axis, 1);
+}
+
+void AppSammlungPeers::makedtxt()
+{
+    app_.intervalWindow().makedtxt();
+}
+
+void AppSammlungPeers::clrvb()
+{
+    app_.intervalWindow().clrvb();
+}
+
+void AppSammlungPeers::initTermEditor(int n)
+{
+    app_.termEditor().init(n);
+}
+
+int AppSammlungPeers::couplingMode(int slot) const
+{
+    return app_.paraWindow(slot).mk();
+}
+
+void AppSammlungPeers::setCouplingMode(int slot, int mode)
+{
+    app_.paraWindow(slot).setMk(mode);
+}
+
+int AppSammlungPeers::ownerRow(int slot) const
+{
+    return app_.paraWindow(slot).wer();
+}
+
+void AppSammlungPeers::setParamValue(int slot, double value)
+{
+    app_.paraWindow(slot).setpar(value);
+}
+
+void AppSammlungPeers::setParamRange(int slot, double lower, double upper)
+{
+    app_.paraWindow(slot).setparb(lower, upper);
+}
+
+void AppSammlungPeers::refreshParamWindows()
+{
+    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+        app_.arrangeParamWindows();
+}
+
+QString AppSammlungPeers::linesText()
+{
+    app_.linesWindow().readlist();
+    return app_.model().linesSource;
+}
+
+void AppSammlungPeers::setLinesText(const QString &text)
+{
+    app_.model().linesSource = text;
+    app_.linesWindow().text2list();
+}
+
+void AppSammlungPeers::takeLines()
+{
+    app_.linesWindow().takeit();
+}
+
+QString AppSammlungPeers::pointsText() const
+{
+    return app_.pointsWindow().getliste();
+}
+
+void AppSammlungPeers::setPointsText(const QString &text)
+{
+    app_.pointsWindow().makeliste(text);
+}
+
+void AppSammlungPeers::rebuildPoints()
+{
+    app_.pointsWindow().makeplist();
+}
+
+void AppSammlungPeers::markFamilyRows()
+{
+    app_.interpreter().markFamilyRows();
+}
+
+void AppSammlungPeers::setupIntegrals()
+{
+    setupAuxSlots(app_);
+}
+
+void AppSammlungPeers::makepens(int flags)
+{
+    app_.makepens(flags);
+}
+
+void AppSammlungPeers::redraw()
+{
+    app_.redraw();
 }
 
 } // namespace lorimund

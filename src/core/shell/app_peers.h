@@ -27,3 +27,41 @@ private:
 };
 
 } // namespace lorimund
+
+#include "core/collection/sammlung.h"
+
+namespace lorimund {
+
+// The collection window's view of the other windows, wired by App.
+class AppSammlungPeers : public SammlungPeers {
+public:
+    explicit AppSammlungPeers(App &app) : app_(app) {}
+
+    QString rangeFormula(int axis, bool upper) const override;
+    void setRangeFormulas(int axis, const QString &lower, const QString &upper) override;
+    void applyRange(int axis, const QString &lower, const QString &upper) override;
+    void makedtxt() override;
+    void clrvb() override;
+    void initTermEditor(int n) override;
+    int couplingMode(int slot) const override;
+    void setCouplingMode(int slot, int mode) override;
+    int ownerRow(int slot) const override;
+    void setParamValue(int slot, double value) override;
+    void setParamRange(int slot, double lower, double upper) override;
+    void refreshParamWindows() override;
+    QString linesText() override;
+    void setLinesText(const QString &text) override;
+    void takeLines() override;
+    QString pointsText() const override;
+    void setPointsText(const QString &text) override;
+    void rebuildPoints() override;
+    void markFamilyRows() override;
+    void setupIntegrals() override;
+    void makepens(int flags) override;
+    void redraw() override;
+
+private:
+    App &app_;
+};
+
+} // namespace lorimund

@@ -152,6 +152,7 @@ void interform::vonbis(int mode)
     for (int k = 0; k < 3; ++k)
         vonenter(k, mode);
     app_.redraw();
+    app_.entryChanged();
     emit changed();
 }
 
@@ -307,6 +308,7 @@ void interform::einszueins(int mode)
     app_.rescale();
     updateall();
     app_.redraw();
+    app_.entryChanged();
 }
 
 void interform::checkp()

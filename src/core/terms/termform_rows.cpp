@@ -341,6 +341,7 @@ void termform::findandget(int mode)
         app_.arrangeParamWindows();
     if (mode == 0)
         app_.redraw();
+    app_.entryChanged();
 }
 
 void termform::readintervals()
@@ -374,6 +375,7 @@ void termform::readintervals()
     app_.intervalWindow().makedtxt();
     app_.interpretAll();
     app_.redraw();
+    app_.entryChanged();
     // The interpreter has written its verdict; a row without ";" was left as typed.
     if (semicolonMissing)
         showerror(QStringLiteral("Semikolon fehlt!"), kCheckErrorColour);

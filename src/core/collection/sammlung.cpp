@@ -1,0 +1,550 @@
+#include "core/collection/sammlung.h"
+
+#include "core/collection/settings.h"
+#include "core/model/plot_model.h"
+#include "core/shell/host.h"
+#include "core/shell/menu.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace lorimund {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString readandcut(const QString &text)
+{
+    return text.endsWith(kCrLf) ? text.left(text.size() - 2) : text;
+}
+
+QString changedQuestion()
+{
+    return QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?");
+}
+
+} // namespace
+
+sammlung::sammlung(PlotModel &model, Evaluator &evaluator, Host &host, MenuTree &menu, Settings &settings,
+                   SammlungPeers &peers)
+    : model_(model), evaluator_(evaluator), host_(host), menu_(menu), settings_(settings), peers_(peers)
+{
+    window.caption = untitledCaption();
+    detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
+}
+
+// ---- Collection file ----
+
+bool sammlung::writeText(const QString &path, const QString &text)
+{
+    const QString failure = writeFileAtomically(path, encodeFileText(text));
+    const bool temp = path == model_.tempCollectionPath;
+    if (failure.isEmpty()) {
+        if (temp)
+            tempWriteFailed_ = false;
+        return true;
+    }
+    if (temp) {
+        // The safety net is gone: say so once, and keep working.
+        if (!tempWriteFailed_)
+            host_.messageBox(QStringLiteral("Die temporäre Sammlungsdatei kann nicht geschrieben werden:\n") + path +
+                                 QStringLiteral("\n") + failure +
+                                 QStringLiteral("\n\nSpeichern Sie die Sammlung, damit nichts verloren geht."),
+                             QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+        tempWriteFailed_ = true;
+    } else {
+        host_.messageBox(QStringLiteral("Die Datei kann nicht geschrieben werden:\n") + path + QStringLiteral("\n") +
+                             failure,
+                         QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+    }
+    return false;
+}
+
+void sammlung::writefile(const QString &path, int flag)
+{
+    if (reading_)
+        return;
+    lastWriteOk_ = writeText(path, composeCollection(model_.entryBuffer, entries));
+    if (flag == 1)
+        model_.collectionChanged = true;
+    settings_.saveini();
+}
+
+QString sammlung::loadcoll(const QString &path, int flags)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        host_.messageBox(file.errorString(), QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+        return file.errorString();
+    }
+    const QString text = decodeFileText(file.readAll());
+    file.close();
+    reading_ = true;
+    const bool append = flags & 2;
+    if (!append) {
+        entries.clear();
+        selected = -1;
+        editIndex = -1;
+        for (QString &t : txt)
+            t.clear();
+        detail.txt.clear();
+    }
+    CollectionRead read = readCollection(text, int(entries.size()));
+    for (CollectionEntry &e : read.entries)
+        entries.push_back(std::move(e));
+    if (read.error.isEmpty()) {
+        model_.bufferFound = takepuff(entries, model_.entryBuffer);
+    } else {
+        model_.bufferFound = false;
+        host_.messageBox(read.error, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+    }
+    reading_ = false;
+    Label7 = false;
+    if (flags & 1)
+        settings_.readini();
+    emit changed();
+    return read.error;
+}
+
+void sammlung::tmpcoll()
+{
+    model_.collectionChanged = false;
+    if (QFileInfo::exists(model_.tempCollectionPath)) {
+        window.caption = untitledCaption();
+        settings_.readini();
+    } else {
+        const QString failure = newcoll(model_.tempCollectionPath);
+        if (!failure.isEmpty())
+            writeText(model_.tempCollectionPath, newCollectionText());
+        detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
+    }
+    model_.collectionPath.clear();
+}
+
+std::optional<QString> sammlung::chooseFile(bool save, const QString &title, const QString &proposal)
+{
+    return save ? host_.saveFileName(title, fileFilter(), proposal) : host_.openFileName(title, fileFilter(), proposal);
+}
+
+void sammlung::opencoll(int mode)
+{
+    model_.clearZoomHistory();
+    if (mode == 0 && model_.collectionChanged &&
+        host_.messageBox(changedQuestion(), QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) ==
+            Host::Answer::Yes)
+        savecoll(0);
+    QString path;
+    for (;;) {
+        const auto chosen = chooseFile(false,
+                                       mode == 0 ? QStringLiteral("Sammlungsdatei öffnen")
+                                                 : QStringLiteral("Einträge aus welcher Datei anhängen?"),
+                                       QString());
+        if (!chosen || chosen->isEmpty())
+            return;
+        path = *chosen;
+        if (QFileInfo::exists(path))
+            break;
+        if (mode == 1)
+            continue;
+        if (host_.messageBox(QStringLiteral("Diese Datei gibt es noch nicht. Soll sie neu erzeugt werden?"), QString(),
+                             Host::Icon::Question, Host::Buttons::YesNo) == Host::Answer::Yes) {
+            const QString failure = newcoll(path);
+            if (!failure.isEmpty()) {
+                host_.messageBox(failure, QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+                return;
+            }
+            break;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        host_.messageBox(file.errorString(), QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // A file that does not read to its end is not taken: its message is shown and the
+    // collection, the plot and the temporary file stay as they are.
+    const QString error = readCollection(decodeFileText(bytes)).error;
+    if (!error.isEmpty()) {
+        host_.messageBox(error, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+        return;
+    }
+    if (mode == 0) {
+        if (!writeText(model_.tempCollectionPath, decodeFileText(bytes)))
+            return;
+        model_.collectionPath = path;
+        loadcoll(model_.tempCollectionPath, 1);
+        setCaption(path);
+        model_.collectionChanged = false;
+    } else {
+        loadcoll(path, 3);
+        model_.collectionChanged = true;
+    }
+    showcoll();
+    nosel();
+    peers_.redraw();
+    emit changed();
+}
+
+void sammlung::savecoll(int mode)
+{
+    QString path = model_.collectionPath;
+    if (mode != 1 || path.isEmpty()) {
+        for (;;) {
+            const auto chosen = chooseFile(true, QStringLiteral("Sammlungsdatei speichern"), model_.collectionPath);
+            if (!chosen || chosen->isEmpty())
+                return;
+            path = *chosen;
+            if (!QFileInfo::exists(path) ||
+                host_.messageBox(QStringLiteral("Diese Datei gibt es bereits. Soll sie überschrieben werden?"),
+                                 QStringLiteral("Meldung:"), Host::Icon::Question,
+                                 Host::Buttons::YesNo) == Host::Answer::Yes)
+                break;
+        }
+        model_.collectionPath = path;
+        setCaption(path);
+    }
+    // The file is replaced in one step, so there is no backup copy to leave behind.
+    writefile(path, 0);
+    if (lastWriteOk_)
+        model_.collectionChanged = false;
+    emit changed();
+}
+
+void sammlung::setCaption(const QString &path)
+{
+    window.caption = QStringLiteral("Sammlung: ") + QFileInfo(path).fileName();
+}
+
+// ---- Collection manager ----
+
+void sammlung::showerror(const QString &text, std::uint32_t colour)
+{
+    Label9 = text;
+    Label9Colour = colour;
+}
+
+int sammlung::find(const QString &name) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].field[0] == name)
+            return int(i) + 1;
+    return 0;
+}
+
+bool sammlung::geschutzt(int i)
+{
+    if (i < 0 || i >= int(entries.size()) || !entries[std::size_t(i)].isProtected)
+        return false;
+    host_.messageBox(QStringLiteral("Dieser Eintrag ist geschützt!"), QStringLiteral("Hinweis!"),
+                     Host::Icon::Exclamation, Host::Buttons::Ok);
+    return true;
+}
+
+void sammlung::ismenuvis(bool visible)
+{
+    for (const char *name :
+         {"mn_newentry", "mn_einakt", "mn_s6", "mn_rename", "mn_copy", "mn_insert", "mn_insaft", "mn_cut", "mn_clr"})
+        if (MenuItem *item = menu_.find(QLatin1String(name)))
+            item->visible = visible;
+}
+
+void sammlung::nosel()
+{
+    detail.Label3 = QStringLiteral("Bitte wählen Sie einen Eintrag!");
+}
+
+void sammlung::showcoll()
+{
+    ismenuvis(true);
+    window.visible = true;
+    ++window.raiseCount;
+    menu_.setEnabled(QStringLiteral("mn_dtl"), true);
+    menu_.setEnabled(QStringLiteral("mnf_det"), true);
+    emit changed();
+}
+
+void sammlung::hidesammlung()
+{
+    writefile(model_.tempCollectionPath, 0);
+    ismenuvis(false);
+    menu_.setEnabled(QStringLiteral("mn_dtl"), false);
+    menu_.setEnabled(QStringLiteral("mnf_det"), false);
+    Check3 = false;
+    window.visible = false;
+    detail.window.visible = false;
+    emit changed();
+}
+
+void sammlung::showEntry(const EntryFields &f, bool isProtected)
+{
+    detail.txt = f[1];
+    for (int s = 2; s <= 9; ++s)
+        txt[std::size_t(s)] = f[std::size_t(s + 1)];
+    txt[1] = readandcut(f[2]);
+    peers_.setLinesText(f[11]);
+    peers_.setPointsText(f[12]);
+    Label7 = isProtected;
+}
+
+void sammlung::listakt()
+{
+    model_.clearZoomHistory();
+    const bool saved = model_.autoUpdateEntry;
+    model_.autoUpdateEntry = false;
+    peers_.clrvb();
+    if (selected < 0 || selected >= int(entries.size())) {
+        model_.autoUpdateEntry = saved;
+        return;
+    }
+    if (model_.busy > 0) {
+        selectionPending = true;
+        model_.autoUpdateEntry = saved;
+        return;
+    }
+    const CollectionEntry &e = entries[std::size_t(selected)];
+    detail.Label3 = e.field[0] + QLatin1Char(' ');
+    showEntry(e.field, e.isProtected);
+    editIndex = e.isProtected ? -1 : selected;
+    colgetall();
+    model_.autoUpdateEntry = saved;
+    aktpuff();
+    emit changed();
+}
+
+void sammlung::tmpakt()
+{
+    const bool saved = model_.autoUpdateEntry;
+    model_.autoUpdateEntry = false;
+    showEntry(model_.entryBuffer, false);
+    colgetall();
+    model_.autoUpdateEntry = saved;
+}
+
+void sammlung::select(int i)
+{
+    selected = i >= 0 && i < int(entries.size()) ? i : -1;
+    listakt();
+}
+
+void sammlung::intolist()
+{
+    if (entries.empty() || editIndex < 0 || editIndex >= int(entries.size()) || geschutzt(editIndex))
+        return;
+    EntryFields &f = entries[std::size_t(editIndex)].field;
+    f[1] = detail.txt;
+    for (int s = 1; s <= 9; ++s)
+        f[std::size_t(s + 1)] = txt[std::size_t(s)];
+    f[11] = peers_.linesText();
+    f[12] = peers_.pointsText();
+}
+
+void sammlung::takeandsave(int mode)
+{
+    if (mode == 1)
+        allakt();
+    intolist();
+    colgetall();
+    writefile(model_.tempCollectionPath, 1);
+    emit changed();
+}
+
+void sammlung::txtclick(int index)
+{
+    if (editIndex < 0)
+        return;
+    QString &text = index == 0 ? detail.txt : txt[std::size_t(index)];
+    text.replace(QLatin1Char('{'), QLatin1Char('(')).replace(QLatin1Char('}'), QLatin1Char(')'));
+    takeandsave(0);
+}
+
+void sammlung::allakt()
+{
+    if (selected >= 0 && selected < int(entries.size()) && !geschutzt(selected)) {
+        EntryFields &f = entries[std::size_t(selected)].field;
+        for (int k = 2; k < kFieldCount; ++k)
+            f[std::size_t(k)] = addone(k);
+        txt[1] = readandcut(f[2]);
+        for (int s = 2; s <= 9; ++s)
+            txt[std::size_t(s)] = f[std::size_t(s + 1)];
+    }
+    writefile(model_.tempCollectionPath, 1);
+    emit changed();
+}
+
+QString sammlung::entryName(const QString &prefix) const
+{
+    int n = int(entries.size()) + 1;
+    while (find(prefix + QString::number(n)) > 0)
+        ++n;
+    return prefix + QString::number(n);
+}
+
+QString sammlung::stamp() const
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" um ") +
+           locale.toString(now.time(), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0);
+}
+
+void sammlung::newentry()
+{
+    CollectionEntry e;
+    e.field[0] = entryName(QStringLiteral("Neuer Eintrag "));
+    e.field[1] = QStringLiteral("leer hinzugefügt am ") + stamp();
+    entries.push_back(e);
+    select(int(entries.size()) - 1);
+    writefile(model_.tempCollectionPath, 1);
+}
+
+void sammlung::addcol()
+{
+    CollectionEntry e;
+    e.field[0] = entryName(QStringLiteral("Eintrag "));
+    e.field[1] = QStringLiteral("hinzugefügt am ") + stamp();
+    for (int k = 2; k < kFieldCount; ++k)
+        e.field[std::size_t(k)] = addone(k);
+    entries.push_back(e);
+    select(int(entries.size()) - 1);
+    writefile(model_.tempCollectionPath, 1);
+}
+
+void sammlung::clrone()
+{
+    if (selected < 0 || selected >= int(entries.size()) || geschutzt(selected))
+        return;
+    entries.erase(entries.begin() + selected);
+    writefile(model_.tempCollectionPath, 1);
+    if (entries.empty()) {
+        selected = -1;
+        editIndex = -1;
+        for (QString &t : txt)
+            t.clear();
+        detail.txt.clear();
+        emit changed();
+        return;
+    }
+    select(std::min(selected, int(entries.size()) - 1));
+}
+
+void sammlung::copyone(int mode)
+{
+    if (selected < 0 || selected >= int(entries.size()))
+        return;
+    clipEntry = entries[std::size_t(selected)].field;
+    if (mode == 0)
+        clipEntry[0].prepend(QStringLiteral("1. Kopie von "));
+}
+
+void sammlung::insert(int after)
+{
+    if (clipEntry[0].isEmpty())
+        return;
+    const int at = selected < 0 || selected >= int(entries.size()) ? int(entries.size()) : selected + (after ? 1 : 0);
+    CollectionEntry e;
+    e.field = clipEntry;
+    entries.insert(entries.begin() + at, e);
+    const QString marker = QStringLiteral(". Kopie von");
+    const qsizetype pos = clipEntry[0].indexOf(marker);
+    if (pos < 0)
+        clipEntry[0].prepend(QStringLiteral("1. Kopie von "));
+    else
+        clipEntry[0] = QString::number(clipEntry[0].left(pos).trimmed().toLongLong() + 1) + clipEntry[0].mid(pos);
+    select(at);
+    writefile(model_.tempCollectionPath, 1);
+}
+
+void sammlung::ren()
+{
+    if (selected < 0 || selected >= int(entries.size()) || geschutzt(selected))
+        return;
+    const QString old = entries[std::size_t(selected)].field[0];
+    const auto answer = host_.inputBox(QStringLiteral("Bisherige Bezeichnung: ") + old + kCrLf +
+                                           QStringLiteral("Wie soll die neue Bezeichnung lauten?"),
+                                       QStringLiteral("Umbenennung der Kurzbeschreibung:"), old);
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    entries[std::size_t(selected)].field[0] = *answer;
+    detail.Label3 = *answer + QLatin1Char(' ');
+    writefile(model_.tempCollectionPath, 1);
+    emit changed();
+}
+
+// ---- Events ----
+
+void sammlung::List1_KeyUp(int key)
+{
+    // Qt::Key_Left .. Qt::Key_Down
+    if (key >= 0x01000012 && key <= 0x01000015 && selectionPending) {
+        selectionPending = false;
+        listakt();
+    }
+}
+
+void sammlung::Command1_Click()
+{
+    if (selected < 0 && !entries.empty())
+        return;
+    takeandsave(0);
+}
+
+void sammlung::Command2_Click()
+{
+    window.visible = false;
+    emit changed();
+}
+
+void sammlung::Command4_Click()
+{
+    addcol();
+    writefile(model_.tempCollectionPath, 1);
+}
+
+void sammlung::Check1_Click(bool on)
+{
+    Check1 = on;
+    List1Width = on ? 2175 : 6735;
+    emit changed();
+}
+
+void sammlung::Check2_Click(bool on)
+{
+    Check2 = on;
+    model_.autoUpdateEntry = on;
+}
+
+void sammlung::Check3_Click(bool on)
+{
+    Check3 = on;
+    detail.window.visible = on;
+    emit changed();
+}
+
+void sammlung::txt_Change(int index, const QString &text)
+{
+    if (index >= 1 && index <= 9)
+        txt[std::size_t(index)] = text;
+}
+
+void sammlung::Form_Unload()
+{
+    writefile(model_.tempCollectionPath, 0);
+}
+
+void sammlung::plotChanged()
+{
+    // Interpreting an entry changes the plot too; that is no change to take in.
+    if (model_.busy > 0 || interpreting_)
+        return;
+    aktpuff();
+    if (model_.autoUpdateEntry)
+        takeandsave(1);
+}
+
+} // namespace lorimund

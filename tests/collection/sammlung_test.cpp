@@ -1,0 +1,362 @@
+#include "core/collection/sammlung.h"
+#include "core/collection/settings.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "support/qstring_print.h"
+#include "terms/terms_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+
+using namespace lorimund;
+using lorimund::testing::TermsFixture;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class CollectionFixture : public TermsFixture {
+protected:
+    sammlung &coll() { return app->collection(); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto &e : app->collection().entries)
+            out << e.field[0];
+        return out;
+    }
+    QString tmp() const { return folder.filePath(QStringLiteral("lorimund.tmp")); }
+};
+
+TEST_F(CollectionFixture, ThePlotOnScreenComposesAndComesBack)
+{
+    typeRows({QStringLiteral("f(x)=a*x^2"), QStringLiteral("g(x)=x+b")});
+    const int a = model().findParam(QStringLiteral("a"));
+    const int b = model().findParam(QStringLiteral("b"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    app->paraWindow(a).setparb(-5, 5);
+    app->paraWindow(a).setpar(1.5);
+    app->paraWindow(b).setMk(1);
+    model().fn[1].appearance.visible = false;
+    model().fn[0].def.familyAllowed = true;
+    model().fn[0].sampling.lowerBound = QStringLiteral("0");
+    model().colourTable[1] = 65280;
+    coll().aktpuff();
+    const auto &buf = model().entryBuffer;
+    EXPECT_EQ(buf[2], QStringLiteral("f(x)=a*x^2 \u00ABschar\r\ng(x)=x+b \u00ABaus\r\n"));
+    // Node counts of the rows first, then the family parameters.
+    EXPECT_EQ(buf[3], QStringLiteral("anzf=500\r\nanzg=500\r\na=1,5\r\nb=1 [2]\r\n"));
+    EXPECT_EQ(buf[4], QStringLiteral("anzf[2;1002]\r\nanzg[2;1002]\r\na[-5;5]\r\nb[-10;10]\r\n"));
+    EXPECT_TRUE(buf[5].startsWith(QStringLiteral("x[-10;10]\r\nx$[")));
+    EXPECT_TRUE(buf[5].endsWith(QStringLiteral("\r\nDf[0;+oo]")));
+    EXPECT_EQ(buf[7], QStringLiteral("f:%1,g:65280,").arg(model().colourTable[0]));
+    EXPECT_EQ(buf[10], app->settings().getattribs());
+    const EntryFields before = buf;
+
+    // Something else on screen, then the buffer drawn again.
+    typeRows({QStringLiteral("h(x)=sin(x)")});
+    model().entryBuffer = before;
+    coll().tmpakt();
+    EXPECT_EQ(model().fn[0].def.name, QStringLiteral("f"));
+    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x+b"));
+    EXPECT_FALSE(model().fn[1].appearance.visible);
+    EXPECT_TRUE(model().fn[0].def.familyAllowed);
+    EXPECT_EQ(model().fn[0].sampling.lowerBound, QStringLiteral("0"));
+    const int a2 = model().findParam(QStringLiteral("a"));
+    ASSERT_GE(a2, 0);
+    EXPECT_DOUBLE_EQ(model().params[std::size_t(a2)].paramValue, 1.5);
+    EXPECT_DOUBLE_EQ(model().params[std::size_t(a2)].paramMax, 5);
+    EXPECT_EQ(app->paraWindow(model().findParam(QStringLiteral("b"))).mk(), 1);
+    EXPECT_EQ(model().colourTable[1], 65280u);
+    EXPECT_EQ(coll().Label9, QStringLiteral("O.k."));
+    coll().aktpuff();
+    for (int k = 2; k < kFieldCount; ++k)
+        EXPECT_EQ(model().entryBuffer[std::size_t(k)], before[std::size_t(k)]) << "field " << k;
+}
+
+TEST_F(CollectionFixture, SectionsAndTheirMessages)
+{
+    struct Case {
+        int section;
+        QString text;
+        QString status; // "" = success
+    };
+    QString thirteen;
+    for (int i = 0; i < 13; ++i)
+        thirteen += QStringLiteral("f%1(x)=x\r\n").arg(i);
+    const Case cases[] = {
+        {1, "f(x)=", ""},
+        {1, "", ""},
+        {1, thirteen, "Funktionsterme\": Mehr als 12 Funktionsgleichungen!"},
+        {1, "Quatsch", "Funktionsterme\": Ungültige Zeile!"},
+        {1, "f=x(1)", "Funktionsterme\": Ungültige Zeile!"},
+        {3, "a[1;2", "Parameter-Grenzen\": Ungültige Intervallangabe!"},
+        {4, "z[1;2]", "Intervalle\": Ungültige Zeile!"},
+        {4, "x[1;2", "Intervalle\": Ungültige Intervallangabe!"},
+        {6, "Coltab=f255,", "Farben\": Syntax-Fehler!"},
+        {6, "Coltab=f:99999999999,", "Farben\": Syntax-Fehler!"},
+        {7, "LDicke=f:70000,", "Dicke\": Syntax-Fehler!"},
+        {9, "nichts:als:unsinn", ""},
+    };
+    for (const Case &c : cases) {
+        coll().showerror(QString(), sammlung::kButtonFace);
+        coll().txt[std::size_t(c.section)] = c.text;
+        const bool ok = coll().colget(c.section);
+        EXPECT_EQ(ok, c.status.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(coll().Label9, c.status.isEmpty() ? QString() : QStringLiteral("Eingabefeld \"") + c.status)
+            << c.text.toStdString();
+        if (!ok) {
+            EXPECT_EQ(coll().Label9Colour, sammlung::kErrorColour);
+        }
+    }
+}
+
+TEST_F(CollectionFixture, FunctionLinesMarkersCouplingsAndLists)
+{
+    coll().txt[1] = QStringLiteral("g(x)=x^2 \u00ABaus \u00ABschar\r\nf(x)=x (aus)\r\nh(x)=1");
+    coll().txt[2] = QStringLiteral("a=2\r\nb=2 [4]\r\nc=2 [7]");
+    coll().txt[4] = QStringLiteral("x[-10;10]\r\ny[-10;10]\r\nDg[-oo;+oo]\r\nDf![1;2]");
+    coll().txt[6] = QStringLiteral("Coltab=f:255,g:0,");
+    coll().txt[7] = QStringLiteral("LDicke=f:3,");
+    coll().txt[8] = QStringLiteral("LArt=f:0,g:4,");
+    typeRows({QStringLiteral("k(x)=a+b+c")}); // parameters a, b, c exist
+    coll().txt[1] += QStringLiteral("\r\nk(x)=a+b+c");
+    coll().colgetall();
+    const PlotModel &m = model();
+    EXPECT_EQ(m.fn[0].def.name, QStringLiteral("g"));
+    EXPECT_FALSE(m.fn[0].appearance.visible);
+    EXPECT_TRUE(m.fn[0].def.familyAllowed);
+    EXPECT_FALSE(m.fn[1].appearance.visible);
+    EXPECT_EQ(m.fn[1].def.term, QStringLiteral("x"));
+    EXPECT_TRUE(m.fn[2].appearance.visible);
+    EXPECT_TRUE(m.fn[0].sampling.lowerBound.isEmpty());
+    EXPECT_TRUE(m.fn[0].sampling.upperBound.isEmpty());
+    EXPECT_EQ(m.fn[1].sampling.lowerBound, QStringLiteral("1"));
+    EXPECT_EQ(m.fn[1].sampling.upperBound, QStringLiteral("2"));
+    EXPECT_EQ(m.colourTable[std::size_t(m.fn[0].appearance.colourSlot)], 255u);
+    EXPECT_EQ(m.fn[0].appearance.lineWidth, 3);
+    EXPECT_EQ(m.fn[1].appearance.lineStyle, 4);
+    const int a = m.findParam(QStringLiteral("a"));
+    const int b = m.findParam(QStringLiteral("b"));
+    const int c = m.findParam(QStringLiteral("c"));
+    ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0);
+    EXPECT_EQ(app->paraWindow(a).mk(), -1);
+    EXPECT_EQ(app->paraWindow(b).mk(), -1);
+    EXPECT_EQ(app->paraWindow(c).mk(), 2);
+    EXPECT_EQ(m.familyParam, c);
+    EXPECT_DOUBLE_EQ(m.params[std::size_t(a)].paramValue, 2);
+    EXPECT_EQ(coll().Label9, QStringLiteral("O.k."));
+}
+
+TEST_F(CollectionFixture, EntriesAreNamedCopiedInsertedAndProtected)
+{
+    for (int i = 0; i < 3; ++i)
+        coll().Command3_Click();
+    EXPECT_EQ(names(), QStringList({"Neuer Eintrag 1", "Neuer Eintrag 2", "Neuer Eintrag 3"}));
+    EXPECT_TRUE(coll().entries[0].field[1].startsWith(QStringLiteral("leer hinzugefügt am ")));
+    coll().select(1);
+    coll().clrone();
+    EXPECT_EQ(coll().selected, 1);
+    coll().newentry();
+    EXPECT_EQ(names(), QStringList({"Neuer Eintrag 1", "Neuer Eintrag 3", "Neuer Eintrag 4"}));
+    // Deleting the last selects the new last.
+    coll().clrone();
+    EXPECT_EQ(coll().selected, 1);
+
+    coll().entries.clear();
+    coll().entries.push_back({});
+    coll().entries[0].field[0] = QStringLiteral("A");
+    coll().select(0);
+    coll().copyone(0);
+    for (int i = 0; i < 3; ++i)
+        coll().insert(1);
+    EXPECT_EQ(names(), QStringList({"A", "1. Kopie von A", "2. Kopie von A", "3. Kopie von A"}));
+    coll().select(0);
+    coll().copyone(1);
+    coll().clrone();
+    coll().insert(0);
+    coll().insert(0);
+    EXPECT_EQ(names().mid(0, 2), QStringList({"1. Kopie von A", "A"}));
+
+    // Renaming to blanks changes nothing; a real name is taken untrimmed.
+    coll().select(0);
+    host.inputs = {QStringLiteral("   "), QStringLiteral(" B ")};
+    coll().ren();
+    EXPECT_EQ(coll().entries[0].field[0], QStringLiteral("1. Kopie von A"));
+    coll().ren();
+    EXPECT_EQ(coll().entries[0].field[0], QStringLiteral(" B "));
+
+    // A protected entry shows its label and refuses every change.
+    coll().entries[0].isProtected = true;
+    coll().select(0);
+    EXPECT_TRUE(coll().Label7);
+    EXPECT_EQ(coll().editIndex, -1);
+    host.messages.clear();
+    const auto before = coll().entries.size();
+    coll().clrone();
+    coll().allakt();
+    coll().ren();
+    EXPECT_EQ(coll().entries.size(), before);
+    EXPECT_EQ(host.messageTexts(), QStringList({"Dieser Eintrag ist geschützt!", "Dieser Eintrag ist geschützt!",
+                                                "Dieser Eintrag ist geschützt!"}));
+    coll().txt[1] = QStringLiteral("f(x)=x");
+    coll().txtclick(1);
+    EXPECT_TRUE(coll().entries[0].field[2].isEmpty());
+}
+
+TEST_F(CollectionFixture, SelectingAnEntryDrawsItAndEditsAreStored)
+{
+    typeRows({QStringLiteral("f(x)=x^2")});
+    coll().addcol();
+    typeRows({QStringLiteral("g(x)=x^3")});
+    coll().addcol();
+    ASSERT_EQ(names(), QStringList({"Eintrag 1", "Eintrag 2"}));
+    coll().select(0);
+    EXPECT_EQ(model().fn[0].def.name, QStringLiteral("f"));
+    EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^2"));
+    EXPECT_EQ(coll().txt[1], QStringLiteral("f(x)=x^2"));
+    // An edit in the function box, stored by a click into it, and drawn.
+    coll().txt_Change(1, QStringLiteral("f(x)=x^2+1 {x}"));
+    coll().txtclick(1);
+    EXPECT_EQ(coll().entries[0].field[2], QStringLiteral("f(x)=x^2+1 (x)"));
+    EXPECT_TRUE(model().collectionChanged);
+    // With the option on, a change typed in the term editor goes into the selection.
+    coll().Check2_Click(true);
+    typeRows({QStringLiteral("f(x)=2*x")});
+    EXPECT_TRUE(coll().entries[0].field[2].startsWith(QStringLiteral("f(x)=2*x")));
+    EXPECT_TRUE(readAll(tmp()).contains("f(x)=2*x"));
+}
+
+TEST_F(CollectionFixture, SavingOpeningAndAppending)
+{
+    typeRows({QStringLiteral("f(x)=x^2")});
+    coll().addcol();
+    const QString user = folder.filePath(QStringLiteral("meine.txt"));
+    host.fileNames = {user};
+    coll().savecoll(0);
+    EXPECT_EQ(model().collectionPath, user);
+    EXPECT_FALSE(model().collectionChanged);
+    EXPECT_EQ(coll().window.caption, QStringLiteral("Sammlung: meine.txt"));
+    coll().savecoll(1);
+    const QByteArray saved = readAll(user);
+    EXPECT_TRUE(saved.contains("{short:Eintrag 1"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("meine*")}, QDir::Files), QStringList({"meine.txt"}));
+
+    // A file that is no collection: its message, and nothing of the present lost.
+    const QString bad = folder.filePath(QStringLiteral("kaputt.txt"));
+    writeAll(bad, QByteArray("\x00\x01\x02 kein Text", 12));
+    const QByteArray tmpBefore = readAll(tmp());
+    host.messages.clear();
+    host.fileNames = {bad};
+    coll().opencoll(0);
+    EXPECT_EQ(host.messageTexts(), QStringList({"In der Sammlungsdatei fehlt die Kennungszeile!"}));
+    EXPECT_EQ(names(), QStringList({"Eintrag 1"}));
+    EXPECT_EQ(model().collectionPath, user);
+    EXPECT_EQ(readAll(tmp()), tmpBefore);
+    host.fileNames = {bad};
+    coll().opencoll(1);
+    EXPECT_EQ(names(), QStringList({"Eintrag 1"}));
+
+    // Appending a file with a buffer block takes its fields as the current data.
+    const QString other = folder.filePath(QStringLiteral("andere.txt"));
+    writeAll(other,
+             "[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nk(x)=7}\r\n{short:Fremd\r\nlong:\\end\\}\r\n");
+    host.fileNames = {other};
+    coll().opencoll(1);
+    EXPECT_EQ(names(), QStringList({"Eintrag 1", "Fremd"}));
+    EXPECT_EQ(model().entryBuffer[2], QStringLiteral("k(x)=7"));
+    EXPECT_TRUE(model().collectionChanged);
+
+    // Opening: asked to save first (No), then the chosen file is the collection.
+    host.messages.clear();
+    host.answers = {Host::Answer::No};
+    host.fileNames = {other};
+    coll().opencoll(0);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, QStringLiteral("Achtung!"));
+    EXPECT_EQ(names(), QStringList({"Fremd"}));
+    EXPECT_EQ(model().collectionPath, other);
+    EXPECT_EQ(coll().detail.Label3, QStringLiteral("Bitte wählen Sie einen Eintrag!"));
+    EXPECT_EQ(readAll(user), saved);
+}
+
+TEST_F(CollectionFixture, ShutdownAsksOnceAndKeepsTheUserFileOnNo)
+{
+    const QString user = folder.filePath(QStringLiteral("s.txt"));
+    host.fileNames = {user};
+    coll().savecoll(0);
+    const QByteArray saved = readAll(user);
+    typeRows({QStringLiteral("f(x)=x^2")});
+    coll().addcol();
+    host.messages.clear();
+    host.answers = {Host::Answer::No};
+    app->shutdown(0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"));
+    EXPECT_EQ(readAll(user), saved);
+    const QByteArray t = readAll(tmp());
+    EXPECT_TRUE(t.startsWith("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x^2"));
+    EXPECT_TRUE(t.contains("{short:Eintrag 1"));
+}
+
+TEST_F(CollectionFixture, AnUnwritableTemporaryCollectionIsToldOnce)
+{
+    QFile::remove(tmp());
+    ASSERT_TRUE(QDir().mkdir(tmp())); // a folder where the file should be
+    host.messages.clear();
+    coll().newentry();
+    coll().newentry();
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Die temporäre Sammlungsdatei kann nicht")));
+    EXPECT_EQ(names().size(), 2);
+    QDir().rmdir(tmp());
+}
+
+TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    writeAll(folder.filePath(QStringLiteral("lorimund.tmp")),
+             "[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=a*x^2\r\ng(x)=x-1\r\na=3\r\na[-5;5]\r\n"
+             "x[-4;4]\r\nx$[-4;4]\r\ny[-2;6]\r\ny$[-2;6]}\r\n{short:Alt\r\nlong:\\end\\}\r\n");
+    {
+        App app(host, folder.path());
+        app.startup();
+        const PlotModel &m = app.model();
+        EXPECT_EQ(m.fn[0].def.name, QStringLiteral("f"));
+        EXPECT_EQ(m.fn[1].def.name, QStringLiteral("g"));
+        const int a = m.findParam(QStringLiteral("a"));
+        ASSERT_GE(a, 0);
+        EXPECT_DOUBLE_EQ(m.params[std::size_t(a)].paramValue, 3);
+        EXPECT_DOUBLE_EQ(m.xMin, -4);
+        EXPECT_DOUBLE_EQ(m.yMax, 6);
+        EXPECT_EQ(app.collection().entries.size(), 1u);
+        app.termEditor().fnam_Change(1, QStringLiteral("g(x)=x-2"));
+        app.termEditor().fnam_KeyUp(1, Qt::Key_Return, 0);
+        app.shutdown(0);
+    }
+    App again(host, folder.path());
+    again.startup();
+    EXPECT_EQ(again.model().fn[1].def.term, QStringLiteral("x-2"));
+    EXPECT_DOUBLE_EQ(again.model().xMin, -4);
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+}
