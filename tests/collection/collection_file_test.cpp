@@ -149,7 +149,7 @@ TEST(CollectionRoundTrip, ABadLineTypedIntoASectionCostsNoOtherEntry)
 {
     const std::vector<CollectionEntry> entries = {
         entry({{0, "A"}, {2, "f(x)=x\r\nQuatsch\r\n[x\r\n}\r\n"}, {7, "f:1,\r\ng:2,"}, {10, "x:y\r\nz"}}),
-        entry({{0, "B"}, {2, "g(x)=1"}}),
+        entry({{0, "B"}, {2, "g(x)=1"}, {10, "x}y:w"}}),
     };
     CollectionRead read = readCollection(composeCollection({}, entries));
     EXPECT_EQ(read.error, QString());
@@ -158,6 +158,8 @@ TEST(CollectionRoundTrip, ABadLineTypedIntoASectionCostsNoOtherEntry)
     EXPECT_EQ(read.entries[1].field[7], QStringLiteral("f:1,\r\ng:2,"));
     EXPECT_EQ(read.entries[1].field[10], QStringLiteral("x:y\r\nz"));
     EXPECT_EQ(read.entries[2].field[2], QStringLiteral("g(x)=1"));
+    // The last line of a block loses no brace to the block's end.
+    EXPECT_EQ(read.entries[2].field[10], QStringLiteral("x)y:w"));
 }
 
 struct ReaderCase {

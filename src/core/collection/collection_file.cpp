@@ -146,8 +146,10 @@ int fieldOfPlainLine(QStringView line)
     return 0;
 }
 
-// A section line ending in "}" would end its block; the brace becomes ")", as the
-// collection window's text boxes turn braces into parentheses.
+// A line whose last character is "}" ends its block, and the reader then drops every
+// "}" of it; the block's own closing brace follows the last line written. So a "}"
+// in a section line becomes ")", as the collection window's text boxes turn braces
+// into parentheses; in the short description only a final one matters.
 void endWithoutBrace(QString &line)
 {
     qsizetype i = line.size();
@@ -155,6 +157,11 @@ void endWithoutBrace(QString &line)
         --i;
     while (i > 0 && line[i - 1] == QLatin1Char('}'))
         line[--i] = QLatin1Char(')');
+}
+
+void withoutBraces(QString &line)
+{
+    line.replace(QLatin1Char('}'), QLatin1Char(')'));
 }
 
 // Lines of the sections as the reader takes them. A line that fits none of its rules,
@@ -165,7 +172,7 @@ QString readableLines(const QString &text)
 {
     QStringList lines = text.split(kCrLf);
     for (QString &line : lines) {
-        endWithoutBrace(line);
+        withoutBraces(line);
         const QStringView t = trimmed(line);
         if (t.isEmpty())
             continue;
@@ -180,7 +187,7 @@ QString listLines(const QString &text)
 {
     QStringList lines = text.split(kCrLf);
     for (QString &line : lines)
-        endWithoutBrace(line);
+        withoutBraces(line);
     return lines.join(kCrLf);
 }
 
