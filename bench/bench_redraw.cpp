@@ -10,13 +10,26 @@
 //                     redraw that evaluation and sampling take (discarding canvas /
 //                     QPainter, recording canvas / QPainter)
 //   drag              100 mouse moves of a drag: redrawn per event or once per frame
+//   AnimationTick     the same scene typed into the term editor of a started
+//                     application, three parameters animated: one tick of the
+//                     animation timer (stepping, sliders, value boxes, one redraw)
+//                     against the parameter redraw alone and against a frame
 //   integralAlone     one integral function: lower limit in the view, far from it
 //                     (alone, as a family, with an oscillating integrand), and on a
 //                     view 1e-13 wide
+#include "core/model/interpreter.h"
+#include "core/params/animation.h"
+#include "core/params/para.h"
+#include "core/params/param_entry_text.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/termform.h"
 #include "graph/graph_fixture.h"
 #include "render/painter_canvas.h"
+#include "support/scripted_host.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -212,8 +225,75 @@ void drag(benchmark::State &state, bool coalesced)
     state.counters["lag_ms"] = 1e3 * total / n - 100 * 4;
 }
 
+// The heavy scene as a user types it: eleven plain rows (two family functions over a,
+// two integral functions) and a curve, 999 sample intervals each, on a 1000 x 800
+// QPainter surface; a, b and c animated with small steps in loop mode.
+void AnimationTick(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    ImageCanvas canvas(1000, 800);
+    app.graph().setSurface(&canvas);
+    app.graph().Form_Resize(1000 * 15 + 50 + 255, 800 * 15 + 450 + 255, 255, 255);
+    app.mainWindow().menu.setChecked(QStringLiteral("mn_autoint"), true);
+    const QStringList rows = {QStringLiteral("f(x)=sin(x)*3"),          QStringLiteral("g(x)=x^3/50-x"),
+                              QStringLiteral("h(x)=sqrt(abs(x))*2"),    QStringLiteral("k(x)=exp(-x^2/8)*5"),
+                              QStringLiteral("l(x)=cos(2*x)+x/3"),      QStringLiteral("m(x)=1/(1+x^2)*4"),
+                              QStringLiteral("n(x)=(x^3-2*x)/(x^2+1)"), QStringLiteral("p(x)=a*x^2/10+b"),
+                              QStringLiteral("q(x)=a*sin(x)+c"),        QStringLiteral("r(x)=integral(cos(x))"),
+                              QStringLiteral("s(x)=integral(x/4)"),     QStringLiteral("x1(t)=5*cos(3*t)"),
+                              QStringLiteral("y1(t)=4*sin(2*t)")};
+    for (int i = 0; i < kRowCount; ++i)
+        app.termEditor().fnam[i] = rows[i];
+    PlotModel &m = app.model();
+    m.rowCount = kRowCount;
+    m.lastRow = kRowCount - 1;
+    if (!app.interpretAll()) {
+        state.SkipWithError("the rows were not interpreted");
+        return;
+    }
+    for (int row = 0; row < kRowCount; ++row)
+        if (m.params[kFirstNodeSlot + row].inUse())
+            app.paraWindow(kFirstNodeSlot + row).setpar(1000);
+    m.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
+    for (int row : {7, 8})
+        m.fn[std::size_t(row)].def.familyAllowed = true;
+    app.interpreter().markFamilyRows();
+    int running = 0;
+    for (const char *name : {"a", "b", "c"}) {
+        const int slot = m.findParam(QString::fromLatin1(name));
+        if (slot < 0)
+            continue;
+        app.paraWindow(slot).setparb(-3, 3);
+        m.params[slot].paramTimerStep = 0.01;
+        m.params[slot].paramTimerMode = kTimerLoop;
+        ++running;
+    }
+    app.animation().mn_timergo_Click();
+    if (running != 3 || m.runningTimers.size() != 3) {
+        state.SkipWithError("three parameters must run");
+        return;
+    }
+    app.graph().refresh();
+    double tick = 0, redraw = 0;
+    for (auto _ : state) {
+        tick += seconds([&] { app.animation().Timer1_Timer(); });
+        redraw += seconds([&] { app.graph().redraw(); });
+    }
+    app.animation().stopAll();
+    const double n = double(state.iterations());
+    constexpr double frame = 1.0 / 60;
+    state.counters["tick_ms"] = 1e3 * tick / n;
+    state.counters["redraw_ms"] = 1e3 * redraw / n;
+    state.counters["tick/redraw"] = tick / redraw;
+    state.counters["tick/frame"] = tick / n / frame;
+}
+
 } // namespace
 
+BENCHMARK(AnimationTick)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, FullRedraw_QPainter, Surface::Painter, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_QPainter, Surface::Painter, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, FullRedraw_Recording, Surface::Recording, true)->Unit(benchmark::kMillisecond);
