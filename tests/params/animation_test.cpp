@@ -55,6 +55,20 @@ TEST(TimerMove, LoopsAndTurnsAtTheBounds)
         EXPECT_EQ(run(c.start, c.step, c.min, c.max, c.mode, int(c.values.size()) - 1), c.values) << c.what;
 }
 
+TEST(TimerMove, RepeatedStepsPileUpNoRoundingNoise)
+{
+    double v = 1;
+    for (int i = 0; i < 81; ++i)
+        v = timerMove(v, 0.1, -10, 10, kTimerLoop).value;
+    EXPECT_EQ(v, 9.1); // plain addition gives 9.099999999999994
+    for (int i = 0; i < 91; ++i)
+        v = timerMove(v, -0.1, -10, 10, kTimerLoop).value;
+    EXPECT_EQ(v, 0);
+    // A step far below the value's last digits still moves it.
+    EXPECT_GT(timerMove(1000, 1e-10, 0, 2000, kTimerLoop).value, 1000);
+    EXPECT_EQ(timerMove(1e-20, 1e-21, 0, 1, kTimerLoop).value, 1.1e-20);
+}
+
 TEST(TimerMove, ReversalKeepsTheTurnedStep)
 {
     const TimerMove top = timerMove(9, 3, 0, 10, kTimerReverse);

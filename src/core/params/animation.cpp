@@ -6,8 +6,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lorimund {
+
+namespace {
+
+// v + s without the rounding noise that adding a step like 0.1 again and again piles
+// up (1 + 81 * 0.1 gives 9.099999999999994): the sum to 12 significant digits, unless
+// that would swallow a part of the step itself.
+double cleanSum(double v, double s)
+{
+    const double sum = v + s;
+    if (!std::isfinite(sum) || s == 0)
+        return sum;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", sum);
+    const double clean = std::strtod(text, nullptr);
+    return std::fabs(clean - sum) <= std::fabs(s) * 1e-6 ? clean : sum;
+}
+
+} // namespace
 
 TimerMove timerMove(double v, double s, double min, double max, int mode)
 {
@@ -27,7 +47,7 @@ TimerMove timerMove(double v, double s, double min, double max, int mode)
             s = 0;
         }
     }
-    return {v + s, s};
+    return {cleanSum(v, s), s};
 }
 
 Animation::Animation(PlotModel &model, AnimationPeers &peers) : model_(model), peers_(peers)

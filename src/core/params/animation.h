@@ -19,7 +19,9 @@ struct TimerMove {
 
 // Steps v by s inside [min, max]. Crossing max (strictly): reversal turns s negative,
 // loop restarts at min for this tick; then crossing min (strictly): reversal turns s
-// positive, loop restarts at max. A value landing exactly on a bound is kept.
+// positive, loop restarts at max. A value landing exactly on a bound is kept. The sum
+// carries no rounding noise from repeated steps (12 significant digits, as long as the
+// step is not finer than that).
 TimerMove timerMove(double v, double s, double min, double max, int mode);
 
 // What the animation needs from the other windows.

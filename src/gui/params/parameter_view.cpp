@@ -146,6 +146,8 @@ void ParameterView::refresh()
             if (focus)
                 focus->setFocus();
         }
+        if (core_.window.visible)
+            raise(); // in front, though not active
     }
     applying_ = false;
 }

@@ -5,12 +5,16 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace lorimund {
 
@@ -78,7 +82,14 @@ void DialogView::showModal()
     adjustSize();
     const QPoint inArea(pixelsOf(core_.window.left, tppX_), pixelsOf(core_.window.top, tppY_));
     QPoint global = area_ ? area_->viewport()->mapToGlobal(inArea) : inArea;
-    // The frame's top-left corner goes there.
+    // The frame's top-left corner goes there, but the whole dialog stays on the screen.
+    if (const QScreen *screen =
+            QGuiApplication::screenAt(global) ? QGuiApplication::screenAt(global) : this->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        global.setX(std::clamp(global.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        global.setY(std::clamp(global.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    }
     move(global);
     Text1_->setFocus();
     Text1_->selectAll();
