@@ -5,10 +5,14 @@
 //   ParameterRedraw   background from the snapshot (slider, timer, mouse coupling)
 // each on the QPainter canvas, on the recording canvas of the tests, and on a canvas
 // that discards everything (evaluation and the sampling loops alone).
+//   ParameterRedraw2of12  the parameter c, used by 2 of the 12 rows, changes: the
+//                     other rows come from the cached picture
 //   Ratios            the same redraws side by side in one loop; its counters are the
-//                     ratios: parameter / full redraw, and the share of a parameter
+//                     ratios: parameter / full redraw, the share of a parameter
 //                     redraw that evaluation and sampling take (discarding canvas /
-//                     QPainter, recording canvas / QPainter)
+//                     QPainter, recording canvas / QPainter), a full redraw with
+//                     "Glatte Kurven" against one without (smooth/plain), and the
+//                     redraw for c against a full redraw (param2of12/full)
 //   drag              100 mouse moves of a drag: redrawn per event or once per frame
 //   AnimationTick     the same scene typed into the term editor of a started
 //                     application, three parameters animated: one tick of the
@@ -75,19 +79,27 @@ struct Scene {
     Evaluator::Handle a = 0;
     double value = 1;
 
-    explicit Scene(Surface surface)
+    explicit Scene(Surface surface, bool smooth = true)
         : f(1000, 800,
             surface == Surface::Painter ? std::unique_ptr<Canvas>(std::make_unique<ImageCanvas>(1000, 800))
             : surface == Surface::Null  ? std::unique_ptr<Canvas>(std::make_unique<NullCanvas>())
                                         : nullptr)
     {
         PlotModel &m = f.model;
+        f.setChecked("mn_smooth", smooth);
         m.params[26].paramHandle = a = f.ev.evDefineVariable("a");
         m.params[27].paramHandle = f.ev.evDefineVariable("b");
+        m.params[28].paramHandle = c = f.ev.evDefineVariable("c");
+        m.params[26].paramName = QStringLiteral("a");
+        m.params[27].paramName = QStringLiteral("b");
+        m.params[28].paramName = QStringLiteral("c");
         f.ev.evSetVariable(a, 1);
+        f.ev.evSetVariable(c, 3);
+        m.params[28].paramValue = 3;
         m.familyParam = 26;
-        const char *plain[] = {"sin(_x)*3",      "_x^3/50-_x",   "sqrt(abs(_x))*2",     "exp(-_x^2/8)*5",
-                               "cos(2*_x)+_x/3", "1/(1+_x^2)*4", "(_x^3-2*_x)/(_x^2+1)"};
+        // c = 3 gives the shapes the scene always had.
+        const char *plain[] = {"sin(_x)*c",      "_x^3/50-_x+c-3", "sqrt(abs(_x))*2",     "exp(-_x^2/8)*5",
+                               "cos(2*_x)+_x/3", "1/(1+_x^2)*4",   "(_x^3-2*_x)/(_x^2+1)"};
         int row = 0;
         for (const char *t : plain)
             f.function(row++, QString::fromLatin1(t));
@@ -115,7 +127,24 @@ struct Scene {
         value = value > 3 ? 1 : value + 0.01;
         f.ev.evSetVariable(a, value);
     }
+    // The parameter c through its slot, as a parameter window sets it.
+    void nextC()
+    {
+        double &v = f.model.params[28].paramValue;
+        v = v > 3.5 ? 3 : v + 0.01;
+        f.ev.evSetVariable(c, v);
+    }
+    Evaluator::Handle c = 0;
 };
+
+void redraw2of12(benchmark::State &state)
+{
+    Scene scene(Surface::Painter);
+    for (auto _ : state) {
+        scene.nextC();
+        scene.f.graph->redraw();
+    }
+}
 
 void redraw(benchmark::State &state, Surface surface, bool full)
 {
@@ -142,11 +171,16 @@ double seconds(const std::function<void()> &work)
 void Ratios(benchmark::State &state)
 {
     Scene painter(Surface::Painter), recording(Surface::Recording), null(Surface::Null);
+    Scene plain(Surface::Painter, false), cached(Surface::Painter);
     auto &rec = static_cast<lorimund::testing::RecordingCanvas &>(*recording.f.canvas);
-    double full = 0, param = 0, paramRec = 0, paramNull = 0;
+    double full = 0, param = 0, paramRec = 0, paramNull = 0, fullPlain = 0, param2of12 = 0;
     for (auto _ : state) {
         painter.nextParameter();
         full += seconds([&] { painter.f.graph->refresh(); });
+        plain.nextParameter();
+        fullPlain += seconds([&] { plain.f.graph->refresh(); });
+        cached.nextC();
+        param2of12 += seconds([&] { cached.f.graph->redraw(); });
         painter.nextParameter();
         param += seconds([&] { painter.f.graph->redraw(); });
         rec.reset();
@@ -161,6 +195,10 @@ void Ratios(benchmark::State &state)
     state.counters["param/full"] = param / full;
     state.counters["eval_share"] = paramNull / param;
     state.counters["recording/painter"] = paramRec / param;
+    state.counters["full_plain_ms"] = 1e3 * fullPlain / n;
+    state.counters["smooth/plain"] = full / fullPlain;
+    state.counters["param2of12_ms"] = 1e3 * param2of12 / n;
+    state.counters["param2of12/full"] = param2of12 / full;
 }
 
 // One integral function on the discarding canvas (499 sample intervals), parameter
@@ -299,6 +337,7 @@ BENCHMARK_CAPTURE(redraw, ParameterRedraw_QPainter, Surface::Painter, false)->Un
 BENCHMARK_CAPTURE(redraw, FullRedraw_Recording, Surface::Recording, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw2of12)->Name("redraw/ParameterRedraw2of12_QPainter")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drag, PerEvent, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(drag, Coalesced, true)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -178,6 +178,35 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
     EXPECT_TRUE(g.dark(200, 100)) << "the axis came back from the snapshot";
 }
 
+// A parameter redraw from the cached picture shows what a full drawing shows, at the
+// device pixel ratio (rows that do not cross, so that the order of drawing does not
+// matter).
+TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
+{
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const auto scene = [dpr](double a) {
+            auto g = std::make_unique<ImageGraph>(300, 300, dpr);
+            g->model.params[26].paramName = QStringLiteral("a");
+            g->model.params[26].paramHandle = g->ev.evDefineVariable("a");
+            g->model.params[26].paramValue = a;
+            g->ev.evSetVariable(g->model.params[26].paramHandle, a);
+            g->function(0, QStringLiteral("a*sin(_x)/4+6"));
+            g->function(1, QStringLiteral("cos(_x)-6"));
+            g->function(2, QStringLiteral("_x^2/40+a/4"));
+            g->draw();
+            return g;
+        };
+        auto moved = scene(1);
+        for (double a : {2.0, 3.0, 4.0}) {
+            moved->model.params[26].paramValue = a;
+            moved->ev.evSetVariable(moved->model.params[26].paramHandle, a);
+            moved->graph->redraw();
+        }
+        EXPECT_EQ(moved->image().image(), scene(4)->image().image());
+    }
+}
+
 TEST(Export, SvgHoldsTheWholeGraphAsVectorsAndTheScreenIsRedrawn)
 {
     ImageGraph g;

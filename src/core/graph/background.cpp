@@ -21,9 +21,11 @@ void graphform::helpline()
 {
     Canvas &dc = *drawDC_;
     PlotModel &m = model_;
-    if (backImage_ && emfMode == 0 && dc.restoreSnapshot())
+    // The snapshot may hold the rows that do not use a changing parameter as well.
+    if (backImage_ && cacheParams_.none() && emfMode == 0 && dc.restoreSnapshot())
         return;
     backImage_ = false;
+    cacheParams_.reset();
     dc.clear(kWhite);
     dc.setTextColour(kBlack);
     const int savedPen = selectedPen_;

@@ -1,6 +1,7 @@
 #include "core/graph/graphform.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/graph/overlay.h"
 #include "core/graph/parsed_terms.h"
 #include "core/graph/quadrature.h"
 #include "core/graph/scale.h"
@@ -8,6 +9,8 @@
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+
+#include <QHash>
 
 #include <QMetaObject>
 
@@ -337,6 +340,67 @@ void graphform::redraw()
         emit imageChanged();
 }
 
+std::size_t graphform::contentPrint() const
+{
+    const PlotModel &m = model_;
+    std::size_t h = qHash(m.familyParam);
+    const auto mix = [&h](const auto &v) { h = qHashMulti(h, v); };
+    for (const FunctionRow &r : m.fn) {
+        mix(r.def.name);
+        mix(r.def.fTerm);
+        mix(r.def.calledTerms);
+        mix(r.def.curvePartner);
+        mix(r.def.usesFamilyParam);
+        mix(r.def.familyAllowed);
+        mix(r.sampling.lowerBound);
+        mix(r.sampling.upperBound);
+        mix(r.appearance.visible);
+        mix(r.appearance.lineWidth);
+        mix(r.appearance.colourSlot);
+        mix(r.appearance.lineStyle);
+    }
+    for (const ParamSlot &p : m.params) {
+        mix(p.paramName);
+        mix(p.paramHandle);
+    }
+    for (std::uint32_t c : m.colourTable)
+        mix(c);
+    for (int i = 0; i < kRowCount; ++i) {
+        mix(m.slotLineWidth[std::size_t(i)]);
+        mix(m.slotWidthOverride[std::size_t(i)]);
+    }
+    mix(m.settings.familyCount);
+    mix(m.settings.familyStep);
+    mix(m.lastRow);
+    mix(m.linesVisible);
+    mix(m.pointsFlags);
+    mix(m.linesText);
+    mix(m.pointsText);
+    mix(m.intervalFormulaText);
+    for (const MenuItem *item : {menu_.find(QStringLiteral("mn_smooth")), menu_.find(QStringLiteral("mn_asyvis")),
+                                 menu_.find(QStringLiteral("mn_puvis"))})
+        mix(item && item->checked);
+    return h;
+}
+
+graphform::SlotSet graphform::changedParams()
+{
+    const PlotModel &m = model_;
+    const std::size_t print = contentPrint();
+    SlotSet changed;
+    const bool same = print == lastPrint_;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const double v = m.params[std::size_t(slot)].paramValue;
+        double &last = lastValues_[std::size_t(slot)];
+        if (same && v != last && !(std::isnan(v) && std::isnan(last)))
+            changed.set(std::size_t(slot));
+        last = v;
+    }
+    lastPrint_ = print;
+    // Something besides parameter values changed: everything is drawn anew.
+    return same ? changed : SlotSet();
+}
+
 void graphform::drawPass()
 {
     PlotModel &m = model_;
@@ -345,13 +409,46 @@ void graphform::drawPass()
     ev_.evSetVariable(m.varXmi, m.xMin);
     ev_.evSetVariable(m.varYmu, ymu);
     ev_.evSetVariable(m.varYmi, m.yMin);
-    helpline();
     refineBudget_ = kRefineBudget;
     const int savedPen = selectedPen_;
+    const SlotSet changed = changedParams();
+    if (emfMode != 0 || changed.none()) {
+        helpline();
+        drawContent(Layer::All);
+    } else {
+        // While parameters change, everything that does not use them comes from one
+        // picture, made when they started changing.
+        if (!(backImage_ && cacheParams_.any() && (changed & ~cacheParams_).none() && drawDC_->restoreSnapshot())) {
+            helpline();
+            for (int i = 0; i < kRowCount; ++i)
+                onTop_[std::size_t(i)] = rowUsesParams(i, changed);
+            linesOnTop_ = false;
+            pointsOnTop_ = false;
+            for (int slot = 0; slot < kSlotCount; ++slot) {
+                if (!changed.test(std::size_t(slot)))
+                    continue;
+                linesOnTop_ = linesOnTop_ || !hooks.linesUse || hooks.linesUse(slot);
+                pointsOnTop_ = pointsOnTop_ || !hooks.pointsUse || hooks.pointsUse(slot);
+            }
+            drawContent(Layer::Unchanged);
+            drawDC_->takeSnapshot();
+            backImage_ = true;
+            cacheParams_ = changed;
+        }
+        drawContent(Layer::Changing);
+    }
+    selectObject(savedPen);
+    drawDC_->flush();
+}
+
+void graphform::drawContent(Layer layer)
+{
+    PlotModel &m = model_;
+    const auto wanted = [layer](bool onTop) { return layer == Layer::All || (layer == Layer::Changing) == onTop; };
     const int last = std::min<int>(m.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
-        if (m.fn[row].def.fTerm.isEmpty() || !m.fn[row].appearance.visible)
+        if (m.fn[row].def.fTerm.isEmpty() || !m.fn[row].appearance.visible || !wanted(onTop_[row]))
             continue;
         const int kind = drawRow(i);
         const int fp = m.familyParam;
@@ -364,12 +461,36 @@ void graphform::drawPass()
             setWert(fp, base);
         }
     }
-    if (m.linesVisible && hooks.interprete)
+    if (m.linesVisible && hooks.interprete && wanted(linesOnTop_))
         hooks.interprete();
-    if (m.pointsFlags != 0 && hooks.drawpoints)
+    if (m.pointsFlags != 0 && hooks.drawpoints && wanted(pointsOnTop_))
         hooks.drawpoints();
-    selectObject(savedPen);
-    drawDC_->flush();
+}
+
+bool graphform::rowUsesParams(int i, const SlotSet &set) const
+{
+    const PlotModel &m = model_;
+    const FunctionRow &r = m.fn[std::size_t(i)];
+    // The row and, for a curve, its y-part: terms (with the functions they call) and
+    // display intervals, the lower limit of an integral function and the node count.
+    std::vector<int> parts{i};
+    if (r.def.isXPart() && r.def.yPartRow() < kRowCount)
+        parts.push_back(r.def.yPartRow());
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!set.test(std::size_t(slot)))
+            continue;
+        for (int k : parts) {
+            const FunctionRow &d = m.fn[std::size_t(k)];
+            if ((slot == kFirstIntegralSlot + k && d.def.isIntegral()) || slot == kFirstNodeSlot + k)
+                return true;
+            if (slot == m.familyParam && d.def.usesFamilyParam && d.def.familyAllowed)
+                return true;
+            for (const QString *t : {&d.def.fTerm, &d.def.calledTerms, &d.sampling.lowerBound, &d.sampling.upperBound})
+                if (textUsesParam(m, *t, slot))
+                    return true;
+        }
+    }
+    return false;
 }
 
 // Draws row i as the redraw's row step; returns how it was drawn (0 not at all,

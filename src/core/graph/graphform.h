@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/canvas.h"
+#include "core/model/plot_model.h"
 #include "core/shell/window_state.h"
 #include "evaluator/evaluator.h"
 
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -51,7 +53,10 @@ struct GraphHooks {
     std::function<void(int row)> checkdef2; // parameter range and step of a curve
     std::function<void()> interprete;       // extra lines
     std::function<void()> drawpoints;       // extra points
-    std::function<void()> updatex;          // interval window shows the x range
+    // Whether the extra lines or points use a parameter slot; unset, they use every one.
+    std::function<bool(int slot)> linesUse;
+    std::function<bool(int slot)> pointsUse;
+    std::function<void()> updatex; // interval window shows the x range
     std::function<void()> updatey;
     std::function<void(int slot, double value)> wert;   // a parameter window's value
     std::function<void(int slot, double value)> setpar; // node-count windows on resize
@@ -114,6 +119,12 @@ public:
 
     void rescale();
     void setsteps();
+    // Draws the plot. When nothing but parameter values changed since the last
+    // redraw (slider, keys, wheel, timer, mouse coupling), the background and what
+    // does not use those parameters come from one cached picture, made when they
+    // started changing, and only the rows that use them (and the lines and points
+    // if they do) are drawn on top. A change of anything else (formulas, appearance,
+    // settings), of the view or of the size draws everything.
     void redraw();
     void refresh();
     void fosize();
@@ -232,6 +243,17 @@ private:
     void readout(double X, double Y, double xw, double yw);
     void applyHeldScale();
     void drawPass();
+    // Which part of the plot a pass draws: everything, or while a parameter changes,
+    // what does not use it (into the cached picture) or what does (on top).
+    enum class Layer { All, Unchanged, Changing };
+    void drawContent(Layer layer);
+    using SlotSet = std::bitset<kSlotCount>;
+    // Row i draws differently when a value of these slots changes.
+    bool rowUsesParams(int i, const SlotSet &set) const;
+    // A hash of what the drawing depends on besides the view and parameter values.
+    std::size_t contentPrint() const;
+    // The slots whose values changed since the last pass, none when anything else changed.
+    SlotSet changedParams();
     int drawRow(int i);
     void drawRowAgain(int i, int kind);
     void plainRange(int i);
@@ -263,6 +285,13 @@ private:
     Canvas *surface_ = nullptr;
     Canvas *drawDC_ = nullptr;
     bool backImage_ = false;
+    // The snapshot holds what does not use these slots too; none: the background only.
+    std::bitset<kSlotCount> cacheParams_;
+    std::size_t lastPrint_ = 0;
+    std::array<double, kSlotCount> lastValues_{};
+    std::array<bool, kRowCount> onTop_{};
+    bool linesOnTop_ = false;
+    bool pointsOnTop_ = false;
     std::array<DrawObject, 19> objects_{};
     std::int64_t nextHandle_ = 1;
     int selectedPen_ = -1;

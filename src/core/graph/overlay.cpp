@@ -3,7 +3,9 @@
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace lorimund {
 
@@ -40,15 +42,23 @@ bool textUsesParam(const PlotModel &model, const QString &text, int slot)
     const QString &name = model.params[std::size_t(slot)].paramName;
     if (name.isEmpty())
         return false;
-    if (standsAlone(text, name, false))
-        return true;
-    for (int r = 0; r < kRowCount; ++r) {
-        const QString &fn = model.fn[std::size_t(r)].def.name;
-        if (!fn.isEmpty() && standsAlone(text, fn, true) &&
-            standsAlone(model.fn[std::size_t(r)].def.fTerm + QLatin1Char('+') +
-                            model.fn[std::size_t(r)].def.calledTerms,
-                        name, false))
+    // The text, then the terms of the functions it calls, and of those they call,
+    // each row once.
+    std::array<bool, kRowCount> seen{};
+    std::vector<const QString *> todo{&text};
+    while (!todo.empty()) {
+        const QString &t = *todo.back();
+        todo.pop_back();
+        if (standsAlone(t, name, false))
             return true;
+        for (int r = 0; r < kRowCount; ++r) {
+            const RowDefinition &d = model.fn[std::size_t(r)].def;
+            if (!seen[std::size_t(r)] && !d.name.isEmpty() && standsAlone(t, d.name, true)) {
+                seen[std::size_t(r)] = true;
+                todo.push_back(&d.fTerm);
+                todo.push_back(&d.calledTerms);
+            }
+        }
     }
     return false;
 }

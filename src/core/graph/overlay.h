@@ -30,8 +30,8 @@ struct OverlayPeers {
 bool fitsPixel(double v);
 
 // Whether the evaluator-form text depends on the parameter of `slot`: the name stands
-// alone in it (any case), or it calls a row's function whose term or called terms use
-// the name.
+// alone in it (any case), or it calls a row's function whose term uses the name,
+// directly or through the functions that one calls.
 bool textUsesParam(const PlotModel &model, const QString &text, int slot);
 
 } // namespace lorimund

@@ -88,6 +88,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     punkte_ = std::make_unique<Punkte>(model_, evaluator_, host_, *overlayPeers_);
     graphform_->hooks.interprete = [this] { asymptoten_->interprete(*graphform_->drawDC(), *graphform_); };
     graphform_->hooks.drawpoints = [this] { punkte_->drawpoints(*graphform_->drawDC(), *graphform_); };
+    graphform_->hooks.linesUse = [this](int slot) { return asymptoten_->usesParamSlot(slot); };
+    graphform_->hooks.pointsUse = [this](int slot) { return punkte_->usesParamSlot(slot); };
     installTermMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
