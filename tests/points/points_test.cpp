@@ -1,5 +1,10 @@
+#include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
+#include "core/shell/app.h"
+#include "core/terms/termform.h"
 #include "graph/overlay_fixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -304,4 +309,45 @@ TEST(PointsDrawing, APointFollowsItsParameterAndItsLabelMoves)
     ops = f.drawn();
     EXPECT_EQ(ops[1].x, 239);
     EXPECT_EQ(ops[1].y, 89);
+}
+
+TEST(PointsWindow, ColourButtonsUseTheChooser)
+{
+    PointsFixture f;
+    f.enter(QStringLiteral("P(1;2)"));
+    f.host.colours = {std::nullopt, 0x00FF00u};
+    const int before = f.peers.interpreted;
+    f.points.Command4_Click(0); // cancelled
+    EXPECT_EQ(f.points.List1.ItemData(0), 0);
+    EXPECT_EQ(f.peers.interpreted, before);
+    f.points.Command4_Click(0);
+    EXPECT_EQ(f.points.List1.ItemData(0), 0x00FF00);
+    EXPECT_EQ(f.points.Command4[0].BackColor, 0x00FF00u);
+    EXPECT_EQ(f.peers.interpreted, before + 1);
+    f.points.Command4_Click(5); // no line there
+    EXPECT_EQ(f.peers.interpreted, before + 1);
+}
+
+TEST(OverlayWindows, DeletingAllEntriesEmptiesBothLists)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    Asymptoten &lines = app.linesWindow();
+    Punkte &points = app.pointsWindow();
+    lines.Text4_Change(QStringLiteral("y=m*x"));
+    lines.Text4_KeyUp(13);
+    points.Text4_Change(QStringLiteral("P(m;1)"));
+    points.Text4_KeyUp(13);
+    EXPECT_GE(app.model().findParam(QStringLiteral("m")), kFirstFamilySlot);
+    app.termEditor().clrall();
+    EXPECT_EQ(lines.List1.ListCount(), 0);
+    EXPECT_EQ(points.List1.ListCount(), 0);
+    EXPECT_TRUE(app.model().linesSource.isEmpty());
+    EXPECT_TRUE(app.model().linesText.isEmpty());
+    EXPECT_TRUE(app.model().pointsText.isEmpty());
+    EXPECT_TRUE(points.getliste().isEmpty());
+    // The parameter that only the lines and points used is gone with them.
+    EXPECT_EQ(app.model().findParam(QStringLiteral("m")), -1);
 }

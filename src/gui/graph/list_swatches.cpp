@@ -19,6 +19,7 @@ namespace lorimund {
 
 namespace {
 constexpr int kRowHeight = 22;
+constexpr int kParameterRow = 1085 / 15;
 
 // The key codes the core windows expect (Delete 46, Backspace 8, Enter 13).
 int keyCode(int qtKey)
@@ -179,7 +180,8 @@ void SubWindowSync::apply()
             if (!placed_) {
                 placed_ = true;
                 window_->adjustSize();
-                const int below = stackIndex_ == 0 ? 0 : window_->height();
+                // Room below for a row of parameter windows, which gather at the bottom edge.
+                const int below = kParameterRow + (stackIndex_ == 0 ? 0 : window_->height());
                 window_->move(0, std::max(0, area_.viewport()->height() - window_->height() - below));
             }
             window_->show();
