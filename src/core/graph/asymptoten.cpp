@@ -64,23 +64,9 @@ void Asymptoten::Form_Load()
     emit changed();
 }
 
-void Asymptoten::showWindow()
-{
-    window.visible = true;
-    ++window.raiseCount;
-    emit changed();
-    emit focusInput();
-}
-
 void Asymptoten::showStandardColour()
 {
     Picture1 = model_.colourTable[14];
-    emit changed();
-}
-
-void Asymptoten::Command2_Click()
-{
-    window.visible = false;
     emit changed();
 }
 
@@ -147,17 +133,12 @@ void Asymptoten::remove()
 
 void Asymptoten::activate()
 {
-    List1.keepTopInRange();
-    const int top = List1.TopIndex;
+    showColourButtons();
     for (int r = 0; r < kRows; ++r) {
-        const int line = top + r;
-        const bool shown = line < List1.ListCount();
-        Command4[r].Visible = shown;
-        Text1[r].Visible = shown;
-        if (shown) {
-            Command4[r].BackColor = std::uint32_t(List1.ItemData(line));
+        const int line = List1.TopIndex + r;
+        Text1[r].Visible = Command4[r].Visible;
+        if (Text1[r].Visible)
             Text1[r].Text = line < lineTypes.size() ? QString(lineTypes[line]).trimmed() : QString();
-        }
     }
     emit changed();
 }
@@ -220,43 +201,10 @@ void Asymptoten::Command3_Click()
     peers_.saveini();
 }
 
-void Asymptoten::List1_Click()
-{
-    if (List1.valid(List1.ListIndex)) {
-        Text4 = List1.List(List1.ListIndex);
-        emit changed();
-    }
-}
-
-void Asymptoten::List1_KeyUp(int key)
-{
-    if (key == 46 || key == 8)
-        remove();
-    else if (key == 13)
-        emit focusInput();
-}
-
-void Asymptoten::List1_Scroll(int top)
-{
-    List1.TopIndex = top;
-    activate();
-}
-
 void Asymptoten::Text1_Change(int r, const QString &text)
 {
     if (r >= 0 && r < kRows)
         Text1[r].Text = text;
-}
-
-void Asymptoten::setSelected(int index, bool on)
-{
-    if (List1.valid(index))
-        List1.items[std::size_t(index)].selected = on;
-}
-
-void Asymptoten::setListIndex(int index)
-{
-    List1.ListIndex = List1.valid(index) ? index : -1;
 }
 
 // ---------------------------------------------------------------- the text of the list

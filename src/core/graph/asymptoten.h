@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/graph/canvas.h"
-#include "core/shell/list_box.h"
-#include "core/shell/window_state.h"
+#include "core/graph/overlay_list.h"
 #include "evaluator/evaluator.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,33 +21,24 @@ struct OverlayPeers;
 // The lines window "Zusätzliche Geraden": extra lines x = a and y = m*x + t drawn over
 // the graphs, each with its own colour and line type. The list is the text
 // linesSource, field 11 of an entry.
-class Asymptoten : public QObject {
+class Asymptoten : public OverlayList {
     Q_OBJECT
 public:
     Asymptoten(PlotModel &model, Evaluator &evaluator, Host &host, OverlayPeers &peers);
     ~Asymptoten() override;
 
     static QString caption() { return QStringLiteral("Zusätzliche Geraden"); }
-    static constexpr int kRows = 10; // visible rows of List1
-
-    struct ColourButton {
-        bool Visible = false;
-        std::uint32_t BackColor = 0;
-    };
     struct TypeBox {
         bool Visible = false;
         QString Text;
     };
 
-    WindowState window;
-    QString Text4;                            // "Eingabezeile:"
-    ListBox List1;                            // the equations; item data: the line's colour
-    QStringList List2;                        // hidden: the translated equations
-    QString lineTypes;                        // one type character per line, blank = default
-    std::array<ColourButton, kRows> Command4; // colour beside visible row r
-    std::array<TypeBox, kRows> Text1;         // "Linienart individuell einstellen"
-    QString Text2;                            // "Linienart:     ( 0 - 6 )", the default type
-    std::uint32_t Picture1 = 0;               // shows the standard colour (colourTable[14])
+    // List1: the equations; item data: the line's colour.
+    QStringList List2;                // hidden: the translated equations
+    QString lineTypes;                // one type character per line, blank = default
+    std::array<TypeBox, kRows> Text1; // "Linienart individuell einstellen"
+    QString Text2;                    // "Linienart:     ( 0 - 6 )", the default type
+    std::uint32_t Picture1 = 0;       // shows the standard colour (colourTable[14])
 
     // Operations.
     void nimms();
@@ -61,8 +50,8 @@ public:
     void chli(int r);
     void asytaste(int key);
     int findinlist(const QString &text) const;
-    void remove();
-    void activate();
+    void remove() override;
+    void activate() override;
     void text2list();
 
     // Whether a line depends on the parameter of slot (a redraw limited to what a
@@ -71,34 +60,16 @@ public:
 
     // Events.
     void Form_Load();
-    void Command1_Click() { asytaste(13); }
-    void Text4_Change(const QString &text) { Text4 = text; }
-    void Text4_KeyUp(int key) { asytaste(key); }
-    void List1_Click();
-    void List1_KeyUp(int key);
-    void List1_Scroll(int top);
-    void Command5_Click() { remove(); }
-    void Command4_Click(int r);
+    void Text4_KeyUp(int key) override { asytaste(key); }
+    void Command4_Click(int r) override;
     void Text1_Change(int r, const QString &text);
     void Text1_Commit(int r) { chli(r); } // Enter or lost focus
     void Text2_Change(const QString &text) { Text2 = text; }
     void Text2_Commit() { chdicke(); } // Enter or lost focus
     void Command3_Click();
-    void Command2_Click();
-    // The view's selection.
-    void setSelected(int index, bool on);
-    void setListIndex(int index);
 
     // Picture1 follows colourTable[14].
     void showStandardColour();
-
-    // "G&eraden": shows the window with the caret in the input line.
-    void showWindow();
-
-signals:
-    void changed();
-    // The caret goes to the input line.
-    void focusInput();
 
 private:
     struct Compiled {

@@ -48,23 +48,9 @@ void Punkte::Form_Load()
     activate();
 }
 
-void Punkte::showWindow()
-{
-    window.visible = true;
-    ++window.raiseCount;
-    emit changed();
-    emit focusInput();
-}
-
 void Punkte::showRadius()
 {
     Text1 = QString::number(std::abs(int(model_.pointRadius)));
-    emit changed();
-}
-
-void Punkte::Command2_Click()
-{
-    window.visible = false;
     emit changed();
 }
 
@@ -251,13 +237,7 @@ void Punkte::chsize()
 
 void Punkte::activate()
 {
-    List1.keepTopInRange();
-    for (int k = 0; k < kRows; ++k) {
-        const int line = List1.TopIndex + k;
-        Command4[k].Visible = line < List1.ListCount();
-        if (Command4[k].Visible)
-            Command4[k].BackColor = std::uint32_t(List1.ItemData(line));
-    }
+    showColourButtons();
     emit changed();
 }
 
@@ -304,39 +284,6 @@ void Punkte::setVisible(bool on)
     model_.pointsFlags = on ? 3 : 0;
     emit changed();
     peers_.redraw();
-}
-
-void Punkte::List1_Click()
-{
-    if (List1.valid(List1.ListIndex)) {
-        Text4 = List1.List(List1.ListIndex);
-        emit changed();
-    }
-}
-
-void Punkte::List1_KeyUp(int key)
-{
-    if (key == 46 || key == 8)
-        remove();
-    else if (key == 13)
-        emit focusInput();
-}
-
-void Punkte::List1_Scroll(int top)
-{
-    List1.TopIndex = top;
-    activate();
-}
-
-void Punkte::setSelected(int index, bool on)
-{
-    if (List1.valid(index))
-        List1.items[std::size_t(index)].selected = on;
-}
-
-void Punkte::setListIndex(int index)
-{
-    List1.ListIndex = List1.valid(index) ? index : -1;
 }
 
 bool Punkte::moveLabel(int ddx, int ddy)

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/graph/canvas.h"
-#include "core/shell/list_box.h"
-#include "core/shell/window_state.h"
+#include "core/graph/overlay_list.h"
 #include "evaluator/evaluator.h"
 
-#include <QObject>
 #include <QString>
 
 #include <array>
@@ -21,7 +19,7 @@ struct OverlayPeers;
 
 // The points window: extra points P(x0;y0) drawn over the graphs, each with an
 // optional name label and a colour. Its list text is field 12 of an entry.
-class Punkte : public QObject {
+class Punkte : public OverlayList {
     Q_OBJECT
 public:
     Punkte(PlotModel &model, Evaluator &evaluator, Host &host, OverlayPeers &peers);
@@ -35,13 +33,10 @@ public:
         std::uint32_t BackColor = 0;
     };
 
-    WindowState window;
-    QString Text4; // "Eingabezeile:"
-    ListBox List1; // the point lines as typed; item data: the colour
-    ListBox List2; // hidden: the names
-    ListBox List3; // hidden: the x terms; item data: the label offset dx in pixels
-    ListBox List4; // hidden: the y terms; item data: the label offset dy in pixels
-    std::array<ColourButton, kRows> Command4;
+    // List1: the point lines as typed; item data: the colour.
+    ListBox List2;      // hidden: the names
+    ListBox List3;      // hidden: the x terms; item data: the label offset dx in pixels
+    ListBox List4;      // hidden: the y terms; item data: the label offset dy in pixels
     bool Check1 = true; // "Punkte"
     bool Check2 = true; // "Namen"
     QString Text1;      // point radius in pixels
@@ -54,9 +49,9 @@ public:
     void makeplist();
     QString getliste() const;
     void makeliste(const QString &text);
-    void remove();
+    void remove() override;
     void chsize();
-    void activate();
+    void activate() override;
     void nimms();
     // Draws the points and their names onto dc in the graph window's mapping.
     void drawpoints(Canvas &dc, const graphform &graph);
@@ -69,14 +64,8 @@ public:
 
     // Events.
     void Form_Load();
-    void Command1_Click() { taste(13); }
-    void Text4_Change(const QString &text) { Text4 = text; }
-    void Text4_KeyUp(int key) { taste(key); }
-    void List1_Click();
-    void List1_KeyUp(int key);
-    void List1_Scroll(int top);
-    void Command5_Click() { remove(); }
-    void Command4_Click(int k);
+    void Text4_KeyUp(int key) override { taste(key); }
+    void Command4_Click(int k) override;
     void Check1_Click(bool on);
     void Check2_Click(bool on);
     // "zusätzliche &Punkte sichtbar": both boxes at once.
@@ -85,19 +74,9 @@ public:
     void Text2_Change(const QString &text) { Text2 = text; }
     void Text1_Commit() { chsize(); } // Enter or lost focus
     void Text2_Commit() { chsize(); }
-    void Command2_Click();
-    void setSelected(int index, bool on);
-    void setListIndex(int index);
 
     // Text1 shows pointRadius (after the settings were read).
     void showRadius();
-
-    // "Punkte": shows the window.
-    void showWindow();
-
-signals:
-    void changed();
-    void focusInput();
 
 private:
     struct Compiled {

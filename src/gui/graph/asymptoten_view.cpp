@@ -68,30 +68,14 @@ asymptotenView::asymptotenView(Asymptoten &core, QMdiArea &area) : core_(core)
     outer->addLayout(type);
     outer->addLayout(bottom);
 
-    connect(Text4_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text4_Change(t); });
-    connect(Text4_, &QLineEdit::returnPressed, this, [this] { core_.Text4_KeyUp(13); });
-    connect(command1, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
-    connect(command5, &QPushButton::clicked, this, [this] { core_.Command5_Click(); });
+    sync_ = bindOverlay(core_, {Text4_, command1, list_, command5, command2}, this, area,
+                        QStringLiteral("AsymptotenWindow"), 0);
     connect(command3, &QPushButton::clicked, this, [this] { core_.Command3_Click(); });
-    connect(command2, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
     connect(Text2_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text2_Change(t); });
     connect(Text2_, &QLineEdit::editingFinished, this, [this] { core_.Text2_Commit(); });
-    list_->selected = [this](int i, bool on) { core_.setSelected(i, on); };
-    list_->current = [this](int i) { core_.setListIndex(i); };
-    list_->clicked = [this] { core_.List1_Click(); };
-    list_->keyUp = [this](int key) { core_.List1_KeyUp(key); };
-    list_->scrolled = [this](int top) { core_.List1_Scroll(top); };
-    list_->buttonClicked = [this](int r) { core_.Command4_Click(r); };
     list_->boxEdited = [this](int r, const QString &t) { core_.Text1_Change(r, t); };
     list_->boxDone = [this](int r) { core_.Text1_Commit(r); };
-
-    sync_ = new SubWindowSync(area, this, QStringLiteral("AsymptotenWindow"), core_.window, 0,
-                              [this] { core_.Command2_Click(); });
     connect(&core_, &Asymptoten::changed, this, &asymptotenView::refresh);
-    connect(&core_, &Asymptoten::focusInput, this, [this] {
-        if (isVisible())
-            Text4_->setFocus();
-    });
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/graph/list_swatches.h"
 
+#include "core/graph/overlay_list.h"
 #include "core/shell/list_box.h"
 #include "core/shell/window_state.h"
 #include "gui/terms/colours.h"
@@ -205,6 +206,29 @@ bool SubWindowSync::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+SubWindowSync *bindOverlay(OverlayList &core, const OverlayControls &c, QWidget *view, QMdiArea &area,
+                           const QString &windowName, int stackIndex)
+{
+    QObject::connect(c.Text4, &QLineEdit::textEdited, view, [&core](const QString &t) { core.Text4_Change(t); });
+    QObject::connect(c.Text4, &QLineEdit::returnPressed, view, [&core] { core.Text4_KeyUp(13); });
+    QObject::connect(c.Command1, &QPushButton::clicked, view, [&core] { core.Command1_Click(); });
+    QObject::connect(c.Command5, &QPushButton::clicked, view, [&core] { core.Command5_Click(); });
+    QObject::connect(c.Command2, &QPushButton::clicked, view, [&core] { core.Command2_Click(); });
+    ListSwatches *list = c.List1;
+    list->selected = [&core](int i, bool on) { core.setSelected(i, on); };
+    list->current = [&core](int i) { core.setListIndex(i); };
+    list->clicked = [&core] { core.List1_Click(); };
+    list->keyUp = [&core](int key) { core.List1_KeyUp(key); };
+    list->scrolled = [&core](int top) { core.List1_Scroll(top); };
+    list->buttonClicked = [&core](int r) { core.Command4_Click(r); };
+    QLineEdit *input = c.Text4;
+    QObject::connect(&core, &OverlayList::focusInput, view, [view, input] {
+        if (view->isVisible())
+            input->setFocus();
+    });
+    return new SubWindowSync(area, view, windowName, core.window, stackIndex, [&core] { core.Command2_Click(); });
 }
 
 } // namespace lorimund

@@ -15,8 +15,10 @@ class QPushButton;
 
 namespace lorimund {
 
+class OverlayList;
 struct ListBox;
 struct WindowState;
+class SubWindowSync;
 
 // A list box of ten visible rows with a colour button (and, optionally, a small text
 // box) beside each visible row, as the lines and points windows have them.
@@ -83,5 +85,18 @@ private:
     int raised_ = 0;
     bool placed_ = false;
 };
+
+// The controls the lines and points windows share, wired to their core: input line,
+// "&Übernehmen", list, colour buttons, "Zeile löschen", "&Schließen"; and the child
+// window that holds view. Returns the child window's keeper.
+struct OverlayControls {
+    QLineEdit *Text4;
+    QPushButton *Command1;
+    ListSwatches *List1;
+    QPushButton *Command5;
+    QPushButton *Command2;
+};
+SubWindowSync *bindOverlay(OverlayList &core, const OverlayControls &controls, QWidget *view, QMdiArea &area,
+                           const QString &windowName, int stackIndex);
 
 } // namespace lorimund

@@ -90,31 +90,15 @@ punkteView::punkteView(Punkte &core, QMdiArea &area) : core_(core)
     outer->addWidget(show);
     outer->addLayout(bottom);
 
-    connect(Text4_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text4_Change(t); });
-    connect(Text4_, &QLineEdit::returnPressed, this, [this] { core_.Text4_KeyUp(13); });
-    connect(command1, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
-    connect(command5, &QPushButton::clicked, this, [this] { core_.Command5_Click(); });
-    connect(command2, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
+    sync_ = bindOverlay(core_, {Text4_, command1, list_, command5, command2}, this, area,
+                        QStringLiteral("PunkteWindow"), 1);
     connect(Check1_, &QCheckBox::clicked, this, [this](bool on) { core_.Check1_Click(on); });
     connect(Check2_, &QCheckBox::clicked, this, [this](bool on) { core_.Check2_Click(on); });
     connect(Text1_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text1_Change(t); });
     connect(Text2_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text2_Change(t); });
     connect(Text1_, &QLineEdit::editingFinished, this, [this] { core_.Text1_Commit(); });
     connect(Text2_, &QLineEdit::editingFinished, this, [this] { core_.Text2_Commit(); });
-    list_->selected = [this](int i, bool on) { core_.setSelected(i, on); };
-    list_->current = [this](int i) { core_.setListIndex(i); };
-    list_->clicked = [this] { core_.List1_Click(); };
-    list_->keyUp = [this](int key) { core_.List1_KeyUp(key); };
-    list_->scrolled = [this](int top) { core_.List1_Scroll(top); };
-    list_->buttonClicked = [this](int k) { core_.Command4_Click(k); };
-
-    sync_ = new SubWindowSync(area, this, QStringLiteral("PunkteWindow"), core_.window, 1,
-                              [this] { core_.Command2_Click(); });
     connect(&core_, &Punkte::changed, this, &punkteView::refresh);
-    connect(&core_, &Punkte::focusInput, this, [this] {
-        if (isVisible())
-            Text4_->setFocus();
-    });
     refresh();
 }
 
