@@ -28,6 +28,8 @@ TEST_F(CalcTest, ShowsTheRoundedValueOrTheError)
         {"1/3", 22, "0.333333333333333"},
         {"1e300", 22, "1E+300"}, // too large to scale: shown unrounded, not left out
         {"2*pi", 4, "6.2832"},
+        {"2pi", 4, "6.2832"}, // school notation: the product sign left out
+        {"3(1+2)(2-1)", 3, "9"},
         {"wurzel(16)", 3, "4"},
         {"wenn(1<2; 7; 8)", 3, "7"},
         {"unbekannt", 3, "Error: Syntax"},

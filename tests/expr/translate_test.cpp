@@ -82,6 +82,61 @@ TEST_F(TranslateTest, TypedTermsBecomeEvaluatorTerms)
     }
 }
 
+TEST_F(TranslateTest, SchoolNotationLeavesProductSignsOut)
+{
+    resetEvaluatorState(ev, model);
+    const TextCase cases[] = {
+        // Products written without "*".
+        {"2x", "2*_x"},
+        {"0,5x²", "0.5*_x^2"},
+        {"3(x+1)", "3*(_x+1)"},
+        {"2sin(x)", "2*sin(_x)"},
+        {"2pi", "2*pi"},
+        {"(x+1)(x-1)", "(_x+1)*(_x-1)"},
+        {"(x+1)x", "(_x+1)*_x"},
+        {"x²(x+1)", "_x^2*(_x+1)"},
+        {"2a+3b", "2*a+3*b"},
+        {"a^2b", "a^2*b"},
+        {".5x", ".5*_x"},
+        {"2f(x)+2f'(x)", "2*f(_x)+2*((f((_x)+sw)-f((_x)))/sw)"},
+        {"max(2x;1,5x)", "max(2*_x,1.5*_x)"},
+        {"2e", "2*e"},
+        {"1E-10x", "1E-10*_x"},
+        // What stays as it is: names, calls, numbers in their own forms, written products.
+        {"ax", "ax"},
+        {"x2", "x2"},
+        {"f(x)", "f(_x)"},
+        {"sin(x)", "sin(_x)"},
+        {"2e3", "2e3"},
+        {"1E-10", "1E-10"},
+        {"2,5E+3*x", "2.5E+3*_x"},
+        {"&H1F", "&H1F"},
+        {"2*x", "2*_x"},
+        {"a und b", "a and b"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(s(translateTyped(QString::fromUtf8(c.input))), c.expected) << c.input;
+        EXPECT_EQ(s(lastError), "") << c.input;
+    }
+    // The typed text is kept as typed; only the evaluator form changes.
+    translateTyped(QStringLiteral("2x"));
+    EXPECT_EQ(s(model.fn[1].def.evalTerm), "2 !_x!");
+
+    // Still refused, with a hint where a "*" may be missing.
+    const TextCase refused[] = {
+        {"a(x+1)", "Nicht definierte Funktion: a (fehlt ein * ?)"},
+        {"(x+1)2", " (fehlt ein * ?)"},
+        {"2x+", "Ungültiger Term"},
+    };
+    for (const auto &c : refused) {
+        translateTyped(QString::fromUtf8(c.input));
+        EXPECT_NE(s(lastError), "") << c.input;
+        EXPECT_TRUE(lastError.contains(QString::fromUtf8(c.expected))) << c.input << ": " << s(lastError);
+    }
+    translateTyped(QStringLiteral("2x+"));
+    EXPECT_FALSE(lastError.contains(QLatin1Char('*'))) << "no hint where none helps";
+}
+
 TEST_F(TranslateTest, DerivativesOfNamedRowsExpandToDifferenceQuotients)
 {
     EXPECT_EQ(s(translate(model, QStringLiteral("f'(!_x!)"), false)), "((f((_x)+sw)-f((_x)))/sw)");
@@ -206,7 +261,7 @@ TEST_F(TranslateTest, RowCheckReportsSyntaxErrorsButNotParameters)
     translateTyped(QStringLiteral("f(x)+1"));
     EXPECT_EQ(s(lastError), "");
     translateTyped(QStringLiteral("h(x)+1"));
-    EXPECT_EQ(s(lastError), "Nicht definierte Funktion: h");
+    EXPECT_EQ(s(lastError), "Nicht definierte Funktion: h (fehlt ein * ?)");
     // ";" separates arguments only in the functions that take several.
     translateTyped(QStringLiteral("sin(x;2)"));
     EXPECT_FALSE(lastError.isEmpty());

@@ -85,6 +85,80 @@ void convertArgumentLists(QString &s)
     }
 }
 
+// Where school notation leaves the product sign out, writes it: a number before a name
+// or a "(" (2x, 0.5x^2, 2sin(x), 2pi, 3(x+1)), and a ")" before a name or a "("
+// ((x+1)(x-1), (x+1)x). Numbers keep their own forms (2e3, 1E-10, &H1F); a name with
+// a "(" after it is a call; names and digits written together stay one name (ax, x2).
+QString withImplicitProducts(const QString &s)
+{
+    enum class Kind { None, Number, Name, Close };
+    QString out;
+    out.reserve(s.size() + s.size() / 4);
+    Kind previous = Kind::None;
+    int i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        int end = i + 1;
+        Kind kind = Kind::None;
+        if (isAsciiDigit(c) || (c == QLatin1Char('.') && i + 1 < s.size() && isAsciiDigit(s[i + 1]))) {
+            while (end < s.size() && isAsciiDigit(s[end]))
+                ++end;
+            if (isAsciiDigit(c) && end < s.size() && s[end] == QLatin1Char('.'))
+                ++end;
+            while (end < s.size() && isAsciiDigit(s[end]))
+                ++end;
+            // An exponent only when digits follow, as the evaluator reads it: 2e is 2*e.
+            if (end < s.size() && (s[end] == QLatin1Char('e') || s[end] == QLatin1Char('E'))) {
+                int q = end + 1;
+                if (q < s.size() && (s[q] == QLatin1Char('+') || s[q] == QLatin1Char('-')))
+                    ++q;
+                if (q < s.size() && isAsciiDigit(s[q])) {
+                    while (q < s.size() && isAsciiDigit(s[q]))
+                        ++q;
+                    end = q;
+                }
+            }
+            kind = Kind::Number;
+        } else if (c == QLatin1Char('&')) {
+            // &H1F, &O17, &B101: the literal runs over the letters and digits after "&".
+            while (end < s.size() && (isNameLetter(s[end]) || isAsciiDigit(s[end])))
+                ++end;
+            kind = Kind::Number;
+        } else if (isNameLetter(c)) {
+            while (end < s.size() && (isNameLetter(s[end]) || isAsciiDigit(s[end])))
+                ++end;
+            kind = Kind::Name;
+        } else if (c == QLatin1Char(')')) {
+            kind = Kind::Close;
+        }
+        const bool startsFactor = kind == Kind::Number || kind == Kind::Name || c == QLatin1Char('(');
+        const bool endsFactor = previous == Kind::Number || previous == Kind::Close;
+        // A number is no factor after a number or a ")": 2&H1F and (x+1)2 stay refused.
+        const bool product = startsFactor && endsFactor && kind != Kind::Number;
+        if (product)
+            out += QLatin1Char('*');
+        out += QStringView(s).mid(i, end - i);
+        previous = kind;
+        i = end;
+    }
+    return out;
+}
+
+// Whether a refused term looks as if a product sign were missing where the translation
+// cannot add one: a name called as a function that is none (a(x+1)), or a number right
+// after a ")" ((x+1)2). typed is the text before translation, with its derivative marks.
+bool productMayBeMissing(const QString &term, const QString &typed, int code, const QString &name)
+{
+    if (code == everr::UnknownFunction && !name.isEmpty()) {
+        const QString compact = QString(typed).remove(QLatin1Char(' '));
+        return compact.contains(name + QLatin1Char('('), Qt::CaseInsensitive);
+    }
+    for (int i = 1; i < term.size(); ++i)
+        if (term[i - 1] == QLatin1Char(')') && (isAsciiDigit(term[i]) || term[i] == QLatin1Char('.')))
+            return true;
+    return false;
+}
+
 // One derivative mark and its difference quotient, split where the argument goes.
 struct MarkTemplate {
     QString mark;       // "f''(" or "f'("
@@ -335,6 +409,7 @@ QString translateText(const PlotModel &model, const QString &term, bool checkOnl
 
     s.replace(QLatin1Char('$'), QLatin1Char('.'));
     s.replace(QLatin1Char('!') + model.internalVar + QLatin1Char('!'), model.internalVar);
+    s = withImplicitProducts(s);
 
     bool tooLong = false;
     if (!checkOnly)
@@ -405,8 +480,11 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
         const int placeholders = definePlaceholders(model, ev);
         ev.evParse(c.toUtf8().toStdString());
         releaseItems(ev, placeholders + 1);
-        if (errorCode(ev) != everr::UnknownVariable)
+        const int code = errorCode(ev);
+        if (code != everr::UnknownVariable)
             result = errorText(ev, -1);
+        if (!result.isEmpty() && productMayBeMissing(c, s, code, errorData(ev)))
+            result += QStringLiteral(" (fehlt ein * ?)");
         ev.evEval({});
     }
     if (result.isEmpty())
