@@ -93,21 +93,28 @@ TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
         double termsLeft; // 0: graph on the right; beyond the graph: graph on the left
         bool termsVisible;
         int keepgraph;
+        double listWidth; // 0: no parameter list on screen
         double graphLeft, graphWidth, graphHeight, termsNewLeft, termsWidth;
     } cases[] = {
-        {"wide, graph right", 20000, 0, true, 0, 4500, 15500, 12000, 0, 4500},
-        {"wide, graph left", 20000, 16000, true, 0, 0, 15500, 12000, 15500, 4500},
+        {"wide, graph right", 20000, 0, true, 0, 0, 4500, 15500, 12000, 0, 4500},
+        {"wide, graph left", 20000, 16000, true, 0, 0, 0, 15500, 12000, 15500, 4500},
         // The graph keeps its smallest width; the terms give way down to theirs.
-        {"narrow", 6000, 0, true, 0, 3500, 2500, 12000, 0, 3500},
-        {"narrower", 5000, 0, true, 0, 2500, 2500, 12000, 0, 3050},
-        {"terms closed", 20000, 0, false, 0, 0, 20000, 12000, 0, 4500},
+        {"narrow", 6000, 0, true, 0, 0, 3500, 2500, 12000, 0, 3500},
+        {"narrower", 5000, 0, true, 0, 0, 2500, 2500, 12000, 0, 3050},
+        {"terms closed", 20000, 0, false, 0, 0, 0, 20000, 12000, 0, 4500},
+        {"terms closed, list shown", 20000, 0, false, 0, 1500, 1500, 18500, 12000, 0, 4500},
+        // A list wider than the term editor widens the column; the terms take its width.
+        {"wide list", 20000, 0, true, 0, 6000, 6000, 14000, 12000, 0, 6000},
+        {"narrow list", 20000, 0, true, 0, 1500, 4500, 15500, 12000, 0, 4500},
         // The graph may not move: nothing is filled.
-        {"graph kept", 20000, 0, true, 1, 6000, 9000, 8000, 0, 4500},
+        {"graph kept", 20000, 0, true, 1, 0, 6000, 9000, 8000, 0, 4500},
     };
     for (const auto &c : cases) {
         Scene s(c.clientWidth, 12000);
         s.terms.left = c.termsLeft;
         s.terms.visible = c.termsVisible;
+        s.list.visible = c.listWidth > 0;
+        s.list.width = c.listWidth > 0 ? c.listWidth : 1500;
         s.windows.graphFillsRoom = true;
         ASSERT_TRUE(dock(s.windows, c.keepgraph)) << c.what;
         EXPECT_EQ(s.graph.left, c.graphLeft) << c.what;
@@ -115,6 +122,11 @@ TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
         EXPECT_EQ(s.graph.height, c.graphHeight) << c.what;
         EXPECT_EQ(s.terms.left, c.termsVisible ? c.termsNewLeft : c.termsLeft) << c.what;
         EXPECT_EQ(s.terms.width, c.termsWidth) << c.what;
+        if (s.list.visible) {
+            // Beside the graph, below the term editor, inside the client area.
+            EXPECT_EQ(s.list.left + s.list.width, s.graph.left) << c.what;
+            EXPECT_EQ(s.list.top, c.termsVisible ? s.terms.height : 0) << c.what;
+        }
         if (c.termsVisible && c.clientWidth >= 2500 + 4500 && c.keepgraph < 1) {
             // Term column and graph window meet without a gap.
             const double termsRight = s.terms.left + s.terms.width;

@@ -107,6 +107,17 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     installGraphMenus(*this);
     paramListLinks_ = std::make_unique<ParameterLinks>(*this);
     paramList_ = std::make_unique<Parameter>(model_, *paramListLinks_);
+    // The docked layout makes room for the parameter list when it appears, and gives the
+    // room back when it goes.
+    connect(paramList_.get(), &Parameter::changed, this, [this, shown = std::make_shared<bool>(false)] {
+        if (paramList_->window.visible == *shown)
+            return;
+        *shown = paramList_->window.visible;
+        QTimer::singleShot(0, this, [this] {
+            if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+                dock(0);
+        });
+    });
     couplingLinks_ = std::make_unique<CouplingLinks>(*this);
     coupling_ =
         std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingLinks_);
@@ -290,12 +301,19 @@ void App::dock(int keepgraph)
         return;
     WindowState graph = graphform_->state;
     WindowState terms = termform_->window;
+    WindowState list = paramList_->window;
     w.graph = &graph;
     w.terms = &terms;
+    w.paramList = &list;
     if (!lorimund::dock(w, keepgraph))
         return;
     graphform_->move(graph.left, graph.top, graph.width, graph.height);
     termform_->place(terms.left, terms.top, terms.width);
+    if (list.left != paramList_->window.left || list.top != paramList_->window.top) {
+        paramList_->window.left = list.left;
+        paramList_->window.top = list.top;
+        emit paramList_->changed();
+    }
     if (menu.isChecked(QStringLiteral("mn_pardock")))
         arrangeParamWindows();
 }

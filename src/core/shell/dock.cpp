@@ -31,9 +31,16 @@ bool dock(DockWindows &w, int keepgraph)
     double T = w.terms ? std::nearbyint(w.terms->width) : 0;
     double termLeft = 0;
     const bool graphOnRight = w.terms && w.terms->left < graph.left;
+    const bool listShown = w.paramList && w.paramList->visible;
     if (w.graphFillsRoom && keepgraph < 1) {
-        const double termColumn = w.terms && w.terms->visible ? T : 0;
-        graph.width = std::max(kMinGraphWidth, W - termColumn);
+        // The column beside the graph holds the term editor and, below it, the parameter
+        // list; the term editor takes the column's width, so no gap is left beside it.
+        double column = w.terms && w.terms->visible ? T : 0;
+        if (listShown)
+            column = std::max(column, std::nearbyint(w.paramList->width));
+        if (w.terms && w.terms->visible)
+            T = column;
+        graph.width = std::max(kMinGraphWidth, W - column);
         graph.top = 0;
         graph.height = std::max(kMinGraphHeight, H);
     }
@@ -60,6 +67,12 @@ bool dock(DockWindows &w, int keepgraph)
         w.terms->width = T;
     }
     const double termHeight = w.terms ? w.terms->height : 0;
+    // A parameter list in the term editor's column stands below the term editor.
+    if (w.paramList && w.terms && w.terms->visible) {
+        const double listRight = w.paramList->left + w.paramList->width;
+        if (w.paramList->left < termLeft + T && listRight > termLeft && w.paramList->top < termHeight)
+            w.paramList->top = termHeight;
+    }
     if (w.collection) {
         w.collection->left = termLeft;
         w.collection->width = T;

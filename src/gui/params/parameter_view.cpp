@@ -134,6 +134,16 @@ void ParameterView::refresh()
         const int ty = app_.model().twipsPerPixelY;
         const QSize want(pixelsOf(core_.window.width, tx), pixelsOf(core_.window.height, ty));
         resize(want.expandedTo(sizeHint()));
+        // The layout reads the size the window really has.
+        core_.window.width = width() * double(tx);
+        core_.window.height = height() * double(ty);
+    }
+    {
+        // Where the docked layout puts it (the user's moves are reported back).
+        const QPoint at(pixelsOf(core_.window.left, app_.model().twipsPerPixelX),
+                        pixelsOf(core_.window.top, app_.model().twipsPerPixelY));
+        if (pos() != at)
+            move(at);
     }
     if (core_.window.visible == isHidden()) {
         // The list appears after the formulas were applied: the window and the control
@@ -183,6 +193,15 @@ bool ParameterView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void ParameterView::moveEvent(QMoveEvent *event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (!applying_) {
+        core_.window.left = x() * double(app_.model().twipsPerPixelX);
+        core_.window.top = y() * double(app_.model().twipsPerPixelY);
+    }
 }
 
 void ParameterView::resizeEvent(QResizeEvent *event)
