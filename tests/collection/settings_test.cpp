@@ -195,6 +195,7 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
         settings.setattribs(junk, 1);
         EXPECT_EQ(model.settings.nameFontSize, 16);
         EXPECT_DOUBLE_EQ(model.settings.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
+        EXPECT_EQ(model.settings.xAxisName, junk.isEmpty() ? QStringLiteral("x") : QStringLiteral("\x01\x02"));
     }
 }
 

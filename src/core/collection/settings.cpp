@@ -127,7 +127,10 @@ QString Settings::getattribs() const
 bool Settings::setattribs(const QString &text, int mode)
 {
     PlotModel &m = model_;
-    const QStringList f = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
+    // An empty text has no fields at all.
+    const QStringList f = text.isEmpty()
+                              ? QStringList()
+                              : QString(text).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
     const auto count = f.size();
     const auto field = [&](int i) -> std::optional<QString> {
         if (i < count)

@@ -6,6 +6,7 @@
 #include "core/shell/dock.h"
 #include "core/shell/mother.h"
 #include "gui/calc/minicalc_view.h"
+#include "gui/collection/sammlung_view.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
@@ -44,6 +45,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createParaViews(app_, mdi_);
     createOverlayViews(app_, *mdi_);
     createCalcWindow(app_.calculator(), mdi_);
+    createCollectionWindows(app_.collection(), app_.mainWindow().menu, mdi_);
     mdi_->addSubWindow(new ParameterView(app_))->hide();
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
     resize(1200, 820);

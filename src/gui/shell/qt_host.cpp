@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -109,9 +110,15 @@ std::optional<QString> QtHost::openFileName(const QString &title, const QString 
 
 std::optional<QString> QtHost::saveFileName(const QString &title, const QString &filter, const QString &folder)
 {
-    const QString path = QFileDialog::getSaveFileName(parent_, title, folder, fileFilter(filter));
+    // The program asks before it replaces a file, in its own words.
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(parent_, title, folder, fileFilter(filter), &chosenFilter,
+                                                QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
+    // A name typed without an extension under "Textdateien (*.txt)" gets ".txt".
+    if (chosenFilter.contains(QLatin1String("*.txt")) && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
     return path;
 }
 
