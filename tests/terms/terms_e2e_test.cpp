@@ -68,7 +68,11 @@ protected:
     }
 
     QLineEdit *row(int i) { return window->findChild<QLineEdit *>(QStringLiteral("fnam(%1)").arg(i)); }
-    QLabel *label9() { return window->findChild<QLabel *>(QStringLiteral("Label9")); }
+    // The term editor's status line (other windows have a Label9 of their own).
+    QLabel *label9()
+    {
+        return window->findChild<QWidget *>(QStringLiteral("termform"))->findChild<QLabel *>(QStringLiteral("Label9"));
+    }
     QImage graphImage()
     {
         auto *view = window->findChild<graphformView *>(QStringLiteral("graphform"));
