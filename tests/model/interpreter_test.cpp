@@ -627,3 +627,37 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
     ASSERT_TRUE(run({"g(x) = x^3", "h(x) = g'''(x)"}));
     EXPECT_EQ(status(), "h(x): Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
 }
+
+// More names than family slots: the failure is said in the status line, the message box
+// comes once per change of the formulas, and the rows that need no refused parameter are
+// still defined, an integral function among them.
+TEST_F(Interpret, ParameterOverflowKeepsTheRowsThatFit)
+{
+    const QString tooMany = QStringLiteral("f(x) = ") + names("p", 36).join(QLatin1Char('+'));
+    const QStringList rows = {QStringLiteral("g(x) = p1*x"), tooMany, QStringLiteral("h(x) = G(x)"),
+                              QStringLiteral("k(x) = f(x)+1")};
+    EXPECT_FALSE(run(rows));
+    EXPECT_EQ(status(), "Fehler: mehr als 60 Parameter!");
+    EXPECT_EQ(app.termEditor().Label9Colour, termform::kStatusErrorColour);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(value("g(2)"), 2.0) << "g needs only p1, which has a slot";
+    EXPECT_EQ(lastError, 0);
+    EXPECT_TRUE(m.fn[2].def.isIntegral());
+    EXPECT_TRUE(m.fn[1].def.fTerm.isEmpty()) << "f needs p36, which has none";
+    EXPECT_TRUE(m.fn[3].def.fTerm.isEmpty()) << "k calls f";
+    EXPECT_EQ(m.findParam(QStringLiteral("p36")), -1);
+
+    // The same formulas again (a click into another row): no second box.
+    EXPECT_FALSE(run(rows));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(status(), "Fehler: mehr als 60 Parameter!");
+    // Changed formulas that still overflow: the box once more; mended: none.
+    QStringList changed = rows;
+    changed[0] = QStringLiteral("g(x) = p1*x^2");
+    EXPECT_FALSE(run(changed));
+    EXPECT_EQ(host.messages.size(), 2u);
+    changed[1] = QStringLiteral("f(x) = p2");
+    EXPECT_TRUE(run(changed));
+    EXPECT_EQ(status(), "Ok.");
+    EXPECT_EQ(host.messages.size(), 2u);
+}

@@ -50,7 +50,7 @@ TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
         {"1/0", "3", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
         {"(", "3", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
         {"1", "1E308*10", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
-        {"-1E308", "1E308", -10, 10, "x-Bereich: Obere Grenze unverständlich!"},
+        {"-1E308", "1E308", -10, 10, "x-Bereich: Bereich zu groß!"},
         {"sqrt(-1)", "1", -10, 10, "x-Bereich: UntereGrenze unverständlich!"},
         // Near the largest doubles the check itself must not overflow.
         {"-1E308", "-0,9E308", -1e308, -0.9e308, "O.k."},
@@ -214,4 +214,30 @@ TEST_F(IntervalWindow, DecimalCommaInFormulasWithParameters)
     const int a = model().findParam(QStringLiteral("a"));
     ASSERT_GE(a, kFirstFamilySlot);
     EXPECT_EQ(app->paraWindow(a).state() & para::InXBounds, para::InXBounds);
+}
+
+// All three rows taken over at once: a refused row keeps its message although the rows
+// after it are fine, and the refused range stays as it was.
+TEST_F(IntervalWindow, ARefusedRowIsReportedAmongGoodOnes)
+{
+    for (int k = 0; k < 3; ++k) {
+        intervals().setVon(k, QStringLiteral("0"));
+        intervals().setBis(k, QStringLiteral("5"));
+    }
+    intervals().setVon(0, QStringLiteral("-1e308"));
+    intervals().setBis(0, QStringLiteral("1e308"));
+    intervals().Command2_Click();
+    EXPECT_EQ(intervals().Label11, QStringLiteral("x-Bereich: Bereich zu groß!"));
+    EXPECT_EQ(intervals().Label11Colour, interform::kErrorColour);
+    EXPECT_EQ(model().xMin, -10);
+    EXPECT_EQ(model().yMax, 5) << "the other rows are taken";
+    EXPECT_EQ(model().tMax, 5);
+
+    // Standard range through the number boxes: one unreadable box is said, not skipped.
+    intervals().setVon(0, QString());
+    intervals().setBis(0, QString());
+    intervals().nvon[0] = QStringLiteral("-1e308");
+    intervals().nbis[0] = QStringLiteral("1e308");
+    intervals().vonbis(1);
+    EXPECT_EQ(intervals().Label11, QStringLiteral("x-Bereich: Bereich zu groß!"));
 }

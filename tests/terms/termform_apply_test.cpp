@@ -4,9 +4,12 @@
 
 #include "terms/terms_fixture.h"
 
+#include "core/params/para.h"
 #include "core/shell/mother.h"
 
 #include <Qt>
+
+#include <cmath>
 
 using namespace lorimund;
 using lorimund::testing::TermsFixture;
@@ -131,4 +134,24 @@ TEST_F(TermsFixture, EscRestoresTheLastAppliedText)
     run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
     editor().fnam_KeyUp(0, Qt::Key_Escape, 0);
     EXPECT_EQ(editor().fnam[0], QString()) << "the deleted formula does not come back";
+}
+
+// The integral of a curve's y-part: its lower-limit window offers the curve's own
+// parameter range, which stands in the x-part's row.
+TEST_F(TermsFixture, LowerLimitOfACurvesIntegralLiesInTheCurvesRange)
+{
+    typeRows({QStringLiteral("f(x) = cos(x)"), QStringLiteral("x1(t) = t"), QStringLiteral("y1(t) = F(t)")});
+    ASSERT_TRUE(model().fn[2].def.isIntegral());
+    editor().switchView(1);
+    editor().fnam_Change(1, QStringLiteral("Param. für x1: ] 0 ; 2*pi ["));
+    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    ASSERT_EQ(model().fn[1].sampling.upperBound, QStringLiteral("2*pi"));
+    intervals().checkdef2(1); // as drawing the curve does
+    const double twoPi = 2 * std::acos(-1.0);
+    para &limit = app->paraWindow(2);
+    EXPECT_EQ(model().params[2].paramMin, 0);
+    EXPECT_DOUBLE_EQ(model().params[2].paramMax, twoPi);
+    limit.setpar(8);
+    EXPECT_DOUBLE_EQ(limit.wert(), twoPi) << "a limit beyond the curve's range is taken back into it";
+    EXPECT_DOUBLE_EQ(model().fn[2].def.integralFrom, twoPi);
 }

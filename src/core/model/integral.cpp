@@ -86,4 +86,17 @@ void setupAuxSlots(App &app)
     }
 }
 
+LimitRange integralLimitRange(const PlotModel &model, int row)
+{
+    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].def.isFunction())
+        return {model.xMin, model.xMax};
+    int curve = row;
+    if (model.fn[std::size_t(row)].def.isYPart())
+        for (int i = 0; i < kRowCount; ++i)
+            if (model.fn[std::size_t(i)].def.isXPartOf(row))
+                curve = i;
+    const RowSampling &s = model.fn[std::size_t(curve)].sampling;
+    return {s.tFrom, s.tTo};
+}
+
 } // namespace lorimund

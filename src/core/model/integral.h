@@ -5,6 +5,7 @@
 namespace lorimund {
 
 class App;
+class PlotModel;
 
 // The integral recognition on a translated term: an upper-case call at the very start
 // (F(_x)+1) is read as integral(f(_x)+1). Returns the integrand with its parentheses,
@@ -15,5 +16,14 @@ QString integrandOf(const QString &fTerm);
 // function (slot = row, "u" + name, only for integral rows) and its number of sampling
 // points (slot = row + 13, "anz" + name), with their evaluator variables and windows.
 void setupAuxSlots(App &app);
+
+// The range the lower limit of row's integral function may lie in: the x-range for a
+// function, the curve's own parameter range for either part of a curve (a y-part has
+// its range in its x-part's row).
+struct LimitRange {
+    double lo;
+    double hi;
+};
+LimitRange integralLimitRange(const PlotModel &model, int row);
 
 } // namespace lorimund

@@ -90,6 +90,8 @@ struct Interpreter::Run {
     // Names defined as parameters in this run: the evaluator must never report one of
     // them unknown again; if it does, the line is refused instead of looped on.
     QSet<QString> definedNames;
+    // New parameters left without a slot when the family slots ran out.
+    std::vector<NewParam> refused;
     // Per row, the rows whose functions its term calls directly (bit r: row r).
     std::array<std::uint32_t, kRowCount> calls{};
 };
@@ -123,12 +125,20 @@ bool Interpreter::interpretAll()
     memoriseParams(run);
     detectParams(run);
     freeVanishedParams();
-    if (!assignNewParams(run)) {
-        app_.host().messageBox(QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) +
-                                   QStringLiteral(" Parameter!"),
-                               QString(), Host::Icon::Critical, Host::Buttons::Ok);
-        m.busy = savedBusy;
-        return false;
+    const bool complete = assignNewParams(run);
+    const QString tooMany =
+        QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) + QStringLiteral(" Parameter!");
+    if (!complete) {
+        // The rows that need a parameter without a slot are not drawn; the others are.
+        refuseRowsUsing(run);
+        // Once per change of the formulas: moving from row to row applies them again.
+        const QString formulas = formulasText();
+        if (formulas != refusedFormulas_) {
+            refusedFormulas_ = formulas;
+            app_.host().messageBox(tooMany, QString(), Host::Icon::Critical, Host::Buttons::Ok);
+        }
+    } else {
+        refusedFormulas_.clear();
     }
 
     if (m.findParam(run.familyName) == -1)
@@ -142,6 +152,8 @@ bool Interpreter::interpretAll()
     const QString undefined = defineAll();
     if (!undefined.isEmpty())
         run.status = undefined;
+    if (!complete)
+        run.status = run.status.isEmpty() ? tooMany : tooMany + QStringLiteral("; ") + run.status;
     termform &editor = app_.termEditor();
     if (run.status.isEmpty())
         editor.showerror(QStringLiteral("Ok."), termform::kButtonFace);
@@ -152,7 +164,43 @@ bool Interpreter::interpretAll()
     app_.intervalWindow().parseFormulas();
     markFamilyRows();
     app_.calculator().docalc();
-    return true;
+    return complete;
+}
+
+QString Interpreter::formulasText() const
+{
+    const PlotModel &m = app_.model();
+    QString t;
+    for (int i = 0; i < std::clamp<int>(m.rowCount, 0, kRowCount); ++i)
+        t += m.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.fn[std::size_t(i)].def.evalTerm + QLatin1Char('\n');
+    return t + m.linesText + QLatin1Char('\n') + m.pointsText + QLatin1Char('\n') + m.intervalFormulaText;
+}
+
+void Interpreter::refuseRowsUsing(const Run &run)
+{
+    PlotModel &m = app_.model();
+    Evaluator &ev = app_.evaluator();
+    if (run.refused.empty())
+        return;
+    // Released, the refused names are unknown again: a row whose term, or a function
+    // it calls, uses one fails with code 3.
+    for (const NewParam &p : run.refused)
+        ev.evReleaseVariable(p.handle);
+    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    for (int i = 0; i < R; ++i) {
+        RowDefinition &d = m.fn[std::size_t(i)].def;
+        if (d.fTerm.isEmpty())
+            continue;
+        const int placeholders = definePlaceholders(m, ev);
+        ev.evEval(utf8(d.fTerm + d.calledTerms));
+        const bool needsRefused = errorCode(ev) == everr::UnknownVariable;
+        ev.evReleaseExpr(placeholders);
+        ev.evEval({});
+        if (needsRefused) {
+            d.fTerm.clear();
+            d.intTerm.clear();
+        }
+    }
 }
 
 void Interpreter::stopAnimation()
@@ -385,8 +433,10 @@ bool Interpreter::assignNewParams(Run &run)
 {
     PlotModel &m = app_.model();
     for (const NewParam &p : run.newParams) {
-        if (run.freeSlots.empty())
-            return false;
+        if (run.freeSlots.empty()) {
+            run.refused.push_back(p);
+            continue;
+        }
         const int slot = run.freeSlots.front();
         run.freeSlots.erase(run.freeSlots.begin());
         m.params[slot].paramName = p.name;
@@ -418,7 +468,7 @@ bool Interpreter::assignNewParams(Run &run)
         if (run.showNewParams)
             w.show();
     }
-    return true;
+    return run.refused.empty();
 }
 
 QString Interpreter::defineAll()

@@ -23,7 +23,8 @@ class Interpreter {
 public:
     explicit Interpreter(App &app);
 
-    // False when the run stopped at the parameter limit.
+    // False when the formulas need more family parameters than there are slots; the
+    // rows that do not need the refused ones are still defined and drawn.
     bool interpretAll();
     // Defines the rows' functions, each after the functions it calls; returns the
     // messages of rows that could not be defined.
@@ -56,10 +57,16 @@ private:
     void defineParam(Run &run, const QString &name);
     // Frees the slots of parameters that no longer occur.
     void freeVanishedParams();
-    // Gives the new parameters the lowest free slots; false when they run out.
+    // Gives the new parameters the lowest free slots; false when they run out (the
+    // rest are noted as refused).
     bool assignNewParams(Run &run);
+    // Empties the terms of rows that need a refused parameter.
+    void refuseRowsUsing(const Run &run);
+    // The formulas of this run, to tell a changed set from the one refused last.
+    QString formulasText() const;
 
     App &app_;
+    QString refusedFormulas_; // the formulas whose parameter overflow was last reported
 };
 
 } // namespace lorimund

@@ -5,6 +5,7 @@
 #include "core/expr/translate.h"
 #include "core/graph/graphform.h"
 #include "core/graph/scale.h"
+#include "core/model/integral.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
@@ -108,10 +109,9 @@ void para::init(const InitArgs &args)
     Text2.Locked = integral;
     if (integral && wer_ >= 0 && wer_ < kRowCount) {
         // The limit may lie anywhere in the range the row is drawn over.
-        const FunctionRow &row = m.fn[wer_];
-        const bool curve = !row.def.isFunction();
-        m.params[index_].paramMin = curve ? row.sampling.tFrom : m.xMin;
-        m.params[index_].paramMax = curve ? row.sampling.tTo : m.xMax;
+        const LimitRange range = integralLimitRange(m, wer_);
+        m.params[index_].paramMin = range.lo;
+        m.params[index_].paramMax = range.hi;
     }
     if (args.min && std::isfinite(*args.min))
         m.params[index_].paramMin = *args.min;
@@ -163,12 +163,9 @@ bool para::setpar(double value, bool fromSlider)
     const bool ownRow = wer_ >= 0 && wer_ < kRowCount;
 
     if (state_ & IntegralWindow) {
-        double lo = m.xMin;
-        double hi = m.xMax;
-        if (ownRow && !m.fn[wer_].def.isFunction()) {
-            lo = m.fn[wer_].sampling.tFrom;
-            hi = m.fn[wer_].sampling.tTo;
-        }
+        const LimitRange range = integralLimitRange(m, ownRow ? wer_ : -1);
+        double lo = range.lo;
+        double hi = range.hi;
         if (lo == hi)
             hi = lo + 1;
         bool clamped = false;

@@ -1,5 +1,7 @@
 #include "core/terms/interform.h"
 
+#include "core/model/integral.h"
+
 #include "core/expr/translate.h"
 #include "core/graph/graphform.h"
 #include "core/graph/scale.h"
@@ -10,11 +12,17 @@
 #include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <limits>
 #include <utility>
 
 namespace lorimund {
+
+namespace {
+const QString kTooWide = QStringLiteral(": Bereich zu groß!");
+}
 
 namespace {
 // Characters the formula boxes never keep (they have no meaning in a bound).
@@ -49,6 +57,8 @@ interform::interform(App &app) : app_(app)
 
 void interform::setStatus(const QString &text, std::uint32_t colour)
 {
+    if (inBatch_ && colour == kErrorColour)
+        batchFailed_ = true;
     showerror(text, colour);
 }
 
@@ -100,22 +110,25 @@ void interform::updatestamm()
     PlotModel &m = app_.model();
     const std::int16_t before = m.busy;
     m.busy = 1;
-    for (int row = 0; row <= m.lastRow; ++row) {
-        FunctionRow &r = m.fn[row];
-        if (r.def.name.isEmpty() || m.fn[row].def.intTerm.isEmpty())
-            continue;
-        const bool curve = !r.def.isFunction();
-        const double lo = curve ? r.sampling.tFrom : m.xMin;
-        const double hi = curve ? r.sampling.tTo : m.xMax;
-        if (r.def.integralFrom < lo)
-            r.def.integralFrom = lo;
-        else if (r.def.integralFrom > hi)
-            r.def.integralFrom = hi;
-        para &window = app_.paraWindow(row);
-        window.setWert(r.def.integralFrom);
-        window.setparb(lo, hi);
-    }
+    for (int row = 0; row <= m.lastRow; ++row)
+        updateLimitWindow(row);
     m.busy = before;
+}
+
+void interform::updateLimitWindow(int row)
+{
+    PlotModel &m = app_.model();
+    FunctionRow &r = m.fn[row];
+    if (r.def.name.isEmpty() || r.def.intTerm.isEmpty())
+        return;
+    const LimitRange range = integralLimitRange(m, row);
+    if (r.def.integralFrom < range.lo)
+        r.def.integralFrom = range.lo;
+    else if (r.def.integralFrom > range.hi)
+        r.def.integralFrom = range.hi;
+    para &window = app_.paraWindow(row);
+    window.setWert(r.def.integralFrom);
+    window.setparb(range.lo, range.hi);
 }
 
 void interform::clrvb()
@@ -149,8 +162,13 @@ void interform::vonbis(int mode)
     }
     makedtxt();
     app_.interpretAll();
-    for (int k = 0; k < 3; ++k)
-        vonenter(k, mode);
+    {
+        const QScopedValueRollback batch(inBatch_, true);
+        batchFailed_ = false;
+        for (int k = 0; k < 3; ++k)
+            vonenter(k, mode);
+        batchFailed_ = false;
+    }
     app_.redraw();
     app_.entryChanged();
     emit changed();
@@ -190,9 +208,13 @@ void interform::vonenter(int k, int mode)
         if (m.intervalExprAlt[k] < 0)
             return;
         hi = m.intervalExprAlt[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExprAlt[k]);
-        if (m.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi) || !std::isfinite(hi - lo)) {
+        if (m.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi)) {
             ev.evEval("");
             setStatus(Label4[k] + QStringLiteral(": Obere Grenze unverständlich!"), kErrorColour);
+            return;
+        }
+        if (!std::isfinite(hi - lo)) {
+            setStatus(Label4[k] + kTooWide, kErrorColour);
             return;
         }
     } else {
@@ -201,8 +223,13 @@ void interform::vonenter(int k, int mode)
             return;
         const auto a = finiteNumberOf(ev, nvon[k]);
         const auto b = finiteNumberOf(ev, nbis[k]);
-        if (!a || !b || !std::isfinite(*b - *a))
+        if (!a || !b || !std::isfinite(*b - *a)) {
+            setStatus(Label4[k] + (!a   ? QStringLiteral(": UntereGrenze unverständlich!")
+                                   : !b ? QStringLiteral(": Obere Grenze unverständlich!")
+                                        : kTooWide),
+                      kErrorColour);
             return;
+        }
         lo = *a;
         hi = *b;
     }
@@ -219,7 +246,9 @@ void interform::vonenter(int k, int mode)
         setStatus(Label4[k] + QStringLiteral(": Grenzen müssen verschieden sein!"), kErrorColour);
         return;
     }
-    setStatus(QStringLiteral("O.k."), kButtonFace);
+    // Within one take-over a failing row keeps its message over the rows that pass.
+    if (!batchFailed_)
+        setStatus(QStringLiteral("O.k."), kButtonFace);
     if (k == 0) {
         m.xMin = lo;
         m.xMax = hi;
@@ -430,6 +459,17 @@ void interform::checkdef2(int row)
     r.sampling.tFrom = ok && std::isfinite(from) ? from : m.tMin;
     const double to = boundValue(r.sampling.upperBound, &ok);
     r.sampling.tTo = ok && std::isfinite(to) ? to : m.tMax;
+    // The lower-limit window of an integral in either part of the curve offers this range.
+    if (r.def.isXPart() && (r.sampling.tFrom != limitRangeShown_[std::size_t(row)].lo ||
+                            r.sampling.tTo != limitRangeShown_[std::size_t(row)].hi)) {
+        limitRangeShown_[std::size_t(row)] = {r.sampling.tFrom, r.sampling.tTo};
+        const std::int16_t before = m.busy;
+        m.busy = 1;
+        updateLimitWindow(row);
+        if (r.def.yPartRow() >= 0 && r.def.yPartRow() < kRowCount)
+            updateLimitWindow(r.def.yPartRow());
+        m.busy = before;
+    }
     app_.graph().setsteps();
     m.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
 }

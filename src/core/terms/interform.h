@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/plot_model.h"
 #include "core/shell/window_state.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace lorimund {
 
@@ -41,6 +43,8 @@ public:
     void updatey();
     void updatet();
     void updatestamm();
+    // The lower-limit window of row's integral function: its range and its value in it.
+    void updateLimitWindow(int row);
     void clrvb();
     // Takes the formulas over: mode 0 evaluates them, 1 takes the numbers shown.
     void vonbis(int mode);
@@ -89,6 +93,14 @@ private:
     double columnsOf(int k) const;
 
     App &app_;
+    // The curve range each x-part's lower-limit windows were last given.
+    struct ShownRange {
+        double lo = std::numeric_limits<double>::quiet_NaN();
+        double hi = std::numeric_limits<double>::quiet_NaN();
+    };
+    std::array<ShownRange, kRowCount> limitRangeShown_{};
+    bool inBatch_ = false;     // the rows are taken over together (vonbis)
+    bool batchFailed_ = false; // a row of that batch has shown a message
 };
 
 } // namespace lorimund
