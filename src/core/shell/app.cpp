@@ -24,6 +24,7 @@
 #include "core/shell/dock.h"
 #include "core/shell/host.h"
 #include "core/shell/mother.h"
+#include "core/shell/options_peers.h"
 #include "core/shell/param_peers.h"
 #include "core/terms/interform.h"
 #include "core/terms/term_menus.h"
@@ -127,6 +128,10 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
         coupling_->couple(x / g.xmu + model_.xMin, (g.picHeight - y) / g.ymu + model_.yMin, mode);
     };
     installParamMenus(*this);
+    optionsLinks_ = std::make_unique<OptionsLinks>(*this);
+    optionsgraph_ = std::make_unique<optionsgraph>(model_, evaluator_, host_, mother_->menu, *optionsLinks_);
+    optionszoom_ = std::make_unique<optionszoom>(model_, evaluator_, host_, *optionsLinks_);
+    installOptionsMenus(*this);
 }
 
 App::~App() = default;
@@ -250,6 +255,12 @@ void App::setDefaults(int keepNodeCounts)
         m.colourTable[i] = m.defaultColours[i];
     makepens(1);
     m.clearZoomHistory();
+    // The settings dialogs show the defaults.
+    if (optionsgraph_) {
+        optionsgraph_->setdef();
+        optionsgraph_->setgroptions();
+        optionszoom_->setval();
+    }
     mother_->menuChanged();
 }
 

@@ -31,6 +31,9 @@ class Asymptoten;
 class Punkte;
 struct OverlayPeers;
 class Parameter;
+class optionsgraph;
+class optionszoom;
+class OptionsLinks;
 class ParameterLinks;
 class ParamCoupling;
 class CouplingLinks;
@@ -95,6 +98,9 @@ public:
     Asymptoten &linesWindow() { return *asymptoten_; }
     // The points window "Punkte".
     Punkte &pointsWindow() { return *punkte_; }
+    // The settings dialogs "Allgemeine Einstellungen" and "Zoom-Einstellungen".
+    optionsgraph &generalSettings() { return *optionsgraph_; }
+    optionszoom &zoomSettings() { return *optionszoom_; }
     // The parameter list "Parameter:".
     Parameter &paramList() { return *paramList_; }
     // The main window's parameter coupling and its popups.
@@ -151,6 +157,9 @@ private:
     std::unique_ptr<OverlayPeers> overlayPeers_;
     std::unique_ptr<Asymptoten> asymptoten_;
     std::unique_ptr<Punkte> punkte_;
+    std::unique_ptr<OptionsLinks> optionsLinks_;
+    std::unique_ptr<optionsgraph> optionsgraph_;
+    std::unique_ptr<optionszoom> optionszoom_;
     std::unique_ptr<ParameterLinks> paramListLinks_;
     std::unique_ptr<Parameter> paramList_;
     std::unique_ptr<CouplingLinks> couplingLinks_;

@@ -1,6 +1,7 @@
 #include "core/shell/app_peers.h"
 
 #include "core/graph/graphform.h"
+#include "core/collection/options_dialogs.h"
 #include "core/shell/app.h"
 
 #include "core/graph/asymptoten.h"
@@ -67,6 +68,7 @@ void AppSettingsPeers::applyAngleMode()
 void AppSettingsPeers::settingsApplied()
 {
     app_.pointsWindow().showRadius();
+    app_.generalSettings().setdef();
     app_.mainWindow().menuChanged();
 }
 

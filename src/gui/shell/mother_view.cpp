@@ -1,6 +1,7 @@
 #include "gui/shell/mother_view.h"
 
 #include "core/calc/minicalc.h"
+#include "core/collection/options_dialogs.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app.h"
 #include "core/shell/dock.h"
@@ -10,6 +11,7 @@
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
+#include "gui/collection/options_views.h"
 #include "gui/params/parameter_view.h"
 #include "gui/points/punkte_view.h"
 #include "gui/params/timer_dialog_view.h"
@@ -47,6 +49,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createCalcWindow(app_.calculator(), mdi_);
     createCollectionWindows(app_.collection(), app_.mainWindow().menu, mdi_);
     mdi_->addSubWindow(new ParameterView(app_))->hide();
+    createOptionsViews(app_.generalSettings(), app_.zoomSettings(), mdi_);
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
     resize(1200, 820);
     refreshMenus();

@@ -1,0 +1,68 @@
+#include "core/shell/options_peers.h"
+
+#include "core/collection/sammlung.h"
+#include "core/collection/settings.h"
+#include "core/graph/graphform.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/termform.h"
+
+namespace lorimund {
+
+void OptionsLinks::fosize()
+{
+    app_.graph().fosize();
+}
+
+void OptionsLinks::rescale()
+{
+    app_.rescale();
+}
+
+void OptionsLinks::redraw()
+{
+    app_.redraw();
+}
+
+void OptionsLinks::makepens(int flags)
+{
+    app_.makepens(flags);
+}
+
+void OptionsLinks::setcol(int slot, std::uint32_t colour)
+{
+    app_.settings().setcol(slot, colour);
+}
+
+void OptionsLinks::takeandsave()
+{
+    app_.collection().takeandsave(1);
+}
+
+void OptionsLinks::saveini()
+{
+    app_.settings().saveini();
+}
+
+void OptionsLinks::setDefaults()
+{
+    app_.setDefaults(1);
+    app_.termEditor().coloursChanged();
+}
+
+void OptionsLinks::menuChanged()
+{
+    app_.mainWindow().menuChanged();
+}
+
+void installOptionsMenus(App &app)
+{
+    MenuTree &menu = app.mainWindow().menu;
+    menu.setAction(QStringLiteral("mn_groptions"), [&app] { app.generalSettings().show(); });
+    menu.setAction(QStringLiteral("mn_zoomoptions"), [&app] {
+        app.zoomSettings().setval();
+        app.zoomSettings().show();
+    });
+}
+
+} // namespace lorimund
