@@ -1,0 +1,145 @@
+// The collection through the real windows, the whole application running on the
+// offscreen platform in a temporary program folder.
+
+#include "core/collection/sammlung.h"
+#include "core/model/plot_model.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "gui/graph/graphform_view.h"
+#include "gui/shell/mother_view.h"
+#include "render/painter_canvas.h"
+#include "support/qstring_print.h"
+#include "support/scripted_host.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lorimund;
+
+namespace {
+
+class Session {
+public:
+    Session(lorimund::testing::ScriptedHost &host, const QString &folder)
+        : app(std::make_unique<App>(host, folder)), window(std::make_unique<motherView>(*app))
+    {
+        app->startup();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            ADD_FAILURE() << "the main window did not come up";
+        QApplication::processEvents();
+    }
+    QLineEdit *row(int i) { return window->findChild<QLineEdit *>(QStringLiteral("fnam(%1)").arg(i)); }
+    QListWidget *entryList()
+    {
+        return window->findChild<QWidget *>(QStringLiteral("sammlung"))
+            ->findChild<QListWidget *>(QStringLiteral("List1"));
+    }
+    // Pixels of the graph image near a row's colour.
+    int pixelsOfRow(int r)
+    {
+        auto *view = window->findChild<graphformView *>(QStringLiteral("graphform"));
+        const QImage image = view && view->canvas() ? view->canvas()->image() : QImage();
+        const PlotModel &m = app->model();
+        const std::uint32_t c = m.colourTable[std::size_t(m.fn[std::size_t(r)].appearance.colourSlot)];
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - int(c & 255)) + std::abs(qGreen(p) - int((c >> 8) & 255)) +
+                         std::abs(qBlue(p) - int((c >> 16) & 255)) <
+                     120;
+            }
+        return n;
+    }
+    void typeIntoRow(int i, const QString &text)
+    {
+        QLineEdit *edit = row(i);
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void close()
+    {
+        app->mainWindow().MDIForm_QueryUnload();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<App> app;
+    std::unique_ptr<motherView> window;
+};
+
+} // namespace
+
+TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvivesARestart)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QFile f(folder.filePath(QStringLiteral("lorimund.tmp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=a*x^2\r\ng(x)=x-1\r\na=3\r\n"
+                "a[-5;5]\r\nx[-4;4]\r\nx$[-4;4]\r\ny[-2;6]\r\ny$[-2;6]}\r\n");
+    }
+    lorimund::testing::ScriptedHost host;
+    {
+        Session s(host, folder.path());
+        EXPECT_EQ(s.row(0)->text(), QStringLiteral("f(x) = a*x^2"));
+        EXPECT_EQ(s.row(1)->text(), QStringLiteral("g(x) = x-1"));
+        EXPECT_GT(s.pixelsOfRow(0), 50);
+        EXPECT_GT(s.pixelsOfRow(1), 50);
+        const int a = s.app->model().findParam(QStringLiteral("a"));
+        ASSERT_GE(a, 0);
+        EXPECT_DOUBLE_EQ(s.app->model().params[std::size_t(a)].paramValue, 3);
+        EXPECT_DOUBLE_EQ(s.app->model().xMin, -4);
+
+        // Two entries, each drawn when the list selects it.
+        QTest::keyClick(s.row(0), Qt::Key_H, Qt::ControlModifier);
+        s.typeIntoRow(1, QStringLiteral("g(x)=x-2"));
+        s.app->mainWindow().menu.find(QStringLiteral("mn_add"))->action();
+        QApplication::processEvents();
+        QListWidget *list = s.entryList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_TRUE(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(s.row(1)->text(), QStringLiteral("g(x) = x-1"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(s.app->collection().selected, 1);
+        EXPECT_EQ(s.row(1)->text(), QStringLiteral("g(x) = x-2"));
+
+        s.typeIntoRow(0, QStringLiteral("f(x)=sin(a*x)"));
+        host.answers = {Host::Answer::No}; // "Die Sammlung ist geändert worden…"
+        s.close();
+        EXPECT_EQ(host.messages.size(), 1u);
+    }
+    Session again(host, folder.path());
+    EXPECT_EQ(again.row(0)->text(), QStringLiteral("f(x) = sin(a*x)"));
+    EXPECT_GT(again.pixelsOfRow(0), 50);
+    EXPECT_EQ(again.app->collection().entries.size(), 2u);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
