@@ -74,6 +74,7 @@ void graphform::setSurface(Canvas *surface)
     if (emfMode == 0)
         drawDC_ = surface;
     backImage_ = false;
+    lastPrint_ = 0; // the next redraw draws everything
     if (surface)
         measureCells();
 }
@@ -117,6 +118,7 @@ void graphform::rescale()
     m.xLabelFormat = labelFormatFor(xStep, m.settings.xDecimals);
     m.yLabelFormat = labelFormatFor(yStep, m.settings.yDecimals);
     backImage_ = false;
+    lastPrint_ = 0; // a new view: the next redraw draws everything, keeping no picture of rows
 }
 
 void graphform::setsteps()
@@ -307,6 +309,7 @@ void graphform::measureCells()
 void graphform::refresh()
 {
     backImage_ = false;
+    lastPrint_ = 0;
     if (surface_)
         surface_->discardSnapshot();
     redraw();
