@@ -247,7 +247,7 @@ TEST(LinesWindow, DefaultTypeRefusesValuesOutsideZeroToSix)
     f.lines.Text2_Commit();
     EXPECT_EQ(f.model.defaultLineType, 3);
     EXPECT_EQ(f.peers.saved, 1);
-    EXPECT_EQ(f.peers.redraws, 1);
+    EXPECT_EQ(f.peers.refreshes, 1);
 }
 
 TEST(LinesWindow, ColourButtonsUseTheChooser)

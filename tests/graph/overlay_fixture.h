@@ -9,8 +9,8 @@ namespace lorimund::testing {
 
 // Peers of the lines and points windows that count what they were asked to do.
 struct CountingPeers : OverlayPeers {
-    int interpreted = 0, entries = 0, saved = 0, redraws = 0, pens = 0;
-    std::function<void()> onRedraw;
+    int interpreted = 0, entries = 0, saved = 0, redraws = 0, refreshes = 0, pens = 0;
+    std::function<void()> onRedraw, onRefresh;
     bool interpretAll() override
     {
         ++interpreted;
@@ -23,6 +23,12 @@ struct CountingPeers : OverlayPeers {
         ++redraws;
         if (onRedraw)
             onRedraw();
+    }
+    void refresh() override
+    {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
     }
     void makepens(int) override { ++pens; }
     void setColourSlot(int slot, std::uint32_t colour) override { colourSlots.emplace_back(slot, colour); }

@@ -23,6 +23,7 @@ struct PointsFixture : GraphFixture {
     PointsFixture()
     {
         graph->hooks.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
+        graph->hooks.pointsUse = [this](int slot) { return points.usesParamSlot(slot); };
         points.Form_Load();
     }
     void enter(const QString &text)
@@ -350,4 +351,55 @@ TEST(OverlayWindows, DeletingAllEntriesEmptiesBothLists)
     EXPECT_TRUE(points.getliste().isEmpty());
     // The parameter that only the lines and points used is gone with them.
     EXPECT_EQ(app.model().findParam(QStringLiteral("m")), -1);
+}
+
+TEST(PointsDrawing, ALabelMovedWhileAParameterMovesIsDrawnAtItsNewPlace)
+{
+    PointsFixture f;
+    f.peers.onRedraw = [&] { f.graph->redraw(); };
+    f.peers.onRefresh = [&] { f.graph->refresh(); };
+    // A row that uses the moving parameter, a point that does not.
+    f.model.params[26].paramName = QStringLiteral("a");
+    f.model.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.function(0, QStringLiteral("a*_x"));
+    f.enter(QStringLiteral("P(1;1)"));
+    const auto step = [&](double a) {
+        f.model.params[26].paramValue = a;
+        f.ev.evSetVariable(f.model.params[26].paramHandle, a);
+        f.rec().reset();
+        f.graph->redraw();
+    };
+    step(1);
+    step(2); // the picture without the moving row is kept from here on
+    f.points.setListIndex(0);
+    f.model.params[26].paramValue = 3;
+    f.rec().reset();
+    ASSERT_TRUE(f.points.moveLabel(7, 0));
+    const auto *label = f.rec().text(QStringLiteral("P"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->x, 220 + 7);
+}
+
+TEST(OverlayWindows, KeypadMovesTheLabelOfTheCurrentPointWhileTheWindowIsShown)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    Punkte &points = app.pointsWindow();
+    points.Text4_Change(QStringLiteral("P(1;2)"));
+    points.Text4_KeyUp(13);
+    ASSERT_EQ(points.List1.ListIndex, 0);
+    app.graph().Picture1_KeyDown(102, 0); // the window is hidden: nothing
+    EXPECT_EQ(points.List3.ItemData(0), 0);
+    points.showWindow();
+    const struct {
+        int key, dx, dy;
+    } keys[] = {{102, 1, 30}, {102, 2, 30}, {100, 1, 30}, {104, 1, 31}, {98, 1, 30}, {98, 1, 29}};
+    for (const auto &k : keys) {
+        app.graph().Picture1_KeyDown(k.key, 0);
+        EXPECT_EQ(points.List3.ItemData(0), k.dx);
+        EXPECT_EQ(points.List4.ItemData(0), k.dy);
+    }
+    EXPECT_EQ(points.getliste(), QStringLiteral("P(1;2):0:1:29"));
 }

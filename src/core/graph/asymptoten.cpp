@@ -174,7 +174,7 @@ void Asymptoten::chdicke()
     }
     model_.defaultLineType = std::int16_t(v);
     peers_.saveini();
-    peers_.redraw();
+    peers_.refresh();
 }
 
 void Asymptoten::Command4_Click(int r)

@@ -19,6 +19,10 @@ struct OverlayPeers {
     // Writes the settings file.
     virtual void saveini() = 0;
     virtual void redraw() = 0;
+    // Redraws everything anew, the picture kept while parameters move included: for a
+    // change the graph window cannot see in the plot model (sizes, default line type,
+    // label offsets).
+    virtual void refresh() = 0;
     // Rebuilds the row pens (flag 1) and the shared pens and fonts (flag 2).
     virtual void makepens(int flags) = 0;
     // The settings' colour-slot setter.

@@ -232,7 +232,7 @@ void Punkte::chsize()
     if (const auto r = finiteNumberOf(ev_, Text1); r && std::fabs(*r) <= 32767)
         model_.pointRadius = std::int16_t(std::fabs(roundEven(*r)));
     peers_.makepens(2);
-    peers_.redraw();
+    peers_.refresh();
 }
 
 void Punkte::activate()
@@ -293,7 +293,7 @@ bool Punkte::moveLabel(int ddx, int ddy)
         return false;
     List3.setItemData(i, std::clamp<std::int64_t>(List3.ItemData(i) + ddx, -2147483647, 2147483647));
     List4.setItemData(i, std::clamp<std::int64_t>(List4.ItemData(i) + ddy, -2147483647, 2147483647));
-    peers_.redraw();
+    peers_.refresh();
     return true;
 }
 

@@ -58,8 +58,8 @@ public:
 
     // Whether a point depends on the parameter of slot.
     bool usesParamSlot(int slot) const;
-    // Moves the label of the selected point (keypad 4, 6, 8, 2: dx -1, +1, dy +1, -1).
-    // False when no point is current.
+    // Moves the label of the current point (keypad 4, 6, 8, 2: dx -1, +1, dy +1, -1)
+    // and redraws. False when no point is current.
     bool moveLabel(int ddx, int ddy);
 
     // Events.

@@ -52,6 +52,7 @@ struct OverlayLink : OverlayPeers {
     void entryChanged() override { app.entryChanged(); }
     void saveini() override { app.settings().saveini(); }
     void redraw() override { app.redraw(); }
+    void refresh() override { app.refresh(); }
     void makepens(int flags) override { app.makepens(flags); }
     void setColourSlot(int slot, std::uint32_t colour) override { app.settings().setcol(slot, colour); }
     App &app;
@@ -91,6 +92,13 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     graphform_->hooks.drawpoints = [this] { punkte_->drawpoints(*graphform_->drawDC(), *graphform_); };
     graphform_->hooks.linesUse = [this](int slot) { return asymptoten_->usesParamSlot(slot); };
     graphform_->hooks.pointsUse = [this](int slot) { return punkte_->usesParamSlot(slot); };
+    // Keypad 4, 6, 8, 2 move the label of the point selected in the visible points
+    // window; the points window redraws itself, so the graph window has nothing to do.
+    graphform_->hooks.nudgePointLabel = [this](int dx, int dy) {
+        if (punkte_->window.visible)
+            punkte_->moveLabel(dx, dy);
+        return false;
+    };
     installTermMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
@@ -275,9 +283,9 @@ void App::shutdown(int keepSettingsFile)
     const bool changed = model_.collectionChanged;
     sammlung_->aktpuff();
     sammlung_->writefile(model_.tempCollectionPath, 0);
-    if (changed && host_.messageBox(QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"),
-                                    QStringLiteral("Achtung!"), Host::Icon::Question,
-                                    Host::Buttons::YesNo) == Host::Answer::Yes)
+    if (changed &&
+        host_.messageBox(QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"),
+                         QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) == Host::Answer::Yes)
         sammlung_->savecoll(0);
     model_.gdiHandles.fill(0);
     emit ended();
