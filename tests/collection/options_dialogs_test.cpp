@@ -202,6 +202,14 @@ TEST_F(OptionsTest, DefaultsComeBackAndAreSaved)
     EXPECT_EQ(d.Text[14], QStringLiteral("x"));
     EXPECT_EQ(d.Text[2], QStringLiteral("0,5"));
     EXPECT_TRUE(iniText().contains(app.settings().getattribs()));
+
+    // The main window's "Voreinstellungen aktivieren" does the same.
+    d.Text[14] = QStringLiteral("Weg");
+    ASSERT_TRUE(d.Command1_Click());
+    ASSERT_TRUE(iniText().contains(QStringLiteral("Attribs=Weg:")));
+    app.mainWindow().menu.find(QStringLiteral("mn_optdef"))->action();
+    EXPECT_EQ(app.model().settings.xAxisName, QStringLiteral("x"));
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Attribs=x:y:")));
 }
 
 TEST_F(OptionsTest, ZoomFactorsAreTakenEachOnItsOwn)

@@ -173,12 +173,7 @@ void mother::buildMenus()
             m->checkable = true;
 
     menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
-    menu.setAction(QStringLiteral("mn_optdef"), [this] {
-        app_.setDefaults(1);
-        app_.termEditor().coloursChanged();
-        app_.rescale();
-        app_.redraw();
-    });
+    // "&Voreinstellungen aktivieren" is the settings dialog's "&Voreinstellungen": installOptionsMenus.
     menu.setAction(QStringLiteral("mn_rad"), [this] { winkelmas(1); });
     menu.setAction(QStringLiteral("mn_dock"), [this] { mn_dock_Click(); });
     menu.setAction(QStringLiteral("mn_ghm"), [this] { mn_ghm_Click(); });

@@ -58,6 +58,7 @@ void OptionsLinks::menuChanged()
 void installOptionsMenus(App &app)
 {
     MenuTree &menu = app.mainWindow().menu;
+    menu.setAction(QStringLiteral("mn_optdef"), [&app] { app.generalSettings().Command3_Click(); });
     menu.setAction(QStringLiteral("mn_groptions"), [&app] { app.generalSettings().show(); });
     menu.setAction(QStringLiteral("mn_zoomoptions"), [&app] {
         app.zoomSettings().setval();

@@ -185,9 +185,9 @@ optionszoomView::optionszoomView(optionszoom &core, QWidget *parent)
     connect(Text1_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text1 = t; });
     connect(Text2_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text2 = t; });
     auto *grid = new QGridLayout(content);
-    grid->addWidget(label(QStringLiteral("Zoom-Faktor in x-Richtung:"), content), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Zoom-Faktor in x-Richtung:"), content), 0, 0);
     grid->addWidget(Text1_, 0, 1);
-    grid->addWidget(label(QStringLiteral("Zoom-Faktor in y-Richtung:"), content), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Zoom-Faktor in y-Richtung:"), content), 1, 0);
     grid->addWidget(Text2_, 1, 1);
     auto *apply = button("Command1", QStringLiteral("&Übernehmen"), content);
     auto *close = button("Command2", QStringLiteral("&Schließen"), content);

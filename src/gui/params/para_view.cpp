@@ -1,6 +1,7 @@
 #include "gui/params/para_view.h"
 
 #include "gui/shell/twips.h"
+#include "gui/shell/wheel_notches.h"
 
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
@@ -28,7 +29,6 @@ namespace lorimund {
 namespace {
 
 constexpr int kEnter = 13;
-constexpr int kWheelNotch = 120; // angle of one wheel step in eighths of a degree
 
 QColor colourOf(std::uint32_t c)
 {
@@ -239,17 +239,7 @@ void paraView::wheelEvent(QWheelEvent *event)
 
 void paraView::wheel(QWheelEvent *event)
 {
-    event->accept();
-    wheelRest_ += event->angleDelta().y();
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    while (wheelRest_ >= kWheelNotch) {
-        wheelRest_ -= kWheelNotch;
-        core_.Msg_Before(1, ctrl);
-    }
-    while (wheelRest_ <= -kWheelNotch) {
-        wheelRest_ += kWheelNotch;
-        core_.Msg_Before(-1, ctrl);
-    }
+    wheelNotches(event, wheelRest_, [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
 }
 
 void paraView::resizeEvent(QResizeEvent *event)

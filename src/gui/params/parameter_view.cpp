@@ -5,6 +5,7 @@
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/wheel_notches.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,8 +26,6 @@
 namespace lorimund {
 
 namespace {
-
-constexpr int kWheelNotch = 120;
 
 void setItems(QListWidget *list, const QStringList &items, int selected)
 {
@@ -178,18 +177,8 @@ bool ParameterView::eventFilter(QObject *watched, QEvent *event)
     }
     if (inList1 && event->type() == QEvent::Wheel) {
         // The wheel moves the selected parameter's slider, not the list.
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        wheel->accept();
-        wheelRest_ += wheel->angleDelta().y();
-        const bool ctrl = wheel->modifiers().testFlag(Qt::ControlModifier);
-        while (wheelRest_ >= kWheelNotch) {
-            wheelRest_ -= kWheelNotch;
-            core_.Msg_Before(1, ctrl);
-        }
-        while (wheelRest_ <= -kWheelNotch) {
-            wheelRest_ += kWheelNotch;
-            core_.Msg_Before(-1, ctrl);
-        }
+        wheelNotches(static_cast<QWheelEvent *>(event), wheelRest_,
+                     [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
         return true;
     }
     return QMdiSubWindow::eventFilter(watched, event);
