@@ -266,18 +266,22 @@ QString Settings::styleList() const
 QString Settings::saveini()
 {
     QFile file(iniPath_);
-    QString text;
+    QByteArray before;
     if (file.open(QIODevice::ReadOnly))
-        text = decodeFileText(file.readAll());
+        before = file.readAll();
     file.close();
-    IniFile ini(text);
+    IniFile ini(decodeFileText(before));
     ini.setValue(kSection, QStringLiteral("Attribs"), getattribs());
     ini.setValue(kSection, QStringLiteral("Coltab"), colourList());
     ini.setValue(kSection, QStringLiteral("LDicke"), widthList());
     ini.setValue(kSection, QStringLiteral("LArt"), styleList());
     ini.setValue(kSection, kSmoothKey,
                  menu_.isChecked(QStringLiteral("mn_smooth")) ? QStringLiteral("-1") : QStringLiteral("0"));
-    return writeFileAtomically(iniPath_, encodeFileText(ini.text()));
+    // It runs after every interpretation: a file that already says all this is left alone.
+    const QByteArray bytes = encodeFileText(ini.text());
+    if (bytes == before)
+        return QString();
+    return writeFileAtomically(iniPath_, bytes);
 }
 
 void Settings::readini()
