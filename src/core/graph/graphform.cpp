@@ -347,39 +347,20 @@ std::size_t graphform::contentPrint() const
 {
     const PlotModel &m = model_;
     std::size_t h = qHash(m.familyParam);
-    const auto mix = [&h](const auto &v) { h = qHashMulti(h, v); };
+    const auto mix = [&h](const auto &...v) { h = qHashMulti(h, v...); };
     for (const FunctionRow &r : m.fn) {
-        mix(r.def.name);
-        mix(r.def.fTerm);
-        mix(r.def.calledTerms);
-        mix(r.def.curvePartner);
-        mix(r.def.usesFamilyParam);
-        mix(r.def.familyAllowed);
-        mix(r.sampling.lowerBound);
-        mix(r.sampling.upperBound);
-        mix(r.appearance.visible);
-        mix(r.appearance.lineWidth);
-        mix(r.appearance.colourSlot);
-        mix(r.appearance.lineStyle);
+        mix(r.def.name, r.def.fTerm, r.def.calledTerms, r.def.curvePartner, r.def.usesFamilyParam, r.def.familyAllowed);
+        mix(r.sampling.lowerBound, r.sampling.upperBound);
+        mix(r.appearance.visible, r.appearance.lineWidth, r.appearance.colourSlot, r.appearance.lineStyle);
     }
-    for (const ParamSlot &p : m.params) {
-        mix(p.paramName);
-        mix(p.paramHandle);
-    }
+    for (const ParamSlot &p : m.params)
+        mix(p.paramName, p.paramHandle);
     for (std::uint32_t c : m.colourTable)
         mix(c);
-    for (int i = 0; i < kRowCount; ++i) {
-        mix(m.slotLineWidth[std::size_t(i)]);
-        mix(m.slotWidthOverride[std::size_t(i)]);
-    }
-    mix(m.settings.familyCount);
-    mix(m.settings.familyStep);
-    mix(m.lastRow);
-    mix(m.linesVisible);
-    mix(m.pointsFlags);
-    mix(m.linesText);
-    mix(m.pointsText);
-    mix(m.intervalFormulaText);
+    for (int i = 0; i < kRowCount; ++i)
+        mix(m.slotLineWidth[std::size_t(i)], m.slotWidthOverride[std::size_t(i)]);
+    mix(m.settings.familyCount, m.settings.familyStep, m.lastRow, m.linesVisible, m.pointsFlags);
+    mix(m.linesText, m.pointsText, m.intervalFormulaText);
     for (const MenuItem *item : {menu_.find(QStringLiteral("mn_smooth")), menu_.find(QStringLiteral("mn_asyvis")),
                                  menu_.find(QStringLiteral("mn_puvis"))})
         mix(item && item->checked);
