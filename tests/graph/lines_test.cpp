@@ -431,3 +431,35 @@ TEST(LinesDrawing, ALineFollowsItsParameter)
     runPosted();
     EXPECT_TRUE(f.host.messages.empty());
 }
+
+TEST(LinesWindow, TheListScrollsToTheLineTypedAndTheButtonsFollow)
+{
+    LinesFixture f;
+    for (int i = 0; i < 12; ++i)
+        f.enter(QStringLiteral("y=%1").arg(i));
+    f.lines.List1.setItemData(11, 0xABCDEF);
+    f.lines.lineTypes[11] = QLatin1Char('4');
+    f.lines.activate();
+    // The twelfth line is in the last of the ten rows.
+    EXPECT_EQ(f.lines.List1.TopIndex, 2);
+    EXPECT_EQ(f.lines.Command4[9].BackColor, 0xABCDEFu);
+    EXPECT_EQ(f.lines.Text1[9].Text, QStringLiteral("4"));
+    // The colour button and type box of a row act on the line shown there.
+    f.host.colours = {0x000080u};
+    f.lines.Command4_Click(9);
+    EXPECT_EQ(f.lines.List1.ItemData(11), 0x000080);
+    f.lines.Text1_Change(0, QStringLiteral("3"));
+    f.lines.Text1_Commit(0);
+    EXPECT_EQ(f.lines.lineTypes[2], QLatin1Char('3'));
+    // Scrolled back up, row 0 is line 0 again; no row beyond the list is shown.
+    f.lines.List1_Scroll(0);
+    EXPECT_EQ(f.lines.Text1[0].Text, QString());
+    f.lines.List1_Scroll(50);
+    EXPECT_EQ(f.lines.List1.TopIndex, 2);
+    f.lines.setSelected(0, true);
+    f.lines.setSelected(1, true);
+    f.lines.remove();
+    EXPECT_EQ(f.lines.List1.TopIndex, 0);
+    EXPECT_TRUE(f.lines.Command4[9].Visible);
+    EXPECT_EQ(f.lines.Command4[9].BackColor, 0x000080u);
+}

@@ -109,6 +109,7 @@ void Asymptoten::asytaste(int key)
     // Current, not selected: the next line typed is added, not put in its place.
     List1.clearSelection();
     List1.ListIndex = idx;
+    List1.ensureVisible(idx);
     Text4.clear();
     activate();
     nimms();

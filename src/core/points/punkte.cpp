@@ -111,6 +111,7 @@ void Punkte::taste(int key)
     makeentry(index, dx, dy);
     makeplist();
     List1.ListIndex = index;
+    List1.ensureVisible(index);
     Text4.clear();
     activate();
     nimms();

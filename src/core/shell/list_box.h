@@ -63,6 +63,15 @@ struct ListBox {
         for (Item &i : items)
             i.selected = false;
     }
+    // Scrolls as little as needed for the line to be visible.
+    void ensureVisible(int index)
+    {
+        if (index < TopIndex)
+            TopIndex = index;
+        else if (index >= TopIndex + visibleRows)
+            TopIndex = index - visibleRows + 1;
+        keepTopInRange();
+    }
     // The rows a list of visibleRows rows can start at.
     void keepTopInRange() { TopIndex = std::clamp(TopIndex, 0, std::max(0, ListCount() - visibleRows)); }
 };
