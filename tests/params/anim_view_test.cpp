@@ -1,6 +1,7 @@
 #include "core/params/animation.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
+#include "core/shell/mother.h"
 #include "core/terms/termform.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/params/para_view.h"
@@ -131,6 +132,35 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     EXPECT_EQ(image->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(value->isEnabled());
     EXPECT_FALSE(app->animation().enabled()); // the next tick found no timer
+}
+
+TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
+{
+    // The caret waits in the formula row (getting there applies the rows, as always).
+    auto *row = window->findChild<QLineEdit *>(QStringLiteral("fnam(0)"));
+    ASSERT_NE(row, nullptr);
+    row->setFocus();
+    row->end(false);
+    QApplication::processEvents();
+    app->model().params[26].paramTimerStep = 0.01;
+    app->mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
+    ASSERT_TRUE(app->animation().enabled());
+    wait(50);
+
+    // Typing reaches the term editor at once, between the ticks.
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(row, QStringLiteral("+1"));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(row->text().endsWith(QLatin1String("+1"))) << row->text().toStdString();
+    EXPECT_TRUE(app->animation().enabled()) << "typing alone does not stop the timers";
+
+    // Closing ends the program with the timers stopped.
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(app->isShutDown());
+    EXPECT_FALSE(app->animation().enabled());
+    EXPECT_TRUE(app->model().runningTimers.isEmpty());
 }
 
 } // namespace

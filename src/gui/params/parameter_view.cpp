@@ -61,6 +61,7 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     functionsLabel_->setObjectName(QStringLiteral("Label2(2)"));
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWidget(content_);
+    setMinimumHeight(pixelsOf(Parameter::kMinHeight, app_.model().twipsPerPixelY));
 
     auto *grid = new QGridLayout(content_);
     grid->setContentsMargins(6, 6, 6, 6);
