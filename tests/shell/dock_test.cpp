@@ -114,6 +114,7 @@ TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
         s.terms.left = c.termsLeft;
         s.terms.visible = c.termsVisible;
         s.list.visible = c.listWidth > 0;
+        s.collection.visible = false;
         s.list.width = c.listWidth > 0 ? c.listWidth : 1500;
         s.windows.graphFillsRoom = true;
         ASSERT_TRUE(dock(s.windows, c.keepgraph)) << c.what;
@@ -147,4 +148,27 @@ TEST(Dock, GraphWindowNeverReachesBelowTheClientArea)
     Scene tiny(20000, 3000);
     ASSERT_TRUE(dock(tiny.windows, 1));
     EXPECT_EQ(tiny.graph.height, kMinGraphHeight) << "its smallest height stays";
+}
+
+TEST(Dock, ParameterListGoesBelowAShownCollectionWhenThereIsRoom)
+{
+    const struct {
+        double clientHeight;
+        bool collectionShown;
+        double listTop;
+    } cases[] = {
+        {12000, true, 3000 + 3000}, // term editor 3000 high, collection 3000 below it
+        {7000, true, 3000},         // no room below the collection: below the term editor
+        {12000, false, 3000},
+    };
+    for (const auto &c : cases) {
+        Scene s(20000, c.clientHeight);
+        s.collection.visible = c.collectionShown;
+        s.list.width = 6000;
+        s.windows.graphFillsRoom = true;
+        ASSERT_TRUE(dock(s.windows, 0));
+        EXPECT_EQ(s.collection.top, 3000);
+        EXPECT_EQ(s.list.left, 0);
+        EXPECT_EQ(s.list.top, c.listTop) << c.clientHeight << " " << c.collectionShown;
+    }
 }

@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace lorimund {
 
@@ -116,17 +117,22 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     installGraphMenus(*this);
     paramListLinks_ = std::make_unique<ParameterLinks>(*this);
     paramList_ = std::make_unique<Parameter>(model_, *paramListLinks_);
-    // The docked layout makes room for the parameter list when it appears, and gives the
-    // room back when it goes.
-    connect(paramList_.get(), &Parameter::changed, this, [this, shown = std::make_shared<bool>(false)] {
-        if (paramList_->window.visible == *shown)
-            return;
-        *shown = paramList_->window.visible;
-        QTimer::singleShot(0, this, [this] {
-            if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
-                dock(0);
+    // The docked layout makes room for the parameter list and the collection windows when
+    // they appear, and gives the room back when they go.
+    const auto redockOnVisibility = [this](auto *window, auto signal, std::function<int()> shown) {
+        connect(window, signal, this, [this, shown, last = std::make_shared<int>(shown())] {
+            if (shown() == *last)
+                return;
+            *last = shown();
+            QTimer::singleShot(0, this, [this] {
+                if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+                    dock(0);
+            });
         });
-    });
+    };
+    redockOnVisibility(paramList_.get(), &Parameter::changed, [this] { return int(paramList_->window.visible); });
+    redockOnVisibility(sammlung_.get(), &sammlung::changed,
+                       [this] { return int(sammlung_->window.visible) + 2 * int(sammlung_->detail.window.visible); });
     couplingLinks_ = std::make_unique<CouplingLinks>(*this);
     coupling_ =
         std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingLinks_);
@@ -321,9 +327,13 @@ void App::dock(int keepgraph)
     WindowState graph = graphform_->state;
     WindowState terms = termform_->window;
     WindowState list = paramList_->window;
+    WindowState collection = sammlung_->window;
+    WindowState description = sammlung_->detail.window;
     w.graph = &graph;
     w.terms = &terms;
     w.paramList = &list;
+    w.collection = &collection;
+    w.description = &description;
     if (!lorimund::dock(w, keepgraph))
         return;
     graphform_->move(graph.left, graph.top, graph.width, graph.height);
@@ -332,6 +342,19 @@ void App::dock(int keepgraph)
         paramList_->window.left = list.left;
         paramList_->window.top = list.top;
         emit paramList_->changed();
+    }
+    const auto samePlace = [](const WindowState &a, const WindowState &b) {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    };
+    if (!samePlace(collection, sammlung_->window) || !samePlace(description, sammlung_->detail.window)) {
+        for (auto [from, to] :
+             {std::pair{&collection, &sammlung_->window}, {&description, &sammlung_->detail.window}}) {
+            to->left = from->left;
+            to->top = from->top;
+            to->width = from->width;
+            to->height = from->height;
+        }
+        emit sammlung_->changed();
     }
     if (menu.isChecked(QStringLiteral("mn_pardock")))
         arrangeParamWindows();

@@ -67,18 +67,25 @@ bool dock(DockWindows &w, int keepgraph)
         w.terms->width = T;
     }
     const double termHeight = w.terms ? w.terms->height : 0;
-    // A parameter list in the term editor's column stands below the term editor.
-    if (w.paramList && w.terms && w.terms->visible) {
-        const double listRight = w.paramList->left + w.paramList->width;
-        if (w.paramList->left < termLeft + T && listRight > termLeft && w.paramList->top < termHeight)
-            w.paramList->top = termHeight;
-    }
+
     if (w.collection) {
         w.collection->left = termLeft;
         w.collection->width = T;
         w.collection->top = termHeight;
         if (termHeight + 4000 > H)
             w.collection->height = std::max(0.0, H - termHeight);
+    }
+    // A parameter list in the term editor's column stands below the term editor, or below
+    // the collection window when that is shown and leaves room for it.
+    if (w.paramList && w.terms && w.terms->visible) {
+        const double listRight = w.paramList->left + w.paramList->width;
+        if (w.paramList->left < termLeft + T && listRight > termLeft) {
+            double top = termHeight;
+            if (w.collection && w.collection->visible &&
+                w.collection->top + w.collection->height + w.paramList->height <= H)
+                top = w.collection->top + w.collection->height;
+            w.paramList->top = top;
+        }
     }
     if (w.description) {
         w.description->left = termLeft;

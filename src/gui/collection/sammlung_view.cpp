@@ -1,5 +1,8 @@
 #include "gui/collection/sammlung_view.h"
 
+#include "core/shell/dock.h"
+#include "gui/shell/twips.h"
+
 #include "core/collection/sammlung.h"
 #include "core/shell/menu.h"
 #include "gui/shell/menu_builder.h"
@@ -251,8 +254,52 @@ void sammlungView::refresh()
     applyWindows();
 }
 
+namespace {
+int twipsToPx(double twips)
+{
+    return pixelsOf(twips, 15);
+}
+
+// The size limits of the two windows; the extended view fixes the collection window's size.
+void applyLimits(QMdiSubWindow *collection, bool extended, QMdiSubWindow *description)
+{
+    if (extended) {
+        collection->setFixedSize(twipsToPx(kExtendedCollectionWidth), twipsToPx(kExtendedCollectionHeight));
+    } else {
+        collection->setMinimumSize(twipsToPx(kMinCollectionWidth), twipsToPx(kMinCollectionHeight));
+        collection->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    description->setMinimumSize(twipsToPx(kMinDescriptionWidth), twipsToPx(kMinDescriptionHeight));
+}
+
+// Puts a window where the core state says, once the layout has given it a place.
+void place(QMdiSubWindow *window, const WindowState &state)
+{
+    if (state.width <= 0)
+        return;
+    const int height = state.height > 0 ? twipsToPx(state.height) : window->height();
+    const QRect want(twipsToPx(state.left), twipsToPx(state.top), twipsToPx(state.width), height);
+    if (window->geometry() != want)
+        window->setGeometry(want);
+}
+
+// What the user did to a window, for the layout to read.
+void report(const QMdiSubWindow *window, WindowState &state)
+{
+    state.left = window->x() * 15.0;
+    state.top = window->y() * 15.0;
+    state.width = window->width() * 15.0;
+    state.height = window->height() * 15.0;
+}
+} // namespace
+
 void sammlungView::applyWindows()
 {
+    placing_ = true;
+    applyLimits(window_, core_.Check1, detailWindow_);
+    place(window_, core_.window);
+    place(detailWindow_, core_.detail.window);
+    placing_ = false;
     window_->setWindowTitle(core_.window.caption);
     if (core_.window.visible != window_->isVisible()) {
         if (core_.window.visible) {
@@ -262,14 +309,20 @@ void sammlungView::applyWindows()
                 window_->setGeometry(area_.viewport()->width() - w, 0, w, std::min(area_.viewport()->height(), 420));
             }
             window_->show();
+            // The layout reads the size it first got.
+            if (core_.window.height <= 0)
+                report(window_, core_.window);
         } else {
             window_->hide();
         }
     }
     if (core_.detail.window.visible != detailWindow_->isVisible()) {
         if (core_.detail.window.visible) {
-            detailWindow_->resize(360, 240);
+            if (core_.detail.window.height <= 0)
+                detailWindow_->resize(360, 240);
             detailWindow_->show();
+            if (core_.detail.window.height <= 0)
+                report(detailWindow_, core_.detail.window);
         } else {
             detailWindow_->hide();
         }
@@ -283,6 +336,12 @@ void sammlungView::applyWindows()
 
 bool sammlungView::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !placing_) {
+        if (watched == window_ && window_->isVisible())
+            report(window_, core_.window);
+        if (watched == detailWindow_ && detailWindow_->isVisible())
+            report(detailWindow_, core_.detail.window);
+    }
     if (watched == window_ && event->type() == QEvent::Close) {
         event->ignore();
         core_.Form_Unload();

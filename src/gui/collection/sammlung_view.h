@@ -56,6 +56,7 @@ private:
     int raised_ = 0;
     bool refreshing_ = false;
     bool placed_ = false;
+    bool placing_ = false; // geometry written from the core state is no user move
 };
 
 sammlungView *createCollectionWindows(sammlung &core, MenuTree &menu, QMdiArea *area);
