@@ -155,3 +155,23 @@ TEST_F(TermsFixture, LowerLimitOfACurvesIntegralLiesInTheCurvesRange)
     EXPECT_DOUBLE_EQ(limit.wert(), twoPi) << "a limit beyond the curve's range is taken back into it";
     EXPECT_DOUBLE_EQ(model().fn[2].def.integralFrom, twoPi);
 }
+
+// Going to another window applies a row only when it was edited since the last apply,
+// so clicking about, or a message box of the apply, never starts it again.
+TEST_F(TermsFixture, LeavingTheEditorAppliesOnlyAnEdit)
+{
+    QStringList names;
+    for (int i = 1; i <= 36; ++i)
+        names << QStringLiteral("p%1").arg(i);
+    typeRows({QStringLiteral("f(x) = ") + names.join(QLatin1Char('+'))});
+    editor().fnam_GotFocus(0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    editor().Form_Deactivate();
+    EXPECT_EQ(host.messages.size(), 1u) << "nothing typed: nothing applied";
+
+    typeRows({QStringLiteral("g(x) = 3")});
+    editor().fnam_GotFocus(0);
+    editor().fnam_Change(0, QStringLiteral("g(x) = 5"));
+    editor().Form_Deactivate();
+    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("5"));
+}

@@ -657,6 +657,55 @@ TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
     EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2-1"));
 }
 
+// A typed formula is applied when the user goes to another window of the program, and
+// only when something was typed: the graph window activated after an edit draws it.
+TEST_F(TermsOnScreen, LeavingTheEditorForTheGraphWindowApplies)
+{
+    typeIntoRow(0, QStringLiteral("g(x) = 3"));
+    ASSERT_EQ(app->model().fn[0].def.term, QStringLiteral("3"));
+    QLineEdit *edit = row(0);
+    edit->setFocus();
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("g(x) = 5"));
+    auto *area = window->findChild<QMdiArea *>();
+    ASSERT_NE(area, nullptr);
+    QMdiSubWindow *graph = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("graphform"))
+            graph = sub;
+    ASSERT_NE(graph, nullptr);
+    area->setActiveSubWindow(graph);
+    QApplication::processEvents();
+    EXPECT_EQ(app->model().fn[0].def.term, QStringLiteral("5"));
+    EXPECT_EQ(label9()->text(), QStringLiteral("Ok."));
+}
+
+// Windows the program shows by itself never take the focus from the row typed in: the
+// lower-limit window of a new integral function (F9 on) appears, the row keeps the keys.
+TEST_F(TermsOnScreen, WindowsShownByTheProgramLeaveTheFocusInTheRow)
+{
+    MenuItem *autoIntegral = app->mainWindow().menu.find(QStringLiteral("mn_autoint"));
+    ASSERT_NE(autoIntegral, nullptr);
+    autoIntegral->action();
+    typeIntoRow(0, QStringLiteral("f(x) = cos(x)"));
+    app->termEditor().add_before(0, 1);
+    QApplication::processEvents();
+    typeIntoRow(1, QStringLiteral("h(x)=F(x)"));
+    ASSERT_TRUE(app->paraWindow(1).window.visible) << "the lower-limit window uh";
+    EXPECT_EQ(QApplication::focusWidget(), row(1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+1"));
+    EXPECT_EQ(row(1)->text(), QStringLiteral("h(x) = F(x)+1"));
+
+    // Closed with its X and shown again by the next apply: the keys still go to the row.
+    app->paraWindow(1).Command1_Click();
+    QApplication::processEvents();
+    QTest::keyClick(row(1), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(app->paraWindow(1).window.visible);
+    EXPECT_EQ(QApplication::focusWidget(), row(1));
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

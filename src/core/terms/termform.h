@@ -151,6 +151,9 @@ public:
     void fnam_Change(int row, const QString &text);
     // The row got the focus; applies the edits when the focus came from another row.
     void fnam_GotFocus(int row);
+    // The user went from the editor to another window of the program: the row typed in
+    // is applied when its text differs from what was applied last.
+    void Form_Deactivate();
     void fnam_KeyUp(int row, int key, int shift);
     void Form_KeyDown(int key, int shift);
     void Form_KeyUp(int key, int shift);

@@ -36,6 +36,16 @@ void termform::fnam_GotFocus(int row)
     findandgetpre(0);
 }
 
+void termform::Form_Deactivate()
+{
+    const int row = focusedRow();
+    if (row < 0 || app_.model().busy != 0 || applying_ || restructuring_)
+        return;
+    if (fnam[std::size_t(row)] == savedText)
+        return; // nothing typed since the last apply: clicking about changes nothing
+    findandgetpre(0);
+}
+
 void termform::Form_KeyDown(int key, int shift)
 {
     shiftState = std::int16_t(shift);

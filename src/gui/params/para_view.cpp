@@ -1,5 +1,6 @@
 #include "gui/params/para_view.h"
 
+#include "gui/shell/quiet_show.h"
 #include "gui/shell/twips.h"
 #include "gui/shell/wheel_notches.h"
 
@@ -180,8 +181,10 @@ void paraView::refresh()
         content_->setAutoFillBackground(true);
     }
 
+    // The program shows these windows by itself (after an interpretation, on F9): the
+    // place where the user types keeps the focus.
     if (w.visible == isHidden())
-        setVisible(w.visible);
+        setVisibleKeepingFocus(this, w.visible);
     applying_ = false;
 }
 

@@ -4,6 +4,7 @@
 #include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
+#include "gui/shell/quiet_show.h"
 #include "gui/shell/twips.h"
 #include "gui/shell/wheel_notches.h"
 
@@ -145,20 +146,10 @@ void ParameterView::refresh()
         if (pos() != at)
             move(at);
     }
-    if (core_.window.visible == isHidden()) {
-        // The list appears after the formulas were applied: the window and the control
-        // the user works in keep the focus.
-        QMdiSubWindow *active = mdiArea() ? mdiArea()->activeSubWindow() : nullptr;
-        QPointer<QWidget> focus = QApplication::focusWidget();
-        setVisible(core_.window.visible);
-        if (core_.window.visible && active && active != this) {
-            mdiArea()->setActiveSubWindow(active);
-            if (focus)
-                focus->setFocus();
-        }
-        if (core_.window.visible)
-            raise(); // in front, though not active
-    }
+    // The list appears after the formulas were applied: the window and the control the
+    // user works in keep the focus.
+    if (core_.window.visible == isHidden())
+        setVisibleKeepingFocus(this, core_.window.visible);
     applying_ = false;
 }
 

@@ -64,6 +64,17 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
         termWindow_->setGeometry(px(e.window.left), px(e.window.top), px(e.window.width), termWindow_->height());
     });
     connect(&intervals, &interform::changed, this, &TermWindows::syncIntervalWindow);
+    // Leaving the editor for another window of the program applies the edit; a message
+    // box or dialog (of the check itself, say) is no such window.
+    connect(&area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *now) {
+        if (now && now != termWindow_ && !QApplication::activeModalWidget())
+            app_.termEditor().Form_Deactivate();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && now && termWindow_->isAncestorOf(old) && !termWindow_->isAncestorOf(now) &&
+            !QApplication::activeModalWidget() && now->window() == termWindow_->window())
+            app_.termEditor().Form_Deactivate();
+    });
     connect(&app_.mainWindow(), &mother::popupRequested, this, [this] {
         // At the clicked colour field, below the row typed in, or where the mouse is.
         showFunctionPopup(termView_->takePopupAnchor().value_or(QCursor::pos()));
