@@ -112,7 +112,8 @@ QString rowAtTheLimit(int kind, int limit)
 } // namespace
 
 // The term editor translates every row on every Enter: a row at the evaluator's text
-// limit must take no longer than a flat row of the same length (counter "vs flat").
+// limit must translate in milliseconds. Counter "vs flat": its time over that of a flat
+// row of the same length (translation and the row's check by the evaluator).
 BENCHMARK_DEFINE_F(InterpretFixture, TranslateRowAtTheLimit)(benchmark::State &state)
 {
     PlotModel &m = app->model();
