@@ -1,3 +1,4 @@
+#include "core/collection/sammlung.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
 #include "gui/shell/mother_view.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
 
     lorimund::QtHost host;
     lorimund::App app(host, lorimund::App::defaultProgramFolder());
+    // The very first start opens the examples shipped with the program.
+    app.collection().firstStartExamples = true;
     lorimund::motherView window(app);
     host.setParentWidget(&window);
     app.startup();

@@ -1,6 +1,7 @@
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
 #include "core/params/para.h"
+#include "core/points/punkte.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "support/qstring_print.h"
@@ -359,4 +360,74 @@ TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
     EXPECT_EQ(again.model().fn[1].def.term, QStringLiteral("x-2"));
     EXPECT_DOUBLE_EQ(again.model().xMin, -4);
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    const QStringList examples = {QStringLiteral("Parabelschar"),
+                                  QStringLiteral("Sinus mit Amplitude und Phase"),
+                                  QStringLiteral("Integralfunktion"),
+                                  QStringLiteral("Ellipse als Kurve"),
+                                  QStringLiteral("Tangente aus einem Parameter"),
+                                  QStringLiteral("Punkte auf einem Graphen"),
+                                  QStringLiteral("Animierter Parameter")};
+    {
+        App app(host, folder.path());
+        app.collection().firstStartExamples = true;
+        app.startup();
+        sammlung &coll = app.collection();
+        EXPECT_TRUE(coll.examplesInstalled());
+        EXPECT_EQ(coll.window.caption, QStringLiteral("Sammlung: Beispiele"));
+        EXPECT_TRUE(coll.window.visible) << "the examples are shown";
+        QStringList names;
+        for (const auto &e : coll.entries)
+            names << e.field[0];
+        EXPECT_EQ(names, examples);
+        // On screen: the parabola family with its sliders.
+        const PlotModel &m = app.model();
+        EXPECT_EQ(m.fn[0].def.term, QStringLiteral("a*(x-b)^2"));
+        EXPECT_EQ(m.familyParam, m.findParam(QStringLiteral("b")));
+        EXPECT_TRUE(m.fn[0].def.familyAllowed);
+
+        // Every example draws without a message, with the parts it is about.
+        struct Expect {
+            const char *row0;
+            const char *parameter;
+        } expect[] = {{"a*(x-b)^2", "b"}, {"a*sin(x-c)", "c"}, {"x^2/4-2", "ug"}, {"a*cos(t)", "a"},
+                      {"x^3/10-x", "u"},  {"2*sin(x)", "u"},   {"sin(x-z)", "z"}};
+        for (int i = 0; i < int(coll.entries.size()); ++i) {
+            coll.select(i);
+            EXPECT_EQ(app.termEditor().Label9, QStringLiteral("Ok.")) << i;
+            EXPECT_EQ(m.fn[0].def.term, QString::fromLatin1(expect[i].row0)) << i;
+            EXPECT_FALSE(m.fn[0].def.fTerm.isEmpty()) << i;
+            EXPECT_GE(m.findParam(QString::fromLatin1(expect[i].parameter)), 0) << i;
+        }
+        EXPECT_GT(m.params[std::size_t(m.findParam(QStringLiteral("z")))].paramTimerStep, 0) << "z has a timer";
+        coll.select(2);
+        EXPECT_TRUE(m.fn[1].def.isIntegral()) << "g is the integral function of f";
+        coll.select(3);
+        EXPECT_EQ(m.fn[0].def.yPartRow(), 1) << "the ellipse is a curve";
+        EXPECT_DOUBLE_EQ(m.tMax, 2 * M_PI);
+        coll.select(5);
+        EXPECT_EQ(app.pointsWindow().List1.items.size(), 2u) << "two points on the graph";
+        app.shutdown(0);
+    }
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // Later starts open the working collection as it was left.
+    App again(host, folder.path());
+    again.collection().firstStartExamples = true;
+    again.startup();
+    EXPECT_FALSE(again.collection().examplesInstalled());
+    EXPECT_EQ(again.collection().window.caption, sammlung::untitledCaption());
+    EXPECT_EQ(again.collection().entries.size(), std::size_t(examples.size()));
+
+    // Without the setting (as in the other tests) a first start is empty.
+    QTemporaryDir other;
+    App plain(host, other.path());
+    plain.startup();
+    EXPECT_TRUE(plain.collection().entries.empty());
 }

@@ -117,12 +117,24 @@ void sammlung::tmpcoll()
         window.caption = untitledCaption();
         settings_.readini();
     } else {
-        const QString failure = newcoll(model_.tempCollectionPath);
-        if (!failure.isEmpty())
-            writeText(model_.tempCollectionPath, newCollectionText());
+        examplesInstalled_ = firstStartExamples && !examplesFile().isEmpty() &&
+                             writeFileAtomically(model_.tempCollectionPath, examplesFile()).isEmpty();
+        if (examplesInstalled_) {
+            window.caption = examplesCaption();
+        } else {
+            const QString failure = newcoll(model_.tempCollectionPath);
+            if (!failure.isEmpty())
+                writeText(model_.tempCollectionPath, newCollectionText());
+        }
         detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
     }
     model_.collectionPath.clear();
+}
+
+QByteArray sammlung::examplesFile()
+{
+    QFile file(QStringLiteral(":/examples/beispiele.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::optional<QString> sammlung::chooseFile(bool save, const QString &title, const QString &proposal)

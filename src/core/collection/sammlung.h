@@ -109,7 +109,16 @@ public:
     // Reads path; bit 2 appends, bit 1 reads the settings file afterwards. An empty
     // text, or the reader's message (already shown).
     QString loadcoll(const QString &path, int flags);
+    // Prepares the temporary collection file. Without one (the very first start) it is
+    // created empty, or as the examples shipped with the program when firstStartExamples
+    // is set (the real program sets it; tests start empty unless they ask).
     void tmpcoll();
+    bool firstStartExamples = false;
+    // The examples became the working collection at this start.
+    bool examplesInstalled() const { return examplesInstalled_; }
+    static QString examplesCaption() { return QStringLiteral("Sammlung: Beispiele"); }
+    // The examples collection as shipped (collection file format, Windows-1252).
+    static QByteArray examplesFile();
     void opencoll(int mode);
     void savecoll(int mode);
 
@@ -187,6 +196,7 @@ private:
     bool tempWriteFailed_ = false;
     bool lastWriteOk_ = true;
     bool interpreting_ = false; // inside colgetall
+    bool examplesInstalled_ = false;
 };
 
 } // namespace lorimund

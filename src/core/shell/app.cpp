@@ -218,6 +218,9 @@ void App::startup()
     } else {
         sammlung_->tmpakt();
     }
+    // A first start with the examples shows them in the collection window.
+    if (sammlung_->examplesInstalled())
+        sammlung_->showcoll();
     m.clearZoomHistory();
 }
 
