@@ -391,6 +391,7 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
         EXPECT_EQ(m.fn[0].def.term, QStringLiteral("a*(x-b)^2"));
         EXPECT_EQ(m.familyParam, m.findParam(QStringLiteral("b")));
         EXPECT_TRUE(m.fn[0].def.familyAllowed);
+        EXPECT_TRUE(app.paraWindow(m.findParam(QStringLiteral("a"))).window.visible) << "its sliders are shown";
 
         // Every example draws without a message, with the parts it is about.
         struct Expect {

@@ -6,6 +6,8 @@
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -111,7 +113,11 @@ void graphform::holdOneToOne()
     holdOneToOne_ = true;
     heldViewSet_ = false;
     applyHeldScale();
-    QTimer::singleShot(0, this, [this] { holdOneToOne_ = false; });
+    // Without an event loop (no screen) there is no later layout to wait for.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, this, [this] { holdOneToOne_ = false; });
+    else
+        holdOneToOne_ = false;
 }
 
 void graphform::applyHeldScale()

@@ -30,6 +30,7 @@
 #include "core/terms/term_menus.h"
 #include "core/terms/termform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -218,9 +219,17 @@ void App::startup()
     } else {
         sammlung_->tmpakt();
     }
-    // A first start with the examples shows them in the collection window.
-    if (sammlung_->examplesInstalled())
-        sammlung_->showcoll();
+    // A first start with the examples shows them in the collection window, and the
+    // sliders of the example on screen.
+    if (sammlung_->examplesInstalled()) {
+        showParamWindows();
+        // Once the main window is on screen, so that the collection window is placed in
+        // the area it really has.
+        if (QCoreApplication::instance())
+            QTimer::singleShot(0, this, [this] { sammlung_->showcoll(); });
+        else
+            sammlung_->showcoll();
+    }
     m.clearZoomHistory();
 }
 
