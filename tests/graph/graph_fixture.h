@@ -8,9 +8,100 @@
 #include "support/scripted_host.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace lorimund::testing {
+
+// The graph window's peers without the other windows: rows have no display intervals,
+// curves take the default t-range, a value goes straight to the model and the
+// evaluator, there are no lines and points, and the other calls do nothing. A test sets a member of `on` to watch
+// or replace one of them.
+struct GraphStandIns : GraphPeers {
+    struct {
+        std::function<void(int row)> checkdef, checkdef2;
+        std::function<void()> interprete, drawpoints, updatex, updatey, relayout;
+        std::function<void(int slot, double value)> wert, setpar;
+        std::function<void(bool general, bool rowMenu, bool functionMenu)> popchange;
+        std::function<void(int mode)> einszueins;
+        std::function<void()> showIntervals, zoomOptions, frameZoomDone;
+        std::function<void(double x, double y, int mode)> parkop;
+        std::function<bool(int dx, int dy)> nudgePointLabel;
+        std::function<bool(int slot)> linesUse, pointsUse;
+    } on;
+    PlotModel &model;
+    Evaluator &ev;
+    const graphform *graph = nullptr;
+
+    GraphStandIns(PlotModel &m, Evaluator &e) : model(m), ev(e) {}
+
+    void checkdef(int row) override
+    {
+        if (on.checkdef)
+            return on.checkdef(row);
+        model.fn[std::size_t(row)].sampling.nodeFrom = 0;
+        model.fn[std::size_t(row)].sampling.nodeTo = model.curNodeCount;
+        model.fn[std::size_t(row)].sampling.nodeFromX = model.xMin;
+        model.fn[std::size_t(row)].sampling.nodeToX = model.xMax;
+        model.nodePixels = graph->picWidth / model.curNodeCount / model.twipsPerPixelX;
+    }
+    void checkdef2(int row) override
+    {
+        if (on.checkdef2)
+            return on.checkdef2(row);
+        RowSampling &s = model.fn[std::size_t(row)].sampling;
+        s.tFrom = model.tMin;
+        s.tTo = model.tMax;
+        s.nodeStep = (s.tTo - s.tFrom) / std::max<int>(1, s.nodeCount);
+    }
+    void wert(int slot, double value) override
+    {
+        if (on.wert)
+            return on.wert(slot, value);
+        model.params[std::size_t(slot)].paramValue = value;
+        if (model.params[std::size_t(slot)].inUse())
+            ev.evSetVariable(model.params[std::size_t(slot)].paramHandle, value);
+    }
+    void setpar(int slot, double value) override
+    {
+        if (on.setpar)
+            on.setpar(slot, value);
+    }
+    void interprete() override { call(on.interprete); }
+    // Unset, the lines and points use every parameter.
+    bool linesUse(int slot) override { return !on.linesUse || on.linesUse(slot); }
+    bool pointsUse(int slot) override { return !on.pointsUse || on.pointsUse(slot); }
+    void drawpoints() override { call(on.drawpoints); }
+    void updatex() override { call(on.updatex); }
+    void updatey() override { call(on.updatey); }
+    void relayout() override { call(on.relayout); }
+    void popchange(bool general, bool rowMenu, bool functionMenu) override
+    {
+        if (on.popchange)
+            on.popchange(general, rowMenu, functionMenu);
+    }
+    void einszueins(int mode) override
+    {
+        if (on.einszueins)
+            on.einszueins(mode);
+    }
+    void showIntervals() override { call(on.showIntervals); }
+    void zoomOptions() override { call(on.zoomOptions); }
+    void frameZoomDone() override { call(on.frameZoomDone); }
+    void parkop(double x, double y, int mode) override
+    {
+        if (on.parkop)
+            on.parkop(x, y, mode);
+    }
+    bool nudgePointLabel(int dx, int dy) override { return on.nudgePointLabel && on.nudgePointLabel(dx, dy); }
+
+private:
+    static void call(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
+};
 
 // A graph window on a surface of width x height pixels with the default settings,
 // the program's own evaluator variables and the display toggles of a fresh start.
@@ -19,6 +110,7 @@ struct GraphFixture {
     PlotModel model;
     Evaluator ev;
     MenuTree menu;
+    GraphStandIns peers{model, ev};
     std::unique_ptr<graphform> graph;
     std::unique_ptr<Canvas> owned;
     Canvas *canvas = nullptr;
@@ -44,7 +136,8 @@ struct GraphFixture {
         for (int i = 0; i < kRowCount; ++i)
             model.colourTable[std::size_t(i)] = model.defaultColours[std::size_t(i)];
         model.colourTable[13] = rgb(210, 210, 210);
-        graph = std::make_unique<graphform>(model, ev, host, menu);
+        graph = std::make_unique<graphform>(model, ev, host, menu, peers);
+        peers.graph = graph.get();
         graph->makepens(3);
         owned = surface ? std::move(surface) : std::make_unique<RecordingCanvas>(width, height);
         canvas = owned.get();

@@ -172,6 +172,8 @@ TEST(GraphView, WindowStateFollowsTheFrameAndClosingOnlyHides)
     EXPECT_DOUBLE_EQ(g.state.left, frame->x() * 15.0);
     EXPECT_DOUBLE_EQ(g.state.width, frame->width() * 15.0);
 
+    // Undocked, so that the layout leaves the placement alone.
+    p.app->mainWindow().menu.setChecked(QStringLiteral("mn_dock"), false);
     g.move(1500, 300, 9000, 7500);
     EXPECT_EQ(frame->geometry(), QRect(100, 20, 600, 500));
     frame->close();
@@ -180,6 +182,30 @@ TEST(GraphView, WindowStateFollowsTheFrameAndClosingOnlyHides)
     p.app->mainWindow().menu.find(QStringLiteral("mn_graph"))->action();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(g.state.visible);
+}
+
+TEST(GraphView, ResizedWhileDockedTheWindowsAreLaidOutAgain)
+{
+    Program p;
+    mother &main = p.app->mainWindow();
+    main.menu.setChecked(QStringLiteral("mn_dock"), true);
+    p.app->dock(0);
+    QApplication::processEvents();
+    graphformWindow *frame = p.frame();
+    ASSERT_NE(frame, nullptr);
+    const graphform &g = p.app->graph();
+    const WindowState &terms = p.app->termEditor().window;
+    // Docked at the start: the term editor on the left, the graph window on the right edge.
+    ASSERT_LT(terms.left, g.state.left);
+    ASSERT_EQ(g.state.left + g.state.width, main.ScaleWidth);
+
+    // Widened far into the term editor's column: the graph window stays as the user
+    // sized it, the term editor makes room.
+    const double widthBefore = g.state.width;
+    frame->setGeometry(frame->geometry().adjusted(-200, 0, 0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(g.state.width, widthBefore + 200 * 15);
+    EXPECT_LE(terms.left + terms.width, g.state.left);
 }
 
 TEST(GraphView, ResizingSamplesOncePerPixelColumnWhenNotKept)

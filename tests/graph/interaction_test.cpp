@@ -28,7 +28,7 @@ struct Interaction : GraphFixture {
 
     Interaction()
     {
-        GraphHooks &h = graph->hooks;
+        auto &h = peers.on;
         h.einszueins = [this](int mode) { calls << QStringLiteral("einszueins %1").arg(mode); };
         h.popchange = [this](bool general, bool row, bool function) {
             calls << QStringLiteral("popchange %1%2%3").arg(int(general)).arg(int(row)).arg(int(function));
@@ -208,7 +208,7 @@ TEST(Shifts, KeysThatCallOtherWindows)
 
     // The keypad moves the selected point's label through the points window.
     QList<QPoint> moved;
-    f.graph->hooks.nudgePointLabel = [&moved](int dx, int dy) {
+    f.peers.on.nudgePointLabel = [&moved](int dx, int dy) {
         moved << QPoint(dx, dy);
         return true;
     };

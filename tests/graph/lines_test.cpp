@@ -19,7 +19,7 @@ struct LinesFixture : GraphFixture {
 
     LinesFixture()
     {
-        graph->hooks.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
+        GraphFixture::peers.on.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
         model.colourTable[14] = 0x112233;
         runPosted();
     }
@@ -355,7 +355,7 @@ TEST(LinesDrawing, SyntaxErrorsAreShownOnceAfterTheRedraw)
     LinesFixture f;
     f.load(QStringLiteral("c=255:y=2*x+\r\nc=65280:y=1\r\nc=0:y=(1:5"));
     bool boxDuringRedraw = false;
-    f.graph->hooks.drawpoints = [&] { boxDuringRedraw = boxDuringRedraw || !f.host.messages.empty(); };
+    f.GraphFixture::peers.on.drawpoints = [&] { boxDuringRedraw = boxDuringRedraw || !f.host.messages.empty(); };
     f.draw();
     EXPECT_FALSE(boxDuringRedraw);
     EXPECT_TRUE(f.host.messages.empty());

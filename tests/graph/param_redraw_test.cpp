@@ -45,12 +45,12 @@ struct Scene : GraphFixture {
         curve(5, QStringLiteral("cos(_x)"), QStringLiteral("a*sin(_x)"));
         function(7, QStringLiteral("b*_x/3"));
         model.linesText = QStringLiteral("a");
-        graph->hooks.interprete = [this] {
+        peers.on.interprete = [this] {
             graph->drawDC()->setPen(PenParams{1, kLineColour});
             graph->drawDC()->moveTo(0, 0);
             graph->drawDC()->lineTo(10, 10);
         };
-        graph->hooks.linesUse = [this](int slot) { return slot == kA; };
+        peers.on.linesUse = [this](int slot) { return slot == kA; };
         draw();
     }
     void set(int slot, double v)

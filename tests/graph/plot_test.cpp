@@ -406,7 +406,7 @@ TEST(Integrals, CurveModeErrorOnceWithRowsOfTheirOwnParameterIntervals)
     f.curve(2, QStringLiteral("_x/2"), QStringLiteral("integral(sqrt(_x-1))"));
     f.model.fn[3].def.intTerm = QStringLiteral("(sqrt(_x-1))");
     // Each curve has its own parameter interval; drawing a curve leaves it in tMin..tMax.
-    f.graph->hooks.checkdef2 = [&](int row) {
+    f.peers.on.checkdef2 = [&](int row) {
         FunctionRow &r = f.model.fn[std::size_t(row)];
         r.sampling.tFrom = row == 0 ? -1 : -3;
         r.sampling.tTo = row == 0 ? 1 : 2;
@@ -471,7 +471,7 @@ TEST(Redraw, NeverReentersItself)
 {
     GraphFixture f;
     int depth = 0, maxDepth = 0, calls = 0;
-    f.graph->hooks.interprete = [&] {
+    f.peers.on.interprete = [&] {
         ++calls;
         ++depth;
         maxDepth = std::max(maxDepth, depth);

@@ -98,7 +98,7 @@ TEST(Resize, DockedWindowsAreLaidOutAgain)
 {
     GraphFixture f;
     int layouts = 0;
-    f.graph->hooks.relayout = [&] { ++layouts; };
+    f.peers.on.relayout = [&] { ++layouts; };
     f.resize(300, 300);
     EXPECT_EQ(layouts, 0);
     f.setChecked("mn_dock", true);
@@ -116,8 +116,8 @@ TEST(ViewShifts, NudgersMoveOnePercentOfTheRange)
 {
     GraphFixture f;
     int updatedX = 0, updatedY = 0;
-    f.graph->hooks.updatex = [&] { ++updatedX; };
-    f.graph->hooks.updatey = [&] { ++updatedY; };
+    f.peers.on.updatex = [&] { ++updatedX; };
+    f.peers.on.updatey = [&] { ++updatedY; };
     f.graph->HScroll1_Change(5);
     EXPECT_DOUBLE_EQ(f.model.xMin, -9);
     EXPECT_DOUBLE_EQ(f.model.xMax, 11);

@@ -622,7 +622,7 @@ TEST_F(ParamWindowsTest, ArrangementFillsColumnsFromTheBottomAndStartsANewOne300
     app.paraWindow(30).move(333, 444);
 
     // Room for two windows above each other.
-    arrangeParamColumns(app, 20000, 2500, std::nullopt);
+    arrangeParamColumns(app.model(), app.paraWindows(), 20000, 2500, std::nullopt);
     EXPECT_EQ(app.paraWindow(28).window.left, 0);
     EXPECT_EQ(app.paraWindow(28).window.top, 1415); // 2500 - 1085
     EXPECT_EQ(app.paraWindow(27).window.left, 0);
@@ -633,10 +633,10 @@ TEST_F(ParamWindowsTest, ArrangementFillsColumnsFromTheBottomAndStartsANewOne300
     EXPECT_EQ(app.paraWindow(30).window.left, 333);
 
     // Beside a visible graph window when it fits, else at the left edge.
-    arrangeParamColumns(app, 20000, 10000, 9000.0);
+    arrangeParamColumns(app.model(), app.paraWindows(), 20000, 10000, 9000.0);
     EXPECT_EQ(app.paraWindow(28).window.left, 9000);
     EXPECT_EQ(app.paraWindow(26).window.top, 10000 - 3 * 1085);
-    arrangeParamColumns(app, 13000, 10000, 9000.0);
+    arrangeParamColumns(app.model(), app.paraWindows(), 13000, 10000, 9000.0);
     EXPECT_EQ(app.paraWindow(28).window.left, 0);
 }
 

@@ -22,8 +22,8 @@ struct PointsFixture : GraphFixture {
 
     PointsFixture()
     {
-        graph->hooks.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
-        graph->hooks.pointsUse = [this](int slot) { return points.usesParamSlot(slot); };
+        GraphFixture::peers.on.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
+        GraphFixture::peers.on.pointsUse = [this](int slot) { return points.usesParamSlot(slot); };
         points.Form_Load();
     }
     void enter(const QString &text)

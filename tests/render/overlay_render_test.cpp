@@ -22,8 +22,8 @@ struct OverlayImage : GraphFixture {
 
     OverlayImage() : GraphFixture(400, 400, std::make_unique<ImageCanvas>(400, 400, 1.0))
     {
-        graph->hooks.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
-        graph->hooks.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
+        GraphFixture::peers.on.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
+        GraphFixture::peers.on.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
         model.linesSource = QStringLiteral("c=255:y=5:1");
         lines.text2list();
         lines.takeit();

@@ -30,10 +30,9 @@ void graphform::Picture1_MouseDown(int button, int shift, double X, double Y)
             while (row <= last && m.fn[std::size_t(row)].def.name != name)
                 ++row;
             m.currentRow = std::int16_t(std::min(row, kRowCount - 1));
-            if (hooks.popchange)
-                hooks.popchange(true, false, true);
-        } else if (hooks.popchange) {
-            hooks.popchange(true, false, false);
+            peers_.popchange(true, false, true);
+        } else {
+            peers_.popchange(true, false, false);
         }
         return;
     }
@@ -173,8 +172,7 @@ void graphform::Picture1_MouseUp(int button, int shift, double X, double Y)
             redraw();
             // After one frame zoom the left button moves the coordinate system again.
             m.mouseMode = std::uint8_t((m.mouseMode & 240) | 4);
-            if (hooks.frameZoomDone)
-                hooks.frameZoomDone();
+            peers_.frameZoomDone();
         }
     } else {
         // The end of a drag: its latest view is drawn now, not a frame later.

@@ -62,10 +62,10 @@ bool graphform::viewPrecise() const
 
 void graphform::viewUpdated(bool x, bool y)
 {
-    if (x && hooks.updatex)
-        hooks.updatex();
-    if (y && hooks.updatey)
-        hooks.updatey();
+    if (x)
+        peers_.updatex();
+    if (y)
+        peers_.updatey();
 }
 
 void graphform::viewChanged()
@@ -243,8 +243,7 @@ void graphform::zoom(int button, int shift, double x, double y)
 
 void graphform::parkop(double x, double y, int mode)
 {
-    if (hooks.parkop)
-        hooks.parkop(x, y, mode);
+    peers_.parkop(x, y, mode);
 }
 
 void graphform::zoomBack()
@@ -284,17 +283,15 @@ void graphform::Picture1_KeyDown(int key, int shift)
     case 98: {
         const int dx = key == 100 ? -1 : key == 102 ? 1 : 0;
         const int dy = key == 104 ? 1 : key == 98 ? -1 : 0;
-        if (hooks.nudgePointLabel && hooks.nudgePointLabel(dx, dy))
+        if (peers_.nudgePointLabel(dx, dy))
             viewChanged();
         break;
     }
     case 88: // X
-        if (hooks.einszueins)
-            hooks.einszueins(1);
+        peers_.einszueins(1);
         break;
     case 89: // Y
-        if (hooks.einszueins)
-            hooks.einszueins(2);
+        peers_.einszueins(2);
         break;
     case 189: // minus
     case 109:
@@ -341,11 +338,9 @@ void graphform::MouseWheel(int distance, int keyState)
 void graphform::Image1_MouseUp(int button, int shift)
 {
     if (shift == 1) {
-        if (hooks.showIntervals)
-            hooks.showIntervals();
+        peers_.showIntervals();
     } else if (shift == 2) {
-        if (hooks.zoomOptions)
-            hooks.zoomOptions();
+        peers_.zoomOptions();
     } else {
         zoom(button, 6, picWidth / 2, picHeight / 2);
     }
@@ -353,8 +348,7 @@ void graphform::Image1_MouseUp(int button, int shift)
 
 void graphform::Label2_MouseUp(int button)
 {
-    if (hooks.einszueins)
-        hooks.einszueins(button);
+    peers_.einszueins(button);
 }
 
 } // namespace lorimund

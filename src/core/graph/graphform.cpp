@@ -40,8 +40,8 @@ constexpr int kRefineBudget = 1 << 16;
 constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
 } // namespace
 
-graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu)
-    : model_(model), ev_(evaluator), host_(host), menu_(menu)
+graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, GraphPeers &peers)
+    : model_(model), ev_(evaluator), host_(host), menu_(menu), peers_(peers)
 {
     state.caption = caption();
 }
@@ -163,8 +163,7 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
         for (int row = 0; row < kRowCount; ++row) {
             m.fn[std::size_t(row)].sampling.nodeCount = toInt16(n);
             setWert(kFirstNodeSlot + row, n + 1);
-            if (hooks.setpar)
-                hooks.setpar(kFirstNodeSlot + row, n + 1);
+            peers_.setpar(kFirstNodeSlot + row, n + 1);
         }
         m.busy = before;
     }
@@ -172,8 +171,8 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     emit changed();
     rescale();
     redraw();
-    if (checked("mn_dock") && hooks.relayout)
-        hooks.relayout();
+    if (checked("mn_dock"))
+        peers_.relayout();
 }
 
 void graphform::move(double left, double top, double width, double height)
@@ -411,8 +410,8 @@ void graphform::drawPass()
             for (int slot = 0; slot < kSlotCount; ++slot) {
                 if (!changed.test(std::size_t(slot)))
                     continue;
-                linesOnTop_ = linesOnTop_ || !hooks.linesUse || hooks.linesUse(slot);
-                pointsOnTop_ = pointsOnTop_ || !hooks.pointsUse || hooks.pointsUse(slot);
+                linesOnTop_ = linesOnTop_ || peers_.linesUse(slot);
+                pointsOnTop_ = pointsOnTop_ || peers_.pointsUse(slot);
             }
             drawContent(Layer::Unchanged);
             drawDC_->takeSnapshot();
@@ -445,10 +444,10 @@ void graphform::drawContent(Layer layer)
             setWert(fp, base);
         }
     }
-    if (m.linesVisible && hooks.interprete && wanted(linesOnTop_))
-        hooks.interprete();
-    if (m.pointsFlags != 0 && hooks.drawpoints && wanted(pointsOnTop_))
-        hooks.drawpoints();
+    if (m.linesVisible && wanted(linesOnTop_))
+        peers_.interprete();
+    if (m.pointsFlags != 0 && wanted(pointsOnTop_))
+        peers_.drawpoints();
 }
 
 bool graphform::rowUsesParams(int i, const SlotSet &set) const
@@ -530,41 +529,17 @@ void graphform::drawRowAgain(int i, int kind)
 
 void graphform::plainRange(int i)
 {
-    PlotModel &m = model_;
-    if (hooks.checkdef) {
-        hooks.checkdef(i);
-        return;
-    }
-    m.fn[std::size_t(i)].sampling.nodeFrom = 0;
-    m.fn[std::size_t(i)].sampling.nodeTo = m.curNodeCount;
-    m.fn[std::size_t(i)].sampling.nodeFromX = m.xMin;
-    m.fn[std::size_t(i)].sampling.nodeToX = m.xMax;
-    m.nodePixels = picWidth / m.curNodeCount / m.twipsPerPixelX;
+    peers_.checkdef(i);
 }
 
 void graphform::curveRange(int i)
 {
-    PlotModel &m = model_;
-    if (hooks.checkdef2) {
-        hooks.checkdef2(i);
-        return;
-    }
-    FunctionRow &r = m.fn[std::size_t(i)];
-    r.sampling.tFrom = m.tMin;
-    r.sampling.tTo = m.tMax;
-    m.fn[std::size_t(i)].sampling.nodeStep =
-        (r.sampling.tTo - r.sampling.tFrom) / std::max<int>(1, r.sampling.nodeCount);
+    peers_.checkdef2(i);
 }
 
 void graphform::setWert(int slot, double value)
 {
-    if (hooks.wert) {
-        hooks.wert(slot, value);
-        return;
-    }
-    model_.params[std::size_t(slot)].paramValue = value;
-    if (model_.params[std::size_t(slot)].inUse())
-        ev_.evSetVariable(model_.params[std::size_t(slot)].paramHandle, value);
+    peers_.wert(slot, value);
 }
 
 void graphform::drawOnto(Canvas &target)

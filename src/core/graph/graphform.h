@@ -46,31 +46,44 @@ struct ControlRect {
     double height = 0;
 };
 
-// Operations of other windows that the drawing calls. An unset one falls back to the
-// behaviour of rows without display intervals and of a plot without lines and points.
-struct GraphHooks {
-    std::function<void(int row)> checkdef;  // node range of a plain row
-    std::function<void(int row)> checkdef2; // parameter range and step of a curve
-    std::function<void()> interprete;       // extra lines
-    std::function<void()> drawpoints;       // extra points
-    // Whether the extra lines or points use a parameter slot; unset, they use every one.
-    std::function<bool(int slot)> linesUse;
-    std::function<bool(int slot)> pointsUse;
-    std::function<void()> updatex; // interval window shows the x range
-    std::function<void()> updatey;
-    std::function<void(int slot, double value)> wert;   // a parameter window's value
-    std::function<void(int slot, double value)> setpar; // node-count windows on resize
-    std::function<void()> relayout;                     // docked layout of the child windows
+// Operations of other windows that the graph window calls.
+struct GraphPeers {
+    // The interval window: node range of a plain row (checkdef), parameter range and
+    // step of a curve's x-part (checkdef2).
+    virtual void checkdef(int row) = 0;
+    virtual void checkdef2(int row) = 0;
+    // The lines and points windows draw onto drawDC().
+    virtual void interprete() = 0;
+    virtual void drawpoints() = 0;
+    // Whether the extra lines or points use a parameter slot.
+    virtual bool linesUse(int slot) = 0;
+    virtual bool pointsUse(int slot) = 0;
+    // The interval window shows the x or y range.
+    virtual void updatex() = 0;
+    virtual void updatey() = 0;
+    // A parameter window's value (wert) and its full setter (setpar, node counts on resize).
+    virtual void wert(int slot, double value) = 0;
+    virtual void setpar(int slot, double value) = 0;
+    // The main window lays the docked child windows out again.
+    virtual void relayout() = 0;
     // Used by the mouse, wheel and keyboard handling (graph_mouse.cpp, graph_zoom.cpp).
-    std::function<void(bool general, bool rowMenu, bool functionMenu)> popchange; // context menu
-    std::function<void(int mode)> einszueins;                                     // interval window: scales 1:1
-    std::function<void()> showIntervals;                                          // interval window: updateall and show
-    std::function<void()> zoomOptions;                                            // the zoom-factor dialog
-    std::function<void()> frameZoomDone;                      // left button back to moving (mng_move)
-    std::function<void(double x, double y, int mode)> parkop; // parameters follow the mouse
-    // Numeric keypad: move the label of the point selected in the points window by
+    // The main window's function context menu.
+    virtual void popchange(bool general, bool rowMenu, bool functionMenu) = 0;
+    // The interval window: equal scales (mode 1 adapts y, 2 x); updateall and show.
+    virtual void einszueins(int mode) = 0;
+    virtual void showIntervals() = 0;
+    // The zoom-factor dialog.
+    virtual void zoomOptions() = 0;
+    // The left button goes back to moving (mng_move) after a frame zoom.
+    virtual void frameZoomDone() = 0;
+    // The parameters coupled to the mouse follow it to (x, y) twips; mode as the mouse event.
+    virtual void parkop(double x, double y, int mode) = 0;
+    // Numeric keypad: moves the label of the point selected in the points window by
     // (dx, dy); true when a point was selected and its label moved.
-    std::function<bool(int dx, int dy)> nudgePointLabel;
+    virtual bool nudgePointLabel(int dx, int dy) = 0;
+
+protected:
+    ~GraphPeers() = default;
 };
 
 // The graph window: coordinate mapping, background, function, curve and integral
@@ -78,13 +91,12 @@ struct GraphHooks {
 class graphform : public QObject {
     Q_OBJECT
 public:
-    graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu);
+    graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, GraphPeers &peers);
     ~graphform() override;
 
     static QString caption() { return QStringLiteral("Funktionenplotter"); }
 
     WindowState state;
-    GraphHooks hooks;
 
     // Picture1: the drawing surface; the screen canvas belongs to the view.
     void setSurface(Canvas *surface);
@@ -282,6 +294,7 @@ private:
     Evaluator &ev_;
     Host &host_;
     const MenuTree &menu_;
+    GraphPeers &peers_;
     Canvas *surface_ = nullptr;
     Canvas *drawDC_ = nullptr;
     bool backImage_ = false;

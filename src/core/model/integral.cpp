@@ -1,9 +1,8 @@
 #include "core/model/integral.h"
 
 #include "core/expr/translate.h"
-#include "core/graph/graphform.h"
+#include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 
 #include <algorithm>
@@ -27,10 +26,8 @@ QString integrandOf(const QString &fTerm)
     return bracketGroup(s, int(head.size()) - 1);
 }
 
-void setupAuxSlots(App &app)
+void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double graphPicWidth)
 {
-    PlotModel &m = app.model();
-    Evaluator &ev = app.evaluator();
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = m.fn[i];
         const QString &n = row.def.name;
@@ -48,7 +45,7 @@ void setupAuxSlots(App &app)
             const QString u = QStringLiteral("u") + n;
             m.params[i].paramName = u;
             m.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
-            para &w = app.paraWindow(i);
+            para &w = windows.paraWindow(i);
             w.init({.state = para::IntegralWindow,
                     .wer = i,
                     .value = row.def.integralFrom,
@@ -68,11 +65,11 @@ void setupAuxSlots(App &app)
         if (row.def.term.contains(QStringLiteral("fill"))) {
             // The stripe pattern needs four sampling intervals per screen pixel; the
             // count stays within what the node-count window accepts.
-            const double pixels = app.graph().picWidth / std::max<int>(m.twipsPerPixelX, 1);
+            const double pixels = graphPicWidth / std::max<int>(m.twipsPerPixelX, 1);
             if (pixels > 0)
                 row.sampling.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
         }
-        para &w = app.paraWindow(nodeSlot);
+        para &w = windows.paraWindow(nodeSlot);
         w.init({.state = para::NodeCountWindow,
                 .wer = i,
                 .value = double(row.sampling.nodeCount) + 1,

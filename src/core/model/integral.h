@@ -4,8 +4,9 @@
 
 namespace lorimund {
 
-class App;
+class Evaluator;
 class PlotModel;
+struct ParaWindows;
 
 // The integral recognition on a translated term: an upper-case call at the very start
 // (F(_x)+1) is read as integral(f(_x)+1). Returns the integrand with its parentheses,
@@ -15,7 +16,8 @@ QString integrandOf(const QString &fTerm);
 // Sets up the two auxiliary slots of every row: the lower bound of its integral
 // function (slot = row, "u" + name, only for integral rows) and its number of sampling
 // points (slot = row + 13, "anz" + name), with their evaluator variables and windows.
-void setupAuxSlots(App &app);
+// graphPicWidth is the width of the graph window's drawing surface (twips).
+void setupAuxSlots(PlotModel &model, Evaluator &evaluator, ParaWindows &windows, double graphPicWidth);
 
 // The range the lower limit of row's integral function may lie in: the x-range for a
 // function, the curve's own parameter range for either part of a curve (a y-part has

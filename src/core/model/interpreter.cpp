@@ -5,13 +5,9 @@
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
-#include "core/params/animation.h"
 #include "core/params/para.h"
-#include "core/params/parameter_list.h"
-#include "core/shell/app.h"
 #include "core/shell/host.h"
-#include "core/shell/mother.h"
-#include "core/terms/interform.h"
+#include "core/shell/menu.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 
@@ -96,12 +92,16 @@ struct Interpreter::Run {
     std::array<std::uint32_t, kRowCount> calls{};
 };
 
-Interpreter::Interpreter(App &app) : app_(app) {}
+Interpreter::Interpreter(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu,
+                         InterpreterPeers &peers)
+    : model_(model), ev_(evaluator), host_(host), menu_(menu), peers_(peers)
+{
+}
 
 bool Interpreter::interpretAll()
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     Run run;
 
     const std::int16_t savedBusy = m.busy;
@@ -112,15 +112,15 @@ bool Interpreter::interpretAll()
 
     m.paramMemo.clear();
     m.paramIndex = QStringLiteral(":");
-    run.status = app_.termEditor().checknames();
+    run.status = peers_.checknames();
     if (m.familyParam >= 0 && m.familyParam < kSlotCount)
         run.familyName = m.params[m.familyParam].paramName;
 
-    app_.rescale();
+    peers_.rescale();
     ev.evSetVariable(m.varSw, 1);
 
     translateRows(run);
-    setupAuxSlots(app_);
+    setupAuxSlots(m, ev, peers_, peers_.graphPicWidth());
     hideStaleAuxWindows();
     memoriseParams(run);
     detectParams(run);
@@ -135,7 +135,7 @@ bool Interpreter::interpretAll()
         const QString formulas = formulasText();
         if (formulas != refusedFormulas_) {
             refusedFormulas_ = formulas;
-            app_.host().messageBox(tooMany, QString(), Host::Icon::Critical, Host::Buttons::Ok);
+            host_.messageBox(tooMany, QString(), Host::Icon::Critical, Host::Buttons::Ok);
         }
     } else {
         refusedFormulas_.clear();
@@ -143,10 +143,10 @@ bool Interpreter::interpretAll()
 
     if (m.findParam(run.familyName) == -1)
         m.familyParam = -1;
-    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
-        app_.paramList().refpar();
-    if (savedBusy == 0 && app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
-        app_.arrangeParamWindows();
+    if (savedBusy == 0 && menu_.isChecked(QStringLiteral("mn_spal")))
+        peers_.refpar();
+    if (savedBusy == 0 && menu_.isChecked(QStringLiteral("mn_pardock")))
+        peers_.arrangeParamWindows();
     m.busy = savedBusy;
 
     const QString undefined = defineAll();
@@ -154,22 +154,21 @@ bool Interpreter::interpretAll()
         run.status = undefined;
     if (!complete)
         run.status = run.status.isEmpty() ? tooMany : tooMany + QStringLiteral("; ") + run.status;
-    termform &editor = app_.termEditor();
     if (run.status.isEmpty())
-        editor.showerror(QStringLiteral("Ok."), termform::kButtonFace);
+        peers_.showTermStatus(QStringLiteral("Ok."), termform::kButtonFace);
     else
-        editor.showerror(run.status, termform::kStatusErrorColour);
+        peers_.showTermStatus(run.status, termform::kStatusErrorColour);
 
     // The interval window parses its bound formulas and marks their parameters.
-    app_.intervalWindow().parseFormulas();
+    peers_.parseFormulas();
     markFamilyRows();
-    app_.calculator().docalc();
+    peers_.docalc();
     return complete;
 }
 
 QString Interpreter::formulasText() const
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     QString t;
     for (int i = 0; i < std::clamp<int>(m.rowCount, 0, kRowCount); ++i)
         t += m.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.fn[std::size_t(i)].def.evalTerm + QLatin1Char('\n');
@@ -178,8 +177,8 @@ QString Interpreter::formulasText() const
 
 void Interpreter::refuseRowsUsing(const Run &run)
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     if (run.refused.empty())
         return;
     // Released, the refused names are unknown again: a row whose term, or a function
@@ -205,15 +204,15 @@ void Interpreter::refuseRowsUsing(const Run &run)
 
 void Interpreter::stopAnimation()
 {
-    app_.animation().stopAll();
+    peers_.stopAllTimers();
 }
 
 void Interpreter::translateRows(Run &run)
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
-    const bool autoIntegral = app_.mainWindow().menu.isChecked(QStringLiteral("mn_autoint"));
+    const bool autoIntegral = menu_.isChecked(QStringLiteral("mn_autoint"));
     for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {
@@ -224,7 +223,7 @@ void Interpreter::translateRows(Run &run)
         }
         m.fn[i].def.intTerm = integrandOf(m.fn[i].def.fTerm);
         if (autoIntegral) {
-            para &w = app_.paraWindow(i);
+            para &w = peers_.paraWindow(i);
             if (m.fn[i].def.intTerm.isEmpty())
                 w.hide();
             else
@@ -241,14 +240,14 @@ void Interpreter::translateRows(Run &run)
 
 void Interpreter::hideStaleAuxWindows()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
-        para &bound = app_.paraWindow(slot);
+        para &bound = peers_.paraWindow(slot);
         const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
         if (bound.window.visible && m.fn[owner].def.intTerm.isEmpty())
             bound.hide();
         const int nodeSlot = slot + kFirstNodeSlot;
-        para &nodes = app_.paraWindow(nodeSlot);
+        para &nodes = peers_.paraWindow(nodeSlot);
         const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
         if (nodes.window.visible && m.params[nodeSlot].paramName != QStringLiteral("anz") + m.fn[nodeOwner].def.name) {
             nodes.hide();
@@ -259,7 +258,7 @@ void Interpreter::hideStaleAuxWindows()
 
 void Interpreter::memoriseParams(Run &run)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
         if (m.params[slot].inUse())
             m.paramMemo += QLatin1Char('[') + m.params[slot].paramName + QLatin1Char(']') + QString::number(slot) +
@@ -270,7 +269,7 @@ void Interpreter::memoriseParams(Run &run)
 
 QString Interpreter::checkLineText(int j, QString *label) const
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
     if (row >= 0) {
@@ -304,7 +303,7 @@ void Interpreter::detectParams(Run &run)
 {
     // The rows, the lines, points and interval texts, then the rows once more without
     // placeholders to find which defined functions each row calls.
-    const int R = std::clamp<int>(app_.model().rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(model_.rowCount, 0, kRowCount);
     for (int j = 0; j < 2 * R + 3; ++j) {
         QString label;
         const QString t = checkLineText(j, &label);
@@ -318,7 +317,7 @@ void Interpreter::noteCalledTerms(const Run &run)
 {
     // A function depends on what the functions it calls depend on, at any depth: the
     // terms of every row reachable through calls, each once, in the order of the rows.
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     for (std::size_t i = 0; i < run.calls.size(); ++i) {
         std::uint32_t reached = run.calls[i];
         for (std::uint32_t grown = reached; grown;) {
@@ -338,8 +337,8 @@ void Interpreter::noteCalledTerms(const Run &run)
 
 void Interpreter::checkLine(Run &run, const QString &t, const QString &label, int callerRow)
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const bool firstPass = callerRow < 0;
     const std::string text = utf8(t);
     int linePlaceholders = 0;
@@ -391,8 +390,8 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
 
 void Interpreter::defineParam(Run &run, const QString &name)
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const Evaluator::Handle h = ev.evDefineVariable(utf8(name));
     ev.evSetVariable(h, 1.0);
     const QString key = QLatin1Char('[') + name + QLatin1Char(']');
@@ -411,13 +410,13 @@ void Interpreter::defineParam(Run &run, const QString &name)
         return;
     m.params[slot].paramHandle = h;
     std::erase(run.freeSlots, slot);
-    app_.paraWindow(slot).init();
+    peers_.paraWindow(slot).init();
     m.addParamIndex(name, slot);
 }
 
 void Interpreter::freeVanishedParams()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     for (int at = int(m.paramMemo.indexOf(QLatin1Char(']'))); at >= 0;
          at = int(m.paramMemo.indexOf(QLatin1Char(']'), at + 1))) {
         const int slot = numberAfter(m.paramMemo, at + 1, QLatin1Char(';'));
@@ -425,13 +424,13 @@ void Interpreter::freeVanishedParams()
             continue;
         m.params[slot].paramHandle = -1;
         m.params[slot].paramName.clear();
-        app_.paraWindow(slot).hide();
+        peers_.paraWindow(slot).hide();
     }
 }
 
 bool Interpreter::assignNewParams(Run &run)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     for (const NewParam &p : run.newParams) {
         if (run.freeSlots.empty()) {
             run.refused.push_back(p);
@@ -442,7 +441,7 @@ bool Interpreter::assignNewParams(Run &run)
         m.params[slot].paramName = p.name;
         m.addParamIndex(p.name, slot);
         m.params[slot].paramHandle = p.handle;
-        para &w = app_.paraWindow(slot);
+        para &w = peers_.paraWindow(slot);
         if (p.name == QLatin1String("dichte")) {
             // The density of the stripe pattern.
             w.init({.state = 0,
@@ -473,8 +472,8 @@ bool Interpreter::assignNewParams(Run &run)
 
 QString Interpreter::defineAll()
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     QString result;
     QString limits;
@@ -512,7 +511,7 @@ QString Interpreter::defineAll()
 
 void Interpreter::markFamilyRows()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = m.fn[i];
@@ -525,8 +524,8 @@ void Interpreter::markFamilyRows()
 
 bool Interpreter::usesParam(const QString &term, int slot)
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     // A free slot may still carry its old name; it must not come back to life here.
     if (slot < 0 || slot >= kSlotCount || !m.params[slot].inUse() || m.params[slot].paramName.isEmpty())
         return false;

@@ -1,12 +1,40 @@
 #pragma once
 
+#include "core/params/para.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace lorimund {
 
-class App;
 class Evaluator;
+class Host;
+class MenuTree;
 class PlotModel;
+
+// What the entry interpreter needs from the windows.
+struct InterpreterPeers : virtual ParaWindows {
+    // The term editor's definition checks; returns their messages, "" when all passed.
+    virtual QString checknames() = 0;
+    // The term editor's status line (text and colour, as termform::showerror).
+    virtual void showTermStatus(const QString &text, std::uint32_t colour) = 0;
+    // Width of the graph window's drawing surface (twips) and its mapping for the view.
+    virtual double graphPicWidth() const = 0;
+    virtual void rescale() = 0;
+    virtual void arrangeParamWindows() = 0;
+    // The parameter list shows the current parameters again.
+    virtual void refpar() = 0;
+    // The interval window parses its bound formulas and marks their parameters.
+    virtual void parseFormulas() = 0;
+    // The pocket calculator computes its formula again.
+    virtual void docalc() = 0;
+    // Stops every running parameter timer.
+    virtual void stopAllTimers() = 0;
+
+protected:
+    ~InterpreterPeers() = default;
+};
 
 // Defines "f(_x)=1" for every named row 0..lastRow so that terms calling the rows'
 // functions parse before the functions themselves exist. Returns how many items it
@@ -21,7 +49,8 @@ int definePlaceholders(const PlotModel &model, Evaluator &ev);
 // defines the functions in an order that respects their calls.
 class Interpreter {
 public:
-    explicit Interpreter(App &app);
+    // menu is the main window's menu bar (its check marks steer the run).
+    Interpreter(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, InterpreterPeers &peers);
 
     // False when the formulas need more family parameters than there are slots; the
     // rows that do not need the refused ones are still defined and drawn.
@@ -65,7 +94,11 @@ private:
     // The formulas of this run, to tell a changed set from the one refused last.
     QString formulasText() const;
 
-    App &app_;
+    PlotModel &model_;
+    Evaluator &ev_;
+    Host &host_;
+    const MenuTree &menu_;
+    InterpreterPeers &peers_;
     QString refusedFormulas_; // the formulas whose parameter overflow was last reported
 };
 

@@ -1,16 +1,12 @@
 #include "core/params/para.h"
 
-#include "core/params/animation.h"
-
 #include "core/expr/translate.h"
-#include "core/graph/graphform.h"
 #include "core/graph/scale.h"
 #include "core/model/integral.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/shell/app.h"
 #include "core/shell/host.h"
-#include "core/terms/interform.h"
+#include "evaluator/evaluator.h"
 
 #include <QMetaObject>
 #include <QScopedValueRollback>
@@ -44,14 +40,15 @@ int sliderPosition(double p)
 // only when not zero; a trailing decimal separator is dropped.
 } // namespace
 
-para::para(App &app, int index) : app_(app), index_(index)
+para::para(PlotModel &model, Evaluator &evaluator, Host &host, ParaPeers &peers, int index)
+    : model_(model), ev_(evaluator), host_(host), peers_(peers), index_(index)
 {
     Text1.ToolTipText = kBoxTip;
     Text2.ToolTipText = kBoxTip;
     Text3.ToolTipText = kBoxTip;
     Command1.Caption = QStringLiteral("X");
     Image1.ToolTipText = QStringLiteral("Rechte Maustaste: Einstellungen  -  linke Maustaste: Timer an / aus");
-    window.width = app_.model().paraWidth;
+    window.width = model_.paraWidth;
     window.height = kHeight;
     layout();
 }
@@ -60,7 +57,7 @@ void para::setMk(int mode)
 {
     mk_ = mode;
     if ((state_ & IntegralWindow) && wer_ >= 0 && wer_ < kRowCount)
-        app_.model().fn[wer_].def.integralFlag = std::int16_t(mode);
+        model_.fn[wer_].def.integralFlag = std::int16_t(mode);
 }
 
 void para::setState(int bits)
@@ -75,22 +72,22 @@ void para::setWer(int row)
 
 double para::wert() const
 {
-    return app_.model().params[index_].paramValue;
+    return model_.params[index_].paramValue;
 }
 
 void para::setWert(double value)
 {
     if (!std::isfinite(value))
         return;
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     m.params[index_].paramValue = value;
     if (m.params[index_].inUse())
-        app_.evaluator().evSetVariable(m.params[index_].paramHandle, value);
+        ev_.evSetVariable(m.params[index_].paramHandle, value);
 }
 
 void para::init(const InitArgs &args)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (args.state)
         state_ = *args.state;
     if (args.wer)
@@ -138,7 +135,7 @@ void para::init()
 
 void para::changepar()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     const double lo = m.params[index_].paramMin;
     const double hi = m.params[index_].paramMax;
     double value = lo + (hi - lo) * HScroll1.Value / kSliderSteps;
@@ -158,7 +155,7 @@ bool para::setpar(double value, bool fromSlider)
         emit changed();
         return false;
     }
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     sliderLock = true;
     const bool ownRow = wer_ >= 0 && wer_ < kRowCount;
 
@@ -189,7 +186,7 @@ bool para::setpar(double value, bool fromSlider)
                 row.sampling.nodeCount = std::int16_t(n - 1);
                 // The width of the x-range as the graph window's last rescale computed it.
                 if (row.def.isFunction())
-                    m.fn[wer_].sampling.nodeStep = app_.graph().xRange / (n - 1);
+                    m.fn[wer_].sampling.nodeStep = peers_.graphXRange() / (n - 1);
             }
         } else if (state_ & WholeNumbers) {
             value = std::floor(value);
@@ -208,9 +205,9 @@ bool para::setpar(double value, bool fromSlider)
     // once the new value is set, so that the range follows the slider at once.
     if ((state_ & (InXBounds | InYBounds | InTBounds)) != 0 && m.busy == 0)
         for (int k = 0; k < 3; ++k)
-            app_.intervalWindow().vonenter(k, 0);
-    app_.redraw();
-    app_.entryChanged();
+            peers_.vonenter(k, 0);
+    peers_.redraw();
+    peers_.entryChanged();
     showValue();
     sliderLock = false;
     emit changed();
@@ -222,24 +219,24 @@ void para::chpari()
     if (inChpari_)
         return; // a message box of this run took the focus from a box
     const QScopedValueRollback guard(inChpari_, true);
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const std::optional<double> typedLo = finiteNumberOf(ev, Text1.Text);
     const std::optional<double> typedHi = finiteNumberOf(ev, Text2.Text);
     double lo = m.params[index_].paramMin;
     double hi = m.params[index_].paramMax;
     if (!typedLo || !typedHi || *typedLo >= *typedHi) {
-        app_.host().messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
-                               QStringLiteral("Ungültige Parametergrenzen von ") + m.params[index_].paramName +
-                                   QLatin1Char(':'),
-                               Host::Icon::Critical, Host::Buttons::Ok);
+        host_.messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
+                         QStringLiteral("Ungültige Parametergrenzen von ") + m.params[index_].paramName +
+                             QLatin1Char(':'),
+                         Host::Icon::Critical, Host::Buttons::Ok);
     } else {
         lo = *typedLo;
         hi = *typedHi;
     }
     if ((state_ & NodeCountWindow) && !(lo >= kNodeCountMin && hi <= kNodeCountMax)) {
-        app_.host().messageBox(QStringLiteral("Stützstellenanzahl muss im Bereich [2; 20000] liegen!"),
-                               QStringLiteral("Fehlerhafte Eingabe"), Host::Icon::Critical, Host::Buttons::Ok);
+        host_.messageBox(QStringLiteral("Stützstellenanzahl muss im Bereich [2; 20000] liegen!"),
+                         QStringLiteral("Fehlerhafte Eingabe"), Host::Icon::Critical, Host::Buttons::Ok);
         lo = m.params[index_].paramMin;
         hi = m.params[index_].paramMax;
     }
@@ -248,7 +245,7 @@ void para::chpari()
 
 void para::setparb(double min, double max)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (std::isfinite(min) && std::isfinite(max)) {
         m.params[index_].paramMin = min;
         m.params[index_].paramMax = max;
@@ -335,7 +332,7 @@ void para::Text3_LostFocus()
 
 void para::applyValueBox()
 {
-    const std::optional<double> value = finiteNumberOf(app_.evaluator(), Text3.Text);
+    const std::optional<double> value = finiteNumberOf(ev_, Text3.Text);
     if (value) {
         setpar(*value);
         return;
@@ -352,13 +349,13 @@ void para::Command1_Click()
 void para::Image1_MouseDown(int button)
 {
     constexpr int left = 1;
-    if (button == left && app_.model().params[index_].paramTimerStep != 0) {
-        const bool running = app_.animation().switchTimer(index_, !Image1.BorderStyle);
+    if (button == left && model_.params[index_].paramTimerStep != 0) {
+        const bool running = peers_.switchTimer(index_, !Image1.BorderStyle);
         setTimerShown(running);
         return;
     }
     // Directly below the window, aligned with its left edge.
-    app_.openTimerDialog(index_, window.left, window.top + window.height);
+    peers_.openTimerDialog(index_, window.left, window.top + window.height);
 }
 
 void para::setTimerShown(bool running)
@@ -381,7 +378,7 @@ void para::showCoupledValue(const QString &text)
 
 void para::Form_Resize(double width, double /*height*/)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (!std::isfinite(width))
         width = window.width;
     window.width = std::clamp(std::nearbyint(width), kMinWidth, kMaxWidth);
@@ -479,7 +476,7 @@ void para::layout()
 
 void para::showBounds()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     Text1.Text = boundText(m.params[index_].paramMin, m.xLabelFormat);
     Text2.Text = boundText(m.params[index_].paramMax, m.xLabelFormat);
     shown1_ = Text1.Text;

@@ -10,7 +10,36 @@
 
 namespace lorimund {
 
-class App;
+class Evaluator;
+class Host;
+class PlotModel;
+class para;
+
+// The parameter windows by slot (0..60); all 61 exist for the whole run.
+struct ParaWindows {
+    virtual para &paraWindow(int slot) = 0;
+
+protected:
+    ~ParaWindows() = default;
+};
+
+// What a parameter window needs from the other windows.
+struct ParaPeers {
+    // Width of the x-range as the graph window's last rescale computed it.
+    virtual double graphXRange() const = 0;
+    // The interval window evaluates range row k's bound formulas again (mode 0).
+    virtual void vonenter(int k, int mode) = 0;
+    virtual void redraw() = 0;
+    // The plot on screen changed: the current entry of the collection is marked changed.
+    virtual void entryChanged() = 0;
+    // Starts or stops the slot's timer; returns whether it runs.
+    virtual bool switchTimer(int slot, bool on) = 0;
+    // Opens the timer dialog of the slot at (left, top), twips in the main window.
+    virtual void openTimerDialog(int slot, double left, double top) = 0;
+
+protected:
+    ~ParaPeers() = default;
+};
 
 // The slider window of one parameter slot. All 61 exist for the whole run, one per
 // slot; the entry interpreter and the auxiliary-slot set-up give them their meaning
@@ -74,7 +103,7 @@ public:
         std::optional<std::uint32_t> valueColour{}; // back colour of the value box Text3
     };
 
-    para(App &app, int index);
+    para(PlotModel &model, Evaluator &evaluator, Host &host, ParaPeers &peers, int index);
 
     // Mouse coupling: -1 none, 0 x, 1 y, 2 angle. An integral window also stores it in
     // its row's integralFlag.
@@ -171,7 +200,10 @@ private:
     void showBounds();
     void showValue();
 
-    App &app_;
+    PlotModel &model_;
+    Evaluator &ev_;
+    Host &host_;
+    ParaPeers &peers_;
     int index_;
     int wer_ = 0;
     int state_ = 0;

@@ -5,9 +5,6 @@
 #include "core/model/interpreter.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/params/parameter_list.h"
-#include "core/shell/app.h"
-#include "core/shell/mother.h"
 
 #include <QStringList>
 
@@ -19,29 +16,24 @@ namespace {
 
 constexpr double kColumnShift = 300; // twips between two columns of parameter windows
 
-bool inUse(App &app, int slot)
+bool inUse(const PlotModel &m, int slot)
 {
-    return app.model().params[slot].inUse();
-}
-
-bool paramDockChecked(App &app)
-{
-    return app.mainWindow().menu.isChecked(QStringLiteral("mn_pardock"));
+    return m.params[slot].inUse();
 }
 
 } // namespace
 
-void arrangeParamColumns(App &app, double innerWidth, double innerHeight, std::optional<double> graphRight)
+void arrangeParamColumns(const PlotModel &m, ParaWindows &windows, double innerWidth, double innerHeight,
+                         std::optional<double> graphRight)
 {
-    const PlotModel &m = app.model();
     double x0 = graphRight.value_or(0);
     if (innerWidth < x0 + m.paraWidth)
         x0 = 0;
     const double y0 = std::nearbyint(innerHeight - m.paraHeight);
     double y = y0;
     for (int slot = kLastSlot; slot >= 0; --slot) {
-        para &window = app.paraWindow(slot);
-        if (!inUse(app, slot) || !window.window.visible)
+        para &window = windows.paraWindow(slot);
+        if (!inUse(m, slot) || !window.window.visible)
             continue;
         window.move(x0, y);
         y -= m.paraHeight;
@@ -52,23 +44,19 @@ void arrangeParamColumns(App &app, double innerWidth, double innerHeight, std::o
     }
 }
 
-void showFamilyParamWindows(App &app)
+void showFamilyParamWindows(const PlotModel &m, ParaWindows &windows)
 {
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
-        if (inUse(app, slot))
-            app.paraWindow(slot).show();
-    if (paramDockChecked(app))
-        app.arrangeParamWindows();
-    app.raiseParamWindows();
+        if (inUse(m, slot))
+            windows.paraWindow(slot).show();
 }
 
-void showParamWindowsOfRow(App &app, int row, bool onlyThese)
+void showParamWindowsOfRow(const PlotModel &m, ParaWindows &windows, Interpreter &interpreter, int row, bool onlyThese)
 {
     if (onlyThese)
         for (int slot = 0; slot < kSlotCount; ++slot)
-            app.paraWindow(slot).hide();
+            windows.paraWindow(slot).hide();
     if (row >= 0 && row < kRowCount) {
-        const PlotModel &m = app.model();
         const FunctionRow &r = m.fn[row];
         // A parameter in any part counts. Each part is checked on its own: the
         // evaluator reads no product from parts set side by side. The bounds are
@@ -85,24 +73,19 @@ void showParamWindowsOfRow(App &app, int row, bool onlyThese)
             if (!ok || slot < 0 || slot >= kSlotCount)
                 continue;
             for (const QString &part : parts)
-                if (app.interpreter().usesParam(part, slot)) {
-                    app.paraWindow(slot).show();
+                if (interpreter.usesParam(part, slot)) {
+                    windows.paraWindow(slot).show();
                     break;
                 }
         }
     }
-    if (paramDockChecked(app))
-        app.arrangeParamWindows();
-    // The list's "show all" caption follows.
-    if (app.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
-        app.paramList().refpar();
 }
 
-void raiseVisibleParamWindows(App &app)
+void raiseVisibleParamWindows(const PlotModel &m, ParaWindows &windows)
 {
     for (int slot = kLastSlot; slot >= 0; --slot) {
-        para &window = app.paraWindow(slot);
-        if (inUse(app, slot) && window.window.visible)
+        para &window = windows.paraWindow(slot);
+        if (inUse(m, slot) && window.window.visible)
             window.raise();
     }
 }

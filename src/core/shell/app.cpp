@@ -3,16 +3,17 @@
 #include "core/expr/evaluator_setup.h"
 
 #include "core/graph/asymptoten.h"
-#include "core/graph/graph_menus.h"
 #include "core/graph/graphform.h"
 #include "core/graph/overlay.h"
-#include "core/graph/overlay_menus.h"
 #include "core/points/punkte.h"
+#include "core/shell/graph_menus.h"
+#include "core/shell/overlay_menus.h"
 
 #include "core/calc/minicalc.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
+#include "core/model/integral.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/coupling.h"
@@ -26,8 +27,9 @@
 #include "core/shell/mother.h"
 #include "core/shell/options_peers.h"
 #include "core/shell/param_peers.h"
+#include "core/shell/term_menus.h"
+#include "core/shell/window_peers.h"
 #include "core/terms/interform.h"
-#include "core/terms/term_menus.h"
 #include "core/terms/termform.h"
 
 #include <QCoreApplication>
@@ -64,43 +66,21 @@ struct OverlayLink : OverlayPeers {
 App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::move(programFolder))
 {
     QDir().mkpath(programFolder_);
+    // The peers pass each call on to the window that owns it; every window is built
+    // before the first call can come.
+    peers_ = std::make_unique<WindowPeers>(*this);
     mother_ = std::make_unique<mother>(*this);
     for (int slot = 0; slot < kSlotCount; ++slot)
-        paraWindows_[slot] = std::make_unique<para>(*this, slot);
-    graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu);
-    graphform_->hooks.wert = [this](int slot, double value) { paraWindow(slot).setWert(value); };
-    graphform_->hooks.setpar = [this](int slot, double value) { paraWindow(slot).setpar(value); };
-    // After the graph window changed its size: lay out again, the graph window staying put.
-    // Not from inside the resize that asks: a size set while one is being delivered is lost.
-    graphform_->hooks.relayout = [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
-                dock(1);
-        });
-    };
+        paraWindows_[slot] = std::make_unique<para>(model_, evaluator_, host_, *peers_, slot);
+    graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu, *peers_);
     // "&Graphische Darstellung": show and activate the graph window.
     mother_->menu.setAction(QStringLiteral("mn_graph"), [this] { graphform_->show(); });
-    termform_ = std::make_unique<termform>(*this);
-    interpreter_ = std::make_unique<Interpreter>(*this);
-    interform_ = std::make_unique<interform>(*this);
-    graphform_->hooks.checkdef = [this](int row) { interform_->checkdef(row); };
-    graphform_->hooks.checkdef2 = [this](int row) { interform_->checkdef2(row); };
-    graphform_->hooks.updatex = [this] { interform_->updatex(); };
-    graphform_->hooks.updatey = [this] { interform_->updatey(); };
+    termform_ = std::make_unique<termform>(model_, evaluator_, host_, mother_->menu, mother_->popupMenu, *peers_);
+    interpreter_ = std::make_unique<Interpreter>(model_, evaluator_, host_, mother_->menu, *peers_);
+    interform_ = std::make_unique<interform>(model_, evaluator_, *peers_);
     overlayPeers_ = std::make_unique<OverlayLink>(*this);
     asymptoten_ = std::make_unique<Asymptoten>(model_, evaluator_, host_, *overlayPeers_);
     punkte_ = std::make_unique<Punkte>(model_, evaluator_, host_, *overlayPeers_);
-    graphform_->hooks.interprete = [this] { asymptoten_->interprete(*graphform_->drawDC(), *graphform_); };
-    graphform_->hooks.drawpoints = [this] { punkte_->drawpoints(*graphform_->drawDC(), *graphform_); };
-    graphform_->hooks.linesUse = [this](int slot) { return asymptoten_->usesParamSlot(slot); };
-    graphform_->hooks.pointsUse = [this](int slot) { return punkte_->usesParamSlot(slot); };
-    // Keypad 4, 6, 8, 2 move the label of the point selected in the visible points
-    // window; the points window redraws itself, so the graph window has nothing to do.
-    graphform_->hooks.nudgePointLabel = [this](int dx, int dy) {
-        if (punkte_->window.visible)
-            punkte_->moveLabel(dx, dy);
-        return false;
-    };
     installTermMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
@@ -137,11 +117,6 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     couplingLinks_ = std::make_unique<CouplingLinks>(*this);
     coupling_ =
         std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingLinks_);
-    // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
-    graphform_->hooks.parkop = [this](double x, double y, int mode) {
-        const graphform &g = *graphform_;
-        coupling_->couple(x / g.xmu + model_.xMin, (g.picHeight - y) / g.ymu + model_.yMin, mode);
-    };
     installParamMenus(*this);
     optionsLinks_ = std::make_unique<OptionsLinks>(*this);
     optionsgraph_ = std::make_unique<optionsgraph>(model_, evaluator_, host_, mother_->menu, *optionsLinks_);
@@ -320,6 +295,16 @@ void App::openTimerDialog(int slot, double left, double top)
     timerDialog_->show(left, top);
 }
 
+void App::setupAuxSlots()
+{
+    lorimund::setupAuxSlots(model_, evaluator_, *peers_, graphform_->picWidth);
+}
+
+ParaWindows &App::paraWindows()
+{
+    return *peers_;
+}
+
 bool App::interpretAll()
 {
     return interpreter_->interpretAll();
@@ -375,23 +360,31 @@ void App::dock(int keepgraph)
 void App::arrangeParamWindows()
 {
     const WindowState &g = graphform_->state;
-    arrangeParamColumns(*this, mother_->ScaleWidth, mother_->ScaleHeight,
+    arrangeParamColumns(model_, *peers_, mother_->ScaleWidth, mother_->ScaleHeight,
                         g.visible ? std::optional<double>(g.left + g.width) : std::nullopt);
 }
 
 void App::showParamWindows()
 {
-    showFamilyParamWindows(*this);
+    showFamilyParamWindows(model_, *peers_);
+    if (mother_->menu.isChecked(QStringLiteral("mn_pardock")))
+        arrangeParamWindows();
+    raiseParamWindows();
 }
 
 void App::showRowParams(int row, bool onlyThese)
 {
-    showParamWindowsOfRow(*this, row, onlyThese);
+    showParamWindowsOfRow(model_, *peers_, *interpreter_, row, onlyThese);
+    if (mother_->menu.isChecked(QStringLiteral("mn_pardock")))
+        arrangeParamWindows();
+    // The list's "show all" caption follows.
+    if (mother_->menu.isChecked(QStringLiteral("mn_spal")))
+        paramList().refpar();
 }
 
 void App::raiseParamWindows()
 {
-    raiseVisibleParamWindows(*this);
+    raiseVisibleParamWindows(model_, *peers_);
 }
 
 void App::redraw()

@@ -29,6 +29,8 @@ class SammlungPeers;
 class SettingsPeers;
 class Asymptoten;
 class Punkte;
+class WindowPeers;
+struct ParaWindows;
 struct OverlayPeers;
 class Parameter;
 class optionsgraph;
@@ -74,6 +76,9 @@ public:
     graphform &graph() { return *graphform_; }
     // The parameter window of a slot (0..60); all exist from construction on.
     para &paraWindow(int slot);
+    ParaWindows &paraWindows();
+    // The rows' auxiliary slots: integral lower bounds and node counts with their windows.
+    void setupAuxSlots();
     // The interval window "Dargestellter Bereich".
     interform &intervalWindow() { return *interform_; }
     // The term editor "Funktionsterme".
@@ -139,6 +144,7 @@ private:
     QString programFolder_;
     PlotModel model_;
     Evaluator evaluator_;
+    std::unique_ptr<WindowPeers> peers_;
     std::unique_ptr<mother> mother_;
     std::unique_ptr<graphform> graphform_;
     std::array<std::unique_ptr<para>, kSlotCount> paraWindows_;

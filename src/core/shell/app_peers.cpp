@@ -205,7 +205,7 @@ void AppSammlungPeers::markFamilyRows()
 
 void AppSammlungPeers::setupIntegrals()
 {
-    setupAuxSlots(app_);
+    app_.setupAuxSlots();
 }
 
 void AppSammlungPeers::makepens(int flags)

@@ -3,13 +3,10 @@
 #include "core/model/integral.h"
 
 #include "core/expr/translate.h"
-#include "core/graph/graphform.h"
 #include "core/graph/scale.h"
-#include "core/model/interpreter.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 
 #include <QScopedValueRollback>
@@ -44,10 +41,11 @@ QString interform::evaluatorForm(const QString &box) const
 {
     // The boxes take the notation of the formula rows: decimal comma, ";" between
     // arguments, ":" for division.
-    return translate(app_.model(), box, false).replace(QLatin1Char(':'), QLatin1Char('/'));
+    return translate(model_, box, false).replace(QLatin1Char(':'), QLatin1Char('/'));
 }
 
-interform::interform(App &app) : app_(app)
+interform::interform(PlotModel &model, Evaluator &evaluator, IntervalPeers &peers)
+    : model_(model), ev_(evaluator), peers_(peers)
 {
     window.caption = caption();
     Label4 = {QStringLiteral("x-Bereich"), QStringLiteral("y-Bereich"), QStringLiteral("Kurven- parameter- bereich"),
@@ -71,7 +69,7 @@ void interform::showerror(const QString &text, std::uint32_t colour)
 
 void interform::updatex()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     if (window.visible) {
         nvon[0] = boundText(m.xMin, m.xLabelFormat);
         nbis[0] = boundText(m.xMax, m.xLabelFormat);
@@ -82,7 +80,7 @@ void interform::updatex()
 
 void interform::updatey()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     if (!window.visible)
         return;
     nvon[1] = boundText(m.yMin, m.yLabelFormat);
@@ -92,7 +90,7 @@ void interform::updatey()
 
 void interform::updatet()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     nvon[2] = numberText(m.tMin);
     nbis[2] = numberText(m.tMax);
     emit changed();
@@ -107,7 +105,7 @@ void interform::updateall()
 
 void interform::updatestamm()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     const std::int16_t before = m.busy;
     m.busy = 1;
     for (int row = 0; row <= m.lastRow; ++row)
@@ -117,7 +115,7 @@ void interform::updatestamm()
 
 void interform::updateLimitWindow(int row)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     FunctionRow &r = m.fn[row];
     if (r.def.name.isEmpty() || r.def.intTerm.isEmpty())
         return;
@@ -126,7 +124,7 @@ void interform::updateLimitWindow(int row)
         r.def.integralFrom = range.lo;
     else if (r.def.integralFrom > range.hi)
         r.def.integralFrom = range.hi;
-    para &window = app_.paraWindow(row);
+    para &window = peers_.paraWindow(row);
     window.setWert(r.def.integralFrom);
     window.setparb(range.lo, range.hi);
 }
@@ -137,7 +135,7 @@ void interform::clrvb()
         von[k].clear();
         bis[k].clear();
     }
-    app_.model().intervalFormulaText.clear();
+    model_.intervalFormulaText.clear();
     emit changed();
 }
 
@@ -161,7 +159,7 @@ void interform::vonbis(int mode)
         bis[k] = stripBoxText(bis[k]);
     }
     makedtxt();
-    app_.interpretAll();
+    peers_.interpretAll();
     {
         const QScopedValueRollback batch(inBatch_, true);
         batchFailed_ = false;
@@ -169,19 +167,19 @@ void interform::vonbis(int mode)
             vonenter(k, mode);
         batchFailed_ = false;
     }
-    app_.redraw();
-    app_.entryChanged();
+    peers_.redraw();
+    peers_.entryChanged();
     emit changed();
 }
 
 double interform::columnsOf(int k) const
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     double pixels = 0;
     if (k == 0)
-        pixels = app_.graph().picWidth / std::max<int>(1, m.twipsPerPixelX);
+        pixels = peers_.graphPicWidth() / std::max<int>(1, m.twipsPerPixelX);
     else if (k == 1)
-        pixels = app_.graph().picHeight / std::max<int>(1, m.twipsPerPixelY);
+        pixels = peers_.graphPicHeight() / std::max<int>(1, m.twipsPerPixelY);
     else
         pixels = 20000; // the most sampling intervals a curve can have
     return std::max(1.0, pixels);
@@ -191,8 +189,8 @@ void interform::vonenter(int k, int mode)
 {
     if (k < 0 || k > 2)
         return;
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     double lo = 0;
     double hi = 0;
     if (mode < 1 && m.busy != 1) {
@@ -260,7 +258,7 @@ void interform::vonenter(int k, int mode)
         m.tMax = hi;
     }
     showBounds(k, lo, hi);
-    app_.rescale();
+    peers_.rescale();
     if (k != 1)
         updatestamm();
 }
@@ -283,7 +281,7 @@ void interform::Command1_Click(int k)
 
 void interform::Command2_Click()
 {
-    app_.model().pushZoomHistory();
+    model_.pushZoomHistory();
     vonbis(0);
 }
 
@@ -317,10 +315,10 @@ void interform::standardRange()
 
 void interform::einszueins(int mode)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     m.pushZoomHistory();
-    const double h = app_.graph().picHeight;
-    const double w = app_.graph().picWidth;
+    const double h = peers_.graphPicHeight();
+    const double w = peers_.graphPicWidth();
     if (h > 0 && w > 0) {
         if (mode == 1) {
             const double oldWidth = m.yMax - m.yMin;
@@ -334,15 +332,15 @@ void interform::einszueins(int mode)
             m.xMax = m.xMin + newWidth;
         }
     }
-    app_.rescale();
+    peers_.rescale();
     updateall();
-    app_.redraw();
-    app_.entryChanged();
+    peers_.redraw();
+    peers_.entryChanged();
 }
 
 void interform::checkp()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     // Walk the name-to-slot map ":name,slot:name,slot:".
     const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (int k = 0; k < 3; ++k) {
@@ -355,9 +353,9 @@ void interform::checkp()
             const int slot = entry.mid(comma + 1).toInt(&ok);
             if (!ok || slot < 0 || slot >= kSlotCount)
                 continue;
-            para &window = app_.paraWindow(slot);
+            para &window = peers_.paraWindow(slot);
             const int bit = 1 << k;
-            const bool uses = app_.interpreter().usesParam(s, slot);
+            const bool uses = peers_.usesParam(s, slot);
             window.setState(uses ? (window.state() | bit) : (window.state() & ~bit));
         }
     }
@@ -365,8 +363,8 @@ void interform::checkp()
 
 void interform::parseFormulas()
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     for (int k = 0; k < 3; ++k) {
         const auto parse = [this, &ev](const QString &box) -> std::int32_t {
             if (QString(box).remove(QLatin1Char(' ')).isEmpty())
@@ -384,7 +382,7 @@ void interform::parseFormulas()
 
 void interform::makedtxt()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     QString text;
     const auto add = [&text](const QString &part) {
         if (!part.isEmpty())
@@ -403,8 +401,8 @@ void interform::makedtxt()
 
 double interform::boundValue(const QString &bound, bool *ok)
 {
-    Evaluator &ev = app_.evaluator();
-    const QString a = translate(app_.model(), bound, false).remove(QLatin1Char(' '));
+    Evaluator &ev = ev_;
+    const QString a = translate(model_, bound, false).remove(QLatin1Char(' '));
     *ok = false;
     if (a.isEmpty())
         return 0;
@@ -421,7 +419,7 @@ void interform::checkdef(int row)
 {
     if (row < 0 || row >= kRowCount)
         return;
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     const FunctionRow &r = m.fn[row];
     const double step = m.fn[row].sampling.nodeStep;
     const double count = m.curNodeCount;
@@ -445,14 +443,14 @@ void interform::checkdef(int row)
     m.fn[row].sampling.nodeTo = last;
     m.fn[row].sampling.nodeFromX = first * step + m.xMin;
     m.fn[row].sampling.nodeToX = last * step + m.xMin;
-    m.nodePixels = (app_.graph().picWidth / count) / std::max<int>(1, m.twipsPerPixelX);
+    m.nodePixels = (peers_.graphPicWidth() / count) / std::max<int>(1, m.twipsPerPixelX);
 }
 
 void interform::checkdef2(int row)
 {
     if (row < 0 || row >= kRowCount)
         return;
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     FunctionRow &r = m.fn[row];
     bool ok = false;
     const double from = boundValue(r.sampling.lowerBound, &ok);
@@ -470,7 +468,7 @@ void interform::checkdef2(int row)
             updateLimitWindow(r.def.yPartRow());
         m.busy = before;
     }
-    app_.graph().setsteps();
+    peers_.setsteps();
     m.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
 }
 

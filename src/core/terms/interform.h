@@ -10,9 +10,32 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/params/para.h"
+
 namespace lorimund {
 
-class App;
+class Evaluator;
+class PlotModel;
+
+// What the interval window needs from the other windows.
+struct IntervalPeers : virtual ParaWindows {
+    // The graph window's drawing surface (twips).
+    virtual double graphPicWidth() const = 0;
+    virtual double graphPicHeight() const = 0;
+    // The graph window's node steps of the rows for the current view.
+    virtual void setsteps() = 0;
+    virtual void rescale() = 0;
+    virtual void redraw() = 0;
+    // The plot on screen changed: the current entry of the collection is marked changed.
+    virtual void entryChanged() = 0;
+    // The entry interpreter on the current formulas; false when it stopped.
+    virtual bool interpretAll() = 0;
+    // Whether term depends on the parameter of slot (the interpreter's test).
+    virtual bool usesParam(const QString &term, int slot) = 0;
+
+protected:
+    ~IntervalPeers() = default;
+};
 
 // The interval window "Dargestellter Bereich": the x-, y- and t-range of the plot, each
 // with its current bounds and two formula boxes that may use parameters. It also turns
@@ -20,7 +43,7 @@ class App;
 class interform : public QObject {
     Q_OBJECT
 public:
-    explicit interform(App &app);
+    interform(PlotModel &model, Evaluator &evaluator, IntervalPeers &peers);
 
     static QString caption() { return QStringLiteral("Dargestellter Bereich"); }
 
@@ -92,7 +115,9 @@ private:
     // Number of distinct sample positions the row's range must resolve.
     double columnsOf(int k) const;
 
-    App &app_;
+    PlotModel &model_;
+    Evaluator &ev_;
+    IntervalPeers &peers_;
     // The curve range each x-part's lower-limit windows were last given.
     struct ShownRange {
         double lo = std::numeric_limits<double>::quiet_NaN();

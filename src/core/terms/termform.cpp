@@ -2,7 +2,6 @@
 
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
-#include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 
 #include <algorithm>
@@ -45,11 +44,15 @@ QString variableProblem(const QString &name, const QString &variable)
 
 } // namespace
 
-termform::termform(App &app) : app_(app) {}
+termform::termform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, MenuTree &popupMenu,
+                   TermPeers &peers)
+    : model_(model), ev_(evaluator), host_(host), menu_(menu), popupMenu_(popupMenu), peers_(peers)
+{
+}
 
 QString termform::termsViewText(int row) const
 {
-    const FunctionRow &r = app_.model().fn[row];
+    const FunctionRow &r = model_.fn[row];
     if (r.def.name.isEmpty())
         return {};
     return r.def.name + QLatin1Char('(') + r.def.variable + QStringLiteral(") = ") + r.def.term;
@@ -59,8 +62,8 @@ QString termform::checknames()
 {
     if (viewState != 0)
         return {};
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     const int last = std::min<int>(m.lastRow, kRowCount - 1);
 
     QString err;
@@ -170,7 +173,7 @@ QString termform::checknames()
 
 void termform::checkxy()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (m.curveXList == QLatin1String(":"))
         return;
     const int last = std::min<int>(m.lastRow, kRowCount - 1);

@@ -12,7 +12,42 @@
 
 namespace lorimund {
 
-class App;
+class Evaluator;
+class Host;
+class MenuTree;
+
+// What the term editor needs from the other windows.
+struct TermPeers {
+    // The entry interpreter on the current formulas; false when it stopped.
+    virtual bool interpretAll() = 0;
+    virtual void redraw() = 0;
+    // The plot on screen changed: the current entry of the collection is marked changed.
+    virtual void entryChanged() = 0;
+    // Rebuilds the graph window's pens (flag 1: the rows' pens).
+    virtual void makepens(int flags) = 0;
+    virtual void arrangeParamWindows() = 0;
+    // The interval window empties its formula boxes (clrvb) and gathers their texts
+    // for the parameter detection (makedtxt).
+    virtual void clrvb() = 0;
+    virtual void makedtxt() = 0;
+    // The main window inverts the visibility of currentRow's graph.
+    virtual void swvis() = 0;
+    // The main window prepares its function popup for currentRow and shows it.
+    virtual void popchange(bool general, bool rowMenu, bool functionMenu) = 0;
+    // The main window's menus changed state.
+    virtual void menuChanged() = 0;
+    // The lines window rebuilds its list from linesSource (text2list); the points window
+    // rebuilds its list from a text (makeliste).
+    virtual void linesText2list() = 0;
+    virtual void pointsMakeliste(const QString &text) = 0;
+    // The auxiliary slots of the rows (integral lower bounds, node counts) set up again.
+    virtual void setupAuxSlots() = 0;
+    // Width of the graph window's drawing surface (twips).
+    virtual double graphPicWidth() const = 0;
+
+protected:
+    ~TermPeers() = default;
+};
 
 // The term editor "Funktionsterme": one formula per row, row i of the editor is row i
 // of the function table. This core class holds the row texts and the status line and
@@ -22,7 +57,9 @@ class App;
 class termform : public QObject {
     Q_OBJECT
 public:
-    explicit termform(App &app);
+    // menu is the main window's menu bar, popupMenu its function context menu mn_pop1.
+    termform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, MenuTree &popupMenu,
+             TermPeers &peers);
 
     static QString caption() { return QStringLiteral("Funktionsterme"); }
 
@@ -188,7 +225,12 @@ private:
     int pressedKey_ = 0;
     int pressedShift_ = 0;
 
-    App &app_;
+    PlotModel &model_;
+    Evaluator &ev_;
+    Host &host_;
+    const MenuTree &menu_;
+    MenuTree &popupMenu_;
+    TermPeers &peers_;
 };
 
 } // namespace lorimund

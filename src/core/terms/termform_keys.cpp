@@ -2,9 +2,7 @@
 
 #include "core/terms/termform.h"
 
-#include "core/shell/app.h"
 #include "core/shell/host.h"
-#include "core/shell/mother.h"
 
 #include <Qt>
 
@@ -20,7 +18,7 @@ void termform::fnam_GotFocus(int row)
 {
     if (row < 0 || row >= kRowCount)
         return;
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     // Only a move from one row to another applies; coming back to the same row from a
     // message box, a dialog or another window must not, or a message shown while
     // applying would start the apply again.
@@ -39,7 +37,7 @@ void termform::fnam_GotFocus(int row)
 void termform::Form_Deactivate()
 {
     const int row = focusedRow();
-    if (row < 0 || app_.model().busy != 0 || applying_ || restructuring_)
+    if (row < 0 || model_.busy != 0 || applying_ || restructuring_)
         return;
     if (fnam[std::size_t(row)] == savedText)
         return; // nothing typed since the last apply: clicking about changes nothing
@@ -69,7 +67,7 @@ void termform::Form_KeyUp(int /*key*/, int /*shift*/)
 
 void termform::fnam_KeyUp(int row, int key, int shift)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (row < 0 || row > m.lastRow)
         return;
     m.currentRow = std::int16_t(row);
@@ -124,7 +122,7 @@ void termform::fnam_KeyUp(int row, int key, int shift)
             m.currentRow = std::int16_t(popupRowFor(row));
             showPopup();
         } else if (key == Qt::Key_PageDown) {
-            app_.mainWindow().swvis();
+            peers_.swvis();
         } else {
             switchView(-1);
         }
@@ -136,7 +134,7 @@ void termform::fnam_KeyUp(int row, int key, int shift)
 
 void termform::cmplus_MouseUp(int row, int button, int shift)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (row < 0 || row > m.lastRow)
         return;
     if (button == LeftButton) {
@@ -149,12 +147,12 @@ void termform::cmplus_MouseUp(int row, int button, int shift)
         return;
     }
     m.currentRow = std::int16_t(row);
-    app_.mainWindow().swvis();
+    peers_.swvis();
 }
 
 void termform::fcol_MouseDown(int row, int button)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (row < 0 || row > m.lastRow || button != RightButton)
         return;
     m.currentRow = std::int16_t(popupRowFor(row));
@@ -163,18 +161,18 @@ void termform::fcol_MouseDown(int row, int button)
 
 void termform::fcol_DblClick(int row)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (row < 0 || row > m.lastRow)
         return;
     m.currentRow = std::int16_t(row);
-    app_.host().processEvents();
+    host_.processEvents();
     switch (shiftState) {
     case 0:
         if (row < kRowCount - 1)
             add_before(row, 1);
         break;
     case ShiftMask:
-        app_.mainWindow().swvis();
+        peers_.swvis();
         break;
     case CtrlMask:
         if (row < kRowCount - 1)
@@ -187,7 +185,7 @@ void termform::fcol_DblClick(int row)
 
 void termform::showPopup()
 {
-    app_.mainWindow().popchange(false, true, true);
+    peers_.popchange(false, true, true);
 }
 
 void termform::btback_Click()

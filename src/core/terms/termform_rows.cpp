@@ -3,19 +3,11 @@
 
 #include "core/terms/termform.h"
 
-#include "core/graph/asymptoten.h"
-#include "core/graph/graphform.h"
-#include "core/graph/scale.h"
-#include "core/points/punkte.h"
-
 #include "core/expr/translate.h"
-#include "core/model/integral.h"
-#include "core/model/interpreter.h"
+#include "core/graph/scale.h"
 #include "core/model/number_text.h"
-#include "core/shell/app.h"
 #include "core/shell/host.h"
-#include "core/shell/mother.h"
-#include "core/terms/interform.h"
+#include "core/shell/menu.h"
 #include "evaluator/evaluator.h"
 
 #include <QScopedValueRollback>
@@ -42,7 +34,7 @@ QString termform::intervalTextOf(const FunctionRow &row)
 
 QString termform::intervalsViewText(int row) const
 {
-    const FunctionRow &r = app_.model().fn[std::size_t(row)];
+    const FunctionRow &r = model_.fn[std::size_t(row)];
     if (r.def.name.isEmpty() || r.def.isYPart())
         return {};
     const QString text = r.def.name + QStringLiteral(": ] ") + r.sampling.intervalText + QStringLiteral(" [");
@@ -51,14 +43,14 @@ QString termform::intervalsViewText(int row) const
 
 void termform::setasein(int n)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     m.rowCount = std::int16_t(n);
     m.lastRow = std::int16_t(n - 1);
 }
 
 void termform::resize(std::optional<double> size, bool clear)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (size && *size > 0)
         fontSize = *size;
     const double h = to16(17 * fontSize + 225);
@@ -89,7 +81,7 @@ void termform::resize(std::optional<double> size, bool clear)
         window.caption = caption();
         btbackCaption = QStringLiteral("[ a ; b ]");
         // The popup's view items follow the terms view from the start.
-        MenuTree &popup = app_.mainWindow().popupMenu;
+        MenuTree &popup = popupMenu_;
         popup.setEnabled(QStringLiteral("mnp(13)"), false);
         popup.setEnabled(QStringLiteral("mnp(14)"), true);
         rowShown[0] = true;
@@ -101,7 +93,7 @@ void termform::resize(std::optional<double> size, bool clear)
 
 void termform::fitheight(int /*mode*/)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     const double height = (17 * fontSize + 240) * std::max<int>(1, m.rowCount) + fnamTop0 + 60 + frameHeight;
     m.termHeight = to16(height);
     window.height = m.termHeight;
@@ -130,7 +122,7 @@ void termform::Form_Resize(double innerWidth)
 
 void termform::refreshColourFields()
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     for (int i = 0; i < kRowCount; ++i)
         fcolBackColor[std::size_t(i)] =
             m.colourTable[std::size_t(m.fn[std::size_t(i)].appearance.colourSlot) % kColourSlots];
@@ -138,7 +130,7 @@ void termform::refreshColourFields()
 
 void termform::init(int n)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     setasein(n);
     if (m.rowCount <= 0)
         setasein(1);
@@ -166,12 +158,12 @@ void termform::init(int n)
 
 void termform::clrall()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     // A formula typed later is sampled as a fresh one, not with a count set for an
     // earlier formula: one sample per pixel column unless the count is kept constant.
-    const std::int16_t freshCount = m.keepNodeCount || app_.graph().picWidth <= 0
+    const std::int16_t freshCount = m.keepNodeCount || peers_.graphPicWidth() <= 0
                                         ? RowSampling{}.nodeCount
-                                        : toInt16(app_.graph().picWidth / std::max<int>(1, m.twipsPerPixelX));
+                                        : toInt16(peers_.graphPicWidth() / std::max<int>(1, m.twipsPerPixelX));
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &r = m.fn[std::size_t(i)];
         r.def.name.clear();
@@ -200,19 +192,19 @@ void termform::clrall()
         m.entryBuffer[std::size_t(i)].clear();
     termsDraft_ = {};
     m.linesSource.clear();
-    app_.linesWindow().text2list();
-    app_.pointsWindow().makeliste(QString());
+    peers_.linesText2list();
+    peers_.pointsMakeliste(QString());
     m.linesText.clear();
     m.pointsText.clear();
-    app_.intervalWindow().clrvb();
+    peers_.clrvb();
     // The pens follow the widths just reset.
-    app_.makepens(1);
+    peers_.makepens(1);
     findandgetpre(0);
 }
 
 void termform::clearRow(int row)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     FunctionRow &r = m.fn[std::size_t(row)];
     fnam[std::size_t(row)].clear();
     termsDraft_[std::size_t(row)].clear();
@@ -230,7 +222,7 @@ void termform::clearRow(int row)
 
 void termform::add_before(int row, int offset)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (m.rowCount >= kRowCount || row < 0 || row > m.lastRow)
         return;
     const QScopedValueRollback guard(restructuring_, true);
@@ -255,7 +247,7 @@ void termform::add_before(int row, int offset)
 
 void termform::clr(int row)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (m.rowCount <= 1 || row < 0 || row > m.lastRow)
         return;
     const QScopedValueRollback guard(restructuring_, true);
@@ -275,7 +267,7 @@ void termform::clr(int row)
 
 void termform::fmove(int dest, int src)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     FunctionRow &d = m.fn[std::size_t(dest)];
     const FunctionRow &s = m.fn[std::size_t(src)];
     // The translated terms are the interpreter's and the node step and range the graph
@@ -315,7 +307,7 @@ void termform::findandgetpre(int mode)
 
 int termform::focusedRow() const
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     if (lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow)
         return lastFocusRow_;
     return std::clamp<int>(m.currentRow, 0, std::max<int>(0, m.lastRow));
@@ -327,7 +319,7 @@ void termform::switchView(int view)
         view = 1 - viewState;
     // The edit of the row typed in counts before the rows show the other view, as
     // leaving the row would apply it.
-    if (view != viewState && app_.model().busy == 0)
+    if (view != viewState && model_.busy == 0)
         findandgetpre(0);
     setstate(view);
     if (const int row = focusedRow(); row >= 0)
@@ -336,17 +328,17 @@ void termform::switchView(int view)
 
 void termform::findandget(int mode)
 {
-    app_.interpretAll();
-    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
-        app_.arrangeParamWindows();
+    peers_.interpretAll();
+    if (menu_.isChecked(QStringLiteral("mn_pardock")))
+        peers_.arrangeParamWindows();
     if (mode == 0)
-        app_.redraw();
-    app_.entryChanged();
+        peers_.redraw();
+    peers_.entryChanged();
 }
 
 void termform::readintervals()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     bool semicolonMissing = false;
     for (int i = 0; i <= m.lastRow; ++i) {
         FunctionRow &r = m.fn[std::size_t(i)];
@@ -372,10 +364,10 @@ void termform::readintervals()
                 fnam[std::size_t(i)] = intervalsViewText(i);
         }
     }
-    app_.intervalWindow().makedtxt();
-    app_.interpretAll();
-    app_.redraw();
-    app_.entryChanged();
+    peers_.makedtxt();
+    peers_.interpretAll();
+    peers_.redraw();
+    peers_.entryChanged();
     // The interpreter has written its verdict; a row without ";" was left as typed.
     if (semicolonMissing)
         showerror(QStringLiteral("Semikolon fehlt!"), kCheckErrorColour);
@@ -383,8 +375,8 @@ void termform::readintervals()
 
 QString termform::entpara(const QString &term) const
 {
-    PlotModel &m = app_.model();
-    Evaluator &ev = app_.evaluator();
+    PlotModel &m = model_;
+    Evaluator &ev = ev_;
     QString result = term;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!m.params[std::size_t(slot)].inUse() || m.params[std::size_t(slot)].paramName.isEmpty())
@@ -401,23 +393,23 @@ QString termform::entpara(const QString &term) const
 
 void termform::showcd()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     const int row = std::clamp<int>(m.currentRow, 0, kRowCount - 1);
     const std::size_t slot = std::size_t(m.fn[std::size_t(row)].appearance.colourSlot) % kColourSlots;
-    const auto chosen = app_.host().chooseColour(m.colourTable[slot]);
+    const auto chosen = host_.chooseColour(m.colourTable[slot]);
     if (!chosen)
         return;
     m.colourTable[slot] = *chosen;
-    app_.makepens(1);
+    peers_.makepens(1);
     coloursChanged();
-    app_.redraw();
+    peers_.redraw();
 }
 
 void termform::coloursChanged()
 {
     refreshColourFields();
     // The auxiliary windows take the background of their row's colour field.
-    setupAuxSlots(app_);
+    peers_.setupAuxSlots();
     emit changed();
 }
 
@@ -425,8 +417,8 @@ void termform::setstate(int view)
 {
     if (view < 0)
         view = viewState;
-    PlotModel &m = app_.model();
-    MenuTree &popup = app_.mainWindow().popupMenu;
+    PlotModel &m = model_;
+    MenuTree &popup = popupMenu_;
     popup.setEnabled(QStringLiteral("mnp(13)"), view == 1);
     popup.setEnabled(QStringLiteral("mnp(14)"), view == 0);
     if (view == 1 && viewState == 0) {
@@ -450,13 +442,13 @@ void termform::setstate(int view)
     }
     if (view == 0)
         hasDrafts_ = false;
-    app_.mainWindow().menuChanged();
+    peers_.menuChanged();
     emit changed();
 }
 
 void termform::swvis(int row)
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     if (row < 0 || row >= kRowCount)
         return;
     FunctionRow &r = m.fn[std::size_t(row)];
@@ -469,7 +461,7 @@ void termform::swvis(int row)
 
 int termform::popupRowFor(int row) const
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     const FunctionRow &r = m.fn[std::size_t(row)];
     if (!r.def.isYPart() || r.def.name.isEmpty())
         return row;

@@ -1,6 +1,6 @@
 // The main window's commands that act on the term editor's rows and on the ranges.
 
-#include "core/terms/term_menus.h"
+#include "core/shell/term_menus.h"
 
 #include "core/model/interpreter.h"
 #include "core/params/para.h"

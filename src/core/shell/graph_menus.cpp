@@ -1,4 +1,4 @@
-#include "core/graph/graph_menus.h"
+#include "core/shell/graph_menus.h"
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
@@ -28,21 +28,6 @@ void installGraphMenus(App &app)
     graphform &graph = app.graph();
     interform &intervals = app.intervalWindow();
     PlotModel &model = app.model();
-
-    graph.hooks.popchange = [&main](bool general, bool rowMenu, bool functionMenu) {
-        main.popchange(general, rowMenu, functionMenu);
-    };
-    graph.hooks.einszueins = [&intervals](int mode) { intervals.einszueins(mode); };
-    graph.hooks.showIntervals = [&intervals] { intervals.showWindow(); };
-    graph.hooks.zoomOptions = [&menu] {
-        if (const MenuItem *item = menu.find(QStringLiteral("mn_zoomoptions")); item && item->action)
-            item->action();
-    };
-    graph.hooks.frameZoomDone = [&main, &popup] {
-        popup.setChecked(QStringLiteral("mng_zoom"), false);
-        popup.setChecked(QStringLiteral("mng_move"), true);
-        main.menuChanged();
-    };
 
     // Display toggles: the check mark is the stored flag; the background is drawn anew.
     for (const char *name : {"mn_viewnumb", "mn_viewnumby", "mn_helpline", "mn_helpdopp", "mn_axevis", "mn_axname"})

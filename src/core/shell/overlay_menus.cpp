@@ -1,4 +1,4 @@
-#include "core/graph/overlay_menus.h"
+#include "core/shell/overlay_menus.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"

@@ -1,0 +1,271 @@
+#include "core/shell/window_peers.h"
+
+#include "core/calc/minicalc.h"
+#include "core/graph/asymptoten.h"
+#include "core/params/animation.h"
+#include "core/params/coupling.h"
+#include "core/params/parameter_list.h"
+#include "core/points/punkte.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+
+#include <QMetaObject>
+
+namespace lorimund {
+
+para &WindowPeers::paraWindow(int slot)
+{
+    return app_.paraWindow(slot);
+}
+
+void WindowPeers::redraw()
+{
+    app_.redraw();
+}
+
+void WindowPeers::entryChanged()
+{
+    app_.entryChanged();
+}
+
+void WindowPeers::rescale()
+{
+    app_.rescale();
+}
+
+bool WindowPeers::interpretAll()
+{
+    return app_.interpretAll();
+}
+
+void WindowPeers::arrangeParamWindows()
+{
+    app_.arrangeParamWindows();
+}
+
+void WindowPeers::makepens(int flags)
+{
+    app_.makepens(flags);
+}
+
+double WindowPeers::graphPicWidth() const
+{
+    return app_.graph().picWidth;
+}
+
+double WindowPeers::graphXRange() const
+{
+    return app_.graph().xRange;
+}
+
+void WindowPeers::vonenter(int k, int mode)
+{
+    app_.intervalWindow().vonenter(k, mode);
+}
+
+bool WindowPeers::switchTimer(int slot, bool on)
+{
+    return app_.animation().switchTimer(slot, on);
+}
+
+void WindowPeers::openTimerDialog(int slot, double left, double top)
+{
+    app_.openTimerDialog(slot, left, top);
+}
+
+double WindowPeers::graphPicHeight() const
+{
+    return app_.graph().picHeight;
+}
+
+void WindowPeers::setsteps()
+{
+    app_.graph().setsteps();
+}
+
+bool WindowPeers::usesParam(const QString &term, int slot)
+{
+    return app_.interpreter().usesParam(term, slot);
+}
+
+void WindowPeers::clrvb()
+{
+    app_.intervalWindow().clrvb();
+}
+
+void WindowPeers::makedtxt()
+{
+    app_.intervalWindow().makedtxt();
+}
+
+void WindowPeers::swvis()
+{
+    app_.mainWindow().swvis();
+}
+
+void WindowPeers::popchange(bool general, bool rowMenu, bool functionMenu)
+{
+    app_.mainWindow().popchange(general, rowMenu, functionMenu);
+}
+
+void WindowPeers::menuChanged()
+{
+    app_.mainWindow().menuChanged();
+}
+
+void WindowPeers::linesText2list()
+{
+    app_.linesWindow().text2list();
+}
+
+void WindowPeers::pointsMakeliste(const QString &text)
+{
+    app_.pointsWindow().makeliste(text);
+}
+
+void WindowPeers::setupAuxSlots()
+{
+    app_.setupAuxSlots();
+}
+
+QString WindowPeers::checknames()
+{
+    return app_.termEditor().checknames();
+}
+
+void WindowPeers::showTermStatus(const QString &text, std::uint32_t colour)
+{
+    app_.termEditor().showerror(text, colour);
+}
+
+void WindowPeers::refpar()
+{
+    app_.paramList().refpar();
+}
+
+void WindowPeers::parseFormulas()
+{
+    app_.intervalWindow().parseFormulas();
+}
+
+void WindowPeers::docalc()
+{
+    app_.calculator().docalc();
+}
+
+void WindowPeers::stopAllTimers()
+{
+    app_.animation().stopAll();
+}
+
+void WindowPeers::checkdef(int row)
+{
+    app_.intervalWindow().checkdef(row);
+}
+
+void WindowPeers::checkdef2(int row)
+{
+    app_.intervalWindow().checkdef2(row);
+}
+
+void WindowPeers::interprete()
+{
+    app_.linesWindow().interprete(*app_.graph().drawDC(), app_.graph());
+}
+
+void WindowPeers::drawpoints()
+{
+    app_.pointsWindow().drawpoints(*app_.graph().drawDC(), app_.graph());
+}
+
+bool WindowPeers::linesUse(int slot)
+{
+    return app_.linesWindow().usesParamSlot(slot);
+}
+
+bool WindowPeers::pointsUse(int slot)
+{
+    return app_.pointsWindow().usesParamSlot(slot);
+}
+
+void WindowPeers::updatex()
+{
+    app_.intervalWindow().updatex();
+}
+
+void WindowPeers::updatey()
+{
+    app_.intervalWindow().updatey();
+}
+
+void WindowPeers::wert(int slot, double value)
+{
+    app_.paraWindow(slot).setWert(value);
+}
+
+void WindowPeers::setpar(int slot, double value)
+{
+    app_.paraWindow(slot).setpar(value);
+}
+
+void WindowPeers::relayout()
+{
+    // After the graph window changed its size: lay out again, the graph window staying
+    // put. Not from inside the resize that asks: a size set while one is being delivered
+    // is lost. One pending layout serves any number of resizes.
+    if (relayoutPending_)
+        return;
+    relayoutPending_ = true;
+    QMetaObject::invokeMethod(
+        &app_,
+        [this] {
+            relayoutPending_ = false;
+            if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_dock")))
+                app_.dock(1);
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowPeers::einszueins(int mode)
+{
+    app_.intervalWindow().einszueins(mode);
+}
+
+void WindowPeers::showIntervals()
+{
+    app_.intervalWindow().showWindow();
+}
+
+void WindowPeers::zoomOptions()
+{
+    if (const MenuItem *item = app_.mainWindow().menu.find(QStringLiteral("mn_zoomoptions")); item && item->action)
+        item->action();
+}
+
+void WindowPeers::frameZoomDone()
+{
+    mother &main = app_.mainWindow();
+    main.popupMenu.setChecked(QStringLiteral("mng_zoom"), false);
+    main.popupMenu.setChecked(QStringLiteral("mng_move"), true);
+    main.menuChanged();
+}
+
+void WindowPeers::parkop(double x, double y, int mode)
+{
+    // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
+    const graphform &g = app_.graph();
+    const PlotModel &m = app_.model();
+    app_.coupling().couple(x / g.xmu + m.xMin, (g.picHeight - y) / g.ymu + m.yMin, mode);
+}
+
+bool WindowPeers::nudgePointLabel(int dx, int dy)
+{
+    // The label of the point selected in the visible points window; the points window
+    // redraws itself, so the graph window has nothing to do.
+    Punkte &points = app_.pointsWindow();
+    if (points.window.visible)
+        points.moveLabel(dx, dy);
+    return false;
+}
+
+} // namespace lorimund
