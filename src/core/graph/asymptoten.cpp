@@ -49,7 +49,7 @@ std::uint32_t colourOf(Evaluator &ev, const QString &text, std::uint32_t fallbac
 } // namespace
 
 Asymptoten::Asymptoten(PlotModel &model, Evaluator &evaluator, Host &host, OverlayPeers &peers)
-    : model_(model), ev_(evaluator), host_(host), peers_(peers)
+    : OverlayList(host), model_(model), ev_(evaluator), peers_(peers)
 {
     window.caption = caption();
 }
@@ -176,19 +176,6 @@ void Asymptoten::chdicke()
     model_.defaultLineType = std::int16_t(v);
     peers_.saveini();
     peers_.refresh();
-}
-
-void Asymptoten::Command4_Click(int r)
-{
-    const int idx = List1.TopIndex + r;
-    if (r < 0 || r >= kRows || !List1.valid(idx))
-        return;
-    const auto colour = host_.chooseColour(std::uint32_t(List1.ItemData(idx)));
-    if (!colour)
-        return;
-    List1.setItemData(idx, *colour);
-    activate();
-    nimms();
 }
 
 void Asymptoten::Command3_Click()

@@ -41,7 +41,7 @@ public:
     std::uint32_t Picture1 = 0;       // shows the standard colour (colourTable[14])
 
     // Operations.
-    void nimms();
+    void nimms() override;
     void readlist();
     void takeit(bool noInterpret = false);
     // Draws every line onto dc in the graph window's mapping.
@@ -61,7 +61,6 @@ public:
     // Events.
     void Form_Load();
     void Text4_KeyUp(int key) override { asytaste(key); }
-    void Command4_Click(int r) override;
     void Text1_Change(int r, const QString &text);
     void Text1_Commit(int r) { chli(r); } // Enter or lost focus
     void Text2_Change(const QString &text) { Text2 = text; }
@@ -87,7 +86,6 @@ private:
 
     PlotModel &model_;
     Evaluator &ev_;
-    Host &host_;
     OverlayPeers &peers_;
 
     std::vector<Compiled> compiled_;

@@ -1,5 +1,7 @@
 #include "core/graph/overlay_list.h"
 
+#include "core/shell/host.h"
+
 namespace lorimund {
 
 void OverlayList::List1_Click()
@@ -47,6 +49,19 @@ void OverlayList::showWindow()
     ++window.raiseCount;
     emit changed();
     emit focusInput();
+}
+
+void OverlayList::Command4_Click(int r)
+{
+    const int line = List1.TopIndex + r;
+    if (r < 0 || r >= kRows || !List1.valid(line))
+        return;
+    const auto colour = host_.chooseColour(std::uint32_t(List1.ItemData(line)));
+    if (!colour)
+        return;
+    List1.setItemData(line, *colour);
+    activate();
+    nimms();
 }
 
 void OverlayList::showColourButtons()

@@ -13,9 +13,13 @@ namespace lorimund {
 
 // What the lines and points windows share: an input line, a list of several-selectable
 // lines whose item data is a colour, and a colour button beside each visible row.
+class Host;
+
 class OverlayList : public QObject {
     Q_OBJECT
 public:
+    explicit OverlayList(Host &host) : host_(host) {}
+
     static constexpr int kRows = 10; // visible rows of List1
 
     struct ColourButton {
@@ -32,8 +36,10 @@ public:
     virtual void remove() = 0;
     // Shows the controls of the visible rows.
     virtual void activate() = 0;
-    // The colour button of visible row r.
-    virtual void Command4_Click(int r) = 0;
+    // Takes over every change: the interpreter, the collection, the settings, the redraw.
+    virtual void nimms() = 0;
+    // The colour button of visible row r: the chooser, preset with the line's colour.
+    void Command4_Click(int r);
     // A key released in the input line; Enter (13) takes the line over.
     virtual void Text4_KeyUp(int key) = 0;
 
@@ -60,6 +66,7 @@ signals:
     void focusInput();
 
 protected:
+    Host &host_;
     // Colour buttons of the visible rows from the lines' item data.
     void showColourButtons();
 };

@@ -32,7 +32,7 @@ constexpr double kInt32Max = 2147483647.0;
 } // namespace
 
 Punkte::Punkte(PlotModel &model, Evaluator &evaluator, Host &host, OverlayPeers &peers)
-    : model_(model), ev_(evaluator), host_(host), peers_(peers)
+    : OverlayList(host), model_(model), ev_(evaluator), peers_(peers)
 {
     window.caption = caption();
 }
@@ -248,19 +248,6 @@ void Punkte::nimms()
     peers_.entryChanged();
     peers_.saveini();
     peers_.redraw();
-}
-
-void Punkte::Command4_Click(int k)
-{
-    const int line = List1.TopIndex + k;
-    if (k < 0 || k >= kRows || !List1.valid(line))
-        return;
-    const auto colour = host_.chooseColour(std::uint32_t(List1.ItemData(line)));
-    if (!colour)
-        return;
-    List1.setItemData(line, *colour);
-    activate();
-    nimms();
 }
 
 void Punkte::Check1_Click(bool on)

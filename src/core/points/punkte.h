@@ -52,7 +52,7 @@ public:
     void remove() override;
     void chsize();
     void activate() override;
-    void nimms();
+    void nimms() override;
     // Draws the points and their names onto dc in the graph window's mapping.
     void drawpoints(Canvas &dc, const graphform &graph);
 
@@ -65,7 +65,6 @@ public:
     // Events.
     void Form_Load();
     void Text4_KeyUp(int key) override { taste(key); }
-    void Command4_Click(int k) override;
     void Check1_Click(bool on);
     void Check2_Click(bool on);
     // "zusätzliche &Punkte sichtbar": both boxes at once.
@@ -91,7 +90,6 @@ private:
 
     PlotModel &model_;
     Evaluator &ev_;
-    Host &host_;
     OverlayPeers &peers_;
     std::vector<Compiled> compiled_;
     QString compiledKey_;

@@ -14,16 +14,6 @@
 
 namespace lorimund {
 
-namespace {
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 asymptotenView::asymptotenView(Asymptoten &core, QMdiArea &area) : core_(core)
 {
     setObjectName(QStringLiteral("Asymptoten"));
@@ -31,21 +21,21 @@ asymptotenView::asymptotenView(Asymptoten &core, QMdiArea &area) : core_(core)
     label2->setObjectName(QStringLiteral("Label2"));
     Text4_ = new QLineEdit(this);
     Text4_->setObjectName(QStringLiteral("Text4"));
-    auto *command1 = button("Command1", QStringLiteral("&Übernehmen"), this);
+    auto *command1 = overlayButton("Command1", QStringLiteral("&Übernehmen"), this);
     command1->setToolTip(QStringLiteral("Gleichungen der Gestalt x=a oder y=m*x+t"));
     list_ = new ListSwatches(QStringLiteral("List1"), true, this);
-    auto *command5 = button("Command5", QStringLiteral("Zeile löschen"), this);
+    auto *command5 = overlayButton("Command5", QStringLiteral("Zeile löschen"), this);
     auto *label1 = new QLabel(QStringLiteral("Linienart:     ( 0 - 6 )"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     Text2_ = new QLineEdit(this);
     Text2_->setObjectName(QStringLiteral("Text2"));
     Text2_->setFixedWidth(40);
-    auto *command3 = button("Command3", QStringLiteral("&Standardfarbe"), this);
+    auto *command3 = overlayButton("Command3", QStringLiteral("&Standardfarbe"), this);
     Picture1_ = new QLabel(this);
     Picture1_->setObjectName(QStringLiteral("Picture1"));
     Picture1_->setFixedSize(28, 22);
     Picture1_->setFrameShape(QFrame::Box);
-    auto *command2 = button("Command2", QStringLiteral("&Schließen"), this);
+    auto *command2 = overlayButton("Command2", QStringLiteral("&Schließen"), this);
 
     auto *input = new QHBoxLayout;
     input->addWidget(label2);
@@ -85,10 +75,7 @@ void asymptotenView::refresh()
         const QSignalBlocker block(Text4_);
         Text4_->setText(core_.Text4);
     }
-    if (Text2_->text() != core_.Text2 && !Text2_->hasFocus()) {
-        const QSignalBlocker block(Text2_);
-        Text2_->setText(core_.Text2);
-    }
+    setTextIfDifferent(Text2_, core_.Text2);
     list_->show(core_.List1);
     for (int r = 0; r < Asymptoten::kRows; ++r)
         list_->showRow(r, core_.Command4[r].Visible, core_.Command4[r].BackColor, &core_.Text1[r].Text);

@@ -208,6 +208,22 @@ bool SubWindowSync::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QPushButton *overlayButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setTextIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text && !edit->hasFocus()) {
+        const QSignalBlocker block(edit);
+        edit->setText(text);
+    }
+}
+
 SubWindowSync *bindOverlay(OverlayList &core, const OverlayControls &c, QWidget *view, QMdiArea &area,
                            const QString &windowName, int stackIndex)
 {

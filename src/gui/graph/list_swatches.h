@@ -86,6 +86,11 @@ private:
     bool placed_ = false;
 };
 
+// A push button that is no default button, with its control name.
+QPushButton *overlayButton(const char *name, const QString &caption, QWidget *parent);
+// Sets a line edit's text unless it is the same or the user is typing in it.
+void setTextIfDifferent(QLineEdit *edit, const QString &text);
+
 // The controls the lines and points windows share, wired to their core: input line,
 // "&Übernehmen", list, colour buttons, "Zeile löschen", "&Schließen"; and the child
 // window that holds view. Returns the child window's keeper.

@@ -18,13 +18,6 @@
 namespace lorimund {
 
 namespace {
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *sizeBox(const char *name, QWidget *parent)
 {
@@ -32,14 +25,6 @@ QLineEdit *sizeBox(const char *name, QWidget *parent)
     e->setObjectName(QString::fromLatin1(name));
     e->setFixedWidth(40);
     return e;
-}
-
-void setTextIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text && !edit->hasFocus()) {
-        const QSignalBlocker block(edit);
-        edit->setText(text);
-    }
 }
 } // namespace
 
@@ -50,9 +35,9 @@ punkteView::punkteView(Punkte &core, QMdiArea &area) : core_(core)
     auto *label = new QLabel(QStringLiteral("Eingabezeile:"), this);
     Text4_ = new QLineEdit(this);
     Text4_->setObjectName(QStringLiteral("Text4"));
-    auto *command1 = button("Command1", QStringLiteral("&Übernehmen"), this);
+    auto *command1 = overlayButton("Command1", QStringLiteral("&Übernehmen"), this);
     list_ = new ListSwatches(QStringLiteral("List1"), false, this);
-    auto *command5 = button("Command5", QStringLiteral("Zeile löschen"), this);
+    auto *command5 = overlayButton("Command5", QStringLiteral("Zeile löschen"), this);
     auto *show = new QGroupBox(QStringLiteral("Anzeige"), this);
     Check1_ = new QCheckBox(QStringLiteral("Punkte"), show);
     Check1_->setObjectName(QStringLiteral("Check1"));
@@ -62,7 +47,7 @@ punkteView::punkteView(Punkte &core, QMdiArea &area) : core_(core)
     Text1_->setToolTip(QStringLiteral("Radius der Punkte in Pixeln"));
     Text2_ = sizeBox("Text2", show);
     Text2_->setToolTip(QStringLiteral("Schriftgröße der Namen (5 - 30)"));
-    auto *command2 = button("Command2", QStringLiteral("&Schließen"), this);
+    auto *command2 = overlayButton("Command2", QStringLiteral("&Schließen"), this);
 
     auto *sizes = new QLabel(QStringLiteral("Größe:"), show);
     auto *showRow = new QHBoxLayout(show);
