@@ -60,9 +60,8 @@ struct Program {
         m.lastRow = std::int16_t(texts.size() - 1);
         ASSERT_TRUE(app->interpretAll());
     }
-    // Whether a pixel within two pixels of the world point is clearly blue (also where
-    // a smooth line is drawn lighter at its edges).
-    bool blueNear(double x, double y)
+    // Whether a pixel within two pixels of the world point passes the test.
+    template <typename Test> bool anyPixelNear(double x, double y, Test test)
     {
         const graphform &gr = app->graph();
         const PlotModel &m = app->model();
@@ -70,28 +69,22 @@ struct Program {
         const qreal dpr = img.devicePixelRatio();
         const double px = (x - m.xMin) * gr.xmu / 15, py = (gr.picHeight - (y - m.yMin) * gr.ymu) / 15;
         for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const QColor c = img.pixelColor(int((std::lround(px) + dx) * dpr), int((std::lround(py) + dy) * dpr));
-                if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (test(img.pixelColor(int((std::lround(px) + dx) * dpr), int((std::lround(py) + dy) * dpr))))
                     return true;
-            }
         return false;
     }
-    // Whether a pixel within two pixels of the world point has about the colour.
+    // ... is clearly blue (also where a smooth line is drawn lighter at its edges).
+    bool blueNear(double x, double y)
+    {
+        return anyPixelNear(x, y, [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 60; });
+    }
+    // ... has about the colour.
     bool shows(double x, double y, int r, int g, int b)
     {
-        const graphform &gr = app->graph();
-        const PlotModel &m = app->model();
-        const QImage &img = view()->canvas()->image();
-        const qreal dpr = img.devicePixelRatio();
-        const double px = (x - m.xMin) * gr.xmu / 15, py = (gr.picHeight - (y - m.yMin) * gr.ymu) / 15;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const QColor c = img.pixelColor(int((std::lround(px) + dx) * dpr), int((std::lround(py) + dy) * dpr));
-                if (std::abs(c.red() - r) < 90 && std::abs(c.green() - g) < 90 && std::abs(c.blue() - b) < 90)
-                    return true;
-            }
-        return false;
+        return anyPixelNear(x, y, [&](QColor c) {
+            return std::abs(c.red() - r) < 90 && std::abs(c.green() - g) < 90 && std::abs(c.blue() - b) < 90;
+        });
     }
 };
 

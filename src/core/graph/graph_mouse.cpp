@@ -73,12 +73,8 @@ void graphform::Picture1_MouseMove(int button, int shift, double X, double Y)
         m.xMin = dragView_.xMin - dx;
         m.yMax = dragView_.yMax + dy;
         m.yMin = dragView_.yMin + dy;
-        rescale();
-        if (!viewFinite()) {
-            setView(before);
-            rescale();
+        if (!keepIfFinite(before))
             return;
-        }
         viewUpdated(true, true);
         requestRedraw();
         return;

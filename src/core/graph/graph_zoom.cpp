@@ -147,38 +147,38 @@ void graphform::applyHeldScale()
 
 void graphform::scrlr(int n)
 {
-    if (n == 0)
-        return;
-    const View before = currentView();
-    const double d = n * xRange / 100;
-    model_.xMin += d;
-    model_.xMax += d;
-    rescale();
-    if (!viewFinite()) {
-        setView(before);
-        rescale();
-        return;
-    }
-    viewUpdated(true, false);
-    viewChanged();
+    shiftView(n, true);
 }
 
 void graphform::scrud(int n)
 {
+    shiftView(n, false);
+}
+
+void graphform::shiftView(int n, bool horizontal)
+{
     if (n == 0)
         return;
     const View before = currentView();
-    const double d = n * yRange / 100;
-    model_.yMin += d;
-    model_.yMax += d;
-    rescale();
-    if (!viewFinite()) {
-        setView(before);
-        rescale();
+    double &from = horizontal ? model_.xMin : model_.yMin;
+    double &to = horizontal ? model_.xMax : model_.yMax;
+    const double d = n * (horizontal ? xRange : yRange) / 100;
+    from += d;
+    to += d;
+    if (!keepIfFinite(before))
         return;
-    }
-    viewUpdated(false, true);
+    viewUpdated(horizontal, !horizontal);
     viewChanged();
+}
+
+bool graphform::keepIfFinite(const View &before)
+{
+    rescale();
+    if (viewFinite())
+        return true;
+    setView(before);
+    rescale();
+    return false;
 }
 
 // ---------------------------------------------------------------- zoom

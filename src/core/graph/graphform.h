@@ -251,6 +251,10 @@ private:
     };
     View currentView() const;
     void setView(const View &v);
+    // Moves the view by n percent of its range, horizontally or vertically.
+    void shiftView(int n, bool horizontal);
+    // Rescales; a view that is no longer finite is given up for the one before.
+    bool keepIfFinite(const View &before);
     void viewUpdated(bool x, bool y);
     void readout(double X, double Y, double xw, double yw);
     void applyHeldScale();

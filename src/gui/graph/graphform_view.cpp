@@ -1,5 +1,6 @@
 #include "gui/graph/graphform_view.h"
 
+#include "gui/shell/input_codes.h"
 #include "gui/shell/twips.h"
 
 #include "core/graph/graphform.h"
@@ -46,18 +47,6 @@ QPixmap magnifier(int size)
     return pixmap;
 }
 } // namespace
-
-int mouseButtons(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftBits(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
 {
@@ -115,22 +104,22 @@ double graphPicture::twipsY(double pixels) const
 void graphPicture::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    graph_.Picture1_MouseDown(mouseButtons(event->button()), shiftBits(event->modifiers()),
+    graph_.Picture1_MouseDown(mouseButtonCode(event->button()), shiftCode(event->modifiers()),
                               twipsX(event->position().x()), twipsY(event->position().y()));
     event->accept();
 }
 
 void graphPicture::mouseMoveEvent(QMouseEvent *event)
 {
-    graph_.Picture1_MouseMove(mouseButtons(event->buttons()), shiftBits(event->modifiers()),
+    graph_.Picture1_MouseMove(mouseButtonCode(event->buttons()), shiftCode(event->modifiers()),
                               twipsX(event->position().x()), twipsY(event->position().y()));
     event->accept();
 }
 
 void graphPicture::mouseReleaseEvent(QMouseEvent *event)
 {
-    graph_.Picture1_MouseUp(mouseButtons(event->button()), shiftBits(event->modifiers()), twipsX(event->position().x()),
-                            twipsY(event->position().y()));
+    graph_.Picture1_MouseUp(mouseButtonCode(event->button()), shiftCode(event->modifiers()),
+                            twipsX(event->position().x()), twipsY(event->position().y()));
     event->accept();
 }
 
@@ -150,7 +139,7 @@ void graphPicture::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    graph_.Picture1_KeyDown(key, shiftBits(event->modifiers()));
+    graph_.Picture1_KeyDown(key, shiftCode(event->modifiers()));
     event->accept();
 }
 
@@ -228,9 +217,9 @@ bool graphformView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && (watched == image1_ || watched == label2_)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const int button = mouseButtons(mouse->button());
+        const int button = mouseButtonCode(mouse->button());
         if (watched == image1_)
-            graph_.Image1_MouseUp(button, shiftBits(mouse->modifiers()));
+            graph_.Image1_MouseUp(button, shiftCode(mouse->modifiers()));
         else
             graph_.Label2_MouseUp(button);
         return true;

@@ -49,11 +49,6 @@ private:
     ImageCanvas *canvas_ = nullptr;
 };
 
-// The platform's mouse-button number (1 left, 2 right, 4 middle), of one button or of
-// the buttons held.
-int mouseButtons(Qt::MouseButtons buttons);
-// The shift bits: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftBits(Qt::KeyboardModifiers modifiers);
 // The platform's virtual key code of a key, 0 for keys the graph window does not use.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 

@@ -1,5 +1,6 @@
 #include "gui/terms/termform_view.h"
 
+#include "gui/shell/input_codes.h"
 #include "gui/shell/twips.h"
 
 #include "core/terms/termform.h"
@@ -28,30 +29,18 @@ int px(double twips)
     return pixelsOf(twips, int(kTwipsPerPixel));
 }
 
+// The editor's masks are the platform's codes.
+static_assert(termform::ShiftMask == 1 && termform::CtrlMask == 2 && termform::AltMask == 4);
+static_assert(termform::LeftButton == 1 && termform::RightButton == 2 && termform::MiddleButton == 4);
+
 int shiftMask(Qt::KeyboardModifiers mods)
 {
-    int mask = 0;
-    if (mods & Qt::ShiftModifier)
-        mask |= termform::ShiftMask;
-    if (mods & Qt::ControlModifier)
-        mask |= termform::CtrlMask;
-    if (mods & Qt::AltModifier)
-        mask |= termform::AltMask;
-    return mask;
+    return shiftCode(mods);
 }
 
 int buttonOf(Qt::MouseButton button)
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return termform::LeftButton;
-    case Qt::RightButton:
-        return termform::RightButton;
-    case Qt::MiddleButton:
-        return termform::MiddleButton;
-    default:
-        return 0;
-    }
+    return mouseButtonCode(button);
 }
 } // namespace
 
