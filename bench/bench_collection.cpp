@@ -4,6 +4,8 @@
 //
 //   OpenCollection     loadcoll of the generated file; goal: at most 200 ms
 //   SelectVsRedraw     counters select_ms, full_ms and select/full; goal: select/full <= 2
+//   BadFile/...        files that are no good collection: each must end in its message
+//                      (or open) within a second
 
 #include "core/collection/collection_file.h"
 #include "core/collection/sammlung.h"
@@ -110,8 +112,54 @@ void SelectVsRedraw(benchmark::State &state)
     state.counters["select/full"] = select / full;
 }
 
+enum class Bad { Binary, Truncated, HugeLine, ManyBlocks };
+
+void BadFile(benchmark::State &state, Bad kind)
+{
+    Scene scene;
+    QByteArray bytes;
+    switch (kind) {
+    case Bad::Binary:
+        bytes.resize(10 << 20);
+        for (std::uint32_t i = 0; i < std::uint32_t(bytes.size()); ++i)
+            bytes[qsizetype(i)] = char((i * 7919u) % 256u);
+        break;
+    case Bad::Truncated: {
+        QFile f(scene.path);
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+        bytes.truncate(bytes.size() / 2);
+        break;
+    }
+    case Bad::HugeLine:
+        bytes = "[Funktionenplotter]\r\n{short:A\r\nf(x)=" + QByteArray(10 << 20, 'x') + "}\r\n";
+        break;
+    case Bad::ManyBlocks:
+        bytes = "[Funktionenplotter]\r\n";
+        for (int i = 0; i < 100000; ++i)
+            bytes += "{short:E" + QByteArray::number(i) + "\r\nf(x)=x+" + QByteArray::number(i) + "}\r\n";
+        break;
+    }
+    const QString path = scene.folder.filePath(QStringLiteral("schlecht.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    sammlung &coll = scene.app->collection();
+    for (auto _ : state) {
+        coll.loadcoll(path, 0);
+        benchmark::DoNotOptimize(coll.entries.size());
+    }
+    state.counters["MB"] = double(bytes.size()) / (1 << 20);
+    state.counters["messages"] = double(scene.host.messages.size()) / double(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BadFile, Binary10MB, Bad::Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BadFile, TruncatedHalf, Bad::Truncated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BadFile, Line10MB, Bad::HugeLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BadFile, Blocks100000, Bad::ManyBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectVsRedraw)->Unit(benchmark::kMillisecond);
 

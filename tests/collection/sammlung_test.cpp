@@ -331,6 +331,22 @@ TEST_F(CollectionFixture, AnUnwritableTemporaryCollectionIsToldOnce)
     QDir().rmdir(tmp());
 }
 
+TEST(CollectionStartup, ABrokenTemporaryCollectionIsKeptBesideItAndWhatWasReadOpens)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    const QByteArray broken("[Funktionenplotter]\r\n{short:A\r\nlong:\\end\\}\r\n{short:B\r\nf(x)=x\r\n");
+    writeAll(folder.filePath(QStringLiteral("lorimund.tmp")), broken);
+    App app(host, folder.path());
+    app.startup();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Die Sammlungsdatei bricht unerwartet ab!")));
+    EXPECT_EQ(host.messages[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("lorimund.tmp.defekt"))), broken);
+    ASSERT_EQ(app.collection().entries.size(), 2u);
+    EXPECT_EQ(app.collection().entries[1].field[2], QStringLiteral("f(x)=x"));
+}
+
 TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

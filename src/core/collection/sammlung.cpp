@@ -100,7 +100,16 @@ QString sammlung::loadcoll(const QString &path, int flags)
         model_.bufferFound = takepuff(entries, model_.entryBuffer);
     } else {
         model_.bufferFound = false;
-        host_.messageBox(read.error, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+        QString message = read.error;
+        // The temporary collection is written anew at the next change: what could not be
+        // read is kept beside it first.
+        if (path == model_.tempCollectionPath) {
+            const QString keep = path + QStringLiteral(".defekt");
+            QFile::remove(keep);
+            if (QFile::copy(path, keep))
+                message += QStringLiteral("\n\nDie Datei ist unverändert aufbewahrt als\n") + keep;
+        }
+        host_.messageBox(message, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
     }
     reading_ = false;
     Label7 = false;
