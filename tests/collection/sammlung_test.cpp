@@ -430,6 +430,23 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
         EXPECT_DOUBLE_EQ(m.tMax, 2 * M_PI);
         coll.select(5);
         EXPECT_EQ(app.pointsWindow().List1.items.size(), 2u) << "two points on the graph";
+
+        // Drawing an entry shows the sliders of the parameters it brings; one the user
+        // closed stays closed while it is not new again.
+        const auto shown = [&](const char *name) {
+            const int slot = m.findParam(QString::fromLatin1(name));
+            return slot >= 0 && app.paraWindow(slot).window.visible;
+        };
+        coll.select(3); // the ellipse: a and b
+        EXPECT_TRUE(shown("a"));
+        EXPECT_TRUE(shown("b"));
+        coll.select(4); // the tangent: u
+        EXPECT_TRUE(shown("u"));
+        app.paraWindow(m.findParam(QStringLiteral("u"))).hide();
+        coll.select(5); // the points: u again
+        EXPECT_FALSE(shown("u"));
+        coll.select(6);
+        EXPECT_TRUE(shown("z"));
         app.shutdown(0);
     }
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();

@@ -332,7 +332,10 @@ void sammlung::listakt()
     detail.Label3 = e.field[0] + QLatin1Char(' ');
     showEntry(e.field, e.isProtected);
     editIndex = e.isProtected ? -1 : selected;
+    // Drawing an entry that brings parameters shows their sliders, as typing them does.
+    const QString paramsBefore = model_.paramIndex;
     colgetall();
+    peers_.showNewParamWindows(paramsBefore);
     model_.autoUpdateEntry = saved;
     aktpuff();
     emit changed();

@@ -40,6 +40,9 @@ struct SammlungPeers {
     virtual void setParamValue(int slot, double value) = 0;
     virtual void setParamRange(int slot, double lower, double upper) = 0;
     virtual void refreshParamWindows() = 0;
+    // Shows the sliders of the family parameters that the name-to-slot map `before`
+    // (paramIndex before an entry was drawn) did not hold.
+    virtual void showNewParamWindows(const QString &before) = 0;
     // Lines window: its text (after re-reading its list), a new text shown in its list,
     // and taking the text over (which runs the entry interpreter).
     virtual QString linesText() = 0;

@@ -1,7 +1,7 @@
 #include "core/shell/app_peers.h"
 
-#include "core/graph/graphform.h"
 #include "core/collection/options_dialogs.h"
+#include "core/graph/graphform.h"
 #include "core/shell/app.h"
 
 #include "core/graph/asymptoten.h"
@@ -164,6 +164,21 @@ void AppSammlungPeers::refreshParamWindows()
 {
     if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
         app_.arrangeParamWindows();
+}
+
+void AppSammlungPeers::showNewParamWindows(const QString &before)
+{
+    PlotModel &m = app_.model();
+    bool shown = false;
+    for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
+        const ParamSlot &s = m.params[std::size_t(slot)];
+        if (!s.inUse() || before.contains(QLatin1Char(':') + s.paramName + QLatin1Char(',')))
+            continue;
+        app_.paraWindow(slot).show();
+        shown = true;
+    }
+    if (shown)
+        refreshParamWindows();
 }
 
 QString AppSammlungPeers::linesText()

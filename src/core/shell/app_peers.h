@@ -49,6 +49,7 @@ public:
     void setParamValue(int slot, double value) override;
     void setParamRange(int slot, double lower, double upper) override;
     void refreshParamWindows() override;
+    void showNewParamWindows(const QString &before) override;
     QString linesText() override;
     void setLinesText(const QString &text) override;
     void takeLines() override;
