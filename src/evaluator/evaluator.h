@@ -41,6 +41,13 @@ inline constexpr int Atanh = 29;
 inline constexpr int Acoth = 30;
 inline constexpr int Asech = 31;
 inline constexpr int Acsch = 32;
+
+// Whether a code is one of malformed text, for which evParse returns 0 (1..6, 8..13);
+// the others are errors of a value.
+constexpr bool isSyntaxError(int code)
+{
+    return (code >= 1 && code <= 6) || (code >= 8 && code <= 13);
+}
 } // namespace everr
 
 // The formula engine. One object is one world of variables, user functions,

@@ -27,6 +27,50 @@ TEST_F(EvaluatorSetupTest, NoPendingErrorGivesNoText)
     EXPECT_EQ(errorText(ev, -7), QString());
 }
 
+TEST_F(EvaluatorSetupTest, EvaluateReturnsValueCodeAndDataAndClearsTheError)
+{
+    struct Row {
+        const char *text;
+        int code;
+        const char *data; // compared when the code is not 0
+    } rows[] = {
+        {"wurzel(16)+1", everr::None, ""},
+        {"2*blub+1", everr::UnknownVariable, "blub"},
+        {"nix(2)", everr::UnknownFunction, "nix"},
+        {"1/0", everr::DivByZero, ""},
+        {"(1+2", everr::Brackets, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        const Evaluation e = evaluate(ev, QString::fromLatin1(r.text));
+        EXPECT_EQ(e.code, r.code);
+        EXPECT_EQ(e.ok(), r.code == everr::None);
+        if (r.code == everr::None) {
+            EXPECT_DOUBLE_EQ(e.value, 5);
+        } else if (*r.data) {
+            EXPECT_EQ(e.data.toLower(), QString::fromLatin1(r.data));
+        }
+        // Nothing is left for the next reader.
+        EXPECT_EQ(errorCode(ev), everr::None);
+    }
+}
+
+// The syntax errors are exactly those of texts the evaluator cannot parse.
+TEST_F(EvaluatorSetupTest, SyntaxErrorsAreTheCodesOfUnparsableTexts)
+{
+    for (const char *text : {"(1+2", "2*blub", "&B102", "&O9", "&HG", "\"a\"", "1+*2", "nix(1)", "sin(1,2)", "3!",
+                             "1/0", "wurzel(-1)", "ln(0)", "2^0.5"}) {
+        SCOPED_TRACE(text);
+        const Evaluator::Handle h = ev.evParse(text);
+        const int code = errorCode(ev);
+        ev.evEval("");
+        if (h == 0)
+            EXPECT_TRUE(everr::isSyntaxError(code)) << code;
+        else
+            EXPECT_FALSE(everr::isSyntaxError(evaluate(ev, QString::fromLatin1(text)).code));
+    }
+}
+
 TEST_F(EvaluatorSetupTest, BuiltinsInGermanAndMathematicalNotation)
 {
     struct Row {

@@ -1,5 +1,6 @@
 #include "core/expr/evaluator_setup.h"
 
+#include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 
 #include <QByteArray>
@@ -135,6 +136,40 @@ void resetEvaluatorState(Evaluator &ev, PlotModel &model)
     model.varYmu = defineVariable(ev, QStringLiteral("ymu"));
     model.varYmi = defineVariable(ev, QStringLiteral("ymi"));
     installBuiltins(ev);
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+Evaluation evaluate(Evaluator &ev, const QString &text)
+{
+    Evaluation r;
+    r.value = ev.evEval(utf8(text));
+    r.code = errorCode(ev);
+    if (r.code != everr::None)
+        r.data = errorData(ev);
+    clearError(ev);
+    return r;
+}
+
+void clearError(Evaluator &ev)
+{
+    ev.evEval("");
+}
+
+int definePlaceholders(const PlotModel &model, Evaluator &ev)
+{
+    int count = 0;
+    const int last = std::min<int>(model.lastRow, kRowCount - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (model.fn[i].def.name.isEmpty())
+            continue;
+        ev.evDefineFunction(utf8(model.fn[i].def.name + argText(model) + QStringLiteral("=1")));
+        ++count;
+    }
+    return count;
 }
 
 } // namespace lorimund

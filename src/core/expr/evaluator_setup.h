@@ -12,6 +12,20 @@ class PlotModel;
 inline constexpr char kEvaluatorConfig[] = "35000,1000,1000,4000,300";
 
 // Thin wrappers of the evaluator interface that speak QString.
+std::string utf8(const QString &text);
+
+// One evaluation as the program uses it: the value, the error code and its data, read
+// in one call; the evaluator's error is cleared afterwards.
+struct Evaluation {
+    double value = 0;
+    int code = everr::None;
+    QString data;
+    bool ok() const { return code == everr::None; }
+};
+Evaluation evaluate(Evaluator &ev, const QString &text);
+// Clears the evaluator's error (an evaluation of the empty text).
+void clearError(Evaluator &ev);
+
 int errorCode(const Evaluator &ev);
 QString errorData(const Evaluator &ev);
 // Keeps the model's angleMode and the evaluator's angle mode equal.
@@ -20,6 +34,11 @@ void defineFunction(Evaluator &ev, const QString &definition);
 void releaseItems(Evaluator &ev, int count);
 void resetEvaluator(Evaluator &ev, const QString &config);
 Evaluator::Handle defineVariable(Evaluator &ev, const QString &nameOrDefinition);
+
+// Defines "f(_x)=1" for every named row 0..lastRow so that terms calling the rows'
+// functions parse before the functions themselves exist. Returns how many items it
+// pushed (the caller releases them).
+int definePlaceholders(const PlotModel &model, Evaluator &ev);
 
 // The German message of an error code; -1 takes the current code. Codes outside
 // 1..32 give "".

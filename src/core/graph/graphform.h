@@ -129,7 +129,9 @@ public:
     // The drawing objects made by makepens, index as in gdiHandles.
     const DrawObject &drawObject(int index) const { return objects_[std::size_t(index)]; }
 
+    // The mapping from the world to twips (xmu, xmi, ymu, ymi) for the view and the surface.
     void rescale();
+    // The world step between two samples of every plain row for the current x-range.
     void setsteps();
     // Draws the plot. When nothing but parameter values changed since the last
     // redraw (slider, keys, wheel, timer, mouse coupling), the background and what
@@ -139,8 +141,10 @@ public:
     // settings), of the view or of the size draws everything.
     void redraw();
     void refresh();
+    // Font sizes of the numbers and names from the settings.
     void fosize();
     void makepens(int flags);
+    // A term turned into screen twips: xmu * (t - xMin) (makemx), ymu * (t - yMin) (makemy).
     QString makemx(const QString &t) const;
     QString makemy(const QString &t) const;
     // The background: grid, axes, names and labels (background.cpp), kept as the
@@ -153,8 +157,10 @@ public:
     void drawk(const QString &xterm, int i);
     // The stop rule of an integral walk: 0 once the term's value is too large.
     QString ifdl(const QString &term) const;
+    // The integral function of row i (stammf), and a curve whose y-part is one (stammk).
     void stammf(int i);
     void stammk(const QString &xterm, int i);
+    // Shifts the view by n percent of its width (scrlr, left/right) or height (scrud, up/down).
     void scrlr(int n);
     void scrud(int n);
 

@@ -22,16 +22,6 @@ namespace lorimund {
 
 namespace {
 
-std::string utf8(const QString &s)
-{
-    return s.toUtf8().toStdString();
-}
-
-bool isSyntaxError(int code)
-{
-    return (code >= 1 && code <= 6) || (code >= 8 && code <= 13);
-}
-
 // Reads the number after `at` up to `stop` in a bookkeeping text such as "[a]26;".
 int numberAfter(const QString &text, int at, QChar stop)
 {
@@ -62,19 +52,6 @@ QString rowMessage(const PlotModel &m, int row, QString text)
 }
 
 } // namespace
-
-int definePlaceholders(const PlotModel &model, Evaluator &ev)
-{
-    int count = 0;
-    const int last = std::min<int>(model.lastRow, kRowCount - 1);
-    for (int i = 0; i <= last; ++i) {
-        if (model.fn[i].def.name.isEmpty())
-            continue;
-        ev.evDefineFunction(utf8(model.fn[i].def.name + argText(model) + QStringLiteral("=1")));
-        ++count;
-    }
-    return count;
-}
 
 // Working state of one run of the interpreter.
 struct Interpreter::Run {
@@ -379,7 +356,7 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
             }
         }
 
-        if (isSyntaxError(c) && run.status.isEmpty())
+        if (everr::isSyntaxError(c) && run.status.isEmpty())
             run.status = label + QStringLiteral(": ") + errorText(ev, -1);
         ev.evEval({});
         break;

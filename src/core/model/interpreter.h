@@ -36,11 +36,6 @@ protected:
     ~InterpreterPeers() = default;
 };
 
-// Defines "f(_x)=1" for every named row 0..lastRow so that terms calling the rows'
-// functions parse before the functions themselves exist. Returns how many items it
-// pushed (the caller releases them).
-int definePlaceholders(const PlotModel &model, Evaluator &ev);
-
 // The entry interpreter: turns the function table and the texts of the lines, points
 // and interval windows into a consistent evaluator and parameter table. It rebuilds
 // the evaluator from scratch, runs the term editor's definition checks, translates

@@ -2,6 +2,7 @@
 
 #include "core/model/integral.h"
 
+#include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/graph/scale.h"
 #include "core/model/number_text.h"
@@ -31,10 +32,6 @@ QString stripBoxText(QString text)
     return text;
 }
 
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
 } // namespace
 
 QString interform::evaluatorForm(const QString &box) const
@@ -406,13 +403,11 @@ double interform::boundValue(const QString &bound, bool *ok)
     *ok = false;
     if (a.isEmpty())
         return 0;
-    const double value = ev.evEval(utf8(a));
-    if (ev.evGetError() >= 1) {
-        ev.evEval("");
+    const Evaluation r = evaluate(ev, a);
+    if (!r.ok())
         return 0;
-    }
     *ok = true;
-    return value;
+    return r.value;
 }
 
 void interform::checkdef(int row)

@@ -62,24 +62,31 @@ public:
     QString Label11;                 // status line
     std::uint32_t Label11Colour = kButtonFace;
 
+    // The current x-, y- or t-range shown as numbers (nvon/nbis).
     void updatex();
     void updatey();
     void updatet();
+    // Every integral function's lower-limit window gets its range (updateLimitWindow).
     void updatestamm();
     // The lower-limit window of row's integral function: its range and its value in it.
     void updateLimitWindow(int row);
+    // Empties the formula boxes (von/bis).
     void clrvb();
     // Takes the formulas over: mode 0 evaluates them, 1 takes the numbers shown.
     void vonbis(int mode);
     // Marks in the parameter windows which range rows use them.
     void checkp();
+    // Gathers the range formulas into intervalFormulaText for the parameter detection.
     void makedtxt();
     // Sample index range of a plain function's display interval (called by the redraw).
     void checkdef(int row);
     // Equal scales; mode 1 adapts the y-range, 2 the x-range.
     void einszueins(int mode);
+    // Applies range row k (0 x, 1 y, 2 t): mode 0 evaluates its formulas, 1 takes the numbers.
     void vonenter(int k, int mode);
+    // Status line text and colour.
     void showerror(const QString &text, std::uint32_t colour);
+    // updatex, updatey and updatet together.
     void updateall();
     // Curve parameter range and step of a curve's x-part (called by the redraw).
     void checkdef2(int row);

@@ -10,11 +10,6 @@ namespace lorimund {
 
 namespace {
 
-std::string utf8(const QString &s)
-{
-    return s.toUtf8().toStdString();
-}
-
 QString withoutBlanks(const QString &s)
 {
     QString t = s;
