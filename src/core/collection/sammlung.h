@@ -179,7 +179,8 @@ signals:
 private:
     bool colgetFunctions(const QStringList &lines, QString *error);
     bool colgetParams(const QStringList &lines, bool bounds, QString *error);
-    bool colgetRanges(const QStringList &lines, bool intervals, QString *error);
+    // typed: the same lines before their commas became points.
+    bool colgetRanges(const QStringList &lines, const QStringList &typed, bool intervals, QString *error);
     bool colgetLists(const QStringList &lines, int section, QString *error);
     void showEntry(const EntryFields &fields, bool isProtected);
     QString entryName(const QString &prefix) const;

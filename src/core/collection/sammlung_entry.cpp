@@ -195,6 +195,9 @@ void sammlung::aktpuff()
 bool sammlung::colget(int s)
 {
     const QStringList raw = sectionLines(txt[std::size_t(s)]);
+    // Commas become points for the values read here; what is kept as typed (function
+    // terms, range formulas, display intervals) keeps the user's decimal commas, which
+    // the translation reads as points anyway.
     QStringList lines;
     for (const QString &line : raw)
         lines << QString(line).replace(QLatin1Char(','), QLatin1Char('.'));
@@ -202,17 +205,17 @@ bool sammlung::colget(int s)
     bool ok = true;
     switch (s) {
     case 1:
-        ok = colgetFunctions(lines, &error);
+        ok = colgetFunctions(raw, &error);
         break;
     case 2:
     case 5:
         ok = colgetParams(lines, false, &error);
         break;
     case 3:
-        ok = colgetRanges(lines, false, &error);
+        ok = colgetRanges(lines, lines, false, &error);
         break;
     case 4:
-        ok = colgetRanges(lines, true, &error);
+        ok = colgetRanges(lines, raw, true, &error);
         break;
     case 6:
     case 7:
@@ -336,13 +339,14 @@ bool sammlung::colgetParams(const QStringList &lines, bool, QString *)
     return true;
 }
 
-bool sammlung::colgetRanges(const QStringList &lines, bool intervals, QString *error)
+bool sammlung::colgetRanges(const QStringList &lines, const QStringList &typed, bool intervals, QString *error)
 {
     static const std::array<QString, 7> keys = {QStringLiteral("x["),      QStringLiteral("y["),  QStringLiteral("t["),
                                                 QStringLiteral("x$["),     QStringLiteral("y$["), QStringLiteral("t$["),
                                                 QStringLiteral("Attribs=")};
     PlotModel &m = model_;
-    for (const QString &line : lines) {
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
         int key = -1;
         bool display = false;
         if (intervals) {
@@ -371,6 +375,10 @@ bool sammlung::colgetRanges(const QStringList &lines, bool intervals, QString *e
         }
         const QString lower = rest.left(semi);
         const QString upper = rest.mid(semi + 1, close - semi - 1);
+        // The same places in the line as typed ("," and "." have the same length).
+        const QString typedRest = typed[n].mid(open + 1);
+        const QString typedLower = typedRest.left(semi);
+        const QString typedUpper = typedRest.mid(semi + 1, close - semi - 1);
         if (!intervals) {
             const int slot = m.findParam(name);
             if (slot < 0)
@@ -387,13 +395,13 @@ bool sammlung::colgetRanges(const QStringList &lines, bool intervals, QString *e
             for (int i = 0; i <= m.lastRow; ++i) {
                 FunctionRow &row = m.fn[std::size_t(i)];
                 if (!row.def.name.isEmpty() && row.def.name.compare(rowName, Qt::CaseInsensitive) == 0) {
-                    row.sampling.lowerBound = clean(lower);
-                    row.sampling.upperBound = clean(upper);
+                    row.sampling.lowerBound = clean(typedLower);
+                    row.sampling.upperBound = clean(typedUpper);
                     break;
                 }
             }
         } else if (key >= 3) {
-            peers_.setRangeFormulas(key - 3, lower, upper);
+            peers_.setRangeFormulas(key - 3, typedLower, typedUpper);
         } else {
             peers_.applyRange(key, lower, upper);
         }

@@ -1,0 +1,304 @@
+// Every part of a plot survives the entry text: composed from the real windows,
+// interpreted back, composed again; and a restart of the program.
+
+#include "core/collection/sammlung.h"
+#include "core/collection/settings.h"
+#include "core/graph/asymptoten.h"
+#include "core/graph/graphform.h"
+#include "core/params/para.h"
+#include "core/points/punkte.h"
+#include "core/shell/app.h"
+#include "core/terms/interform.h"
+#include "core/terms/termform.h"
+#include "support/qstring_print.h"
+#include "support/scripted_host.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace lorimund;
+
+namespace {
+
+void typeRows(App &app, const QStringList &texts)
+{
+    termform &e = app.termEditor();
+    e.setasein(int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        e.rowShown[std::size_t(i)] = true;
+        e.fnam_Change(i, texts[i]);
+    }
+    e.fnam_KeyUp(int(texts.size()) - 1, Qt::Key_Return, 0);
+}
+
+int slotOf(App &app, const char *name)
+{
+    const int p = app.model().findParam(QString::fromLatin1(name));
+    EXPECT_GE(p, 0) << name;
+    return p;
+}
+
+// One part of a plot: how the user makes it, and what of the model it is.
+struct Part {
+    const char *name;
+    std::function<void(App &, lorimund::testing::ScriptedHost &)> build;
+    std::function<QString(App &)> state;
+};
+
+QString rowsState(App &app)
+{
+    QString s;
+    const PlotModel &m = app.model();
+    for (int i = 0; i <= m.lastRow; ++i) {
+        const FunctionRow &r = m.fn[std::size_t(i)];
+        s += QStringLiteral("%1(%2)=%3 vis=%4 fam=%5 D[%6;%7]|")
+                 .arg(r.def.name, r.def.variable, r.def.term)
+                 .arg(r.appearance.visible)
+                 .arg(r.def.familyAllowed)
+                 .arg(r.sampling.lowerBound, r.sampling.upperBound);
+    }
+    return s;
+}
+
+QString paramState(App &app, const char *name)
+{
+    const int p = app.model().findParam(QString::fromLatin1(name));
+    if (p < 0)
+        return QStringLiteral("%1 missing").arg(QLatin1String(name));
+    const ParamSlot &s = app.model().params[std::size_t(p)];
+    return QStringLiteral("%1=%2 [%3;%4] step=%5 mode=%6 mk=%7 family=%8")
+        .arg(QLatin1String(name))
+        .arg(s.paramValue)
+        .arg(s.paramMin)
+        .arg(s.paramMax)
+        .arg(s.paramTimerStep)
+        .arg(s.paramTimerMode)
+        .arg(app.paraWindow(p).mk())
+        .arg(app.model().familyParam == p);
+}
+
+QString appearanceState(App &app)
+{
+    QString s;
+    const PlotModel &m = app.model();
+    for (int i = 0; i <= m.lastRow; ++i) {
+        const FunctionRow &r = m.fn[std::size_t(i)];
+        s += QStringLiteral("%1 colour=%2 width=%3 style=%4|")
+                 .arg(r.def.name)
+                 .arg(m.colourTable[std::size_t(r.appearance.colourSlot)])
+                 .arg(r.appearance.lineWidth)
+                 .arg(r.appearance.lineStyle);
+    }
+    return s;
+}
+
+QString listState(const ListBox &list)
+{
+    QString s;
+    for (int j = 0; j < list.ListCount(); ++j)
+        s += list.List(j) + QStringLiteral(" c=%1|").arg(list.ItemData(j));
+    return s;
+}
+
+const std::vector<Part> &parts()
+{
+    static const std::vector<Part> table = {
+        {"functions with the off and family markers and display intervals",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=x^2-1"), QStringLiteral("g(x)=sin(x)"), QStringLiteral("h(z)=z*0,5")});
+             app.model().fn[1].appearance.visible = false;
+             app.model().fn[0].def.familyAllowed = true;
+             app.model().fn[0].sampling.lowerBound = QStringLiteral("0,5");
+             app.model().fn[2].sampling.upperBound = QStringLiteral("pi");
+         },
+         rowsState},
+        {"parameters with values, bounds, timer steps, couplings and the family parameter",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=a*x^2+b"), QStringLiteral("g(x)=c*x+d")});
+             PlotModel &m = app.model();
+             const int a = slotOf(app, "a"), b = slotOf(app, "b"), c = slotOf(app, "c"), d = slotOf(app, "d");
+             app.paraWindow(a).setparb(-5, 5);
+             app.paraWindow(a).setpar(1.5);
+             m.params[std::size_t(a)].paramTimerStep = 0.1;
+             m.params[std::size_t(a)].paramTimerMode = 1;
+             m.familyParam = std::int16_t(a);
+             app.paraWindow(b).setMk(1);
+             m.params[std::size_t(b)].paramTimerStep = -2;
+             app.paraWindow(c).setMk(2);
+             app.paraWindow(c).setparb(0, 100);
+             app.paraWindow(c).setpar(42);
+             app.paraWindow(d).setMk(0);
+         },
+         [](App &app) {
+             return paramState(app, "a") + QLatin1Char('|') + paramState(app, "b") + QLatin1Char('|') +
+                    paramState(app, "c") + QLatin1Char('|') + paramState(app, "d");
+         }},
+        {"integral lower limit and sample counts",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=x^2/4-2"), QStringLiteral("g(x)=F(x)")});
+             const int ug = slotOf(app, "ug");
+             app.paraWindow(ug).setpar(-3);
+             const int anzf = slotOf(app, "anzf");
+             app.paraWindow(anzf).setpar(200);
+         },
+         [](App &app) {
+             return rowsState(app) + paramState(app, "ug") +
+                    QStringLiteral(" from=%1|").arg(app.model().fn[1].def.integralFrom) + paramState(app, "anzf") +
+                    QLatin1Char('|') + paramState(app, "anzg");
+         }},
+        {"colours, widths and line types",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=x"), QStringLiteral("g(x)=-x")});
+             PlotModel &m = app.model();
+             m.colourTable[std::size_t(m.fn[0].appearance.colourSlot)] = 0x00FF00;
+             m.colourTable[std::size_t(m.fn[1].appearance.colourSlot)] = 0x123456;
+             m.fn[0].appearance.lineWidth = 3;
+             m.fn[1].appearance.lineStyle = 2;
+         },
+         appearanceState},
+        {"ranges as typed and as numbers, with a curve's t range",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("x1(t)=3*cos(t)"), QStringLiteral("y1(t)=2*sin(t)")});
+             interform &w = app.intervalWindow();
+             w.setVon(0, QStringLiteral("-2*pi"));
+             w.setBis(0, QStringLiteral("2*pi"));
+             w.setVon(1, QStringLiteral("-4"));
+             w.setBis(1, QStringLiteral("4,5"));
+             w.setVon(2, QStringLiteral("0"));
+             w.setBis(2, QStringLiteral("pi"));
+             w.Command2_Click();
+         },
+         [](App &app) {
+             const PlotModel &m = app.model();
+             const interform &w = app.intervalWindow();
+             QString s = rowsState(app);
+             s += QStringLiteral("x[%1;%2] y[%3;%4] t[%5;%6]")
+                      .arg(m.xMin)
+                      .arg(m.xMax)
+                      .arg(m.yMin)
+                      .arg(m.yMax)
+                      .arg(m.tMin)
+                      .arg(m.tMax);
+             for (int k = 0; k < 3; ++k)
+                 s += QStringLiteral(" %1;%2").arg(w.von[std::size_t(k)], w.bis[std::size_t(k)]);
+             return s;
+         }},
+        {"the attribute string",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=x")});
+             app.model().settings.familyCount = 4;
+             app.model().settings.familyStep = 0.5;
+             app.model().settings.yAxisName = QStringLiteral("Weg");
+             app.model().settings.gridStepX = 2;
+         },
+         [](App &app) { return app.settings().getattribs(); }},
+        {"extra lines with colour and line type",
+         [](App &app, auto &host) {
+             typeRows(app, {QStringLiteral("f(x)=x^2")});
+             Asymptoten &lines = app.linesWindow();
+             for (const char *text : {"y=2*x+m", "x=3"}) {
+                 lines.Text4_Change(QString::fromLatin1(text));
+                 lines.Text4_KeyUp(13);
+             }
+             host.colours = {0x0000FF};
+             lines.Command4_Click(1);
+             lines.Text1_Change(0, QStringLiteral("3"));
+             lines.Text1_Commit(0);
+             const int m = slotOf(app, "m");
+             app.paraWindow(m).setpar(2);
+         },
+         [](App &app) {
+             return listState(app.linesWindow().List1) + app.linesWindow().lineTypes + QLatin1Char('|') +
+                    app.model().linesText + QLatin1Char('|') + paramState(app, "m");
+         }},
+        {"points with a colour and a moved label",
+         [](App &app, auto &host) {
+             typeRows(app, {QStringLiteral("f(x)=2*sin(x)")});
+             Punkte &points = app.pointsWindow();
+             for (const char *text : {"A(u;f(u))", "B(1;2)"}) {
+                 points.Text4_Change(QString::fromLatin1(text));
+                 points.Text4_KeyUp(13);
+             }
+             host.colours = {0x00FF00};
+             points.Command4_Click(0);
+             points.showWindow();
+             points.setListIndex(1);
+             app.graph().Picture1_KeyDown(102, 0);
+             app.graph().Picture1_KeyDown(98, 0);
+             app.paraWindow(slotOf(app, "u")).setpar(1.25);
+         },
+         [](App &app) {
+             return listState(app.pointsWindow().List1) + app.pointsWindow().getliste() + QLatin1Char('|') +
+                    app.model().pointsText + QLatin1Char('|') + paramState(app, "u");
+         }},
+    };
+    return table;
+}
+
+class EntryRoundTrip : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    const Part &part() const { return parts()[GetParam()]; }
+};
+
+std::string partName(const ::testing::TestParamInfo<std::size_t> &info)
+{
+    std::string s;
+    for (const char *c = parts()[info.param].name; *c; ++c)
+        s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return s;
+}
+
+} // namespace
+
+TEST_P(EntryRoundTrip, ComposedInterpretedAndComposedAgainIsTheSame)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    part().build(app, host);
+    app.collection().aktpuff();
+    const EntryFields first = app.model().entryBuffer;
+    const QString state = part().state(app);
+
+    app.termEditor().clrall();
+    app.model().settings = GraphSettings{};
+    ASSERT_NE(part().state(app), state) << "clearing must change what the case looks at";
+    app.model().entryBuffer = first;
+    app.collection().tmpakt();
+    EXPECT_EQ(app.collection().Label9, QStringLiteral("O.k."));
+    EXPECT_EQ(part().state(app), state);
+    app.collection().aktpuff();
+    for (int k = 2; k < kFieldCount; ++k)
+        EXPECT_EQ(app.model().entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
+}
+
+TEST_P(EntryRoundTrip, ARestartShowsTheSamePlot)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    EntryFields first;
+    QString state;
+    {
+        App app(host, folder.path());
+        app.startup();
+        part().build(app, host);
+        state = part().state(app);
+        app.shutdown(0);
+        first = app.model().entryBuffer;
+    }
+    App again(host, folder.path());
+    again.startup();
+    EXPECT_EQ(part().state(again), state);
+    again.collection().aktpuff();
+    for (int k = 2; k < kFieldCount; ++k)
+        EXPECT_EQ(again.model().entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, EntryRoundTrip, ::testing::Range<std::size_t>(0, parts().size()), partName);
