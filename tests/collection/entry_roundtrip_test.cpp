@@ -6,8 +6,10 @@
 #include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
+#include "core/shell/mother.h"
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "support/qstring_print.h"
@@ -302,3 +304,41 @@ TEST_P(EntryRoundTrip, ARestartShowsTheSamePlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, EntryRoundTrip, ::testing::Range<std::size_t>(0, parts().size()), partName);
+
+// The parameter list, when shown, lists what the entry just drawn brings: its
+// parameters, their couplings and its family parameter, not the plot before.
+TEST(EntryRoundTripWindows, TheShownParameterListFollowsEachDrawnEntry)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    if (!app.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
+        app.mainWindow().menu.find(QStringLiteral("mn_spal"))->action();
+    ASSERT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_spal")));
+    sammlung &coll = app.collection();
+    coll.entries.resize(2);
+    coll.entries[0].field[0] = QStringLiteral("Eins");
+    coll.entries[0].field[2] = QStringLiteral("f(x)=a*x^2+b");
+    coll.entries[0].field[3] = QStringLiteral("a=1 [5]\r\nb=2 [2]");
+    coll.entries[1].field[0] = QStringLiteral("Zwei");
+    coll.entries[1].field[2] = QStringLiteral("g(x)=sin(x)");
+    const auto shown = [&] {
+        const Parameter &list = app.paramList();
+        QString s;
+        for (qsizetype j = 0; j < list.List1.items.size(); ++j)
+            s += list.List1.items.at(j) + QLatin1Char('/') + list.List2.items.value(j) + QLatin1Char('|');
+        const auto &family = list.Combo1;
+        return s + (family.ListIndex >= 0 ? family.items.at(family.ListIndex) : QStringLiteral("-"));
+    };
+    coll.select(0);
+    const QString first = shown();
+    EXPECT_TRUE(first.contains(QStringLiteral("/X-Koordinate|"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("/Y-Koordinate|"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("a"))) << first.toStdString();
+    coll.select(1);
+    EXPECT_EQ(shown(), QStringLiteral("KEINER"));
+    coll.select(0);
+    EXPECT_EQ(shown(), first);
+}

@@ -2,6 +2,7 @@
 
 #include "core/collection/options_dialogs.h"
 #include "core/graph/graphform.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 
 #include "core/graph/asymptoten.h"
@@ -164,6 +165,9 @@ void AppSammlungPeers::refreshParamWindows()
 {
     if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
         app_.arrangeParamWindows();
+    // A shown parameter list lists the entry just drawn, with its couplings and family parameter.
+    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
+        app_.paramList().refpar();
 }
 
 void AppSammlungPeers::showNewParamWindows(const QString &before)
