@@ -11,12 +11,14 @@
 #include "support/qstring_print.h"
 #include "support/scripted_host.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +136,52 @@ TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvive
     EXPECT_EQ(again.row(0)->text(), QStringLiteral("f(x) = sin(a*x)"));
     EXPECT_GT(again.pixelsOfRow(0), 50);
     EXPECT_EQ(again.app->collection().entries.size(), 2u);
+}
+
+// The description items of the main window serve exactly while the collection window is
+// shown, also when the program shows that window by itself (the examples at the first start).
+TEST(CollectionOnScreen, DescriptionMenuItemsServeWhileTheCollectionWindowIsShown)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    lorimund::testing::ScriptedHost host;
+    Session s(host, folder.path());
+    const auto action = [&s](const char *name) {
+        return s.window->menuBar()->findChild<QAction *>(QLatin1String(name));
+    };
+    auto *detail = s.window->findChild<QMdiSubWindow *>(QStringLiteral("sammtextWindow"));
+    ASSERT_NE(detail, nullptr);
+    for (const char *name : {"mn_dtl", "mnf_det"}) {
+        ASSERT_NE(action(name), nullptr) << name;
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+
+    s.app->collection().showcoll();
+    QApplication::processEvents();
+    for (const char *name : {"mn_dtl", "mnf_det"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+
+    action("mn_dtl")->trigger(); // "Detaillierte Beschreibung anzeigen"
+    QApplication::processEvents();
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_TRUE(s.app->collection().Check3);
+    action("mn_dtl")->trigger(); // shows, never hides
+    QApplication::processEvents();
+    EXPECT_TRUE(detail->isVisible());
+    action("mnf_det")->trigger(); // Ctrl+F5 toggles, the check box follows
+    QApplication::processEvents();
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_FALSE(s.app->collection().Check3);
+    action("mnf_det")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(detail->isVisible());
+
+    action("mn_col")->trigger(); // hiding the collection hides both and disables the items
+    QApplication::processEvents();
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_FALSE(s.app->collection().Check3);
+    for (const char *name : {"mn_dtl", "mnf_det"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
 }
 
 int main(int argc, char **argv)

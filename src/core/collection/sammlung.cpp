@@ -287,6 +287,7 @@ void sammlung::showcoll()
     ++window.raiseCount;
     menu_.setEnabled(QStringLiteral("mn_dtl"), true);
     menu_.setEnabled(QStringLiteral("mnf_det"), true);
+    peers_.menuChanged();
     emit changed();
 }
 
@@ -299,6 +300,7 @@ void sammlung::hidesammlung()
     Check3 = false;
     window.visible = false;
     detail.window.visible = false;
+    peers_.menuChanged();
     emit changed();
 }
 

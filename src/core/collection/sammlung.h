@@ -58,6 +58,8 @@ struct SammlungPeers {
     virtual void setupIntegrals() = 0;
     virtual void makepens(int flags) = 0;
     virtual void redraw() = 0;
+    // The main window's menu items changed (shown, hidden, enabled) outside a menu command.
+    virtual void menuChanged() = 0;
 };
 
 // The detailed-description window "sammtext".

@@ -237,4 +237,9 @@ void AppSammlungPeers::redraw()
     app_.redraw();
 }
 
+void AppSammlungPeers::menuChanged()
+{
+    app_.mainWindow().menuChanged();
+}
+
 } // namespace lorimund

@@ -60,6 +60,7 @@ public:
     void setupIntegrals() override;
     void makepens(int flags) override;
     void redraw() override;
+    void menuChanged() override;
 
 private:
     App &app_;
