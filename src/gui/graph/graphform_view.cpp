@@ -2,6 +2,7 @@
 
 #include "gui/shell/input_codes.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/wheel_hook.h"
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
@@ -123,13 +124,18 @@ void graphPicture::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void graphPicture::wheelEvent(QWheelEvent *event)
+void graphWheel(graphform &graph, QWheelEvent *event)
 {
     const QPoint angle = event->angleDelta();
     const int distance = angle.y() != 0 ? angle.y() : angle.x();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    graph_.MouseWheel(distance, (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0));
+    graph.MouseWheel(distance, (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0));
     event->accept();
+}
+
+void graphPicture::wheelEvent(QWheelEvent *event)
+{
+    graphWheel(graph_, event);
 }
 
 void graphPicture::keyPressEvent(QKeyEvent *event)
@@ -325,6 +331,8 @@ graphformWindow::graphformWindow(graphform &graph, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     raiseCount_ = graph.state.raiseCount;
     view_->installEventFilter(this);
+    // The wheel over the frame, the scroll bars and the status line acts as over the picture.
+    new WheelHook(this, [this](QWheelEvent *event) { graphWheel(graph_, event); });
     connect(&graph_, &graphform::placed, this, &graphformWindow::applyState);
 }
 

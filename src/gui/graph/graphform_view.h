@@ -49,6 +49,8 @@ private:
     ImageCanvas *canvas_ = nullptr;
 };
 
+// A wheel turn for the graph window: its distance and whether Shift or Ctrl is held.
+void graphWheel(graphform &graph, QWheelEvent *event);
 // The platform's virtual key code of a key, 0 for keys the graph window does not use.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 

@@ -2,6 +2,7 @@
 
 #include "gui/shell/quiet_show.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/wheel_hook.h"
 #include "gui/shell/wheel_notches.h"
 
 #include "core/model/plot_model.h"
@@ -95,6 +96,11 @@ paraView::paraView(App &app, para &window, QWidget *parent)
                        static_cast<QWidget *>(Text1_), static_cast<QWidget *>(Text2_), static_cast<QWidget *>(Text3_),
                        static_cast<QWidget *>(Command1_), static_cast<QWidget *>(Image1_)})
         w->installEventFilter(this);
+    // The wheel over any part of the window, its frame included, steps the slider by the
+    // window's own rule instead of the slider's native scrolling.
+    new WheelHook(this, [this](QWheelEvent *event) {
+        wheelNotches(event, wheelRest_, [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
+    });
 
     connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int value) { core_.HScroll1_Change(value); });
     connect(Text1_, &QLineEdit::textEdited, this, [this](const QString &t) { core_.Text1_Change(t); });
@@ -191,10 +197,6 @@ void paraView::refresh()
 bool paraView::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Wheel:
-        // The window's own wheel rule replaces the slider's native scrolling.
-        wheel(static_cast<QWheelEvent *>(event));
-        return true;
     case QEvent::MouseButtonPress:
         if (watched == Image1_) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -233,16 +235,6 @@ bool paraView::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMdiSubWindow::eventFilter(watched, event);
-}
-
-void paraView::wheelEvent(QWheelEvent *event)
-{
-    wheel(event);
-}
-
-void paraView::wheel(QWheelEvent *event)
-{
-    wheelNotches(event, wheelRest_, [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
 }
 
 void paraView::resizeEvent(QResizeEvent *event)

@@ -30,12 +30,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
-    void wheel(QWheelEvent *event);
 
     App &app_;
     para &core_;

@@ -6,6 +6,7 @@
 #include "core/shell/mother.h"
 #include "gui/shell/quiet_show.h"
 #include "gui/shell/twips.h"
+#include "gui/shell/wheel_hook.h"
 #include "gui/shell/wheel_notches.h"
 
 #include <QApplication>
@@ -82,6 +83,11 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     };
     List1_->viewport()->installEventFilter(this);
     List2_->viewport()->installEventFilter(this);
+    // The wheel over the parameters, their scroll bar included, moves the selected
+    // parameter's slider, not the list.
+    new WheelHook(List1_, [this](QWheelEvent *event) {
+        wheelNotches(event, wheelRest_, [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
+    });
 
     connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) { core_.List1_Click(row); });
     connect(List2_, &QListWidget::currentRowChanged, this, [this](int row) { core_.List2_Click(row); });
@@ -166,12 +172,6 @@ bool ParameterView::eventFilter(QObject *watched, QEvent *event)
             core_.List_RightButton(list->indexAt(mouse->position().toPoint()).row());
             return true;
         }
-    }
-    if (inList1 && event->type() == QEvent::Wheel) {
-        // The wheel moves the selected parameter's slider, not the list.
-        wheelNotches(static_cast<QWheelEvent *>(event), wheelRest_,
-                     [this](int delta, bool ctrl) { core_.Msg_Before(delta, ctrl); });
-        return true;
     }
     return QMdiSubWindow::eventFilter(watched, event);
 }
