@@ -39,7 +39,7 @@ void typeRows(App &app, const QStringList &texts)
 
 int slotOf(App &app, const char *name)
 {
-    const int p = app.model().findParam(QString::fromLatin1(name));
+    const int p = app.model().findParam(QString::fromUtf8(name));
     EXPECT_GE(p, 0) << name;
     return p;
 }
@@ -68,12 +68,12 @@ QString rowsState(App &app)
 
 QString paramState(App &app, const char *name)
 {
-    const int p = app.model().findParam(QString::fromLatin1(name));
+    const int p = app.model().findParam(QString::fromUtf8(name));
     if (p < 0)
-        return QStringLiteral("%1 missing").arg(QLatin1String(name));
+        return QStringLiteral("%1 missing").arg(QString::fromUtf8(name));
     const ParamSlot &s = app.model().params[std::size_t(p)];
     return QStringLiteral("%1=%2 [%3;%4] step=%5 mode=%6 mk=%7 family=%8")
-        .arg(QLatin1String(name))
+        .arg(QString::fromUtf8(name))
         .arg(s.paramValue)
         .arg(s.paramMin)
         .arg(s.paramMax)
@@ -217,6 +217,16 @@ const std::vector<Part> &parts()
              return listState(app.linesWindow().List1) + app.linesWindow().lineTypes + QLatin1Char('|') +
                     app.model().linesText + QLatin1Char('|') + paramState(app, "m");
          }},
+        {"a parameter name without a Windows-1252 form",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("f(x)=\u03B1*x^2+\u00E4")});
+             app.paraWindow(slotOf(app, "\u03B1")).setparb(-2, 8);
+             app.paraWindow(slotOf(app, "\u03B1")).setpar(2.5);
+             app.paraWindow(slotOf(app, "\u00E4")).setpar(-1);
+         },
+         [](App &app) {
+             return rowsState(app) + paramState(app, "\u03B1") + QLatin1Char('|') + paramState(app, "\u00E4");
+         }},
         {"points with a colour and a moved label",
          [](App &app, auto &host) {
              typeRows(app, {QStringLiteral("f(x)=2*sin(x)")});
@@ -341,4 +351,52 @@ TEST(EntryRoundTripWindows, TheShownParameterListFollowsEachDrawnEntry)
     EXPECT_EQ(shown(), QStringLiteral("KEINER"));
     coll.select(0);
     EXPECT_EQ(shown(), first);
+}
+
+// With "Daten bei Änderung sofort in Auswahl übernehmen" on, what the user changes in
+// the parameter, lines and points windows goes into the selected entry and the
+// temporary collection at once, and a restart finds it there.
+TEST(EntryRoundTripWindows, ChangesInEveryWindowGoIntoTheSelectedEntry)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    {
+        App app(host, folder.path());
+        app.startup();
+        typeRows(app, {QStringLiteral("f(x)=a*x")});
+        sammlung &coll = app.collection();
+        coll.addcol();
+        coll.select(0);
+        coll.Check2_Click(true);
+        para &a = app.paraWindow(slotOf(app, "a"));
+        a.Text3_Change(QStringLiteral("3"));
+        a.Text3_KeyPress(13);
+        app.linesWindow().Text4_Change(QStringLiteral("y=a"));
+        app.linesWindow().Text4_KeyUp(13);
+        app.pointsWindow().Text4_Change(QStringLiteral("Q(a;1)"));
+        app.pointsWindow().Text4_KeyUp(13);
+        const EntryFields &e = coll.entries[0].field;
+        EXPECT_TRUE(e[3].contains(QStringLiteral("a=3"))) << e[3].toStdString();
+        EXPECT_TRUE(e[11].contains(QStringLiteral(":y=a"))) << e[11].toStdString();
+        EXPECT_TRUE(e[12].startsWith(QStringLiteral("Q(a;1)"))) << e[12].toStdString();
+        EXPECT_DOUBLE_EQ(app.model().params[std::size_t(slotOf(app, "a"))].paramValue, 3);
+        EXPECT_EQ(app.linesWindow().List1.ListCount(), 1);
+        EXPECT_EQ(app.pointsWindow().List1.ListCount(), 1);
+        host.answers = {Host::Answer::No}; // the collection changed: not saved to a file
+        app.shutdown(0);
+        EXPECT_EQ(host.messages.size(), 1u);
+        host.messages.clear();
+    }
+    App again(host, folder.path());
+    again.startup();
+    ASSERT_EQ(again.collection().entries.size(), 1u);
+    const EntryFields &e = again.collection().entries[0].field;
+    EXPECT_TRUE(e[3].contains(QStringLiteral("a=3"))) << e[3].toStdString();
+    EXPECT_TRUE(e[11].contains(QStringLiteral(":y=a"))) << e[11].toStdString();
+    EXPECT_TRUE(e[12].startsWith(QStringLiteral("Q(a;1)"))) << e[12].toStdString();
+    EXPECT_DOUBLE_EQ(again.model().params[std::size_t(slotOf(again, "a"))].paramValue, 3);
+    EXPECT_EQ(again.linesWindow().List1.ListCount(), 1);
+    EXPECT_EQ(again.pointsWindow().List1.ListCount(), 1);
+    EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
 }
