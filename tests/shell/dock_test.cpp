@@ -150,25 +150,37 @@ TEST(Dock, GraphWindowNeverReachesBelowTheClientArea)
     EXPECT_EQ(tiny.graph.height, kMinGraphHeight) << "its smallest height stays";
 }
 
-TEST(Dock, ParameterListGoesBelowAShownCollectionWhenThereIsRoom)
+TEST(Dock, ParameterListStandsBelowAShownCollectionWithoutOverlap)
 {
+    // Term editor 3000 high; collection 5000 and list 3000 high as they come.
     const struct {
         double clientHeight;
         bool collectionShown;
-        double listTop;
+        double listTop, collectionHeight, listHeight;
     } cases[] = {
-        {12000, true, 3000 + 3000}, // term editor 3000 high, collection 3000 below it
-        {7000, true, 3000},         // no room below the collection: below the term editor
-        {12000, false, 3000},
+        {12000, true, 3000 + 5000, 5000, 3000}, // room for both
+        {12000, false, 3000, 5000, 3000},
+        // No room below the collection: it is shortened for the list ...
+        {10500, true, 3000 + 4500, 4500, 3000},
+        // ... not below its smallest height; then the list is shortened ...
+        {8500, true, 3000 + kMinCollectionHeight, kMinCollectionHeight, 8500 - 3000 - kMinCollectionHeight},
+        // ... not below its own.
+        {7000, true, 3000 + kMinCollectionHeight, kMinCollectionHeight, kMinParamListHeight},
     };
     for (const auto &c : cases) {
         Scene s(20000, c.clientHeight);
         s.collection.visible = c.collectionShown;
+        s.collection.height = 5000;
         s.list.width = 6000;
         s.windows.graphFillsRoom = true;
         ASSERT_TRUE(dock(s.windows, 0));
+        SCOPED_TRACE(::testing::Message() << c.clientHeight << " " << c.collectionShown);
         EXPECT_EQ(s.collection.top, 3000);
+        EXPECT_EQ(s.collection.height, c.collectionHeight);
         EXPECT_EQ(s.list.left, 0);
-        EXPECT_EQ(s.list.top, c.listTop) << c.clientHeight << " " << c.collectionShown;
+        EXPECT_EQ(s.list.top, c.listTop);
+        EXPECT_EQ(s.list.height, c.listHeight);
+        if (c.collectionShown)
+            EXPECT_GE(s.list.top, s.collection.top + s.collection.height) << "no overlap";
     }
 }

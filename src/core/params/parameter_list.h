@@ -109,6 +109,8 @@ public:
 signals:
     void changed();
     void raised();
+    // The docked layout gave the window a new height (window.height).
+    void heightDocked();
 
 private:
     bool eligibleForFamily(int slot) const;

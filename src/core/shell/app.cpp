@@ -340,6 +340,10 @@ void App::dock(int keepgraph)
         paramList_->window.top = list.top;
         emit paramList_->changed();
     }
+    if (list.height != paramList_->window.height) {
+        paramList_->window.height = list.height;
+        emit paramList_->heightDocked();
+    }
     const auto samePlace = [](const WindowState &a, const WindowState &b) {
         return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
     };

@@ -12,6 +12,20 @@ double shrinkTermWidth(double termWidth, double gap)
         return termWidth;
     return std::max(kMinDockedTermWidth, termWidth + gap);
 }
+
+// Makes room for the parameter list below the shown collection window in the room down
+// to the client area's bottom H: the collection window is shortened, not below its
+// smallest height, then the list, not below its own. Returns the list's top.
+double listBelowCollection(WindowState &collection, WindowState &list, double H)
+{
+    const double room = H - collection.top;
+    if (collection.height + list.height > room) {
+        collection.height = std::max(kMinCollectionHeight, room - list.height);
+        if (collection.height + list.height > room)
+            list.height = std::max(kMinParamListHeight, room - collection.height);
+    }
+    return collection.top + collection.height;
+}
 } // namespace
 
 bool dock(DockWindows &w, int keepgraph)
@@ -76,14 +90,13 @@ bool dock(DockWindows &w, int keepgraph)
             w.collection->height = std::max(0.0, H - termHeight);
     }
     // A parameter list in the term editor's column stands below the term editor, or below
-    // the collection window when that is shown and leaves room for it.
+    // the collection window when that is shown; the two never overlap.
     if (w.paramList && w.terms && w.terms->visible) {
         const double listRight = w.paramList->left + w.paramList->width;
         if (w.paramList->left < termLeft + T && listRight > termLeft) {
             double top = termHeight;
-            if (w.collection && w.collection->visible &&
-                w.collection->top + w.collection->height + w.paramList->height <= H)
-                top = w.collection->top + w.collection->height;
+            if (w.collection && w.collection->visible && listShown)
+                top = listBelowCollection(*w.collection, *w.paramList, H);
             w.paramList->top = top;
         }
     }

@@ -33,6 +33,8 @@ inline constexpr double kMinCollectionWidth = 3315;
 inline constexpr double kMinCollectionHeight = 4165;
 inline constexpr double kMinDescriptionWidth = 3315;
 inline constexpr double kMinDescriptionHeight = 2000;
+// The parameter list's smallest height.
+inline constexpr double kMinParamListHeight = 1100;
 
 // Tiles graph window, term editor, parameter list and the collection windows over the
 // main window's client area. keepgraph < 1 lets the graph window move to its edge.

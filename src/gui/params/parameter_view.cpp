@@ -25,6 +25,8 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace lorimund {
 
 namespace {
@@ -98,6 +100,11 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     connect(Command1_, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
     connect(Command2_, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
     connect(&core_, &Parameter::changed, this, &ParameterView::refresh);
+    connect(&core_, &Parameter::heightDocked, this, [this] {
+        // Shortened to stand below the collection window; its controls stay whole.
+        const int h = pixelsOf(core_.window.height, app_.model().twipsPerPixelY);
+        resize(width(), std::max(h, minimumSizeHint().height()));
+    });
     connect(&core_, &Parameter::raised, this, [this] {
         if (!isHidden())
             raise();
