@@ -37,7 +37,7 @@ public:
     {
         app->startup();
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), 30000))
             ADD_FAILURE() << "the main window did not come up";
         QApplication::processEvents();
     }

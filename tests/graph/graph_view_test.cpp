@@ -9,7 +9,6 @@
 #include "support/scripted_host.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
@@ -232,12 +232,11 @@ void key(QWidget *w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QKeyEvent event(QEvent::KeyPress, qtKey, mods);
     QApplication::sendEvent(w, &event);
 }
+// Runs the event loop until the pending frame's redraw is done (the limit only catches
+// one that never comes).
 void settle(graphform &g)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (g.redrawPending() && waited.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !g.redrawPending(); }, 30000)) << "the pending redraw never came";
     QApplication::processEvents();
 }
 } // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPoint>
+#include <QtCore/qtestsupport_core.h>
 
 #include <cmath>
 #include <limits>
@@ -257,10 +257,7 @@ TEST(Stream, DragAndWheelRedrawOncePerFrameWithTheLatestView)
     EXPECT_EQ(f.graph->redrawCount(), start) << "nothing drawn per event";
     EXPECT_TRUE(f.graph->redrawPending());
     // The frame timer waits for the rest of the frame at most.
-    QElapsedTimer waited;
-    waited.start();
-    while (f.graph->redrawPending() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.graph->redrawPending(); }, 30000));
     EXPECT_EQ(f.graph->redrawCount(), start + 1) << "one redraw for the whole stream";
     f.graph->Picture1_MouseMove(1, 0, 3300, 3000);
     f.graph->Picture1_MouseUp(1, 0, 3300, 3000);

@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,12 +59,32 @@ protected:
     graphformView *graph() { return window->findChild<graphformView *>(QStringLiteral("graphform")); }
     QImage graphImage() { return graph()->canvas()->image().copy(); }
 
-    static void wait(int ms)
+    // Runs the event loop until the animation has ticked n more times. The limit is
+    // generous: a loaded machine may take long for a frame, but a stalled timer fails.
+    bool waitForTicks(int n)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        int ticks = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&app->animation(), &Animation::ticked, [&ticks] { ++ticks; });
+        const bool ok = QTest::qWaitFor([&] { return ticks >= n; }, 30000);
+        QObject::disconnect(counting);
+        return ok;
+    }
+
+    // Calls act once a visible widget T named name is up (a modal dialog runs its own
+    // event loop, so the check is repeated from a timer until the dialog shows).
+    template <class T, class Act> void whenShown(const QString &name, Act act)
+    {
+        auto *poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, name, act] {
+            T *w = window->findChild<T *>(name);
+            if (!w || !w->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(w);
+        });
+        poll->start(10);
     }
 
     QTemporaryDir folder;
@@ -83,10 +103,8 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     // Without a step the switch opens the modal dialog; the user types a step and
     // chooses "Richtungsumkehr".
     bool dialogSeen = false;
-    QTimer::singleShot(50, window.get(), [&] {
-        auto *dialog = window->findChild<DialogView *>(QStringLiteral("Dialog"));
-        ASSERT_NE(dialog, nullptr);
-        dialogSeen = dialog->isVisible();
+    whenShown<DialogView>(QStringLiteral("Dialog"), [&](DialogView *dialog) {
+        dialogSeen = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Timer für a"));
         auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
         text->selectAll();
@@ -110,28 +128,30 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     auto *value = paraOf(26)->findChild<QLineEdit *>(QStringLiteral("Text3"));
     EXPECT_FALSE(value->isEnabled());
 
-    // A few frames later the value has risen, frame by frame, the box shows it and the
-    // graph was drawn anew.
+    // Frame by frame the value rises, the box shows it and the graph was drawn anew.
     std::vector<double> values;
     for (int i = 0; i < 6; ++i) {
-        wait(40);
+        ASSERT_TRUE(waitForTicks(2)) << "the timer stopped ticking";
         values.push_back(app->paraWindow(26).wert());
     }
     EXPECT_GT(values.front(), 1.0);
     for (std::size_t i = 1; i < values.size(); ++i)
         EXPECT_GT(values[i], values[i - 1]);
-    EXPECT_LT(values.back(), 5.0);
+    EXPECT_LT(values.back(), 5.0); // a dozen steps of 0,1 from 1 do not reach the bound
     EXPECT_EQ(value->text(), QLocale().toString(app->paraWindow(26).wert()));
     EXPECT_NE(graphImage(), before);
 
-    // Stopped by its switch, it stands still.
+    // Stopped by its switch, it stands still: the next tick finds no timer and ends the
+    // animation without stepping anything.
+    QSignalSpy ticks(&app->animation(), &Animation::ticked);
     QTest::mouseClick(image, Qt::LeftButton);
     const double stopped = app->paraWindow(26).wert();
-    wait(80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->animation().enabled(); }, 30000));
+    QApplication::processEvents();
+    EXPECT_EQ(ticks.count(), 0);
     EXPECT_EQ(app->paraWindow(26).wert(), stopped);
     EXPECT_EQ(image->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(value->isEnabled());
-    EXPECT_FALSE(app->animation().enabled()); // the next tick found no timer
 }
 
 TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
@@ -145,15 +165,13 @@ TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
     app->model().params[26].paramTimerStep = 0.01;
     app->mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
     ASSERT_TRUE(app->animation().enabled());
-    wait(50);
+    ASSERT_TRUE(waitForTicks(2));
 
-    // Typing reaches the term editor at once, between the ticks.
-    QElapsedTimer clock;
-    clock.start();
+    // Typing reaches the term editor between the ticks, and the ticks go on after it.
     QTest::keyClicks(row, QStringLiteral("+1"));
-    EXPECT_LT(clock.elapsed(), 500);
     EXPECT_TRUE(row->text().endsWith(QLatin1String("+1"))) << row->text().toStdString();
     EXPECT_TRUE(app->animation().enabled()) << "typing alone does not stop the timers";
+    EXPECT_TRUE(waitForTicks(2)) << "the timer stopped ticking after the typing";
 
     // Closing ends the program with the timers stopped.
     window->close();

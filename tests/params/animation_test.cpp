@@ -9,8 +9,10 @@
 #include "core/terms/interform.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <vector>
 
@@ -236,22 +238,29 @@ TEST_F(AnimationTest, RangeFormulasFollowOncePerTick)
 TEST_F(AnimationTest, TicksComeOncePerFrameFromTheEventLoop)
 {
     setTimer(26, 0, 0.01, kTimerLoop);
-    menuTimergo();
-    QSignalSpy ticks(&anim(), &Animation::ticked);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // About 12 frames in 200 ms; never the hundreds a millisecond timer would give.
-    EXPECT_GE(ticks.count(), 3);
-    EXPECT_LE(ticks.count(), 14);
-    EXPECT_NEAR(app.paraWindow(26).wert(), 0.01 * ticks.count(), 1e-9);
     menuTimergo();
-    const int after = int(ticks.count());
-    clock.restart();
-    while (clock.elapsed() < 60)
+    QSignalSpy ticks(&anim(), &Animation::ticked);
+    // The ticks come from the event loop alone; the loop spins without pause, so that a
+    // timer firing too often would show (the limit only catches a stalled timer).
+    const QDeadlineTimer limit(30000);
+    while (ticks.count() < 10 && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    EXPECT_EQ(ticks.count(), after);
+    const qint64 spent = clock.elapsed();
+    const int seen = int(ticks.count());
+    ASSERT_EQ(seen, 10) << "the timer stopped ticking";
+    // Each tick starts a frame after the one before however slow the machine is, never
+    // a millisecond after it: n ticks take at least n frames.
+    EXPECT_GE(spent, qint64(seen) * (Animation::kFrameMs - 1));
+    EXPECT_NEAR(app.paraWindow(26).wert(), 0.01 * seen, 1e-9);
+
+    // Stopped, no tick comes any more.
+    menuTimergo();
+    EXPECT_FALSE(anim().enabled());
+    const qsizetype stoppedAt = ticks.count();
+    QTest::qWait(3 * Animation::kFrameMs);
+    EXPECT_EQ(ticks.count(), stoppedAt);
 }
 
 struct DialogCase {

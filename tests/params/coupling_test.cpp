@@ -7,8 +7,8 @@
 #include "core/shell/mother.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 
@@ -273,10 +273,10 @@ TEST_F(ParkopTest, ADragSetsTheValuesBeyondTheBoundsAndRedrawsOncePerFrame)
     EXPECT_EQ(a.HScroll1.Value, slider); // the slider stays during the drag
     EXPECT_EQ(a.Text3.Text, QStringLiteral("6"));
     EXPECT_EQ(drawn.count(), 0);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The drag's redraw comes with the next frame (the limit only catches a lost one);
+    // a few frames more bring no second one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, 30000));
+    QTest::qWait(3 * ParamCoupling::kFrameMs);
     EXPECT_EQ(drawn.count(), 1);
 
     // A click moves the slider too, with one redraw.

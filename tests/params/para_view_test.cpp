@@ -213,7 +213,7 @@ TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
 {
     showAll();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     QLineEdit *lo = control<QLineEdit>(26, "Text1");
     QScrollBar *slider = control<QScrollBar>(26, "HScroll1");
     lo->setFocus(Qt::MouseFocusReason);

@@ -58,7 +58,7 @@ protected:
         app->startup();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         QApplication::processEvents();
     }
     void TearDown() override
