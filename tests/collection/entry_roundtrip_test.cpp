@@ -202,12 +202,12 @@ const std::vector<Part> &parts()
          [](App &app, auto &host) {
              typeRows(app, {QStringLiteral("f(x)=x^2")});
              Asymptoten &lines = app.linesWindow();
-             for (const char *text : {"y=2*x+m", "x=3"}) {
+             for (const char *text : {"y=2*x+m", "y=2*{x-m}", "x=3"}) {
                  lines.Text4_Change(QString::fromLatin1(text));
                  lines.Text4_KeyUp(13);
              }
              host.colours = {0x0000FF};
-             lines.Command4_Click(1);
+             lines.Command4_Click(2);
              lines.Text1_Change(0, QStringLiteral("3"));
              lines.Text1_Commit(0);
              const int m = slotOf(app, "m");
