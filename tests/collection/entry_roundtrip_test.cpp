@@ -5,6 +5,7 @@
 #include "core/collection/settings.h"
 #include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"
+#include "core/params/animation.h"
 #include "core/params/para.h"
 #include "core/params/parameter_list.h"
 #include "core/points/punkte.h"
@@ -15,6 +16,7 @@
 #include "support/qstring_print.h"
 #include "support/scripted_host.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -399,4 +401,37 @@ TEST(EntryRoundTripWindows, ChangesInEveryWindowGoIntoTheSelectedEntry)
     EXPECT_EQ(again.linesWindow().List1.ListCount(), 1);
     EXPECT_EQ(again.pointsWindow().List1.ListCount(), 1);
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// With the immediate update on, a parameter moved by hand while another one is
+// animated goes into the selected entry, and the animation keeps running.
+TEST(EntryRoundTripWindows, AnImmediateUpdateLeavesTheRunningTimers)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    typeRows(app, {QStringLiteral("f(x)=a*x+b")});
+    sammlung &coll = app.collection();
+    app.model().params[std::size_t(slotOf(app, "a"))].paramTimerStep = 1;
+    coll.addcol();
+    coll.select(0);
+    coll.Check2_Click(true);
+    app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
+    const QString running = app.model().runningTimers;
+    ASSERT_FALSE(running.isEmpty());
+    para &b = app.paraWindow(slotOf(app, "b"));
+    b.Text3_Change(QStringLiteral("3"));
+    b.Text3_KeyPress(13);
+    EXPECT_EQ(app.model().runningTimers, running);
+    const double before = app.model().params[std::size_t(slotOf(app, "a"))].paramValue;
+    app.animation().Timer1_Timer();
+    EXPECT_DOUBLE_EQ(app.model().params[std::size_t(slotOf(app, "a"))].paramValue, before + 1);
+    EXPECT_TRUE(coll.entries[0].field[3].contains(QStringLiteral("b=3"))) << coll.entries[0].field[3].toStdString();
+    EXPECT_TRUE(coll.entries[0].field[3].contains(QStringLiteral(" (z1)")));
+    QFile tmp(app.model().tempCollectionPath);
+    ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(tmp.readAll().contains("\r\nb=3\r\n"));
+    app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
 }

@@ -569,7 +569,13 @@ void sammlung::plotChanged()
     if (model_.busy > 0 || interpreting_)
         return;
     aktpuff();
-    if (model_.autoUpdateEntry)
+    if (!model_.autoUpdateEntry)
+        return;
+    // While parameters are animated, the selection is composed from the plot on screen
+    // and stored without drawing it again: interpreting it would stop every timer.
+    if (!model_.runningTimers.isEmpty())
+        allakt();
+    else
         takeandsave(1);
 }
 
