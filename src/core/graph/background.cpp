@@ -73,48 +73,48 @@ bool gridWalk(double from, double to, double start, double step, int pixels, dou
     const double lines = (to - (step * k + start)) / step + 1;
     return std::isfinite(lines) && lines <= pixels + 2.0;
 }
+
+// Calls line(v) for every grid value v = start + k * step the walk reaches, from the
+// first one at or below min up to the first one at or beyond max.
+template <class Line> void walkGrid(double min, double max, double start, double step, int pixels, Line line)
+{
+    double k = 0;
+    if (!gridWalk(min, max, start, step, pixels, k))
+        return;
+    double v = 0;
+    int guard = pixels + 3;
+    do {
+        v = step * k + start;
+        line(v);
+        if (k + 1 == k)
+            break;
+        k += 1;
+    } while (v < max && --guard > 0);
+}
 } // namespace
 
 void graphform::drawGridX(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.settings.gridStartX, step, dc.pixelWidth(), k))
-        return;
     const int bottom = toPixel(picHeight / m.twipsPerPixelY);
-    double xv = 0;
-    int guard = dc.pixelWidth() + 3;
-    do {
-        xv = step * k + m.settings.gridStartX;
+    walkGrid(m.xMin, m.xMax, m.settings.gridStartX, step, dc.pixelWidth(), [&](double xv) {
         const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
         dc.moveTo(x, 0);
         dc.lineTo(x, bottom);
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (xv < m.xMax && --guard > 0);
+    });
 }
 
 void graphform::drawGridY(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.settings.gridStartY, step, dc.pixelHeight(), k))
-        return;
     const int right = toPixel(picWidth / m.twipsPerPixelX);
-    double yv = 0;
-    int guard = dc.pixelHeight() + 3;
-    do {
-        yv = step * k + m.settings.gridStartY;
+    walkGrid(m.yMin, m.yMax, m.settings.gridStartY, step, dc.pixelHeight(), [&](double yv) {
         const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
         dc.moveTo(0, y);
         dc.lineTo(right, y);
-        if (k + 1 == k)
-            break;
-        k += 1;
-    } while (yv < m.yMax && --guard > 0);
+    });
 }
 
 void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
