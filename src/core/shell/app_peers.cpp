@@ -20,6 +20,12 @@ std::pair<double, double> graphInner(const graphform &g)
     return {g.VScroll1.left + g.VScroll1.width + 20, g.Label1.top + g.Label1.height};
 }
 
+// The graph window is on screen with its frame and controls laid out.
+bool laidOut(const graphform &g)
+{
+    return g.state.visible && g.state.width > 0 && g.Label1.height > 0;
+}
+
 } // namespace
 
 double AppSettingsPeers::termFontSize() const
@@ -43,8 +49,18 @@ void AppSettingsPeers::setDescriptionFontSize(double size)
     emit app_.collection().changed();
 }
 
+AppSettingsPeers::AppSettingsPeers(App &app) : app_(app)
+{
+    // Queued: the place is taken after the layout that made it possible has ended.
+    QObject::connect(
+        &app_.graph(), &graphform::surfaceResized, &app_.graph(), [this] { placePending(); }, Qt::QueuedConnection);
+}
+
 SettingsPeers::Placement AppSettingsPeers::placement() const
 {
+    // Not laid out yet: the place still to be taken is the place to keep.
+    if (pending_)
+        return *pending_;
     const graphform &g = app_.graph();
     const auto [w, h] = graphInner(g);
     return {h, w, g.state.left, app_.termEditor().window.left};
@@ -53,12 +69,27 @@ SettingsPeers::Placement AppSettingsPeers::placement() const
 void AppSettingsPeers::place(const Placement &p)
 {
     graphform &g = app_.graph();
+    if (!laidOut(g)) {
+        pending_ = p;
+        return;
+    }
     const auto [w, h] = graphInner(g);
     const double frameW = g.state.width - w;
     const double frameH = g.state.height - h;
     g.move(p.graphLeft, g.state.top, p.graphInnerWidth + frameW, p.graphInnerHeight + frameH);
     termform &t = app_.termEditor();
     t.place(p.termLeft, t.window.top, t.window.width);
+}
+
+void AppSettingsPeers::placePending()
+{
+    if (!pending_ || !laidOut(app_.graph()))
+        return;
+    const Placement p = *pending_;
+    pending_.reset();
+    place(p);
+    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_dock")))
+        app_.dock(1);
 }
 
 void AppSettingsPeers::applyAngleMode()

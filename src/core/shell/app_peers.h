@@ -2,6 +2,8 @@
 
 #include "core/collection/settings.h"
 
+#include <optional>
+
 namespace lorimund {
 
 class App;
@@ -9,7 +11,7 @@ class App;
 // The settings' view of the windows, wired by App.
 class AppSettingsPeers : public SettingsPeers {
 public:
-    explicit AppSettingsPeers(App &app) : app_(app) {}
+    explicit AppSettingsPeers(App &app);
 
     double termFontSize() const override;
     void resizeTermRows(double size) override;
@@ -23,7 +25,11 @@ public:
     void colourChanged(int slot) override;
 
 private:
+    // A place read before the graph window was laid out on screen waits for its layout:
+    // only then is its frame known.
+    void placePending();
     App &app_;
+    std::optional<Placement> pending_;
 };
 
 } // namespace lorimund
