@@ -12,7 +12,6 @@
 #include "support/scripted_host.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -53,7 +52,7 @@ public:
         app->startup();
         window->resize(1400, 900);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), 30000))
             ADD_FAILURE() << "the main window did not come up";
         app->termEditor().fnam_Change(0, QStringLiteral("f(x) = a*x + b + c + d + e + g + h + k + m + n + p + q"));
         app->termEditor().findandget(0);
@@ -61,12 +60,12 @@ public:
         QApplication::processEvents();
     }
     QMdiSubWindow *sub(const QString &name) { return window->findChild<QMdiSubWindow *>(name); }
+    // Runs the event loop until the pending frame's redraw is done (the limit only
+    // catches one that never comes).
     void settle()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (app->graph().redrawPending() && waited.elapsed() < 2000)
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app->graph().redrawPending(); }, 30000))
+            << "the pending redraw never came";
         QApplication::processEvents();
     }
 
