@@ -4,6 +4,7 @@
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "gui/shell/mother_view.h"
+#include "support/on_screen.h"
 #include "support/scripted_host.h"
 
 #include <QAction>
@@ -23,40 +24,15 @@ using namespace lorimund;
 
 namespace {
 
-class OptionsViewTest : public ::testing::Test {
+class OptionsViewTest : public lorimund::testing::OnScreen {
 protected:
-    OptionsViewTest()
-    {
-        app = std::make_unique<App>(host, folder.path());
-        window = std::make_unique<motherView>(*app);
-        app->startup();
-        window->resize(1200, 820);
-        window->show();
-        QApplication::processEvents();
-    }
-    ~OptionsViewTest() override
-    {
-        window.reset();
-        app.reset();
-    }
-    void trigger(const char *name)
-    {
-        for (QAction *a : window->findChildren<QAction *>())
-            if (a->objectName() == QLatin1String(name))
-                a->trigger();
-        QApplication::processEvents();
-    }
+    OptionsViewTest() : OnScreen(1200, 820) {}
     QMdiSubWindow *dialog(const char *name) { return window->findChild<QMdiSubWindow *>(QString::fromLatin1(name)); }
     void retype(QLineEdit *edit, const QString &text)
     {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-
-    QTemporaryDir folder;
-    lorimund::testing::ScriptedHost host;
-    std::unique_ptr<App> app;
-    std::unique_ptr<motherView> window;
 };
 
 TEST_F(OptionsViewTest, AnAxisNameTypedInTheDialogIsCheckedThenTaken)

@@ -8,6 +8,7 @@
 #include "gui/params/timer_dialog_view.h"
 #include "gui/shell/mother_view.h"
 #include "render/painter_canvas.h"
+#include "support/on_screen.h"
 #include "support/scripted_host.h"
 
 #include <QApplication>
@@ -30,16 +31,10 @@ using namespace lorimund;
 namespace {
 
 // The running application on screen with f(x)=a*x interpreted.
-class AnimViewTest : public ::testing::Test {
+class AnimViewTest : public lorimund::testing::OnScreen {
 protected:
-    AnimViewTest()
+    AnimViewTest() : OnScreen(1000, 700)
     {
-        app = std::make_unique<App>(host, folder.path());
-        window = std::make_unique<motherView>(*app);
-        app->startup();
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
         app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x");
         app->model().rowCount = 1;
         app->model().lastRow = 0;
@@ -48,11 +43,6 @@ protected:
         app->paraWindow(26).setpar(1);
         app->paraWindow(26).show();
         QApplication::processEvents();
-    }
-    ~AnimViewTest() override
-    {
-        window.reset();
-        app.reset();
     }
 
     paraView *paraOf(int slot) { return window->findChild<paraView *>(QStringLiteral("para(%1)").arg(slot)); }
@@ -86,11 +76,6 @@ protected:
         });
         poll->start(10);
     }
-
-    QTemporaryDir folder;
-    lorimund::testing::ScriptedHost host;
-    std::unique_ptr<App> app;
-    std::unique_ptr<motherView> window;
 };
 
 TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawing)

@@ -6,6 +6,7 @@
 #include "evaluator/evaluator.h"
 #include "gui/params/para_view.h"
 #include "gui/shell/mother_view.h"
+#include "support/on_screen.h"
 #include "support/scripted_host.h"
 
 #include <QAction>
@@ -30,27 +31,16 @@ namespace {
 
 // The running application with its main window on screen after the rows
 // f(x)=a*x+b and g(x)=b*b were interpreted: two family parameters, a and b.
-class ParaViewTest : public ::testing::Test {
+class ParaViewTest : public lorimund::testing::OnScreen {
 protected:
-    ParaViewTest()
+    ParaViewTest() : OnScreen(1000, 700)
     {
-        app = std::make_unique<App>(host, folder.path());
-        window = std::make_unique<motherView>(*app);
-        app->startup();
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
         app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x+b");
         app->termEditor().fnam[1] = QStringLiteral("g(x)=b*b");
         app->model().rowCount = 2;
         app->model().lastRow = 1;
         EXPECT_TRUE(app->interpretAll());
         QApplication::processEvents();
-    }
-    ~ParaViewTest() override
-    {
-        window.reset();
-        app.reset();
     }
 
     paraView *view(int slot) { return window->findChild<paraView *>(QStringLiteral("para(%1)").arg(slot)); }
@@ -73,11 +63,6 @@ protected:
         app->evaluator().evEval("");
         return v;
     }
-
-    QTemporaryDir folder;
-    lorimund::testing::ScriptedHost host;
-    std::unique_ptr<App> app;
-    std::unique_ptr<motherView> window;
 };
 
 } // namespace

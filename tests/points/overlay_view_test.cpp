@@ -7,6 +7,7 @@
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
 #include "gui/shell/mother_view.h"
+#include "support/on_screen.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_host.h"
 
@@ -31,30 +32,10 @@ using lorimund::testing::RecordingCanvas;
 
 namespace {
 
-class OverlayOnScreen : public ::testing::Test {
+class OverlayOnScreen : public lorimund::testing::OnScreen {
 protected:
-    OverlayOnScreen()
-    {
-        app = std::make_unique<App>(host, folder.path());
-        window = std::make_unique<motherView>(*app);
-        app->startup();
-        window->resize(1200, 820);
-        window->show();
-        QApplication::processEvents();
-    }
-    ~OverlayOnScreen() override
-    {
-        window.reset();
-        app.reset();
-    }
+    OverlayOnScreen() : OnScreen(1200, 820) {}
 
-    void trigger(const char *name)
-    {
-        for (QAction *a : window->findChildren<QAction *>())
-            if (a->objectName() == QLatin1String(name))
-                a->trigger();
-        QApplication::processEvents();
-    }
     QWidget *child(const char *window, const char *name)
     {
         auto *sub = this->window->findChild<QMdiSubWindow *>(QString::fromLatin1(window));
@@ -86,11 +67,6 @@ protected:
         const PlotModel &m = app->model();
         return {(x - m.xMin) * g.xmu / 15, (g.picHeight - (y - m.yMin) * g.ymu) / 15};
     }
-
-    QTemporaryDir folder;
-    lorimund::testing::ScriptedHost host;
-    std::unique_ptr<App> app;
-    std::unique_ptr<motherView> window;
 };
 
 } // namespace
