@@ -1,4 +1,5 @@
 #include "core/collection/options_dialogs.h"
+#include "core/shell/menu_names.h"
 
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
@@ -80,7 +81,7 @@ void optionsgraph::setdef()
     Text[17] = numberText(s.familyCount);
     Text[18] = numberText(s.familyStep);
     Text[19] = numberText(s.extraLines);
-    Check3 = menu_.isChecked(QStringLiteral("mn_helpdopp"));
+    Check3 = menu_.isChecked(QLatin1String(menu::mn_helpdopp));
     Check2 = s.axisWidth - 2 != 0;
     Check1 = true;
     model_.keepNodeCount = true;
@@ -178,7 +179,7 @@ bool optionsgraph::Command1_Click()
     s.yAxisName = Text[15];
     s.axisWidth = std::int16_t(2 + (Check2 ? 1 : 0));
     peers_.fosize();
-    menu_.setChecked(QStringLiteral("mn_helpdopp"), Check3);
+    menu_.setChecked(QLatin1String(menu::mn_helpdopp), Check3);
     const double limit = value(16);
     if (limit > 0 && limit < 1)
         s.epsilonText = Text[16];

@@ -1,4 +1,5 @@
 #include "core/collection/sammlung.h"
+#include "core/shell/menu_names.h"
 
 #include "core/collection/settings.h"
 #include "core/model/plot_model.h"
@@ -269,8 +270,8 @@ bool sammlung::geschutzt(int i)
 
 void sammlung::ismenuvis(bool visible)
 {
-    for (const char *name :
-         {"mn_newentry", "mn_einakt", "mn_s6", "mn_rename", "mn_copy", "mn_insert", "mn_insaft", "mn_cut", "mn_clr"})
+    for (const char *name : {menu::mn_newentry, menu::mn_einakt, menu::mn_s6, menu::mn_rename, menu::mn_copy,
+                             menu::mn_insert, menu::mn_insaft, menu::mn_cut, menu::mn_clr})
         if (MenuItem *item = menu_.find(QLatin1String(name)))
             item->visible = visible;
 }
@@ -285,8 +286,8 @@ void sammlung::showcoll()
     ismenuvis(true);
     window.visible = true;
     ++window.raiseCount;
-    menu_.setEnabled(QStringLiteral("mn_dtl"), true);
-    menu_.setEnabled(QStringLiteral("mnf_det"), true);
+    menu_.setEnabled(QLatin1String(menu::mn_dtl), true);
+    menu_.setEnabled(QLatin1String(menu::mnf_det), true);
     peers_.menuChanged();
     emit changed();
 }
@@ -295,8 +296,8 @@ void sammlung::hidesammlung()
 {
     writefile(model_.tempCollectionPath, 0);
     ismenuvis(false);
-    menu_.setEnabled(QStringLiteral("mn_dtl"), false);
-    menu_.setEnabled(QStringLiteral("mnf_det"), false);
+    menu_.setEnabled(QLatin1String(menu::mn_dtl), false);
+    menu_.setEnabled(QLatin1String(menu::mnf_det), false);
     Check3 = false;
     window.visible = false;
     detail.window.visible = false;

@@ -1,4 +1,5 @@
 #include "core/collection/settings.h"
+#include "core/shell/menu_names.h"
 
 #include "core/collection/collection_file.h"
 #include "core/collection/ini_file.h"
@@ -108,19 +109,20 @@ QString Settings::getattribs() const
     const SettingsPeers::Placement p = peers_.placement();
     QStringList f;
     f << m.settings.xAxisName << m.settings.yAxisName << QString::number(m.settings.nameFontSize)
-      << QString::number(m.settings.numberFontSize) << on("mn_axname") << QString::number(m.settings.gridBrightness)
+      << QString::number(m.settings.numberFontSize) << on(menu::mn_axname) << QString::number(m.settings.gridBrightness)
       << numberText(m.settings.gridStartX) << numberText(m.settings.gridStartY) << numberText(m.settings.gridStepX)
       << numberText(m.settings.gridStepY) << QString::number(m.settings.minLinesX)
       << QString::number(m.settings.minLinesY) << QString::number(m.settings.maxLinesX)
       << QString::number(m.settings.maxLinesY) << QString::number(m.settings.xDecimals)
-      << QString::number(m.settings.yDecimals) << on("mn_helpline") << on("mn_viewnumb") << on("mn_axevis")
-      << on("mn_asyvis") << on("mn_puvis") << floatText(m.settings.angleMode) << floatText(float(peers_.termFontSize()))
-      << floatText(float(peers_.descriptionFontSize())) << QString::number(m.keepNodeCount ? 1 : 0) << on("mn_ivar")
-      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.pointRadius) << on("mn_gri")
+      << QString::number(m.settings.yDecimals) << on(menu::mn_helpline) << on(menu::mn_viewnumb) << on(menu::mn_axevis)
+      << on(menu::mn_asyvis) << on(menu::mn_puvis) << floatText(m.settings.angleMode)
+      << floatText(float(peers_.termFontSize())) << floatText(float(peers_.descriptionFontSize()))
+      << QString::number(m.keepNodeCount ? 1 : 0) << on(menu::mn_ivar)
+      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.pointRadius) << on(menu::mn_gri)
       << floatText(float(p.graphInnerHeight)) << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft))
       << floatText(float(p.termLeft)) << QString::number(m.settings.familyCount) << numberText(m.settings.familyStep)
-      << QString::number(m.settings.axisWidth) << on("mn_viewnumby") << QString::number(m.settings.extraLines)
-      << on("mn_helpdopp");
+      << QString::number(m.settings.axisWidth) << on(menu::mn_viewnumby) << QString::number(m.settings.extraLines)
+      << on(menu::mn_helpdopp);
     return f.join(QLatin1Char(':'));
 }
 
@@ -188,29 +190,29 @@ bool Settings::setattribs(const QString &text, int mode)
     for (int i = 0; i < 6; ++i)
         if (const auto v = toInt16(lenient(10 + i)))
             *ints[i] = *v;
-    check(menu_, "mn_axname", 4);
-    check(menu_, "mn_helpline", 16);
-    check(menu_, "mn_viewnumb", 17);
-    check(menu_, "mn_axevis", 18);
+    check(menu_, menu::mn_axname, 4);
+    check(menu_, menu::mn_helpline, 16);
+    check(menu_, menu::mn_viewnumb, 17);
+    check(menu_, menu::mn_axevis, 18);
     if (const auto v = number(21); v && (*v == 1 || *v == 2 || *v == 3)) {
         m.settings.angleMode = float(*v);
-        menu_.setChecked(QStringLiteral("mn_rad"), *v == 1);
-        menu_.setChecked(QStringLiteral("mn_deg"), *v == 2);
-        menu_.setChecked(QStringLiteral("mn_grad"), *v == 3);
+        menu_.setChecked(QLatin1String(menu::mn_rad), *v == 1);
+        menu_.setChecked(QLatin1String(menu::mn_deg), *v == 2);
+        menu_.setChecked(QLatin1String(menu::mn_grad), *v == 3);
         peers_.applyAngleMode();
     }
     if (mode == 1) {
-        check(menu_, "mn_ivar", 25);
+        check(menu_, menu::mn_ivar, 25);
         check(popup_, "mnp(19)", 26);
-        check(menu_, "mn_gri", 28);
+        check(menu_, menu::mn_gri, 28);
     }
     if (popup_.isChecked(QStringLiteral("mnp(19)")) || mode == 1)
         if (const auto v = fontSize(22); v && float(*v) != float(peers_.termFontSize()))
             peers_.resizeTermRows(float(*v));
-    if (menu_.isChecked(QStringLiteral("mn_ivar")) || mode == 1)
+    if (menu_.isChecked(QLatin1String(menu::mn_ivar)) || mode == 1)
         if (const auto v = fontSize(23))
             peers_.setDescriptionFontSize(float(*v));
-    if (menu_.isChecked(QStringLiteral("mn_gri")) || mode == 1) {
+    if (menu_.isChecked(QLatin1String(menu::mn_gri)) || mode == 1) {
         SettingsPeers::Placement p = peers_.placement();
         bool any = false;
         double *places[] = {&p.graphInnerHeight, &p.graphInnerWidth, &p.graphLeft, &p.termLeft};
@@ -229,16 +231,16 @@ bool Settings::setattribs(const QString &text, int mode)
     if (const auto v = toInt16(number(35)))
         m.settings.axisWidth = *v;
     if (count < 37)
-        menu_.setChecked(QStringLiteral("mn_viewnumby"), true);
-    check(menu_, "mn_viewnumby", 36);
+        menu_.setChecked(QLatin1String(menu::mn_viewnumby), true);
+    check(menu_, menu::mn_viewnumby, 36);
     if (count < 38)
         m.settings.extraLines = 1;
     if (const auto v = toInt16(number(37)); v && *v < 32767)
         m.settings.extraLines = *v;
     m.settings.extraLinesDerived = std::int16_t(m.settings.extraLines + 1);
     if (count < 39)
-        menu_.setChecked(QStringLiteral("mn_helpdopp"), false);
-    check(menu_, "mn_helpdopp", 38);
+        menu_.setChecked(QLatin1String(menu::mn_helpdopp), false);
+    check(menu_, menu::mn_helpdopp, 38);
     // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
     m.keepNodeCount = true;
     m.colourTable[13] =
@@ -276,7 +278,7 @@ QString Settings::saveini()
     ini.setValue(kSection, QStringLiteral("LDicke"), widthList());
     ini.setValue(kSection, QStringLiteral("LArt"), styleList());
     ini.setValue(kSection, kSmoothKey,
-                 menu_.isChecked(QStringLiteral("mn_smooth")) ? QStringLiteral("-1") : QStringLiteral("0"));
+                 menu_.isChecked(QLatin1String(menu::mn_smooth)) ? QStringLiteral("-1") : QStringLiteral("0"));
     // It runs after every interpretation: a file that already says all this is left alone.
     const QByteArray bytes = encodeFileText(ini.text());
     if (bytes == before)
@@ -330,7 +332,7 @@ void Settings::applyIni(const QString &fileText)
     // "Glatte Kurven"; without the key (older files) it stays on.
     const QString smooth = ini.value(kSection, kSmoothKey, &present);
     if (present)
-        menu_.setChecked(QStringLiteral("mn_smooth"), std::nearbyint(leadingNumber(smooth)) != 0);
+        menu_.setChecked(QLatin1String(menu::mn_smooth), std::nearbyint(leadingNumber(smooth)) != 0);
     peers_.makepens(3);
 }
 

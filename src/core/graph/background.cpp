@@ -1,4 +1,5 @@
 #include "core/graph/graphform.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
@@ -32,11 +33,11 @@ void graphform::helpline()
     selectObject(kGridPen);
 
     double gx = xStep, gy = yStep;
-    if (checked("mn_helpdopp")) {
+    if (checked(menu::mn_helpdopp)) {
         gx /= (m.settings.extraLines + 1);
         gy /= (m.settings.extraLines + 1);
     }
-    if (checked("mn_helpline")) {
+    if (checked(menu::mn_helpline)) {
         drawGridX(gx);
         drawGridY(gy);
     }
@@ -45,11 +46,11 @@ void graphform::helpline()
     const double oy = -m.yMin * ymu;
     const bool yVisible = ox >= 0 && ox < picWidth;
     const bool xVisible = oy >= 0 && oy < picHeight;
-    if (checked("mn_axevis"))
+    if (checked(menu::mn_axevis))
         drawAxes(ox, oy, xVisible, yVisible);
-    if (checked("mn_viewnumb"))
+    if (checked(menu::mn_viewnumb))
         drawXLabels(oy, xVisible);
-    if (checked("mn_viewnumby"))
+    if (checked(menu::mn_viewnumby))
         drawYLabels(ox, yVisible);
 
     selectObject(savedPen);
@@ -127,7 +128,7 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         selectObject(kAxisPen);
         dc.moveTo(toPixel(ox / tx), toPixel(64 / ty));
         dc.lineTo(toPixel(ox / tx), toPixel(picHeight / ty));
-        if (checked("mn_axname")) {
+        if (checked(menu::mn_axname)) {
             selectObject(kNameFont);
             dc.textOut(toPixel((ox + 120) / tx), -2, m.settings.yAxisName);
         }
@@ -143,7 +144,7 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         const int y = toPixel((picHeight - oy) / ty);
         dc.moveTo(0, y);
         dc.lineTo(toPixel((picWidth - 64) / tx), y);
-        if (checked("mn_axname")) {
+        if (checked(menu::mn_axname)) {
             dc.setFont(kWindowFont);
             const double wname = dc.textExtent(m.settings.xAxisName).width * tx * m.settings.nameFontSize / 13.0;
             selectObject(kNameFont);

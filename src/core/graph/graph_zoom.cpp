@@ -1,6 +1,7 @@
 // Moving and zooming the coordinate system: scroll bars, zoom, keyboard, wheel, the
 // zoom icon and the 1:1 label, and the redraw that streams of such changes share.
 #include "core/graph/graphform.h"
+#include "core/shell/menu_names.h"
 
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
@@ -186,7 +187,7 @@ bool graphform::keepIfFinite(const View &before)
 void graphform::zoom(int button, int shift, double x, double y)
 {
     PlotModel &m = model_;
-    if (menu_.isChecked(QStringLiteral("mn_zoomtoggle")))
+    if (menu_.isChecked(QLatin1String(menu::mn_zoomtoggle)))
         return; // "Zoom sperren"
     if (shift == 0) {
         if (button == 1 && (m.mouseMode & 64))

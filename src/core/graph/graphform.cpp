@@ -1,4 +1,5 @@
 #include "core/graph/graphform.h"
+#include "core/shell/menu_names.h"
 
 #include "core/expr/evaluator_setup.h"
 #include "core/graph/overlay.h"
@@ -171,7 +172,7 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     emit changed();
     rescale();
     redraw();
-    if (checked("mn_dock"))
+    if (checked(menu::mn_dock))
         peers_.relayout();
 }
 
@@ -360,8 +361,8 @@ std::size_t graphform::contentPrint() const
         mix(m.slotLineWidth[std::size_t(i)], m.slotWidthOverride[std::size_t(i)]);
     mix(m.settings.familyCount, m.settings.familyStep, m.lastRow, m.linesVisible, m.pointsFlags);
     mix(m.linesText, m.pointsText, m.intervalFormulaText);
-    for (const MenuItem *item : {menu_.find(QStringLiteral("mn_smooth")), menu_.find(QStringLiteral("mn_asyvis")),
-                                 menu_.find(QStringLiteral("mn_puvis"))})
+    for (const MenuItem *item : {menu_.find(QLatin1String(menu::mn_smooth)), menu_.find(QLatin1String(menu::mn_asyvis)),
+                                 menu_.find(QLatin1String(menu::mn_puvis))})
         mix(item && item->checked);
     return h;
 }
@@ -560,7 +561,7 @@ void graphform::drawOnto(Canvas &target)
 
 bool graphform::refining() const
 {
-    return curPointStyle == 0 && checked("mn_smooth");
+    return curPointStyle == 0 && checked(menu::mn_smooth);
 }
 
 Stroke graphform::rowStroke() const

@@ -1,4 +1,5 @@
 #include "core/model/interpreter.h"
+#include "core/shell/menu_names.h"
 
 #include "core/calc/minicalc.h"
 #include "core/expr/evaluator_setup.h"
@@ -120,9 +121,9 @@ bool Interpreter::interpretAll()
 
     if (m.findParam(run.familyName) == -1)
         m.familyParam = -1;
-    if (savedBusy == 0 && menu_.isChecked(QStringLiteral("mn_spal")))
+    if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_spal)))
         peers_.refpar();
-    if (savedBusy == 0 && menu_.isChecked(QStringLiteral("mn_pardock")))
+    if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_pardock)))
         peers_.arrangeParamWindows();
     m.busy = savedBusy;
 
@@ -189,7 +190,7 @@ void Interpreter::translateRows(Run &run)
     PlotModel &m = model_;
     Evaluator &ev = ev_;
     const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
-    const bool autoIntegral = menu_.isChecked(QStringLiteral("mn_autoint"));
+    const bool autoIntegral = menu_.isChecked(QLatin1String(menu::mn_autoint));
     for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {

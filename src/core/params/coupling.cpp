@@ -1,4 +1,5 @@
 #include "core/params/coupling.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
@@ -43,14 +44,14 @@ ParamCoupling::ParamCoupling(PlotModel &model, MenuTree &menu, MenuTree &graphPo
 
 void ParamCoupling::mgk(bool couplingOn, bool moveOn, bool zoomOn)
 {
-    menu_.setChecked(QStringLiteral("mnka"), couplingOn);
-    graphPopup_.setChecked(QStringLiteral("mnga"), couplingOn);
+    menu_.setChecked(QLatin1String(menu::mnka), couplingOn);
+    graphPopup_.setChecked(QLatin1String(menu::mnga), couplingOn);
     if (model_.busy == 0) {
         const QScopedValueRollback busy(model_.busy, std::int16_t(1));
         peers_.paramList().setCheck1(couplingOn);
     }
-    graphPopup_.setChecked(QStringLiteral("mng_move"), moveOn);
-    graphPopup_.setChecked(QStringLiteral("mng_zoom"), zoomOn);
+    graphPopup_.setChecked(QLatin1String(menu::mng_move), moveOn);
+    graphPopup_.setChecked(QLatin1String(menu::mng_zoom), zoomOn);
     model_.mouseMode = std::uint8_t((model_.mouseMode & 179) | (couplingOn ? CouplingBit : 0));
     if (moveOn)
         model_.mouseMode = MoveMode;
@@ -59,13 +60,13 @@ void ParamCoupling::mgk(bool couplingOn, bool moveOn, bool zoomOn)
 
 void ParamCoupling::mnka_Click()
 {
-    mgk(!menu_.isChecked(QStringLiteral("mnka")), false, false);
+    mgk(!menu_.isChecked(QLatin1String(menu::mnka)), false, false);
 }
 
 void ParamCoupling::mnga_Click()
 {
     // Switching the coupling off here gives the left button back to moving the view.
-    const bool checked = graphPopup_.isChecked(QStringLiteral("mnga"));
+    const bool checked = graphPopup_.isChecked(QLatin1String(menu::mnga));
     mgk(!checked, checked, false);
 }
 
@@ -84,9 +85,9 @@ void ParamCoupling::mnclr()
 void ParamCoupling::paramenu()
 {
     const bool rows = model_.rowCount > 0;
-    menu_.setEnabled(QStringLiteral("mnk1"), rows);
-    graphPopup_.setEnabled(QStringLiteral("mnga"), rows);
-    graphPopup_.setEnabled(QStringLiteral("mngc"), rows);
+    menu_.setEnabled(QLatin1String(menu::mnk1), rows);
+    graphPopup_.setEnabled(QLatin1String(menu::mnga), rows);
+    graphPopup_.setEnabled(QLatin1String(menu::mngc), rows);
     peers_.menuChanged();
 }
 

@@ -1,4 +1,5 @@
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 
 #include "core/expr/evaluator_setup.h"
 
@@ -74,7 +75,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
         paraWindows_[slot] = std::make_unique<para>(model_, evaluator_, host_, *peers_, slot);
     graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu, *peers_);
     // "&Graphische Darstellung": show and activate the graph window.
-    mother_->menu.setAction(QStringLiteral("mn_graph"), [this] { graphform_->show(); });
+    mother_->menu.setAction(QLatin1String(menu::mn_graph), [this] { graphform_->show(); });
     termform_ = std::make_unique<termform>(model_, evaluator_, host_, mother_->menu, mother_->popupMenu, *peers_);
     interpreter_ = std::make_unique<Interpreter>(model_, evaluator_, host_, mother_->menu, *peers_);
     interform_ = std::make_unique<interform>(model_, evaluator_, *peers_);
@@ -84,7 +85,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     installTermMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
-    mother_->menu.setAction(QStringLiteral("mn_calc"), [this] { minicalc_->showWindow(); });
+    mother_->menu.setAction(QLatin1String(menu::mn_calc), [this] { minicalc_->showWindow(); });
     animationLinks_ = std::make_unique<AnimationLinks>(*this);
     animation_ = std::make_unique<Animation>(model_, *animationLinks_);
     timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
@@ -106,7 +107,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
                 return;
             *last = shown();
             QTimer::singleShot(0, this, [this] {
-                if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+                if (mother_->menu.isChecked(QLatin1String(menu::mn_dock)))
                     dock(0);
             });
         });
@@ -184,7 +185,7 @@ void App::startup()
     termform_->window.visible = true;
     graphform_->show();
     m.busy = 0;
-    if (mother_->menu.isChecked(QStringLiteral("mn_dock")))
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_dock)))
         dock(0);
     termform_->fcolBackColor[0] = m.colourTable[0];
     if (!m.bufferFound) {
@@ -223,17 +224,17 @@ void App::setDefaults(int keepNodeCounts)
 {
     PlotModel &m = model_;
     MenuTree &menu = mother_->menu;
-    menu.setChecked(QStringLiteral("mn_rad"), true);
-    menu.setChecked(QStringLiteral("mn_deg"), false);
-    menu.setChecked(QStringLiteral("mn_grad"), false);
-    menu.setChecked(QStringLiteral("mn_autoint"), false);
-    menu.setChecked(QStringLiteral("mn_axname"), true);
-    menu.setChecked(QStringLiteral("mn_helpline"), true);
-    menu.setChecked(QStringLiteral("mn_viewnumb"), true);
-    menu.setChecked(QStringLiteral("mn_viewnumby"), true);
-    menu.setChecked(QStringLiteral("mn_axevis"), true);
-    menu.setChecked(QStringLiteral("mn_helpdopp"), false);
-    menu.setChecked(QStringLiteral("mn_smooth"), true);
+    menu.setChecked(QLatin1String(menu::mn_rad), true);
+    menu.setChecked(QLatin1String(menu::mn_deg), false);
+    menu.setChecked(QLatin1String(menu::mn_grad), false);
+    menu.setChecked(QLatin1String(menu::mn_autoint), false);
+    menu.setChecked(QLatin1String(menu::mn_axname), true);
+    menu.setChecked(QLatin1String(menu::mn_helpline), true);
+    menu.setChecked(QLatin1String(menu::mn_viewnumb), true);
+    menu.setChecked(QLatin1String(menu::mn_viewnumby), true);
+    menu.setChecked(QLatin1String(menu::mn_axevis), true);
+    menu.setChecked(QLatin1String(menu::mn_helpdopp), false);
+    menu.setChecked(QLatin1String(menu::mn_smooth), true);
     m.settings = GraphSettings{};
     applyAngleMode();
     // The grid colour follows the grey level, as the settings dialog sets it.
@@ -317,8 +318,8 @@ void App::dock(int keepgraph)
     w.clientWidth = mother_->ScaleWidth;
     w.clientHeight = mother_->ScaleHeight;
     w.mainMinimized = mother_->minimized;
-    w.maximizeGraphHeight = menu.isChecked(QStringLiteral("mn_ghm"));
-    w.graphFillsRoom = !menu.isChecked(QStringLiteral("mn_gri"));
+    w.maximizeGraphHeight = menu.isChecked(QLatin1String(menu::mn_ghm));
+    w.graphFillsRoom = !menu.isChecked(QLatin1String(menu::mn_gri));
     if (w.clientWidth <= 0 || w.clientHeight <= 0)
         return;
     WindowState graph = graphform_->state;
@@ -357,7 +358,7 @@ void App::dock(int keepgraph)
         }
         emit sammlung_->changed();
     }
-    if (menu.isChecked(QStringLiteral("mn_pardock")))
+    if (menu.isChecked(QLatin1String(menu::mn_pardock)))
         arrangeParamWindows();
 }
 
@@ -371,7 +372,7 @@ void App::arrangeParamWindows()
 void App::showParamWindows()
 {
     showFamilyParamWindows(model_, *peers_);
-    if (mother_->menu.isChecked(QStringLiteral("mn_pardock")))
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_pardock)))
         arrangeParamWindows();
     raiseParamWindows();
 }
@@ -379,10 +380,10 @@ void App::showParamWindows()
 void App::showRowParams(int row, bool onlyThese)
 {
     showParamWindowsOfRow(model_, *peers_, *interpreter_, row, onlyThese);
-    if (mother_->menu.isChecked(QStringLiteral("mn_pardock")))
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_pardock)))
         arrangeParamWindows();
     // The list's "show all" caption follows.
-    if (mother_->menu.isChecked(QStringLiteral("mn_spal")))
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_spal)))
         paramList().refpar();
 }
 

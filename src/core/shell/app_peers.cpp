@@ -1,4 +1,5 @@
 #include "core/shell/app_peers.h"
+#include "core/shell/menu_names.h"
 
 #include "core/collection/options_dialogs.h"
 #include "core/graph/graphform.h"
@@ -88,7 +89,7 @@ void AppSettingsPeers::placePending()
     const Placement p = *pending_;
     pending_.reset();
     place(p);
-    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_dock")))
+    if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_dock)))
         app_.dock(1);
 }
 
@@ -194,10 +195,10 @@ void AppSammlungPeers::setParamRange(int slot, double lower, double upper)
 
 void AppSammlungPeers::refreshParamWindows()
 {
-    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+    if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_pardock)))
         app_.arrangeParamWindows();
     // A shown parameter list lists the entry just drawn, with its couplings and family parameter.
-    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_spal")))
+    if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_spal)))
         app_.paramList().refpar();
 }
 

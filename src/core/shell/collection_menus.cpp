@@ -1,6 +1,7 @@
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 
 namespace lorimund {
@@ -15,23 +16,24 @@ void App::installCollectionMenus()
             mother_->menuChanged();
         });
     };
-    on("mn_open", [&s] { s.opencoll(0); });
-    on("mn_mrg", [&s] { s.opencoll(1); });
-    on("mn_save", [&s] { s.savecoll(1); });
-    on("mn_saveas", [&s] { s.savecoll(0); });
-    on("mn_saveopt", [this] { settings_->saveini(); });
+    on(menu::mn_open, [&s] { s.opencoll(0); });
+    on(menu::mn_mrg, [&s] { s.opencoll(1); });
+    on(menu::mn_save, [&s] { s.savecoll(1); });
+    on(menu::mn_saveas, [&s] { s.savecoll(0); });
+    on(menu::mn_saveopt, [this] { settings_->saveini(); });
     const auto toggleWindow = [&s] {
         if (s.window.visible)
             s.hidesammlung();
         else
             s.showcoll();
     };
-    on("mn_shc", toggleWindow);
-    on("mn_col", toggleWindow);
-    on("mn_dtl", [&s] { s.Check3_Click(true); });
-    on("mnf_det", [&s] { s.Check3_Click(!s.detail.window.visible); });
-    on("mn_ivar", [&menu] { menu.setChecked(QStringLiteral("mn_ivar"), !menu.isChecked(QStringLiteral("mn_ivar"))); });
-    if (MenuItem *ivar = menu.find(QStringLiteral("mn_ivar")))
+    on(menu::mn_shc, toggleWindow);
+    on(menu::mn_col, toggleWindow);
+    on(menu::mn_dtl, [&s] { s.Check3_Click(true); });
+    on(menu::mnf_det, [&s] { s.Check3_Click(!s.detail.window.visible); });
+    on(menu::mn_ivar,
+       [&menu] { menu.setChecked(QLatin1String(menu::mn_ivar), !menu.isChecked(QLatin1String(menu::mn_ivar))); });
+    if (MenuItem *ivar = menu.find(QLatin1String(menu::mn_ivar)))
         ivar->checkable = true;
     for (int k = 0; k < 9; ++k) {
         const double size = 8 + 2 * k;
@@ -40,22 +42,22 @@ void App::installCollectionMenus()
             emit s.changed();
         });
     }
-    on("mn_add", [this, &s] {
+    on(menu::mn_add, [this, &s] {
         s.showcoll();
         s.addcol();
         s.writefile(model_.tempCollectionPath, 1);
     });
-    on("mn_newentry", [&s] { s.newentry(); });
-    on("mn_einakt", [&s] { s.allakt(); });
-    on("mn_rename", [&s] { s.ren(); });
-    on("mn_copy", [&s] { s.copyone(0); });
-    on("mn_insert", [&s] { s.insert(0); });
-    on("mn_insaft", [&s] { s.insert(1); });
-    on("mn_cut", [&s] {
+    on(menu::mn_newentry, [&s] { s.newentry(); });
+    on(menu::mn_einakt, [&s] { s.allakt(); });
+    on(menu::mn_rename, [&s] { s.ren(); });
+    on(menu::mn_copy, [&s] { s.copyone(0); });
+    on(menu::mn_insert, [&s] { s.insert(0); });
+    on(menu::mn_insaft, [&s] { s.insert(1); });
+    on(menu::mn_cut, [&s] {
         s.copyone(1);
         s.clrone();
     });
-    on("mn_clr", [&s] { s.clrone(); });
+    on(menu::mn_clr, [&s] { s.clrone(); });
 }
 
 } // namespace lorimund

@@ -1,4 +1,5 @@
 #include "core/shell/graph_menus.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
@@ -30,29 +31,30 @@ void installGraphMenus(App &app)
     PlotModel &model = app.model();
 
     // Display toggles: the check mark is the stored flag; the background is drawn anew.
-    for (const char *name : {"mn_viewnumb", "mn_viewnumby", "mn_helpline", "mn_helpdopp", "mn_axevis", "mn_axname"})
+    for (const char *name : {menu::mn_viewnumb, menu::mn_viewnumby, menu::mn_helpline, menu::mn_helpdopp,
+                             menu::mn_axevis, menu::mn_axname})
         menu.setAction(QString::fromLatin1(name), [&main, &menu, &graph, name] {
             toggle(main, menu, name);
             graph.refresh();
         });
-    menu.setAction(QStringLiteral("mn_zoomtoggle"), [&main, &menu] { toggle(main, menu, "mn_zoomtoggle"); });
-    menu.setAction(QStringLiteral("mn_verhx"), [&intervals] { intervals.einszueins(1); });
-    menu.setAction(QStringLiteral("mn_verhy"), [&intervals] { intervals.einszueins(2); });
+    menu.setAction(QLatin1String(menu::mn_zoomtoggle), [&main, &menu] { toggle(main, menu, menu::mn_zoomtoggle); });
+    menu.setAction(QLatin1String(menu::mn_verhx), [&intervals] { intervals.einszueins(1); });
+    menu.setAction(QLatin1String(menu::mn_verhy), [&intervals] { intervals.einszueins(2); });
 
     // The left button's mode; the coupling logic of the parameter list (mgk) is told
     // of the new state here once it exists.
-    for (const char *name : {"mng_move", "mng_zoom"})
+    for (const char *name : {menu::mng_move, menu::mng_zoom})
         if (MenuItem *item = popup.find(QString::fromLatin1(name)))
             item->checkable = true;
-    popup.setChecked(QStringLiteral("mng_move"), (model.mouseMode & 4) != 0);
-    popup.setAction(QStringLiteral("mng_move"), [&main, &popup, &model] {
-        const bool on = toggle(main, popup, "mng_move");
-        popup.setChecked(QStringLiteral("mng_zoom"), false);
+    popup.setChecked(QLatin1String(menu::mng_move), (model.mouseMode & 4) != 0);
+    popup.setAction(QLatin1String(menu::mng_move), [&main, &popup, &model] {
+        const bool on = toggle(main, popup, menu::mng_move);
+        popup.setChecked(QLatin1String(menu::mng_zoom), false);
         model.mouseMode = on ? 4 : 0;
     });
-    popup.setAction(QStringLiteral("mng_zoom"), [&main, &popup, &model] {
-        const bool on = toggle(main, popup, "mng_zoom");
-        popup.setChecked(QStringLiteral("mng_move"), false);
+    popup.setAction(QLatin1String(menu::mng_zoom), [&main, &popup, &model] {
+        const bool on = toggle(main, popup, menu::mng_zoom);
+        popup.setChecked(QLatin1String(menu::mng_move), false);
         model.mouseMode = on ? 8 : 0;
     });
 

@@ -13,6 +13,15 @@ template <typename Item> Item *findIn(std::vector<Item> &items, const QString &n
     }
     return nullptr;
 }
+
+// Every name the code passes to the setters and isChecked is one of the tree's items:
+// an unknown name is a wrong name in the code, not a state to ignore.
+template <typename Item> Item *require(Item *item, const QString &name)
+{
+    Q_ASSERT_X(item, "MenuTree", qPrintable(QStringLiteral("unknown menu item ") + name));
+    Q_UNUSED(name);
+    return item;
+}
 } // namespace
 
 MenuItem *MenuTree::find(const QString &name)
@@ -27,25 +36,25 @@ const MenuItem *MenuTree::find(const QString &name) const
 
 void MenuTree::setChecked(const QString &name, bool on)
 {
-    if (MenuItem *item = find(name))
+    if (MenuItem *item = require(find(name), name))
         item->checked = on;
 }
 
 bool MenuTree::isChecked(const QString &name) const
 {
-    const MenuItem *item = find(name);
+    const MenuItem *item = require(find(name), name);
     return item && item->checked;
 }
 
 void MenuTree::setEnabled(const QString &name, bool on)
 {
-    if (MenuItem *item = find(name))
+    if (MenuItem *item = require(find(name), name))
         item->enabled = on;
 }
 
 void MenuTree::setAction(const QString &name, std::function<void()> action)
 {
-    if (MenuItem *item = find(name))
+    if (MenuItem *item = require(find(name), name))
         item->action = std::move(action);
 }
 

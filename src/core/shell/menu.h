@@ -32,7 +32,9 @@ public:
 
     MenuItem *find(const QString &name);
     const MenuItem *find(const QString &name) const;
-    // Sets the check mark of a named item; unknown names are ignored.
+    // find answers nullptr for an unknown name; the others assert that the item exists
+    // (see menu_names.h).
+    // Sets the check mark of a named item.
     void setChecked(const QString &name, bool on);
     bool isChecked(const QString &name) const;
     void setEnabled(const QString &name, bool on);

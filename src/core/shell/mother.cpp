@@ -1,4 +1,5 @@
 #include "core/shell/mother.h"
+#include "core/shell/menu_names.h"
 
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
@@ -49,89 +50,97 @@ mother::mother(App &app) : app_(app)
 void mother::buildMenus()
 {
     menu.items = {
-        menuOf("mn_file", QStringLiteral("&Datei"),
-               {item("mn_open", QStringLiteral("&Öffnen"), "Ctrl+O"),
-                item("mn_mrg", QStringLiteral("&Anhängen"), "Ctrl+J"),
-                item("mn_save", QStringLiteral("&Speichern"), "Ctrl+S"),
-                item("mn_saveas", QStringLiteral("Speichern &unter...")), sep("mn_sep"),
-                item("mn_saveopt", QStringLiteral("&Einstellungen speichern")),
-                item("mn_optdef", QStringLiteral("&Voreinstellungen aktivieren")), sep("mn_s3"),
-                item("mn_close", QStringLiteral("&S&chließen"))}),
-        menuOf("mn_edit", QStringLiteral("&Bearbeiten"),
-               {item("mn_allclr", QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
-                item("mn_std", QStringLiteral("Standardbereich verwenden"), "Ctrl+R"), sep("mn_sk1"),
-                item("mn_copytoclip", QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
-                item("mn_emf", QStringLiteral("Graphik im &SVG-Format in Zwischenablage kopieren"), "Ctrl+M"),
-                item("mn_copytermo", QStringLiteral("&Terme in Zwischenablage kopieren"), "Ctrl+T"),
-                item("mn_paracopy", QStringLiteral("Terme mit ersetzten &Parametern in Zwischenablage"), "Ctrl+P")}),
-        menuOf("mn_samml", QStringLiteral("&Sammlung"),
-               {item("mn_shc", QStringLiteral("Sammlung anzeigen")),
-                item("mn_dtl", QStringLiteral("Detaillierte Beschreibung anzeigen")),
-                item("mn_ivar", QStringLiteral("Schriftgröße der Beschreibung individuell änderbar")),
-                menuOf("mn_safo", QStringLiteral("Schriftgröße der Beschreibung ändern"), numbered("mnfs1", 9, 8, 2)),
-                sep("mn_s7"), item("mn_add", QStringLiteral("Aktuelle Daten &hinzfügen"), "Ctrl+H"),
-                item("mn_newentry", QStringLiteral("&Neuen Eintrag hinzufügen")),
-                item("mn_einakt", QStringLiteral("Angewählten Eintrag &zeichnen")), sep("mn_s6"),
-                item("mn_rename", QStringLiteral("&Umbenennen")), item("mn_copy", QStringLiteral("&Kopieren")),
-                item("mn_insert", QStringLiteral("&Einfügen")), item("mn_insaft", QStringLiteral("Einfügen &danach")),
-                item("mn_cut", QStringLiteral("Aus&schneiden")), item("mn_clr", QStringLiteral("&Löschen"))}),
-        menuOf("mn_pmw", QStringLiteral("&Parameter"),
-               {item("mn_spal", QStringLiteral("Parameteraus&wahlliste anzeigen"), "F12", true),
-                item("mn_para", QStringLiteral("Alle &Parameter anzeigen"), "Shift+F11"),
-                menuOf("mnk1", QStringLiteral("Parameterkopplung"),
-                       {item("mnka", QStringLiteral("aktivieren")), item("mnkc", QStringLiteral("zurücksetzen"))}),
-                item("mn_pardock", QStringLiteral("&Parameterfenster anordnen"), "Shift+Ctrl+F2", true), sep("mn_s4"),
-                item("mn_autoint", QStringLiteral("automatische Erkennung von &Integralfunktionen"), "F9"),
-                sep("mns44"), item("mn_timergo", QStringLiteral("Alle &Timer gleichzeitig starten"), "Ctrl+G")}),
-        menuOf("mn_extra", QStringLiteral("&Einstellungen"),
-               {item("mn_groptions", QStringLiteral("Allgemeine  &Einstellungen"), "Ctrl+F1"),
-                menuOf("mn_helpum", QStringLiteral("Verschiedene Objekte ein- und ausblenden"),
-                       {item("mn_viewnumb", QStringLiteral("&x-Achsen-Beschriftung sichtbar"), "Shift+F5", true),
-                        item("mn_viewnumby", QStringLiteral("&y-Achsen-Beschriftung sichtbar"), "Shift+Ctrl+F5", true),
-                        item("mn_helpline", QStringLiteral("Hilfs&linien sichtbar"), "Shift+F6"),
-                        item("mn_helpdopp", QStringLiteral("&Zusätzliche Hilfslinien sichtbar"), "Shift+Ctrl+F7", true),
-                        item("mn_axevis", QStringLiteral("&Achsen sichtbar"), "Shift+F7", true),
-                        item("mn_axname", QStringLiteral("Achsen&name sichtbar"), "Shift+F8", true),
-                        item("mn_asyvis", QStringLiteral("zusätzliche &Geraden sichtbar"), "Shift+F9", true),
-                        item("mn_puvis", QStringLiteral("zusätzliche &Punkte sichtbar"), "Ctrl+F7", true)}),
-                menuOf("mn_zoomum", QStringLiteral("Einstellungen für den Zoom"),
-                       {item("mn_zoomoptions", QStringLiteral("&Zoom-Faktoren")),
-                        item("mn_zoomtoggle", QStringLiteral("Zoom sperren")), sep("mn_sc"),
-                        item("mn_verhx", QStringLiteral("Verhältnis &x:y = x:1"), "Ctrl+F3"),
-                        item("mn_verhy", QStringLiteral("Verhältnis x:&y = 1:y"), "Ctrl+F4")}),
-                menuOf("mn_winkum", QStringLiteral("Einstellung der Winkelmaße"),
-                       {item("mn_rad", QStringLiteral("&Bogenmaß (Vollwinkel = 2 pi rad)"), "Shift+F2", true),
-                        item("mn_deg", QStringLiteral("&Gradmaß (Vollwinkel = 360°)"), "Shift+F3"),
-                        item("mn_grad", QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")}),
-                item("mn_smooth", QStringLiteral("&Glatte Kurven"), "", true)}),
-        menuOf("mn_win", QStringLiteral("&Fenster"),
-               {item("mn_calc", QStringLiteral("&Taschenrechner"), "F4"),
-                item("mn_col", QStringLiteral("&Sammlung"), "F5"),
-                item("mnf_det", QStringLiteral("Detaillierte Beschreibung"), "Ctrl+F5"),
-                item("mn_asy", QStringLiteral("G&eraden"), "F6"), item("mn_punkt", QStringLiteral("Punkte"), "F7"),
-                item("mn_inter", QStringLiteral("&Intervalle"), "F8"),
-                item("mn_graph", QStringLiteral("&Graphische Darstellung"), "F11"),
-                item("mn_term", QStringLiteral("Funktions&terme"), "Ctrl+F11"), sep("mn_s5"),
-                item("mn_dock", QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
-                item("mn_gri", QStringLiteral("Graphenfenster individuell änderbar")),
-                item("mn_ghm", QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
-        menuOf("mn_help", QStringLiteral("&Hilfe"),
-               {item("mn_hlpm", QStringLiteral("Hilfe zum markierten Objekt")), sep("mn_sep99"),
-                item("mn_about", QStringLiteral("über Lorimund"))}),
+        menuOf(menu::mn_file, QStringLiteral("&Datei"),
+               {item(menu::mn_open, QStringLiteral("&Öffnen"), "Ctrl+O"),
+                item(menu::mn_mrg, QStringLiteral("&Anhängen"), "Ctrl+J"),
+                item(menu::mn_save, QStringLiteral("&Speichern"), "Ctrl+S"),
+                item(menu::mn_saveas, QStringLiteral("Speichern &unter...")), sep(menu::mn_sep),
+                item(menu::mn_saveopt, QStringLiteral("&Einstellungen speichern")),
+                item(menu::mn_optdef, QStringLiteral("&Voreinstellungen aktivieren")), sep(menu::mn_s3),
+                item(menu::mn_close, QStringLiteral("&S&chließen"))}),
+        menuOf(
+            menu::mn_edit, QStringLiteral("&Bearbeiten"),
+            {item(menu::mn_allclr, QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
+             item(menu::mn_std, QStringLiteral("Standardbereich verwenden"), "Ctrl+R"), sep(menu::mn_sk1),
+             item(menu::mn_copytoclip, QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
+             item(menu::mn_emf, QStringLiteral("Graphik im &SVG-Format in Zwischenablage kopieren"), "Ctrl+M"),
+             item(menu::mn_copytermo, QStringLiteral("&Terme in Zwischenablage kopieren"), "Ctrl+T"),
+             item(menu::mn_paracopy, QStringLiteral("Terme mit ersetzten &Parametern in Zwischenablage"), "Ctrl+P")}),
+        menuOf(
+            menu::mn_samml, QStringLiteral("&Sammlung"),
+            {item(menu::mn_shc, QStringLiteral("Sammlung anzeigen")),
+             item(menu::mn_dtl, QStringLiteral("Detaillierte Beschreibung anzeigen")),
+             item(menu::mn_ivar, QStringLiteral("Schriftgröße der Beschreibung individuell änderbar")),
+             menuOf(menu::mn_safo, QStringLiteral("Schriftgröße der Beschreibung ändern"), numbered("mnfs1", 9, 8, 2)),
+             sep(menu::mn_s7), item(menu::mn_add, QStringLiteral("Aktuelle Daten &hinzfügen"), "Ctrl+H"),
+             item(menu::mn_newentry, QStringLiteral("&Neuen Eintrag hinzufügen")),
+             item(menu::mn_einakt, QStringLiteral("Angewählten Eintrag &zeichnen")), sep(menu::mn_s6),
+             item(menu::mn_rename, QStringLiteral("&Umbenennen")), item(menu::mn_copy, QStringLiteral("&Kopieren")),
+             item(menu::mn_insert, QStringLiteral("&Einfügen")),
+             item(menu::mn_insaft, QStringLiteral("Einfügen &danach")),
+             item(menu::mn_cut, QStringLiteral("Aus&schneiden")), item(menu::mn_clr, QStringLiteral("&Löschen"))}),
+        menuOf(
+            menu::mn_pmw, QStringLiteral("&Parameter"),
+            {item(menu::mn_spal, QStringLiteral("Parameteraus&wahlliste anzeigen"), "F12", true),
+             item(menu::mn_para, QStringLiteral("Alle &Parameter anzeigen"), "Shift+F11"),
+             menuOf(menu::mnk1, QStringLiteral("Parameterkopplung"),
+                    {item(menu::mnka, QStringLiteral("aktivieren")), item(menu::mnkc, QStringLiteral("zurücksetzen"))}),
+             item(menu::mn_pardock, QStringLiteral("&Parameterfenster anordnen"), "Shift+Ctrl+F2", true),
+             sep(menu::mn_s4),
+             item(menu::mn_autoint, QStringLiteral("automatische Erkennung von &Integralfunktionen"), "F9"),
+             sep(menu::mns44), item(menu::mn_timergo, QStringLiteral("Alle &Timer gleichzeitig starten"), "Ctrl+G")}),
+        menuOf(
+            menu::mn_extra, QStringLiteral("&Einstellungen"),
+            {item(menu::mn_groptions, QStringLiteral("Allgemeine  &Einstellungen"), "Ctrl+F1"),
+             menuOf(
+                 menu::mn_helpum, QStringLiteral("Verschiedene Objekte ein- und ausblenden"),
+                 {item(menu::mn_viewnumb, QStringLiteral("&x-Achsen-Beschriftung sichtbar"), "Shift+F5", true),
+                  item(menu::mn_viewnumby, QStringLiteral("&y-Achsen-Beschriftung sichtbar"), "Shift+Ctrl+F5", true),
+                  item(menu::mn_helpline, QStringLiteral("Hilfs&linien sichtbar"), "Shift+F6"),
+                  item(menu::mn_helpdopp, QStringLiteral("&Zusätzliche Hilfslinien sichtbar"), "Shift+Ctrl+F7", true),
+                  item(menu::mn_axevis, QStringLiteral("&Achsen sichtbar"), "Shift+F7", true),
+                  item(menu::mn_axname, QStringLiteral("Achsen&name sichtbar"), "Shift+F8", true),
+                  item(menu::mn_asyvis, QStringLiteral("zusätzliche &Geraden sichtbar"), "Shift+F9", true),
+                  item(menu::mn_puvis, QStringLiteral("zusätzliche &Punkte sichtbar"), "Ctrl+F7", true)}),
+             menuOf(menu::mn_zoomum, QStringLiteral("Einstellungen für den Zoom"),
+                    {item(menu::mn_zoomoptions, QStringLiteral("&Zoom-Faktoren")),
+                     item(menu::mn_zoomtoggle, QStringLiteral("Zoom sperren")), sep(menu::mn_sc),
+                     item(menu::mn_verhx, QStringLiteral("Verhältnis &x:y = x:1"), "Ctrl+F3"),
+                     item(menu::mn_verhy, QStringLiteral("Verhältnis x:&y = 1:y"), "Ctrl+F4")}),
+             menuOf(menu::mn_winkum, QStringLiteral("Einstellung der Winkelmaße"),
+                    {item(menu::mn_rad, QStringLiteral("&Bogenmaß (Vollwinkel = 2 pi rad)"), "Shift+F2", true),
+                     item(menu::mn_deg, QStringLiteral("&Gradmaß (Vollwinkel = 360°)"), "Shift+F3"),
+                     item(menu::mn_grad, QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")}),
+             item(menu::mn_smooth, QStringLiteral("&Glatte Kurven"), "", true)}),
+        menuOf(menu::mn_win, QStringLiteral("&Fenster"),
+               {item(menu::mn_calc, QStringLiteral("&Taschenrechner"), "F4"),
+                item(menu::mn_col, QStringLiteral("&Sammlung"), "F5"),
+                item(menu::mnf_det, QStringLiteral("Detaillierte Beschreibung"), "Ctrl+F5"),
+                item(menu::mn_asy, QStringLiteral("G&eraden"), "F6"),
+                item(menu::mn_punkt, QStringLiteral("Punkte"), "F7"),
+                item(menu::mn_inter, QStringLiteral("&Intervalle"), "F8"),
+                item(menu::mn_graph, QStringLiteral("&Graphische Darstellung"), "F11"),
+                item(menu::mn_term, QStringLiteral("Funktions&terme"), "Ctrl+F11"), sep(menu::mn_s5),
+                item(menu::mn_dock, QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
+                item(menu::mn_gri, QStringLiteral("Graphenfenster individuell änderbar")),
+                item(menu::mn_ghm, QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
+        menuOf(menu::mn_help, QStringLiteral("&Hilfe"),
+               {item(menu::mn_hlpm, QStringLiteral("Hilfe zum markierten Objekt")), sep(menu::mn_sep99),
+                item(menu::mn_about, QStringLiteral("über Lorimund"))}),
     };
-    for (const char *toggle :
-         {"mn_ivar", "mn_autoint", "mn_helpline", "mn_zoomtoggle", "mn_deg", "mn_grad", "mn_gri", "mn_ghm"})
+    for (const char *toggle : {menu::mn_ivar, menu::mn_autoint, menu::mn_helpline, menu::mn_zoomtoggle, menu::mn_deg,
+                               menu::mn_grad, menu::mn_gri, menu::mn_ghm})
         if (MenuItem *m = menu.find(QString::fromLatin1(toggle)))
             m->checkable = true;
-    menu.setEnabled(QStringLiteral("mn_dtl"), false);
-    menu.setEnabled(QStringLiteral("mnf_det"), false);
+    menu.setEnabled(QLatin1String(menu::mn_dtl), false);
+    menu.setEnabled(QLatin1String(menu::mnf_det), false);
 
     std::vector<MenuItem> pop = {
         menuOf("mnp(0)", QStringLiteral("Linke Maustaste..."),
-               {item("mng_move", QStringLiteral("Verschieben des Koordinatensystems")),
-                item("mng_zoom", QStringLiteral("In Auswahlrahmen zoomen")), sep("mngs"),
-                item("mnga", QStringLiteral("Parameterkopplung aktivieren")),
-                item("mngc", QStringLiteral("zurücksetzen"))}),
+               {item(menu::mng_move, QStringLiteral("Verschieben des Koordinatensystems")),
+                item(menu::mng_zoom, QStringLiteral("In Auswahlrahmen zoomen")), sep(menu::mngs),
+                item(menu::mnga, QStringLiteral("Parameterkopplung aktivieren")),
+                item(menu::mngc, QStringLiteral("zurücksetzen"))}),
         sep("mnp(1)"),
         item("mnp(2)", QStringLiteral("zurück zoomen")),
         sep("mnp(6)"),
@@ -172,16 +181,16 @@ void mother::buildMenus()
         if (MenuItem *m = popupMenu.find(QString::fromLatin1(toggle)))
             m->checkable = true;
 
-    menu.setAction(QStringLiteral("mn_close"), [this] { MDIForm_QueryUnload(); });
+    menu.setAction(QLatin1String(menu::mn_close), [this] { MDIForm_QueryUnload(); });
     // "&Voreinstellungen aktivieren" is the settings dialog's "&Voreinstellungen": installOptionsMenus.
-    menu.setAction(QStringLiteral("mn_rad"), [this] { winkelmas(1); });
-    menu.setAction(QStringLiteral("mn_dock"), [this] { mn_dock_Click(); });
-    menu.setAction(QStringLiteral("mn_ghm"), [this] { mn_ghm_Click(); });
-    menu.setAction(QStringLiteral("mn_deg"), [this] { winkelmas(2); });
-    menu.setAction(QStringLiteral("mn_grad"), [this] { winkelmas(3); });
+    menu.setAction(QLatin1String(menu::mn_rad), [this] { winkelmas(1); });
+    menu.setAction(QLatin1String(menu::mn_dock), [this] { mn_dock_Click(); });
+    menu.setAction(QLatin1String(menu::mn_ghm), [this] { mn_ghm_Click(); });
+    menu.setAction(QLatin1String(menu::mn_deg), [this] { winkelmas(2); });
+    menu.setAction(QLatin1String(menu::mn_grad), [this] { winkelmas(3); });
     // "Alle Parameter anzeigen" and the parameter list's items: installParamMenus.
-    menu.setAction(QStringLiteral("mn_smooth"), [this] {
-        menu.setChecked(QStringLiteral("mn_smooth"), !menu.isChecked(QStringLiteral("mn_smooth")));
+    menu.setAction(QLatin1String(menu::mn_smooth), [this] {
+        menu.setChecked(QLatin1String(menu::mn_smooth), !menu.isChecked(QLatin1String(menu::mn_smooth)));
         app_.refresh();
         emit changed();
     });
@@ -204,9 +213,9 @@ void mother::buildMenus()
 void mother::winkelmas(int mode)
 {
     app_.model().settings.angleMode = float(mode);
-    menu.setChecked(QStringLiteral("mn_rad"), mode == 1);
-    menu.setChecked(QStringLiteral("mn_deg"), mode == 2);
-    menu.setChecked(QStringLiteral("mn_grad"), mode == 3);
+    menu.setChecked(QLatin1String(menu::mn_rad), mode == 1);
+    menu.setChecked(QLatin1String(menu::mn_deg), mode == 2);
+    menu.setChecked(QLatin1String(menu::mn_grad), mode == 3);
     app_.applyAngleMode();
     app_.redraw();
     emit changed();
@@ -214,23 +223,23 @@ void mother::winkelmas(int mode)
 
 void mother::MDIForm_Resize()
 {
-    if (menu.isChecked(QStringLiteral("mn_dock")))
+    if (menu.isChecked(QLatin1String(menu::mn_dock)))
         app_.dock(0);
 }
 
 void mother::mn_dock_Click()
 {
-    menu.setChecked(QStringLiteral("mn_dock"), !menu.isChecked(QStringLiteral("mn_dock")));
+    menu.setChecked(QLatin1String(menu::mn_dock), !menu.isChecked(QLatin1String(menu::mn_dock)));
     emit changed();
-    if (menu.isChecked(QStringLiteral("mn_dock")))
+    if (menu.isChecked(QLatin1String(menu::mn_dock)))
         app_.dock(0);
 }
 
 void mother::mn_ghm_Click()
 {
-    const bool ghm = !menu.isChecked(QStringLiteral("mn_ghm"));
-    menu.setChecked(QStringLiteral("mn_ghm"), ghm);
-    menu.setChecked(QStringLiteral("mn_gri"), menu.isChecked(QStringLiteral("mn_gri")) && !ghm);
+    const bool ghm = !menu.isChecked(QLatin1String(menu::mn_ghm));
+    menu.setChecked(QLatin1String(menu::mn_ghm), ghm);
+    menu.setChecked(QLatin1String(menu::mn_gri), menu.isChecked(QLatin1String(menu::mn_gri)) && !ghm);
     emit changed();
     app_.dock(0);
 }

@@ -1,6 +1,7 @@
 // The main window's own commands: copying the formulas, the window switches, the
 // function menu and the help items.
 
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 
 #include "core/model/interpreter.h"
@@ -12,12 +13,12 @@ namespace lorimund {
 
 void mother::installCommands()
 {
-    menu.setAction(QStringLiteral("mn_copytermo"), [this] { paracopy(0); });
-    menu.setAction(QStringLiteral("mn_paracopy"), [this] { paracopy(1); });
-    menu.setAction(QStringLiteral("mn_gri"), [this] { mn_gri_Click(); });
-    menu.setAction(QStringLiteral("mn_pardock"), [this] { mn_pardock_Click(); });
-    menu.setAction(QStringLiteral("mn_hlpm"), [this] { emit helpRequested(); });
-    menu.setAction(QStringLiteral("mn_about"), [this] { emit aboutRequested(); });
+    menu.setAction(QLatin1String(menu::mn_copytermo), [this] { paracopy(0); });
+    menu.setAction(QLatin1String(menu::mn_paracopy), [this] { paracopy(1); });
+    menu.setAction(QLatin1String(menu::mn_gri), [this] { mn_gri_Click(); });
+    menu.setAction(QLatin1String(menu::mn_pardock), [this] { mn_pardock_Click(); });
+    menu.setAction(QLatin1String(menu::mn_hlpm), [this] { emit helpRequested(); });
+    menu.setAction(QLatin1String(menu::mn_about), [this] { emit aboutRequested(); });
 }
 
 void mother::paracopy(int mode)
@@ -38,17 +39,17 @@ void mother::paracopy(int mode)
 
 void mother::mn_gri_Click()
 {
-    const bool gri = !menu.isChecked(QStringLiteral("mn_gri"));
-    menu.setChecked(QStringLiteral("mn_gri"), gri);
-    menu.setChecked(QStringLiteral("mn_ghm"), menu.isChecked(QStringLiteral("mn_ghm")) && !gri);
+    const bool gri = !menu.isChecked(QLatin1String(menu::mn_gri));
+    menu.setChecked(QLatin1String(menu::mn_gri), gri);
+    menu.setChecked(QLatin1String(menu::mn_ghm), menu.isChecked(QLatin1String(menu::mn_ghm)) && !gri);
     emit changed();
 }
 
 void mother::mn_pardock_Click()
 {
-    menu.setChecked(QStringLiteral("mn_pardock"), !menu.isChecked(QStringLiteral("mn_pardock")));
+    menu.setChecked(QLatin1String(menu::mn_pardock), !menu.isChecked(QLatin1String(menu::mn_pardock)));
     emit changed();
-    if (menu.isChecked(QStringLiteral("mn_pardock")))
+    if (menu.isChecked(QLatin1String(menu::mn_pardock)))
         app_.arrangeParamWindows();
 }
 

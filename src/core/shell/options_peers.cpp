@@ -1,4 +1,5 @@
 #include "core/shell/options_peers.h"
+#include "core/shell/menu_names.h"
 
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
@@ -58,9 +59,9 @@ void OptionsLinks::menuChanged()
 void installOptionsMenus(App &app)
 {
     MenuTree &menu = app.mainWindow().menu;
-    menu.setAction(QStringLiteral("mn_optdef"), [&app] { app.generalSettings().Command3_Click(); });
-    menu.setAction(QStringLiteral("mn_groptions"), [&app] { app.generalSettings().show(); });
-    menu.setAction(QStringLiteral("mn_zoomoptions"), [&app] {
+    menu.setAction(QLatin1String(menu::mn_optdef), [&app] { app.generalSettings().Command3_Click(); });
+    menu.setAction(QLatin1String(menu::mn_groptions), [&app] { app.generalSettings().show(); });
+    menu.setAction(QLatin1String(menu::mn_zoomoptions), [&app] {
         app.zoomSettings().setval();
         app.zoomSettings().show();
     });

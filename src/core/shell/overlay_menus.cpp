@@ -1,4 +1,5 @@
 #include "core/shell/overlay_menus.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
@@ -13,18 +14,18 @@ void installOverlayMenus(App &app)
     MenuTree &menu = main.menu;
     Asymptoten &lines = app.linesWindow();
     Punkte &points = app.pointsWindow();
-    menu.setAction(QStringLiteral("mn_asy"), [&lines] { lines.showWindow(); });
-    menu.setAction(QStringLiteral("mn_punkt"), [&points] { points.showWindow(); });
-    menu.setAction(QStringLiteral("mn_asyvis"), [&app, &main] {
+    menu.setAction(QLatin1String(menu::mn_asy), [&lines] { lines.showWindow(); });
+    menu.setAction(QLatin1String(menu::mn_punkt), [&points] { points.showWindow(); });
+    menu.setAction(QLatin1String(menu::mn_asyvis), [&app, &main] {
         PlotModel &m = app.model();
         m.linesVisible = !m.linesVisible;
-        main.menu.setChecked(QStringLiteral("mn_asyvis"), m.linesVisible);
+        main.menu.setChecked(QLatin1String(menu::mn_asyvis), m.linesVisible);
         main.menuChanged();
         app.redraw();
     });
-    menu.setAction(QStringLiteral("mn_puvis"), [&main, &points] {
-        const bool on = !main.menu.isChecked(QStringLiteral("mn_puvis"));
-        main.menu.setChecked(QStringLiteral("mn_puvis"), on);
+    menu.setAction(QLatin1String(menu::mn_puvis), [&main, &points] {
+        const bool on = !main.menu.isChecked(QLatin1String(menu::mn_puvis));
+        main.menu.setChecked(QLatin1String(menu::mn_puvis), on);
         main.menuChanged();
         points.setVisible(on);
     });

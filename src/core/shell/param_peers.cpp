@@ -1,4 +1,5 @@
 #include "core/shell/param_peers.h"
+#include "core/shell/menu_names.h"
 
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
@@ -27,7 +28,7 @@ void AnimationLinks::redraw()
 void AnimationLinks::setTimerMenuCaption(const QString &caption)
 {
     mother &main = app_.mainWindow();
-    MenuItem *go = main.menu.find(QStringLiteral("mn_timergo"));
+    MenuItem *go = main.menu.find(QLatin1String(menu::mn_timergo));
     if (!go || go->caption == caption)
         return;
     go->caption = caption;
@@ -55,7 +56,7 @@ void ParameterLinks::markFamilyRows()
 
 void ParameterLinks::arrangeIfChecked()
 {
-    if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_pardock")))
+    if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_pardock)))
         app_.arrangeParamWindows();
 }
 
@@ -130,28 +131,28 @@ void installParamMenus(App &app)
     mother &main = app.mainWindow();
     MenuTree &menu = main.menu;
     MenuTree &popup = main.popupMenu;
-    menu.setAction(QStringLiteral("mn_timergo"), [&app] { app.animation().mn_timergo_Click(); });
+    menu.setAction(QLatin1String(menu::mn_timergo), [&app] { app.animation().mn_timergo_Click(); });
     // "Parameterauswahlliste anzeigen": checked, the list is rebuilt and shown.
-    menu.setAction(QStringLiteral("mn_spal"), [&app, &menu] {
-        const bool on = !menu.isChecked(QStringLiteral("mn_spal"));
-        menu.setChecked(QStringLiteral("mn_spal"), on);
+    menu.setAction(QLatin1String(menu::mn_spal), [&app, &menu] {
+        const bool on = !menu.isChecked(QLatin1String(menu::mn_spal));
+        menu.setChecked(QLatin1String(menu::mn_spal), on);
         if (on)
             app.paramList().refpar();
         else
             app.paramList().hide();
         app.mainWindow().menuChanged();
     });
-    menu.setAction(QStringLiteral("mn_para"), [&app, &menu] {
+    menu.setAction(QLatin1String(menu::mn_para), [&app, &menu] {
         app.showParamWindows();
-        menu.setChecked(QStringLiteral("mn_spal"), true);
+        menu.setChecked(QLatin1String(menu::mn_spal), true);
         app.paramList().refpar();
         app.mainWindow().menuChanged();
     });
-    menu.setAction(QStringLiteral("mnka"), [&app] { app.coupling().mnka_Click(); });
-    menu.setAction(QStringLiteral("mnkc"), [&app] { app.coupling().mnclr(); });
-    popup.setAction(QStringLiteral("mnga"), [&app] { app.coupling().mnga_Click(); });
-    popup.setAction(QStringLiteral("mngc"), [&app] { app.coupling().mnclr(); });
-    for (const char *name : {"mnka", "mnga"}) {
+    menu.setAction(QLatin1String(menu::mnka), [&app] { app.coupling().mnka_Click(); });
+    menu.setAction(QLatin1String(menu::mnkc), [&app] { app.coupling().mnclr(); });
+    popup.setAction(QLatin1String(menu::mnga), [&app] { app.coupling().mnga_Click(); });
+    popup.setAction(QLatin1String(menu::mngc), [&app] { app.coupling().mnclr(); });
+    for (const char *name : {menu::mnka, menu::mnga}) {
         if (MenuItem *m = menu.find(QString::fromLatin1(name)))
             m->checkable = true;
         if (MenuItem *m = popup.find(QString::fromLatin1(name)))

@@ -1,6 +1,7 @@
 // The main window's commands that act on the term editor's rows and on the ranges.
 
 #include "core/shell/term_menus.h"
+#include "core/shell/menu_names.h"
 
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
@@ -39,16 +40,16 @@ void installTermMenus(App &app)
     termform &editor = app.termEditor();
     interform &intervals = app.intervalWindow();
 
-    menu.setAction(QStringLiteral("mn_term"), [&editor] {
+    menu.setAction(QLatin1String(menu::mn_term), [&editor] {
         editor.window.visible = true;
         ++editor.window.raiseCount;
         emit editor.changed();
     });
-    menu.setAction(QStringLiteral("mn_inter"), [&intervals] { intervals.showWindow(); });
-    menu.setAction(QStringLiteral("mn_std"), [&intervals] { intervals.standardRange(); });
-    menu.setAction(QStringLiteral("mn_allclr"), [&editor] { editor.clrall(); });
-    menu.setAction(QStringLiteral("mn_autoint"), [&main, &editor] {
-        MenuItem *item = main.menu.find(QStringLiteral("mn_autoint"));
+    menu.setAction(QLatin1String(menu::mn_inter), [&intervals] { intervals.showWindow(); });
+    menu.setAction(QLatin1String(menu::mn_std), [&intervals] { intervals.standardRange(); });
+    menu.setAction(QLatin1String(menu::mn_allclr), [&editor] { editor.clrall(); });
+    menu.setAction(QLatin1String(menu::mn_autoint), [&main, &editor] {
+        MenuItem *item = main.menu.find(QLatin1String(menu::mn_autoint));
         item->checked = !item->checked;
         main.menuChanged();
         if (item->checked)
@@ -94,7 +95,7 @@ void installTermMenus(App &app)
         if (!popupRowNamed(app))
             return;
         app.paraWindow(popupRow(app) + kFirstNodeSlot).show();
-        if (main.menu.isChecked(QStringLiteral("mn_pardock")))
+        if (main.menu.isChecked(QLatin1String(menu::mn_pardock)))
             app.arrangeParamWindows();
     });
     popup.setAction(mnp(19), [&main] {

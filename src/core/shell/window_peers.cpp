@@ -1,4 +1,5 @@
 #include "core/shell/window_peers.h"
+#include "core/shell/menu_names.h"
 
 #include "core/calc/minicalc.h"
 #include "core/graph/asymptoten.h"
@@ -220,7 +221,7 @@ void WindowPeers::relayout()
         &app_,
         [this] {
             relayoutPending_ = false;
-            if (app_.mainWindow().menu.isChecked(QStringLiteral("mn_dock")))
+            if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_dock)))
                 app_.dock(1);
         },
         Qt::QueuedConnection);
@@ -238,15 +239,15 @@ void WindowPeers::showIntervals()
 
 void WindowPeers::zoomOptions()
 {
-    if (const MenuItem *item = app_.mainWindow().menu.find(QStringLiteral("mn_zoomoptions")); item && item->action)
+    if (const MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_zoomoptions)); item && item->action)
         item->action();
 }
 
 void WindowPeers::frameZoomDone()
 {
     mother &main = app_.mainWindow();
-    main.popupMenu.setChecked(QStringLiteral("mng_zoom"), false);
-    main.popupMenu.setChecked(QStringLiteral("mng_move"), true);
+    main.popupMenu.setChecked(QLatin1String(menu::mng_zoom), false);
+    main.popupMenu.setChecked(QLatin1String(menu::mng_move), true);
     main.menuChanged();
 }
 

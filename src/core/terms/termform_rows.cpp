@@ -1,6 +1,7 @@
 // The term editor's rows and views: layout, inserting, deleting and moving rows,
 // applying them, the intervals view and the colour chooser.
 
+#include "core/shell/menu_names.h"
 #include "core/terms/termform.h"
 
 #include "core/expr/translate.h"
@@ -329,7 +330,7 @@ void termform::switchView(int view)
 void termform::findandget(int mode)
 {
     peers_.interpretAll();
-    if (menu_.isChecked(QStringLiteral("mn_pardock")))
+    if (menu_.isChecked(QLatin1String(menu::mn_pardock)))
         peers_.arrangeParamWindows();
     if (mode == 0)
         peers_.redraw();

@@ -1,4 +1,5 @@
 #include "gui/collection/sammlung_view.h"
+#include "core/shell/menu_names.h"
 
 #include "core/shell/dock.h"
 #include "gui/shell/twips.h"
@@ -187,7 +188,7 @@ sammlungView::sammlungView(sammlung &core, MenuTree &menu, QMdiArea &area)
 
 void sammlungView::showContextMenu(const QPoint &at)
 {
-    const MenuItem *samml = menu_.find(QStringLiteral("mn_samml"));
+    const MenuItem *samml = menu_.find(QLatin1String(menu::mn_samml));
     if (!samml)
         return;
     QMenu popup;

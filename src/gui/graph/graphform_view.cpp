@@ -1,4 +1,5 @@
 #include "gui/graph/graphform_view.h"
+#include "core/shell/menu_names.h"
 
 #include "gui/shell/input_codes.h"
 #include "gui/shell/twips.h"
@@ -452,9 +453,9 @@ void installExport(App &app, graphformView *view)
     };
     MenuTree &menu = app.mainWindow().menu;
     MenuTree &popup = app.mainWindow().popupMenu;
-    menu.setAction(QStringLiteral("mn_copytoclip"), bitmap);
+    menu.setAction(QLatin1String(menu::mn_copytoclip), bitmap);
     popup.setAction(QStringLiteral("mnp(26)"), bitmap);
-    menu.setAction(QStringLiteral("mn_emf"), vector);
+    menu.setAction(QLatin1String(menu::mn_emf), vector);
     popup.setAction(QStringLiteral("mnp(27)"), vector);
     app.mainWindow().menuChanged();
 }

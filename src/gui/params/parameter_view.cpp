@@ -1,4 +1,5 @@
 #include "gui/params/parameter_view.h"
+#include "core/shell/menu_names.h"
 
 #include "core/model/plot_model.h"
 #include "core/params/parameter_list.h"
@@ -204,7 +205,8 @@ void ParameterView::closeEvent(QCloseEvent *event)
 {
     // Closing hides the list, as unchecking "Parameterauswahlliste anzeigen" does.
     event->ignore();
-    if (MenuItem *item = app_.mainWindow().menu.find(QStringLiteral("mn_spal")); item && item->action && item->checked)
+    if (MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_spal));
+        item && item->action && item->checked)
         item->action();
     else
         core_.hide();
