@@ -1,11 +1,11 @@
 #include "core/collection/options_dialogs.h"
-#include "core/shell/menu_names.h"
 
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 #include "evaluator/evaluator.h"
 
 #include <cmath>

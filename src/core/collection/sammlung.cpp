@@ -1,10 +1,10 @@
 #include "core/collection/sammlung.h"
-#include "core/shell/menu_names.h"
 
 #include "core/collection/settings.h"
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "core/collection/settings.h"
-#include "core/shell/menu_names.h"
 
 #include "core/collection/collection_file.h"
 #include "core/collection/ini_file.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "core/graph/graphform.h"
-#include "core/shell/menu_names.h"
 
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
+#include "core/shell/menu_names.h"
 
 #include <cmath>
 

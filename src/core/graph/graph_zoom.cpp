@@ -1,11 +1,11 @@
 // Moving and zooming the coordinate system: scroll bars, zoom, keyboard, wheel, the
 // zoom icon and the 1:1 label, and the redraw that streams of such changes share.
 #include "core/graph/graphform.h"
-#include "core/shell/menu_names.h"
 
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,4 @@
 #include "core/graph/graphform.h"
-#include "core/shell/menu_names.h"
 
 #include "core/expr/evaluator_setup.h"
 #include "core/graph/overlay.h"
@@ -10,6 +9,7 @@
 #include "core/model/plot_model.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 
 #include <QHash>
 

@@ -1,5 +1,4 @@
 #include "core/model/interpreter.h"
-#include "core/shell/menu_names.h"
 
 #include "core/calc/minicalc.h"
 #include "core/expr/evaluator_setup.h"
@@ -9,6 +8,7 @@
 #include "core/params/para.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 

@@ -1,10 +1,10 @@
 #include "core/params/coupling.h"
-#include "core/shell/menu_names.h"
 
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/params/parameter_list.h"
+#include "core/shell/menu_names.h"
 
 #include <QScopedValueRollback>
 

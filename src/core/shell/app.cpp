@@ -1,7 +1,7 @@
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"

@@ -1,10 +1,10 @@
 #include "core/shell/app_peers.h"
-#include "core/shell/menu_names.h"
 
 #include "core/collection/options_dialogs.h"
 #include "core/graph/graphform.h"
 #include "core/params/parameter_list.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"

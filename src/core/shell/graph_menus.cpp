@@ -1,8 +1,8 @@
 #include "core/shell/graph_menus.h"
-#include "core/shell/menu_names.h"
 
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 

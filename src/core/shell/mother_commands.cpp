@@ -1,12 +1,12 @@
 // The main window's own commands: copying the formulas, the window switches, the
 // function menu and the help items.
 
-#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 
 #include "core/model/interpreter.h"
 #include "core/shell/app.h"
 #include "core/shell/host.h"
+#include "core/shell/menu_names.h"
 #include "core/terms/termform.h"
 
 namespace lorimund {

@@ -1,10 +1,10 @@
 #include "core/shell/options_peers.h"
-#include "core/shell/menu_names.h"
 
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
 

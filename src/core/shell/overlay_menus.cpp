@@ -1,9 +1,9 @@
 #include "core/shell/overlay_menus.h"
-#include "core/shell/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 
 namespace lorimund {

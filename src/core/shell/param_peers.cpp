@@ -1,9 +1,9 @@
 #include "core/shell/param_peers.h"
-#include "core/shell/menu_names.h"
 
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 

@@ -1,11 +1,11 @@
 // The main window's commands that act on the term editor's rows and on the ranges.
 
 #include "core/shell/term_menus.h"
-#include "core/shell/menu_names.h"
 
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"

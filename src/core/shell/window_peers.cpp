@@ -1,5 +1,4 @@
 #include "core/shell/window_peers.h"
-#include "core/shell/menu_names.h"
 
 #include "core/calc/minicalc.h"
 #include "core/graph/asymptoten.h"
@@ -8,6 +7,7 @@
 #include "core/params/parameter_list.h"
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 
 #include <QMetaObject>

@@ -1,7 +1,6 @@
 // The term editor's rows and views: layout, inserting, deleting and moving rows,
 // applying them, the intervals view and the colour chooser.
 
-#include "core/shell/menu_names.h"
 #include "core/terms/termform.h"
 
 #include "core/expr/translate.h"
@@ -9,6 +8,7 @@
 #include "core/model/number_text.h"
 #include "core/shell/host.h"
 #include "core/shell/menu.h"
+#include "core/shell/menu_names.h"
 #include "evaluator/evaluator.h"
 
 #include <QScopedValueRollback>

@@ -1,7 +1,7 @@
 #include "gui/collection/sammlung_view.h"
-#include "core/shell/menu_names.h"
 
 #include "core/shell/dock.h"
+#include "core/shell/menu_names.h"
 #include "gui/shell/twips.h"
 
 #include "core/collection/sammlung.h"

@@ -1,6 +1,6 @@
 #include "gui/graph/graphform_view.h"
-#include "core/shell/menu_names.h"
 
+#include "core/shell/menu_names.h"
 #include "gui/shell/input_codes.h"
 #include "gui/shell/twips.h"
 #include "gui/shell/wheel_hook.h"

@@ -1,9 +1,9 @@
 #include "gui/params/parameter_view.h"
-#include "core/shell/menu_names.h"
 
 #include "core/model/plot_model.h"
 #include "core/params/parameter_list.h"
 #include "core/shell/app.h"
+#include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "gui/shell/quiet_show.h"
 #include "gui/shell/twips.h"
