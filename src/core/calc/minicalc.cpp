@@ -71,7 +71,7 @@ void minicalc::docalc()
         t = QStringLiteral("Error: Überlauf");
     else
         t = resultText(v, model_.calcDecimals);
-    ev_.evEval("");
+    clearError(ev_);
     Label1 = t;
     emit changed();
 }

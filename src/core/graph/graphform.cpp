@@ -97,7 +97,7 @@ void graphform::setX(double x)
 
 void graphform::evalError()
 {
-    ev_.evEval("");
+    clearError(ev_);
 }
 
 // ---------------------------------------------------------------- mapping

@@ -135,8 +135,8 @@ QString App::defaultProgramFolder()
 void App::startup()
 {
     PlotModel &m = model_;
-    // A first evaluation of the empty text clears whatever state the engine starts with.
-    evaluator_.evEval("");
+    // Clears whatever error state the engine starts with.
+    clearError(evaluator_);
     m.busy = 1;
     // The model starts with its defaults; start-up adds what only the desktop knows.
     m.resetFunctionTable();

@@ -196,7 +196,7 @@ void interform::vonenter(int k, int mode)
         // A bound that is no finite number is as useless as an unreadable one.
         lo = m.intervalExpr[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExpr[k]);
         if (m.intervalExpr[k] == 0 || ev.evGetError() != 0 || !std::isfinite(lo)) {
-            ev.evEval("");
+            clearError(ev);
             setStatus(Label4[k] + QStringLiteral(": UntereGrenze unverständlich!"), kErrorColour);
             return;
         }
@@ -204,7 +204,7 @@ void interform::vonenter(int k, int mode)
             return;
         hi = m.intervalExprAlt[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExprAlt[k]);
         if (m.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi)) {
-            ev.evEval("");
+            clearError(ev);
             setStatus(Label4[k] + QStringLiteral(": Obere Grenze unverständlich!"), kErrorColour);
             return;
         }
@@ -368,7 +368,7 @@ void interform::parseFormulas()
                 return -1;
             const QString text = evaluatorForm(box);
             const Evaluator::Handle h = text.isEmpty() ? 0 : ev.evParse(utf8(text));
-            ev.evEval("");
+            clearError(ev);
             return h > 0 ? h : 0;
         };
         m.intervalExpr[k] = parse(von[k]);

@@ -3,6 +3,7 @@
 
 #include "core/terms/termform.h"
 
+#include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/graph/scale.h"
 #include "core/model/number_text.h"
@@ -383,7 +384,7 @@ QString termform::entpara(const QString &term) const
         if (!m.params[std::size_t(slot)].inUse() || m.params[std::size_t(slot)].paramName.isEmpty())
             continue;
         const double value = numberOf(ev, m.params[std::size_t(slot)].paramName);
-        ev.evEval("");
+        clearError(ev);
         QString text = numberText(value);
         if (value < 0)
             text = QLatin1Char('(') + text + QLatin1Char(')');
