@@ -246,6 +246,27 @@ TEST_F(CollectionFixture, SelectingAnEntryDrawsItAndEditsAreStored)
     EXPECT_TRUE(readAll(tmp()).contains("f(x)=2*x"));
 }
 
+TEST_F(CollectionFixture, AProtectedSelectionIsToldOnceOfImmediateUpdates)
+{
+    typeRows({QStringLiteral("f(x)=a*x")});
+    coll().addcol();
+    coll().entries[0].isProtected = true;
+    coll().select(0);
+    const QString stored = coll().entries[0].field[2];
+    coll().Check2_Click(true);
+    host.messages.clear();
+    // Three slider steps and a typed formula: one notice, the entry unchanged, the plot
+    // on screen as the user made it.
+    const int a = model().findParam(QStringLiteral("a"));
+    ASSERT_GE(a, 0);
+    for (double v : {2.0, 3.0, 4.0})
+        app->paraWindow(a).setpar(v);
+    typeRows({QStringLiteral("f(x)=a*x+1")});
+    EXPECT_EQ(host.messageTexts(), QStringList({"Dieser Eintrag ist geschützt!"}));
+    EXPECT_EQ(coll().entries[0].field[2], stored);
+    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("a*x+1"));
+}
+
 TEST_F(CollectionFixture, SavingOpeningAndAppending)
 {
     typeRows({QStringLiteral("f(x)=x^2")});

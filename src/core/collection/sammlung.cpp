@@ -572,6 +572,16 @@ void sammlung::plotChanged()
     aktpuff();
     if (!model_.autoUpdateEntry)
         return;
+    // A protected selection cannot take the change: say so once, not at every step of a
+    // slider, and leave the plot on screen as the user made it.
+    if (selected >= 0 && selected < int(entries.size()) && entries[std::size_t(selected)].isProtected) {
+        if (protectedNotice_ != selected) {
+            protectedNotice_ = selected;
+            geschutzt(selected);
+        }
+        return;
+    }
+    protectedNotice_ = -1;
     // While parameters are animated, the selection is composed from the plot on screen
     // and stored without drawing it again: interpreting it would stop every timer.
     if (!model_.runningTimers.isEmpty())

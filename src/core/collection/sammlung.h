@@ -203,6 +203,7 @@ private:
     bool lastWriteOk_ = true;
     bool interpreting_ = false; // inside colgetall
     bool examplesInstalled_ = false;
+    int protectedNotice_ = -1; // protected selection already told of an automatic update
 };
 
 } // namespace lorimund
