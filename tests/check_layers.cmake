@@ -16,7 +16,7 @@ check_folder(src/evaluator "<Q|<qt|\"core/|\"render/|\"gui/")
 check_folder(src/core "<QtGui|<QtWidgets|<QtSvg|<QImage|<QPainter|<QColor|<QFont|<QWidget|<QApplication|<QGuiApplication|\"render/|\"gui/")
 check_folder(src/render "<QtWidgets|<QWidget|<QApplication|\"gui/")
 # The application object is the composition root: outside the shell no file includes it.
-file(GLOB subsystems LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/core/*")
+file(GLOB subsystems LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/core/*" "${SOURCE_DIR}/src/gui/*")
 foreach(dir IN LISTS subsystems)
   if(IS_DIRECTORY "${SOURCE_DIR}/${dir}" AND NOT dir MATCHES "/shell$")
     check_folder(${dir} "\"core/shell/app\\.h\"")

@@ -6,7 +6,7 @@
 #include "gui/shell/wheel_hook.h"
 
 #include "core/graph/graphform.h"
-#include "core/shell/app.h"
+#include "core/model/plot_model.h"
 #include "core/shell/mother.h"
 #include "render/export.h"
 #include "render/painter_canvas.h"
@@ -407,20 +407,19 @@ void graphformWindow::closeEvent(QCloseEvent *event)
     graph_.hide();
 }
 
-graphformWindow *createGraphWindow(App &app, QMdiArea *area)
+graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, mother &main, QMdiArea *area)
 {
-    auto *sub = new graphformWindow(app.graph());
+    auto *sub = new graphformWindow(graph);
     area->addSubWindow(sub);
     // About 600 pixels wide inside; the first layout of the frame makes the inner area square.
     sub->resize(620, 660);
     // Beside the term editor.
     sub->move(420, 0);
     // The layout reads the window's place before the main window is first shown.
-    graphform &graph = app.graph();
     graph.Form_Move(sub->x() * double(graph.twipsPerPixelX()), sub->y() * double(graph.twipsPerPixelY()));
     graph.Form_Size(sub->width() * double(graph.twipsPerPixelX()), sub->height() * double(graph.twipsPerPixelY()));
     sub->show();
-    installExport(app, sub->view());
+    installExport(graph, host, model, main, sub->view());
     return sub;
 }
 
@@ -438,26 +437,25 @@ ScreenMetrics screenMetrics(const QWidget *widget)
     return metrics;
 }
 
-void installExport(App &app, graphformView *view)
+void installExport(graphform &graph, Host &host, PlotModel &model, mother &main, graphformView *view)
 {
     const QPointer<graphformView> guard(view);
-    const auto bitmap = [&app, guard] {
+    const auto bitmap = [&host, guard] {
         if (guard && guard->canvas())
-            copybitmap(app.host(), *guard->canvas());
+            copybitmap(host, *guard->canvas());
     };
-    const auto vector = [&app, guard] {
+    const auto vector = [&graph, &host, &model, guard] {
         if (!guard)
             return;
-        emfstart(app.graph(), app.host(), app.model().tempCollectionPath + QStringLiteral(".svg"),
-                 screenMetrics(guard));
+        emfstart(graph, host, model.tempCollectionPath + QStringLiteral(".svg"), screenMetrics(guard));
     };
-    MenuTree &menu = app.mainWindow().menu;
-    MenuTree &popup = app.mainWindow().popupMenu;
+    MenuTree &menu = main.menu;
+    MenuTree &popup = main.popupMenu;
     menu.setAction(QLatin1String(menu::mn_copytoclip), bitmap);
     popup.setAction(QStringLiteral("mnp(26)"), bitmap);
     menu.setAction(QLatin1String(menu::mn_emf), vector);
     popup.setAction(QStringLiteral("mnp(27)"), vector);
-    app.mainWindow().menuChanged();
+    main.menuChanged();
 }
 
 } // namespace lorimund

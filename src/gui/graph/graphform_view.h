@@ -16,7 +16,9 @@ class QScrollBar;
 
 namespace lorimund {
 
-class App;
+class Host;
+class mother;
+class PlotModel;
 struct ScreenMetrics;
 class graphform;
 class ImageCanvas;
@@ -124,12 +126,12 @@ private:
 };
 
 // Creates the graph window as a child window of the main window, its inner area square.
-graphformWindow *createGraphWindow(App &app, QMdiArea *area);
+graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, mother &main, QMdiArea *area);
 
 // The screen the widget is on, as the vector export measures it.
 ScreenMetrics screenMetrics(const QWidget *widget);
 // Gives the export items of the main window and of the graph's context menu their
 // actions: the bitmap of the view's picture and the SVG drawn anew.
-void installExport(App &app, graphformView *view);
+void installExport(graphform &graph, Host &host, PlotModel &model, mother &main, graphformView *view);
 
 } // namespace lorimund

@@ -7,7 +7,6 @@
 
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/shell/app.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -65,8 +64,8 @@ QPixmap stopwatch(int size)
 
 } // namespace
 
-paraView::paraView(App &app, para &window, QWidget *parent)
-    : QMdiSubWindow(parent), app_(app), core_(window), content_(new QWidget(this)),
+paraView::paraView(PlotModel &model, para &window, QWidget *parent)
+    : QMdiSubWindow(parent), model_(model), core_(window), content_(new QWidget(this)),
       HScroll1_(new QScrollBar(Qt::Horizontal, content_)), Text1_(new QLineEdit(content_)),
       Text2_(new QLineEdit(content_)), Text3_(new QLineEdit(content_)), Command1_(new QPushButton(content_)),
       Image1_(new QLabel(content_))
@@ -117,12 +116,12 @@ paraView::paraView(App &app, para &window, QWidget *parent)
 
 int paraView::toPixelsX(double twips) const
 {
-    return pixelsOf(twips, app_.model().twipsPerPixelX);
+    return pixelsOf(twips, model_.twipsPerPixelX);
 }
 
 int paraView::toPixelsY(double twips) const
 {
-    return pixelsOf(twips, app_.model().twipsPerPixelY);
+    return pixelsOf(twips, model_.twipsPerPixelY);
 }
 
 void paraView::refresh()
@@ -241,15 +240,14 @@ void paraView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
     if (!applying_)
-        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX),
-                          height() * double(app_.model().twipsPerPixelY));
+        core_.Form_Resize(width() * double(model_.twipsPerPixelX), height() * double(model_.twipsPerPixelY));
 }
 
 void paraView::moveEvent(QMoveEvent *event)
 {
     QMdiSubWindow::moveEvent(event);
     if (!applying_)
-        core_.Form_Move(x() * double(app_.model().twipsPerPixelX), y() * double(app_.model().twipsPerPixelY));
+        core_.Form_Move(x() * double(model_.twipsPerPixelX), y() * double(model_.twipsPerPixelY));
 }
 
 void paraView::closeEvent(QCloseEvent *event)
@@ -257,16 +255,6 @@ void paraView::closeEvent(QCloseEvent *event)
     // Closing only hides: the slot stays in use and the window lives for the whole run.
     event->ignore();
     core_.Command1_Click();
-}
-
-void createParaViews(App &app, QMdiArea *area)
-{
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        auto *view = new paraView(app, app.paraWindow(slot));
-        area->addSubWindow(view);
-        view->hide(); // stays hidden until its core window is shown
-        view->refresh();
-    }
 }
 
 } // namespace lorimund

@@ -10,7 +10,7 @@ class QScrollBar;
 
 namespace lorimund {
 
-class App;
+class PlotModel;
 class para;
 
 // A parameter window on screen: a child window of the main window with the slider, the
@@ -19,7 +19,7 @@ class para;
 class paraView : public QMdiSubWindow {
     Q_OBJECT
 public:
-    paraView(App &app, para &window, QWidget *parent = nullptr);
+    paraView(PlotModel &model, para &window, QWidget *parent = nullptr);
 
     para &core() { return core_; }
     // Applies the core state to the widgets.
@@ -35,7 +35,7 @@ private:
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
 
-    App &app_;
+    PlotModel &model_;
     para &core_;
     QWidget *content_;
     QScrollBar *HScroll1_;
@@ -49,6 +49,5 @@ private:
 };
 
 // Creates the hidden child windows of all 61 parameter windows in the main window's area.
-void createParaViews(App &app, QMdiArea *area);
 
 } // namespace lorimund

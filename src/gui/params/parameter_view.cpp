@@ -2,7 +2,7 @@
 
 #include "core/model/plot_model.h"
 #include "core/params/parameter_list.h"
-#include "core/shell/app.h"
+#include "core/shell/menu.h"
 #include "core/shell/menu_names.h"
 #include "core/shell/mother.h"
 #include "gui/shell/quiet_show.h"
@@ -48,8 +48,8 @@ void setItems(QListWidget *list, const QStringList &items, int selected)
 
 } // namespace
 
-ParameterView::ParameterView(App &app, QWidget *parent)
-    : QMdiSubWindow(parent), app_(app), core_(app.paramList()), content_(new QWidget(this)),
+ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, QWidget *parent)
+    : QMdiSubWindow(parent), model_(model), menu_(menu), core_(core), content_(new QWidget(this)),
       familyLabel_(new QLabel(content_)), Combo1_(new QComboBox(content_)), functionsLabel_(new QLabel(content_)),
       Command2_(new QPushButton(content_)), Check1_(new QCheckBox(content_)), Command1_(new QPushButton(content_)),
       hint_(new QLabel(content_)), List1_(new QListWidget(content_)), List2_(new QListWidget(content_))
@@ -66,7 +66,7 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     functionsLabel_->setObjectName(QStringLiteral("Label2(2)"));
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWidget(content_);
-    setMinimumHeight(pixelsOf(Parameter::kMinHeight, app_.model().twipsPerPixelY));
+    setMinimumHeight(pixelsOf(Parameter::kMinHeight, model_.twipsPerPixelY));
 
     auto *grid = new QGridLayout(content_);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -82,7 +82,7 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     grid->setRowStretch(4, 1);
 
     core_.textWidth = [this](const QString &text) {
-        return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * app_.model().twipsPerPixelX;
+        return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * model_.twipsPerPixelX;
     };
     List1_->viewport()->installEventFilter(this);
     List2_->viewport()->installEventFilter(this);
@@ -103,7 +103,7 @@ ParameterView::ParameterView(App &app, QWidget *parent)
     connect(&core_, &Parameter::changed, this, &ParameterView::refresh);
     connect(&core_, &Parameter::heightDocked, this, [this] {
         // Shortened to stand below the collection window; its controls stay whole.
-        const int h = pixelsOf(core_.window.height, app_.model().twipsPerPixelY);
+        const int h = pixelsOf(core_.window.height, model_.twipsPerPixelY);
         resize(width(), std::max(h, minimumSizeHint().height()));
     });
     connect(&core_, &Parameter::raised, this, [this] {
@@ -124,7 +124,7 @@ void ParameterView::refresh()
     Check1_->setText(core_.Check1Caption);
     Command1_->setText(core_.Command1);
     Command2_->setText(core_.Command2);
-    Command2_->setEnabled(app_.model().definedCount > 0);
+    Command2_->setEnabled(model_.definedCount > 0);
     {
         const QSignalBlocker block(Check1_);
         Check1_->setChecked(core_.Check1);
@@ -145,8 +145,8 @@ void ParameterView::refresh()
 
     if (core_.window.visible && isHidden()) {
         // First shown: as large as the core asks, at least as large as the controls.
-        const int tx = app_.model().twipsPerPixelX;
-        const int ty = app_.model().twipsPerPixelY;
+        const int tx = model_.twipsPerPixelX;
+        const int ty = model_.twipsPerPixelY;
         const QSize want(pixelsOf(core_.window.width, tx), pixelsOf(core_.window.height, ty));
         resize(want.expandedTo(sizeHint()));
         // The layout reads the size the window really has.
@@ -155,8 +155,8 @@ void ParameterView::refresh()
     }
     {
         // Where the docked layout puts it (the user's moves are reported back).
-        const QPoint at(pixelsOf(core_.window.left, app_.model().twipsPerPixelX),
-                        pixelsOf(core_.window.top, app_.model().twipsPerPixelY));
+        const QPoint at(pixelsOf(core_.window.left, model_.twipsPerPixelX),
+                        pixelsOf(core_.window.top, model_.twipsPerPixelY));
         if (pos() != at)
             move(at);
     }
@@ -188,8 +188,8 @@ void ParameterView::moveEvent(QMoveEvent *event)
 {
     QMdiSubWindow::moveEvent(event);
     if (!applying_) {
-        core_.window.left = x() * double(app_.model().twipsPerPixelX);
-        core_.window.top = y() * double(app_.model().twipsPerPixelY);
+        core_.window.left = x() * double(model_.twipsPerPixelX);
+        core_.window.top = y() * double(model_.twipsPerPixelY);
     }
 }
 
@@ -197,16 +197,14 @@ void ParameterView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
     if (!applying_)
-        core_.Form_Resize(width() * double(app_.model().twipsPerPixelX),
-                          height() * double(app_.model().twipsPerPixelY));
+        core_.Form_Resize(width() * double(model_.twipsPerPixelX), height() * double(model_.twipsPerPixelY));
 }
 
 void ParameterView::closeEvent(QCloseEvent *event)
 {
     // Closing hides the list, as unchecking "Parameterauswahlliste anzeigen" does.
     event->ignore();
-    if (MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_spal));
-        item && item->action && item->checked)
+    if (MenuItem *item = menu_.find(QLatin1String(menu::mn_spal)); item && item->action && item->checked)
         item->action();
     else
         core_.hide();

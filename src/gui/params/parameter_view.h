@@ -11,14 +11,16 @@ class QPushButton;
 
 namespace lorimund {
 
-class App;
+class MenuTree;
+class Parameter;
+class PlotModel;
 class Parameter;
 
 // The parameter list "Parameter:" on screen; the main window shows its popups.
 class ParameterView : public QMdiSubWindow {
     Q_OBJECT
 public:
-    ParameterView(App &app, QWidget *parent = nullptr);
+    ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -29,7 +31,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    App &app_;
+    PlotModel &model_;
+    MenuTree &menu_;
     Parameter &core_;
     QWidget *content_;
     QLabel *familyLabel_;

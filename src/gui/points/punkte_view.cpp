@@ -2,7 +2,6 @@
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
-#include "core/shell/app.h"
 #include "gui/graph/asymptoten_view.h"
 #include "gui/graph/list_swatches.h"
 
@@ -103,10 +102,10 @@ void punkteView::refresh()
     sync_->apply();
 }
 
-void createOverlayViews(App &app, QMdiArea &area)
+void createOverlayViews(Asymptoten &lines, Punkte &points, QMdiArea &area)
 {
-    new asymptotenView(app.linesWindow(), area);
-    new punkteView(app.pointsWindow(), area);
+    new asymptotenView(lines, area);
+    new punkteView(points, area);
 }
 
 } // namespace lorimund

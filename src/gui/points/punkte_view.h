@@ -8,7 +8,8 @@ class QMdiArea;
 
 namespace lorimund {
 
-class App;
+class Asymptoten;
+class Punkte;
 class Punkte;
 class ListSwatches;
 class SubWindowSync;
@@ -35,6 +36,6 @@ private:
 };
 
 // The lines and points windows as child windows of the main window.
-void createOverlayViews(App &app, QMdiArea &area);
+void createOverlayViews(Asymptoten &lines, Punkte &points, QMdiArea &area);
 
 } // namespace lorimund

@@ -7,14 +7,14 @@
 #include "core/shell/dock.h"
 #include "core/shell/mother.h"
 #include "gui/calc/minicalc_view.h"
+#include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
-#include "gui/collection/options_views.h"
 #include "gui/params/parameter_view.h"
-#include "gui/points/punkte_view.h"
 #include "gui/params/timer_dialog_view.h"
+#include "gui/points/punkte_view.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/menu_builder.h"
 #include "gui/shell/twips.h"
@@ -39,16 +39,22 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     mdi_->setBackground(QColor(0xAB, 0xAB, 0xAB));
     setCentralWidget(mdi_);
     mdi_->viewport()->installEventFilter(this);
-    termWindows_ = new TermWindows(app_, *mdi_, this);
+    termWindows_ =
+        new TermWindows(app_.termEditor(), app_.intervalWindow(), app_.model(), app_.mainWindow(), *mdi_, this);
     // The graph window's size limits; the term editor keeps its own.
-    createGraphWindow(app_, mdi_)
+    createGraphWindow(app_.graph(), app_.host(), app_.model(), app_.mainWindow(), mdi_)
         ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().twipsPerPixelX),
                          pixelsOf(kMinGraphHeight, app_.model().twipsPerPixelY));
-    createParaViews(app_, mdi_);
-    createOverlayViews(app_, *mdi_);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        auto *view = new paraView(app_.model(), app_.paraWindow(slot));
+        mdi_->addSubWindow(view);
+        view->hide(); // stays hidden until its core window is shown
+        view->refresh();
+    }
+    createOverlayViews(app_.linesWindow(), app_.pointsWindow(), *mdi_);
     createCalcWindow(app_.calculator(), mdi_);
     createCollectionWindows(app_.collection(), app_.mainWindow().menu, mdi_);
-    mdi_->addSubWindow(new ParameterView(app_))->hide();
+    mdi_->addSubWindow(new ParameterView(app_.paramList(), app_.model(), app_.mainWindow().menu))->hide();
     createOptionsViews(app_.generalSettings(), app_.zoomSettings(), mdi_);
     new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
     resize(1200, 820);

@@ -3,7 +3,7 @@
 #include "gui/shell/menu_builder.h"
 #include "gui/shell/twips.h"
 
-#include "core/shell/app.h"
+#include "core/model/plot_model.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"
@@ -34,10 +34,11 @@ int px(double twips)
 
 } // namespace
 
-TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
-    : QObject(&area), app_(app), area_(area), menuParent_(menuParent)
+TermWindows::TermWindows(termform &editor, interform &intervals, PlotModel &model, mother &main, QMdiArea &area,
+                         QWidget *menuParent)
+    : QObject(&area), editor_(editor), intervals_(intervals), model_(model), main_(main), area_(area),
+      menuParent_(menuParent)
 {
-    termform &editor = app_.termEditor();
     termView_ = new termformView(editor);
     termWindow_ = area_.addSubWindow(termView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                     Qt::WindowCloseButtonHint);
@@ -49,7 +50,6 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
     if (const QMargins frame = termWindow_->contentsMargins(); frame.top() + frame.bottom() > 0)
         termView_->setFrameHeight(frame.top() + frame.bottom());
 
-    interform &intervals = app_.intervalWindow();
     intervalView_ = new interformView(intervals);
     intervalWindow_ = area_.addSubWindow(intervalView_, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                             Qt::WindowCloseButtonHint);
@@ -60,7 +60,7 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
 
     connect(&editor, &termform::changed, this, &TermWindows::syncTermWindow);
     connect(&editor, &termform::placed, this, [this] {
-        const termform &e = app_.termEditor();
+        const termform &e = editor_;
         termWindow_->setGeometry(px(e.window.left), px(e.window.top), px(e.window.width), termWindow_->height());
     });
     connect(&intervals, &interform::changed, this, &TermWindows::syncIntervalWindow);
@@ -68,14 +68,14 @@ TermWindows::TermWindows(App &app, QMdiArea &area, QWidget *menuParent)
     // box or dialog (of the check itself, say) is no such window.
     connect(&area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *now) {
         if (now && now != termWindow_ && !QApplication::activeModalWidget())
-            app_.termEditor().Form_Deactivate();
+            editor_.Form_Deactivate();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (old && now && termWindow_->isAncestorOf(old) && !termWindow_->isAncestorOf(now) &&
             !QApplication::activeModalWidget() && now->window() == termWindow_->window())
-            app_.termEditor().Form_Deactivate();
+            editor_.Form_Deactivate();
     });
-    connect(&app_.mainWindow(), &mother::popupRequested, this, [this] {
+    connect(&main_, &mother::popupRequested, this, [this] {
         // At the clicked colour field, below the row typed in, or where the mouse is.
         showFunctionPopup(termView_->takePopupAnchor().value_or(QCursor::pos()));
     });
@@ -89,9 +89,9 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close && (watched == termWindow_ || watched == intervalWindow_)) {
         event->ignore();
         if (watched == intervalWindow_) {
-            app_.intervalWindow().Command6_Click();
+            intervals_.Command6_Click();
         } else {
-            app_.termEditor().window.visible = false;
+            editor_.window.visible = false;
             syncTermWindow();
         }
         return true;
@@ -99,22 +99,22 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == termWindow_ &&
         termWindow_->isVisible()) {
         // The layout reads where the user left the window.
-        WindowState &w = app_.termEditor().window;
-        w.left = termWindow_->x() * double(app_.model().twipsPerPixelX);
-        w.top = termWindow_->y() * double(app_.model().twipsPerPixelY);
-        w.width = termWindow_->width() * double(app_.model().twipsPerPixelX);
+        WindowState &w = editor_.window;
+        w.left = termWindow_->x() * double(model_.twipsPerPixelX);
+        w.top = termWindow_->y() * double(model_.twipsPerPixelY);
+        w.width = termWindow_->width() * double(model_.twipsPerPixelX);
     }
     if (event->type() == QEvent::Resize && watched == termWindow_) {
         // A new frame (style, title font) changes the height. Not from inside this event:
         // a resize issued while Qt delivers a pending one is dropped, and the rows stay
         // squashed in the old height.
         const int frame = termWindow_->height() - termView_->height();
-        if (frame > 0 && px(app_.termEditor().frameHeight) != frame)
+        if (frame > 0 && px(editor_.frameHeight) != frame)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     const int now = termWindow_->height() - termView_->height();
-                    if (now > 0 && px(app_.termEditor().frameHeight) != now)
+                    if (now > 0 && px(editor_.frameHeight) != now)
                         termView_->setFrameHeight(now);
                 },
                 Qt::QueuedConnection);
@@ -124,7 +124,7 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
 
 void TermWindows::syncTermWindow()
 {
-    termform &editor = app_.termEditor();
+    termform &editor = editor_;
     const int height = px(editor.window.height);
     if (height > 0 && (termWindow_->minimumHeight() != height || termWindow_->maximumHeight() != height)) {
         termWindow_->setMinimumHeight(height);
@@ -139,7 +139,7 @@ void TermWindows::syncTermWindow()
             // sub-window, the first row would get the focus with its text selected whole.
             // Set before showing, the sub-window hands the focus to that row.
             if (editor.lastFocusRow() >= 0)
-                editor.focusRow(std::clamp<int>(editor.lastFocusRow(), 0, app_.model().lastRow));
+                editor.focusRow(std::clamp<int>(editor.lastFocusRow(), 0, model_.lastRow));
             termWindow_->show();
         } else {
             // Let go of the focus first: hiding hands it on to the first row, which
@@ -158,7 +158,7 @@ void TermWindows::syncTermWindow()
 
 void TermWindows::syncIntervalWindow()
 {
-    interform &intervals = app_.intervalWindow();
+    interform &intervals = intervals_;
     if (intervals.window.visible != intervalWindow_->isVisible()) {
         if (intervals.window.visible) {
             intervalWindow_->adjustSize();
@@ -193,7 +193,7 @@ void TermWindows::showFunctionPopup(QPoint globalPos)
     popup_->setObjectName(QStringLiteral("mn_pop1"));
     popup_->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    fillMenu(popup_, app_.mainWindow().popupMenu.items, app_.mainWindow().popupMenu, this);
+    fillMenu(popup_, main_.popupMenu.items, main_.popupMenu, this);
     if (popup_->isEmpty())
         return;
     popup_->popup(globalPos);

@@ -10,7 +10,10 @@ class QWidget;
 
 namespace lorimund {
 
-class App;
+class interform;
+class mother;
+class PlotModel;
+class termform;
 class interformView;
 class termformView;
 
@@ -19,7 +22,8 @@ class termformView;
 class TermWindows : public QObject {
     Q_OBJECT
 public:
-    TermWindows(App &app, QMdiArea &area, QWidget *menuParent);
+    TermWindows(termform &editor, interform &intervals, PlotModel &model, mother &main, QMdiArea &area,
+                QWidget *menuParent);
 
     termformView *termView() const { return termView_; }
     interformView *intervalView() const { return intervalView_; }
@@ -39,7 +43,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    App &app_;
+    termform &editor_;
+    interform &intervals_;
+    PlotModel &model_;
+    mother &main_;
     QMdiArea &area_;
     QWidget *menuParent_;
     termformView *termView_ = nullptr;
