@@ -9,6 +9,7 @@
 #include "gui/shell/mother_view.h"
 #include "render/painter_canvas.h"
 #include "support/qstring_print.h"
+#include "support/screen_probe.h"
 #include "support/scripted_host.h"
 
 #include <QAction>
@@ -53,28 +54,10 @@ public:
         auto *view = window->findChild<graphformView *>(QStringLiteral("graphform"));
         const QImage image = view && view->canvas() ? view->canvas()->image() : QImage();
         const PlotModel &m = app->model();
-        const std::uint32_t c = m.colourTable[std::size_t(m.fn[std::size_t(r)].appearance.colourSlot)];
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - int(c & 255)) + std::abs(qGreen(p) - int((c >> 8) & 255)) +
-                         std::abs(qBlue(p) - int((c >> 16) & 255)) <
-                     120;
-            }
-        return n;
+        return lorimund::testing::pixelsNearColour(
+            image, m.colourTable[std::size_t(m.fn[std::size_t(r)].appearance.colourSlot)]);
     }
-    void typeIntoRow(int i, const QString &text)
-    {
-        QLineEdit *edit = row(i);
-        edit->setFocus();
-        QApplication::processEvents();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void typeIntoRow(int i, const QString &text) { lorimund::testing::typeIntoLineEdit(row(i), text); }
     void close()
     {
         app->mainWindow().MDIForm_QueryUnload();

@@ -11,6 +11,7 @@
 #include "gui/shell/mother_view.h"
 #include "gui/terms/term_windows.h"
 #include "render/painter_canvas.h"
+#include "support/screen_probe.h"
 #include "support/scripted_host.h"
 
 #include <QAction>
@@ -82,29 +83,10 @@ protected:
     int pixelsOfRow(int rowIndex)
     {
         const QImage image = graphImage();
-        const std::uint32_t c =
-            app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].appearance.colourSlot)];
-        const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
-        // Strokes may be anti-aliased: count the pixels close to the colour.
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - r) + std::abs(qGreen(p) - g) + std::abs(qBlue(p) - b) < 120;
-            }
-        return n;
+        return lorimund::testing::pixelsNearColour(
+            image, app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].appearance.colourSlot)]);
     }
-    void typeIntoRow(int i, const QString &text)
-    {
-        QLineEdit *edit = row(i);
-        edit->setFocus();
-        QApplication::processEvents();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void typeIntoRow(int i, const QString &text) { lorimund::testing::typeIntoLineEdit(row(i), text); }
 
     QTemporaryDir folder;
     lorimund::testing::ScriptedHost host;
