@@ -43,8 +43,8 @@ configure_build() {
   fi
 }
 
+# Parallel jobs of the build and the test run: LORIMUND_JOBS when set, else one per core.
 build_jobs() {
-  local n
-  n=$(nproc 2>/dev/null || echo 2)
-  echo "$n"
+  if [ -n "${LORIMUND_JOBS:-}" ]; then echo "$LORIMUND_JOBS"; return; fi
+  nproc 2>/dev/null || echo 2
 }
