@@ -19,10 +19,31 @@ TEST(Mapping, WorldCornersMapToPictureCorners)
     EXPECT_DOUBLE_EQ((f.graph->picHeight - at(f.graph->makemy(QStringLiteral("-2")))) / tpp, 300);
     EXPECT_DOUBLE_EQ(at(f.graph->makemx(QStringLiteral("5"))) / tpp, 400);
     EXPECT_DOUBLE_EQ((f.graph->picHeight - at(f.graph->makemy(QStringLiteral("7")))) / tpp, 0);
-    EXPECT_EQ(f.graph->makemy(QStringLiteral("x^2")), QStringLiteral("ymu*(x^2-ymi)"));
-    EXPECT_EQ(f.graph->makemx(QStringLiteral("t")), QStringLiteral("xmu*(t-xmi)"));
+    EXPECT_EQ(f.graph->makemy(QStringLiteral("x^2")), QStringLiteral("ymu*((x^2)-ymi)"));
+    EXPECT_EQ(f.graph->makemx(QStringLiteral("t")), QStringLiteral("xmu*((t)-xmi)"));
     EXPECT_DOUBLE_EQ(f.graph->xClip, 2 * 400 * 15);
     EXPECT_DOUBLE_EQ(f.graph->yClip, 2 * 300 * 15);
+}
+
+// The term is mapped as a whole: comparisons and logical operators bind weaker than
+// the mapping's own subtraction.
+TEST(Mapping, ComparisonsAndLogicalTermsKeepTheirValues)
+{
+    GraphFixture f(400, 300);
+    f.view(-3, 5, -2, 7);
+    const double tpp = 15;
+    struct Case {
+        const char *term;
+        double value;
+    } cases[] = {
+        {"2<1", 0}, {"0<1", 1}, {"3>0 and 3<2", 0}, {"1>0 and 1<2", 1}, {"1>2 or 0", 0}, {"-2", -2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.term);
+        const QString term = QString::fromLatin1(c.term);
+        EXPECT_DOUBLE_EQ(f.ev.evEval(f.graph->makemy(term).toStdString()) / tpp, (c.value + 2) / 9 * 300);
+        EXPECT_DOUBLE_EQ(f.ev.evEval(f.graph->makemx(term).toStdString()) / tpp, (c.value + 3) / 8 * 400);
+    }
 }
 
 TEST(GridSteps, AdaptToTheViewWithTheDefaults)

@@ -82,12 +82,13 @@ void graphform::setSurface(Canvas *surface)
 
 QString graphform::makemx(const QString &t) const
 {
-    return QStringLiteral("xmu*(") + t + QStringLiteral("-xmi)");
+    // The term in brackets: a comparison or a logical operator binds weaker than "-".
+    return QStringLiteral("xmu*((") + t + QStringLiteral(")-xmi)");
 }
 
 QString graphform::makemy(const QString &t) const
 {
-    return QStringLiteral("ymu*(") + t + QStringLiteral("-ymi)");
+    return QStringLiteral("ymu*((") + t + QStringLiteral(")-ymi)");
 }
 
 void graphform::setX(double x)

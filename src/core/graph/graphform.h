@@ -144,7 +144,7 @@ public:
     // Font sizes of the numbers and names from the settings.
     void fosize();
     void makepens(int flags);
-    // A term turned into screen twips: xmu * (t - xMin) (makemx), ymu * (t - yMin) (makemy).
+    // A term turned into screen twips: xmu * ((t) - xMin) (makemx), ymu * ((t) - yMin) (makemy).
     QString makemx(const QString &t) const;
     QString makemy(const QString &t) const;
     // The background: grid, axes, names and labels (background.cpp), kept as the
