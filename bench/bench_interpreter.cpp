@@ -4,7 +4,7 @@
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 

@@ -3,9 +3,10 @@ function(lorimund_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
-# lorimund_add_test(NAME name SOURCES ... LIBS ... [WIDGETS])
-# Builds one GoogleTest executable and registers its cases with CTest. Tests that
-# need a QGuiApplication run on the offscreen platform.
+# lorimund_add_test(NAME name SOURCES ... LIBS ...)
+# Builds one GoogleTest executable and registers its cases with CTest. Every test runs
+# on the offscreen platform, so tests that need a QGuiApplication or widgets need no
+# display.
 function(lorimund_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})

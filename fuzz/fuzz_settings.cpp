@@ -7,7 +7,7 @@
 #include "core/collection/ini_file.h"
 #include "core/collection/settings.h"
 #include "core/model/plot_model.h"
-#include "core/shell/menu.h"
+#include "core/base/menu.h"
 
 #include <QByteArray>
 

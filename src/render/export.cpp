@@ -1,7 +1,7 @@
 #include "render/export.h"
 
 #include "core/graph/graphform.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 #include <QFile>
 #include <QSaveFile>

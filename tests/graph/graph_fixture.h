@@ -2,7 +2,7 @@
 
 #include "core/graph/graphform.h"
 #include "core/model/plot_model.h"
-#include "core/shell/menu.h"
+#include "core/base/menu.h"
 #include "evaluator/evaluator.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_host.h"

@@ -1,8 +1,8 @@
 // MenuTree addresses items by name at any depth; a name that is not in the tree is a
 // wrong name in the code and stops a debug build instead of being ignored.
 
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // has a command.
 
 #include "core/shell/app.h"
-#include "core/shell/menu.h"
+#include "core/base/menu.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
-#include "gui/shell/menu_builder.h"
+#include "gui/base/menu_builder.h"
 #include "gui/shell/mother_view.h"
 #include "support/scripted_host.h"
 

@@ -4,7 +4,7 @@
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 #include "evaluator/evaluator.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/shell/host.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/host.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 #include "evaluator/evaluator.h"
 
 #include <cmath>

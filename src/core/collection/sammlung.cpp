@@ -2,9 +2,9 @@
 
 #include "core/collection/settings.h"
 #include "core/model/plot_model.h"
-#include "core/shell/host.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/host.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/collection/collection_file.h"
-#include "core/shell/window_state.h"
+#include "core/base/window_state.h"
 
 #include <QObject>
 #include <QString>

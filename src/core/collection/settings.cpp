@@ -4,8 +4,8 @@
 #include "core/collection/ini_file.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 
 #include <QFile>
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "core/graph/overlay.h"
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 #include <QMetaObject>
 

@@ -2,7 +2,7 @@
 
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include "core/graph/graphform.h"
 
 #include "core/model/plot_model.h"
-#include "core/shell/host.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/host.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 
 #include <QCoreApplication>
 

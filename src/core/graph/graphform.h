@@ -2,7 +2,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/model/plot_model.h"
-#include "core/shell/window_state.h"
+#include "core/base/window_state.h"
 #include "evaluator/evaluator.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "core/graph/overlay_list.h"
 
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 namespace lorimund {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shell/list_box.h"
-#include "core/shell/window_state.h"
+#include "core/base/list_box.h"
+#include "core/base/window_state.h"
 
 #include <QObject>
 #include <QString>

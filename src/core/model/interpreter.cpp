@@ -6,9 +6,9 @@
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/shell/host.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/host.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 

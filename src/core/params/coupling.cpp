@@ -4,7 +4,7 @@
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/params/parameter_list.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 
 #include <QScopedValueRollback>
 

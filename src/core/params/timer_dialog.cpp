@@ -4,7 +4,7 @@
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/params/param_entry_text.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/window_state.h"
+#include "core/base/window_state.h"
 
 #include <QObject>
 #include <QString>

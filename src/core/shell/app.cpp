@@ -1,7 +1,7 @@
 #include "core/shell/app.h"
 
 #include "core/expr/evaluator_setup.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"
@@ -24,7 +24,7 @@
 #include "core/params/timer_dialog.h"
 #include "core/shell/app_peers.h"
 #include "core/shell/dock.h"
-#include "core/shell/host.h"
+#include "core/base/host.h"
 #include "core/shell/mother.h"
 #include "core/shell/options_peers.h"
 #include "core/shell/param_peers.h"

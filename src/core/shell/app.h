@@ -40,9 +40,11 @@ class ParameterLinks;
 class ParamCoupling;
 class CouplingLinks;
 
-// The application object: owns the plot model, the evaluator and every window, and
-// runs start-up and shutdown. Windows reach each other through it. Nothing here is
-// global, so a test can build a second, independent application.
+// The application object, the composition root: owns the plot model, the evaluator
+// and every window, hands each window the peers interface it needs (implemented in
+// this folder) and runs start-up and shutdown. No window sees it: a window reaches
+// another only through its peers. Nothing here is global, so a test can build a
+// second, independent application.
 class App : public QObject {
     Q_OBJECT
 public:

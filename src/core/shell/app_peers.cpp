@@ -4,7 +4,7 @@
 #include "core/graph/graphform.h"
 #include "core/params/parameter_list.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"

@@ -1,7 +1,7 @@
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 
 namespace lorimund {

@@ -1,7 +1,7 @@
 #include "core/shell/mother.h"
 
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/terms/termform.h"
 
 #include <algorithm>

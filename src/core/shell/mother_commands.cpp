@@ -5,8 +5,8 @@
 
 #include "core/model/interpreter.h"
 #include "core/shell/app.h"
-#include "core/shell/host.h"
-#include "core/shell/menu_names.h"
+#include "core/base/host.h"
+#include "core/base/menu_names.h"
 #include "core/terms/termform.h"
 
 namespace lorimund {

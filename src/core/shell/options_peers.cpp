@@ -4,7 +4,7 @@
 #include "core/collection/settings.h"
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
 

@@ -3,7 +3,7 @@
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 
 namespace lorimund {

@@ -3,7 +3,7 @@
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 

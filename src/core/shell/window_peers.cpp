@@ -7,7 +7,7 @@
 #include "core/params/parameter_list.h"
 #include "core/points/punkte.h"
 #include "core/shell/app.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/plot_model.h"
-#include "core/shell/window_state.h"
+#include "core/base/window_state.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/terms/termform.h"
 
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 #include <Qt>
 

@@ -1,7 +1,7 @@
 #include "gui/calc/minicalc_view.h"
 
 #include "core/calc/minicalc.h"
-#include "gui/shell/twips.h"
+#include "gui/base/twips.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "gui/collection/sammlung_view.h"
 
 #include "core/shell/dock.h"
-#include "core/shell/menu_names.h"
-#include "gui/shell/twips.h"
+#include "core/base/menu_names.h"
+#include "gui/base/twips.h"
 
 #include "core/collection/sammlung.h"
-#include "core/shell/menu.h"
-#include "gui/shell/menu_builder.h"
+#include "core/base/menu.h"
+#include "gui/base/menu_builder.h"
 
 #include <QCheckBox>
 #include <QEvent>

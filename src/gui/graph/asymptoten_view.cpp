@@ -2,7 +2,7 @@
 
 #include "core/graph/asymptoten.h"
 #include "gui/graph/list_swatches.h"
-#include "gui/terms/colours.h"
+#include "gui/base/colours.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

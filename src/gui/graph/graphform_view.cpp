@@ -1,9 +1,9 @@
 #include "gui/graph/graphform_view.h"
 
-#include "core/shell/menu_names.h"
-#include "gui/shell/input_codes.h"
-#include "gui/shell/twips.h"
-#include "gui/shell/wheel_hook.h"
+#include "core/base/menu_names.h"
+#include "gui/base/input_codes.h"
+#include "gui/base/twips.h"
+#include "gui/base/wheel_hook.h"
 
 #include "core/graph/graphform.h"
 #include "core/model/plot_model.h"

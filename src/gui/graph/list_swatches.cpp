@@ -1,9 +1,9 @@
 #include "gui/graph/list_swatches.h"
 
 #include "core/graph/overlay_list.h"
-#include "core/shell/list_box.h"
-#include "core/shell/window_state.h"
-#include "gui/terms/colours.h"
+#include "core/base/list_box.h"
+#include "core/base/window_state.h"
+#include "gui/base/colours.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "gui/params/para_view.h"
 
-#include "gui/shell/quiet_show.h"
-#include "gui/shell/twips.h"
-#include "gui/shell/wheel_hook.h"
-#include "gui/shell/wheel_notches.h"
+#include "gui/base/quiet_show.h"
+#include "gui/base/twips.h"
+#include "gui/base/wheel_hook.h"
+#include "gui/base/wheel_notches.h"
 
 #include "core/model/plot_model.h"
 #include "core/params/para.h"

@@ -2,13 +2,13 @@
 
 #include "core/model/plot_model.h"
 #include "core/params/parameter_list.h"
-#include "core/shell/menu.h"
-#include "core/shell/menu_names.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
-#include "gui/shell/quiet_show.h"
-#include "gui/shell/twips.h"
-#include "gui/shell/wheel_hook.h"
-#include "gui/shell/wheel_notches.h"
+#include "gui/base/quiet_show.h"
+#include "gui/base/twips.h"
+#include "gui/base/wheel_hook.h"
+#include "gui/base/wheel_notches.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "gui/params/timer_dialog_view.h"
 
 #include "core/params/timer_dialog.h"
-#include "gui/shell/twips.h"
+#include "gui/base/twips.h"
 
 #include <QComboBox>
 #include <QGridLayout>

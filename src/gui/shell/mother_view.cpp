@@ -16,8 +16,8 @@
 #include "gui/params/timer_dialog_view.h"
 #include "gui/points/punkte_view.h"
 #include "gui/shell/about_box.h"
-#include "gui/shell/menu_builder.h"
-#include "gui/shell/twips.h"
+#include "gui/base/menu_builder.h"
+#include "gui/base/twips.h"
 #include "gui/terms/term_windows.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/host.h"
+#include "core/base/host.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "gui/terms/interform_view.h"
 
 #include "core/terms/interform.h"
-#include "gui/terms/colours.h"
+#include "gui/base/colours.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "gui/terms/term_windows.h"
 
-#include "gui/shell/menu_builder.h"
-#include "gui/shell/twips.h"
+#include "gui/base/menu_builder.h"
+#include "gui/base/twips.h"
 
 #include "core/model/plot_model.h"
 #include "core/shell/mother.h"

@@ -1,10 +1,10 @@
 #include "gui/terms/termform_view.h"
 
-#include "gui/shell/input_codes.h"
-#include "gui/shell/twips.h"
+#include "gui/base/input_codes.h"
+#include "gui/base/twips.h"
 
 #include "core/terms/termform.h"
-#include "gui/terms/colours.h"
+#include "gui/base/colours.h"
 
 #include <QApplication>
 #include <QEvent>

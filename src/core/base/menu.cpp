@@ -1,4 +1,4 @@
-#include "core/shell/menu.h"
+#include "core/base/menu.h"
 
 namespace lorimund {
 

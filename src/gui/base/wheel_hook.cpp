@@ -1,4 +1,4 @@
-#include "gui/shell/wheel_hook.h"
+#include "gui/base/wheel_hook.h"
 
 #include <QChildEvent>
 #include <QWheelEvent>

@@ -1,6 +1,6 @@
-#include "gui/shell/menu_builder.h"
+#include "gui/base/menu_builder.h"
 
-#include "core/shell/menu.h"
+#include "core/base/menu.h"
 
 #include <QAction>
 #include <QKeySequence>

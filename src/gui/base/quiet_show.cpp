@@ -1,4 +1,4 @@
-#include "gui/shell/quiet_show.h"
+#include "gui/base/quiet_show.h"
 
 #include <QApplication>
 #include <QMdiArea>
