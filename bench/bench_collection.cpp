@@ -52,12 +52,12 @@ struct Scene {
                                   QStringLiteral("h(x)=exp(-x^2/8)*b"), QStringLiteral("k(x)=sqrt(abs(x))*a")};
         for (int i = 0; i < rows.size(); ++i)
             app->termEditor().fnam[std::size_t(i)] = rows[i];
-        app->model().rowCount = std::int16_t(rows.size());
-        app->model().lastRow = std::int16_t(rows.size() - 1);
+        app->model().doc.rowCount = std::int16_t(rows.size());
+        app->model().doc.lastRow = std::int16_t(rows.size() - 1);
         app->interpretAll();
         sammlung &coll = app->collection();
         coll.aktpuff();
-        const EntryFields plot = app->model().entryBuffer;
+        const EntryFields plot = app->model().session.entryBuffer;
         std::vector<CollectionEntry> entries(kEntries);
         for (int i = 0; i < kEntries; ++i) {
             CollectionEntry &e = entries[std::size_t(i)];
@@ -105,7 +105,7 @@ void SelectVsRedraw(benchmark::State &state)
         full += seconds([&] { scene.app->graph().refresh(); });
         ++n;
     }
-    if (scene.app->model().fn[0].def.name != QLatin1String("f"))
+    if (scene.app->model().doc.fn[0].def.name != QLatin1String("f"))
         state.SkipWithError("the entry was not drawn");
     state.counters["select_ms"] = 1e3 * select / n;
     state.counters["full_ms"] = 1e3 * full / n;

@@ -64,10 +64,10 @@ public:
         int i = 0;
         for (const char *row : kRows)
             editor.fnam[i++] = QString::fromUtf8(row);
-        m.rowCount = std::int16_t(i);
-        m.lastRow = std::int16_t(i - 1);
-        m.linesText = QStringLiteral("c=255:y=t1*_x+t2:1\r\nc=0:x=3");
-        m.pointsText = QStringLiteral("u1+2");
+        m.doc.rowCount = std::int16_t(i);
+        m.doc.lastRow = std::int16_t(i - 1);
+        m.doc.linesText = QStringLiteral("c=255:y=t1*_x+t2:1\r\nc=0:x=3");
+        m.doc.pointsText = QStringLiteral("u1+2");
     }
     void TearDown(const benchmark::State &) override
     {
@@ -88,7 +88,7 @@ BENCHMARK_DEFINE_F(InterpretFixture, InterpretAll12Rows35Params)(benchmark::Stat
     app->interpretAll();
     int used = 0;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
-        used += app->model().params[slot].inUse();
+        used += app->model().doc.params[slot].inUse();
     if (used != 35)
         state.SkipWithError("the rows do not use 35 parameters");
     for (auto _ : state)
@@ -120,8 +120,8 @@ BENCHMARK_DEFINE_F(InterpretFixture, TranslateRowAtTheLimit)(benchmark::State &s
     Evaluator &ev = app->evaluator();
     const int limit = ev.maxTextLength();
     auto prepare = [&](int kind) {
-        m.fn[0].def.name = QStringLiteral("g");
-        m.fn[0].def.evalTerm =
+        m.doc.fn[0].def.name = QStringLiteral("g");
+        m.doc.fn[0].def.evalTerm =
             replaceName(rowAtTheLimit(kind, limit), QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
     };
     auto timeOnce = [&](int kind) {

@@ -87,16 +87,16 @@ struct Scene {
     {
         PlotModel &m = f.model;
         f.setChecked("mn_smooth", smooth);
-        m.params[26].paramHandle = a = f.ev.evDefineVariable("a");
-        m.params[27].paramHandle = f.ev.evDefineVariable("b");
-        m.params[28].paramHandle = c = f.ev.evDefineVariable("c");
-        m.params[26].paramName = QStringLiteral("a");
-        m.params[27].paramName = QStringLiteral("b");
-        m.params[28].paramName = QStringLiteral("c");
+        m.doc.params[26].paramHandle = a = f.ev.evDefineVariable("a");
+        m.doc.params[27].paramHandle = f.ev.evDefineVariable("b");
+        m.doc.params[28].paramHandle = c = f.ev.evDefineVariable("c");
+        m.doc.params[26].paramName = QStringLiteral("a");
+        m.doc.params[27].paramName = QStringLiteral("b");
+        m.doc.params[28].paramName = QStringLiteral("c");
         f.ev.evSetVariable(a, 1);
         f.ev.evSetVariable(c, 3);
-        m.params[28].paramValue = 3;
-        m.familyParam = 26;
+        m.doc.params[28].paramValue = 3;
+        m.doc.familyParam = 26;
         // c = 3 gives the shapes the scene always had.
         const char *plain[] = {"sin(_x)*c",      "_x^3/50-_x+c-3", "sqrt(abs(_x))*2",     "exp(-_x^2/8)*5",
                                "cos(2*_x)+_x/3", "1/(1+_x^2)*4",   "(_x^3-2*_x)/(_x^2+1)"};
@@ -105,19 +105,19 @@ struct Scene {
             f.function(row++, QString::fromLatin1(t));
         for (const char *t : {"a*_x^2/10+b", "a*sin(_x)+b"}) {
             f.function(row, QString::fromLatin1(t));
-            m.fn[std::size_t(row)].def.usesFamilyParam = true;
-            m.fn[std::size_t(row)].def.familyAllowed = true;
+            m.doc.fn[std::size_t(row)].def.usesFamilyParam = true;
+            m.doc.fn[std::size_t(row)].def.familyAllowed = true;
             ++row;
         }
         for (const char *t : {"(cos(_x))", "(_x/4)"}) {
             f.function(row, QStringLiteral("integral") + QString::fromLatin1(t));
-            m.fn[std::size_t(row)].def.intTerm = QString::fromLatin1(t);
+            m.doc.fn[std::size_t(row)].def.intTerm = QString::fromLatin1(t);
             ++row;
         }
         f.curve(row, QStringLiteral("5*cos(3*_x)"), QStringLiteral("4*sin(2*_x)"));
-        m.tMin = 0;
-        m.tMax = 2 * M_PI;
-        for (auto &r : m.fn)
+        m.doc.tMin = 0;
+        m.doc.tMax = 2 * M_PI;
+        for (auto &r : m.doc.fn)
             r.sampling.nodeCount = 999;
         f.graph->rescale();
         f.graph->refresh();
@@ -130,7 +130,7 @@ struct Scene {
     // The parameter c through its slot, as a parameter window sets it.
     void nextC()
     {
-        double &v = f.model.params[28].paramValue;
+        double &v = f.model.doc.params[28].paramValue;
         v = v > 3.5 ? 3 : v + 0.01;
         f.ev.evSetVariable(c, v);
     }
@@ -207,18 +207,18 @@ void integralAlone(benchmark::State &state, const char *integrand, double lowerL
 {
     GraphFixture f(1000, 800, std::make_unique<NullCanvas>());
     PlotModel &m = f.model;
-    m.params[26].paramHandle = f.ev.evDefineVariable("a");
-    f.ev.evSetVariable(m.params[26].paramHandle, 1);
-    m.params[26].paramValue = 1;
+    m.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(m.doc.params[26].paramHandle, 1);
+    m.doc.params[26].paramValue = 1;
     f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
-    m.fn[0].def.intTerm = QLatin1String(integrand);
-    m.params[0].paramValue = lowerLimit;
+    m.doc.fn[0].def.intTerm = QLatin1String(integrand);
+    m.doc.params[0].paramValue = lowerLimit;
     if (family) {
-        m.familyParam = 26;
-        m.settings.familyCount = 10;
-        m.settings.familyStep = 0.1;
-        m.fn[0].def.usesFamilyParam = true;
-        m.fn[0].def.familyAllowed = true;
+        m.doc.familyParam = 26;
+        m.doc.settings.familyCount = 10;
+        m.doc.settings.familyStep = 0.1;
+        m.doc.fn[0].def.usesFamilyParam = true;
+        m.doc.fn[0].def.familyAllowed = true;
     }
     f.view(x0, x1, -10, 10);
     f.graph->refresh();
@@ -236,7 +236,7 @@ void drag(benchmark::State &state, bool coalesced)
 {
     Scene scene(Surface::Painter);
     graphform &g = *scene.f.graph;
-    scene.f.model.mouseMode = 4;
+    scene.f.model.session.mouseMode = 4;
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::microseconds(4000);
     double total = 0, redraws = 0;
@@ -286,18 +286,18 @@ void AnimationTick(benchmark::State &state)
     for (int i = 0; i < kRowCount; ++i)
         app.termEditor().fnam[i] = rows[i];
     PlotModel &m = app.model();
-    m.rowCount = kRowCount;
-    m.lastRow = kRowCount - 1;
+    m.doc.rowCount = kRowCount;
+    m.doc.lastRow = kRowCount - 1;
     if (!app.interpretAll()) {
         state.SkipWithError("the rows were not interpreted");
         return;
     }
     for (int row = 0; row < kRowCount; ++row)
-        if (m.params[kFirstNodeSlot + row].inUse())
+        if (m.doc.params[kFirstNodeSlot + row].inUse())
             app.paraWindow(kFirstNodeSlot + row).setpar(1000);
-    m.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
+    m.doc.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
     for (int row : {7, 8})
-        m.fn[std::size_t(row)].def.familyAllowed = true;
+        m.doc.fn[std::size_t(row)].def.familyAllowed = true;
     app.interpreter().markFamilyRows();
     int running = 0;
     for (const char *name : {"a", "b", "c"}) {
@@ -305,12 +305,12 @@ void AnimationTick(benchmark::State &state)
         if (slot < 0)
             continue;
         app.paraWindow(slot).setparb(-3, 3);
-        m.params[slot].paramTimerStep = 0.01;
-        m.params[slot].paramTimerMode = kTimerLoop;
+        m.doc.params[slot].paramTimerStep = 0.01;
+        m.doc.params[slot].paramTimerMode = kTimerLoop;
         ++running;
     }
     app.animation().mn_timergo_Click();
-    if (running != 3 || m.runningTimers.size() != 3) {
+    if (running != 3 || m.session.runningTimers.size() != 3) {
         state.SkipWithError("three parameters must run");
         return;
     }

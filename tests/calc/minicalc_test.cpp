@@ -40,7 +40,7 @@ TEST_F(CalcTest, ShowsTheRoundedValueOrTheError)
     };
     minicalc &calc = app->calculator();
     for (const auto &c : cases) {
-        model().calcDecimals = std::int16_t(c.decimals);
+        model().doc.calcDecimals = std::int16_t(c.decimals);
         calc.Label1 = QStringLiteral("alt");
         calc.Text1_Change(QString::fromUtf8(c.formula));
         calc.Text1_Enter();
@@ -72,12 +72,12 @@ TEST_F(CalcTest, TakesZeroToTwentyTwoDecimalsAndRefusesOthers)
     };
     minicalc &calc = app->calculator();
     for (const auto &c : cases) {
-        model().calcDecimals = 3;
+        model().doc.calcDecimals = 3;
         host.messages.clear();
         calc.Text1_Change(QStringLiteral("2/3"));
         calc.Text2_Change(QString::fromUtf8(c.typed));
         calc.Text2_Enter();
-        EXPECT_EQ(model().calcDecimals, c.decimals) << c.typed;
+        EXPECT_EQ(model().doc.calcDecimals, c.decimals) << c.typed;
         EXPECT_EQ(calc.Text2, QString::number(c.decimals)) << c.typed;
         // The result follows at once, refused or not.
         EXPECT_EQ(calc.Label1, minicalc::resultText(2.0 / 3.0, c.decimals)) << c.typed;
@@ -101,7 +101,7 @@ TEST_F(CalcTest, LeavingTheDecimalsBoxAfterARefusalAsksNoMore)
     EXPECT_EQ(host.messages.size(), 1u);
     calc.Text2_Change(QStringLiteral("1"));
     calc.Text2_LostFocus();
-    EXPECT_EQ(model().calcDecimals, 1);
+    EXPECT_EQ(model().doc.calcDecimals, 1);
 }
 
 TEST_F(CalcTest, FollowsTheParametersAndEveryInterpreterRun)

@@ -55,7 +55,7 @@ public:
         const QImage image = view && view->canvas() ? view->canvas()->image() : QImage();
         const PlotModel &m = app->model();
         return lorimund::testing::pixelsNearColour(
-            image, m.colourTable[std::size_t(m.fn[std::size_t(r)].appearance.colourSlot)]);
+            image, m.doc.colourTable[std::size_t(m.doc.fn[std::size_t(r)].appearance.colourSlot)]);
     }
     void typeIntoRow(int i, const QString &text) { lorimund::testing::typeIntoLineEdit(row(i), text); }
     void close()
@@ -90,8 +90,8 @@ TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvive
         EXPECT_GT(s.pixelsOfRow(1), 50);
         const int a = s.app->model().findParam(QStringLiteral("a"));
         ASSERT_GE(a, 0);
-        EXPECT_DOUBLE_EQ(s.app->model().params[std::size_t(a)].paramValue, 3);
-        EXPECT_DOUBLE_EQ(s.app->model().xMin, -4);
+        EXPECT_DOUBLE_EQ(s.app->model().doc.params[std::size_t(a)].paramValue, 3);
+        EXPECT_DOUBLE_EQ(s.app->model().doc.xMin, -4);
 
         // Two entries, each drawn when the list selects it.
         QTest::keyClick(s.row(0), Qt::Key_H, Qt::ControlModifier);

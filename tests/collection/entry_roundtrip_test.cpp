@@ -57,8 +57,8 @@ QString rowsState(App &app)
 {
     QString s;
     const PlotModel &m = app.model();
-    for (int i = 0; i <= m.lastRow; ++i) {
-        const FunctionRow &r = m.fn[std::size_t(i)];
+    for (int i = 0; i <= m.doc.lastRow; ++i) {
+        const FunctionRow &r = m.doc.fn[std::size_t(i)];
         s += QStringLiteral("%1(%2)=%3 vis=%4 fam=%5 D[%6;%7]|")
                  .arg(r.def.name, r.def.variable, r.def.term)
                  .arg(r.appearance.visible)
@@ -73,7 +73,7 @@ QString paramState(App &app, const char *name)
     const int p = app.model().findParam(QString::fromUtf8(name));
     if (p < 0)
         return QStringLiteral("%1 missing").arg(QString::fromUtf8(name));
-    const ParamSlot &s = app.model().params[std::size_t(p)];
+    const ParamSlot &s = app.model().doc.params[std::size_t(p)];
     return QStringLiteral("%1=%2 [%3;%4] step=%5 mode=%6 mk=%7 family=%8")
         .arg(QString::fromUtf8(name))
         .arg(s.paramValue)
@@ -82,18 +82,18 @@ QString paramState(App &app, const char *name)
         .arg(s.paramTimerStep)
         .arg(s.paramTimerMode)
         .arg(app.paraWindow(p).mk())
-        .arg(app.model().familyParam == p);
+        .arg(app.model().doc.familyParam == p);
 }
 
 QString appearanceState(App &app)
 {
     QString s;
     const PlotModel &m = app.model();
-    for (int i = 0; i <= m.lastRow; ++i) {
-        const FunctionRow &r = m.fn[std::size_t(i)];
+    for (int i = 0; i <= m.doc.lastRow; ++i) {
+        const FunctionRow &r = m.doc.fn[std::size_t(i)];
         s += QStringLiteral("%1 colour=%2 width=%3 style=%4|")
                  .arg(r.def.name)
-                 .arg(m.colourTable[std::size_t(r.appearance.colourSlot)])
+                 .arg(m.doc.colourTable[std::size_t(r.appearance.colourSlot)])
                  .arg(r.appearance.lineWidth)
                  .arg(r.appearance.lineStyle);
     }
@@ -114,10 +114,10 @@ const std::vector<Part> &parts()
         {"functions with the off and family markers and display intervals",
          [](App &app, auto &) {
              typeRows(app, {QStringLiteral("f(x)=x^2-1"), QStringLiteral("g(x)=sin(x)"), QStringLiteral("h(z)=z*0,5")});
-             app.model().fn[1].appearance.visible = false;
-             app.model().fn[0].def.familyAllowed = true;
-             app.model().fn[0].sampling.lowerBound = QStringLiteral("0,5");
-             app.model().fn[2].sampling.upperBound = QStringLiteral("pi");
+             app.model().doc.fn[1].appearance.visible = false;
+             app.model().doc.fn[0].def.familyAllowed = true;
+             app.model().doc.fn[0].sampling.lowerBound = QStringLiteral("0,5");
+             app.model().doc.fn[2].sampling.upperBound = QStringLiteral("pi");
          },
          rowsState},
         {"parameters with values, bounds, timer steps, couplings and the family parameter",
@@ -127,11 +127,11 @@ const std::vector<Part> &parts()
              const int a = slotOf(app, "a"), b = slotOf(app, "b"), c = slotOf(app, "c"), d = slotOf(app, "d");
              app.paraWindow(a).setparb(-5, 5);
              app.paraWindow(a).setpar(1.5);
-             m.params[std::size_t(a)].paramTimerStep = 0.1;
-             m.params[std::size_t(a)].paramTimerMode = 1;
-             m.familyParam = std::int16_t(a);
+             m.doc.params[std::size_t(a)].paramTimerStep = 0.1;
+             m.doc.params[std::size_t(a)].paramTimerMode = 1;
+             m.doc.familyParam = std::int16_t(a);
              app.paraWindow(b).setMk(1);
-             m.params[std::size_t(b)].paramTimerStep = -2;
+             m.doc.params[std::size_t(b)].paramTimerStep = -2;
              app.paraWindow(c).setMk(2);
              app.paraWindow(c).setparb(0, 100);
              app.paraWindow(c).setpar(42);
@@ -151,17 +151,17 @@ const std::vector<Part> &parts()
          },
          [](App &app) {
              return rowsState(app) + paramState(app, "ug") +
-                    QStringLiteral(" from=%1|").arg(app.model().fn[1].def.integralFrom) + paramState(app, "anzf") +
+                    QStringLiteral(" from=%1|").arg(app.model().doc.fn[1].def.integralFrom) + paramState(app, "anzf") +
                     QLatin1Char('|') + paramState(app, "anzg");
          }},
         {"colours, widths and line types",
          [](App &app, auto &) {
              typeRows(app, {QStringLiteral("f(x)=x"), QStringLiteral("g(x)=-x")});
              PlotModel &m = app.model();
-             m.colourTable[std::size_t(m.fn[0].appearance.colourSlot)] = 0x00FF00;
-             m.colourTable[std::size_t(m.fn[1].appearance.colourSlot)] = 0x123456;
-             m.fn[0].appearance.lineWidth = 3;
-             m.fn[1].appearance.lineStyle = 2;
+             m.doc.colourTable[std::size_t(m.doc.fn[0].appearance.colourSlot)] = 0x00FF00;
+             m.doc.colourTable[std::size_t(m.doc.fn[1].appearance.colourSlot)] = 0x123456;
+             m.doc.fn[0].appearance.lineWidth = 3;
+             m.doc.fn[1].appearance.lineStyle = 2;
          },
          appearanceState},
         {"ranges as typed and as numbers, with a curve's t range",
@@ -181,12 +181,12 @@ const std::vector<Part> &parts()
              const interform &w = app.intervalWindow();
              QString s = rowsState(app);
              s += QStringLiteral("x[%1;%2] y[%3;%4] t[%5;%6]")
-                      .arg(m.xMin)
-                      .arg(m.xMax)
-                      .arg(m.yMin)
-                      .arg(m.yMax)
-                      .arg(m.tMin)
-                      .arg(m.tMax);
+                      .arg(m.doc.xMin)
+                      .arg(m.doc.xMax)
+                      .arg(m.doc.yMin)
+                      .arg(m.doc.yMax)
+                      .arg(m.doc.tMin)
+                      .arg(m.doc.tMax);
              for (int k = 0; k < 3; ++k)
                  s += QStringLiteral(" %1;%2").arg(w.von[std::size_t(k)], w.bis[std::size_t(k)]);
              return s;
@@ -194,10 +194,10 @@ const std::vector<Part> &parts()
         {"the attribute string",
          [](App &app, auto &) {
              typeRows(app, {QStringLiteral("f(x)=x")});
-             app.model().settings.familyCount = 4;
-             app.model().settings.familyStep = 0.5;
-             app.model().settings.yAxisName = QStringLiteral("Weg");
-             app.model().settings.gridStepX = 2;
+             app.model().doc.settings.familyCount = 4;
+             app.model().doc.settings.familyStep = 0.5;
+             app.model().doc.settings.yAxisName = QStringLiteral("Weg");
+             app.model().doc.settings.gridStepX = 2;
          },
          [](App &app) { return app.settings().getattribs(); }},
         {"extra lines with colour and line type",
@@ -217,7 +217,7 @@ const std::vector<Part> &parts()
          },
          [](App &app) {
              return listState(app.linesWindow().List1) + app.linesWindow().lineTypes + QLatin1Char('|') +
-                    app.model().linesText + QLatin1Char('|') + paramState(app, "m");
+                    app.model().doc.linesText + QLatin1Char('|') + paramState(app, "m");
          }},
         {"a parameter name without a Windows-1252 form",
          [](App &app, auto &) {
@@ -247,7 +247,7 @@ const std::vector<Part> &parts()
          },
          [](App &app) {
              return listState(app.pointsWindow().List1) + app.pointsWindow().getliste() + QLatin1Char('|') +
-                    app.model().pointsText + QLatin1Char('|') + paramState(app, "u");
+                    app.model().doc.pointsText + QLatin1Char('|') + paramState(app, "u");
          }},
     };
     return table;
@@ -277,19 +277,19 @@ TEST_P(EntryRoundTrip, ComposedInterpretedAndComposedAgainIsTheSame)
     app.startup();
     part().build(app, host);
     app.collection().aktpuff();
-    const EntryFields first = app.model().entryBuffer;
+    const EntryFields first = app.model().session.entryBuffer;
     const QString state = part().state(app);
 
     app.termEditor().clrall();
-    app.model().settings = GraphSettings{};
+    app.model().doc.settings = GraphSettings{};
     ASSERT_NE(part().state(app), state) << "clearing must change what the case looks at";
-    app.model().entryBuffer = first;
+    app.model().session.entryBuffer = first;
     app.collection().tmpakt();
     EXPECT_EQ(app.collection().Label9, QStringLiteral("O.k."));
     EXPECT_EQ(part().state(app), state);
     app.collection().aktpuff();
     for (int k = 2; k < kFieldCount; ++k)
-        EXPECT_EQ(app.model().entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
+        EXPECT_EQ(app.model().session.entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
 }
 
 TEST_P(EntryRoundTrip, ARestartShowsTheSamePlot)
@@ -304,14 +304,14 @@ TEST_P(EntryRoundTrip, ARestartShowsTheSamePlot)
         part().build(app, host);
         state = part().state(app);
         app.shutdown(0);
-        first = app.model().entryBuffer;
+        first = app.model().session.entryBuffer;
     }
     App again(host, folder.path());
     again.startup();
     EXPECT_EQ(part().state(again), state);
     again.collection().aktpuff();
     for (int k = 2; k < kFieldCount; ++k)
-        EXPECT_EQ(again.model().entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
+        EXPECT_EQ(again.model().session.entryBuffer[std::size_t(k)], first[std::size_t(k)]) << "field " << k;
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -382,7 +382,7 @@ TEST(EntryRoundTripWindows, ChangesInEveryWindowGoIntoTheSelectedEntry)
         EXPECT_TRUE(e[3].contains(QStringLiteral("a=3"))) << e[3].toStdString();
         EXPECT_TRUE(e[11].contains(QStringLiteral(":y=a"))) << e[11].toStdString();
         EXPECT_TRUE(e[12].startsWith(QStringLiteral("Q(a;1)"))) << e[12].toStdString();
-        EXPECT_DOUBLE_EQ(app.model().params[std::size_t(slotOf(app, "a"))].paramValue, 3);
+        EXPECT_DOUBLE_EQ(app.model().doc.params[std::size_t(slotOf(app, "a"))].paramValue, 3);
         EXPECT_EQ(app.linesWindow().List1.ListCount(), 1);
         EXPECT_EQ(app.pointsWindow().List1.ListCount(), 1);
         host.answers = {Host::Answer::No}; // the collection changed: not saved to a file
@@ -397,7 +397,7 @@ TEST(EntryRoundTripWindows, ChangesInEveryWindowGoIntoTheSelectedEntry)
     EXPECT_TRUE(e[3].contains(QStringLiteral("a=3"))) << e[3].toStdString();
     EXPECT_TRUE(e[11].contains(QStringLiteral(":y=a"))) << e[11].toStdString();
     EXPECT_TRUE(e[12].startsWith(QStringLiteral("Q(a;1)"))) << e[12].toStdString();
-    EXPECT_DOUBLE_EQ(again.model().params[std::size_t(slotOf(again, "a"))].paramValue, 3);
+    EXPECT_DOUBLE_EQ(again.model().doc.params[std::size_t(slotOf(again, "a"))].paramValue, 3);
     EXPECT_EQ(again.linesWindow().List1.ListCount(), 1);
     EXPECT_EQ(again.pointsWindow().List1.ListCount(), 1);
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
@@ -414,23 +414,23 @@ TEST(EntryRoundTripWindows, AnImmediateUpdateLeavesTheRunningTimers)
     app.startup();
     typeRows(app, {QStringLiteral("f(x)=a*x+b")});
     sammlung &coll = app.collection();
-    app.model().params[std::size_t(slotOf(app, "a"))].paramTimerStep = 1;
+    app.model().doc.params[std::size_t(slotOf(app, "a"))].paramTimerStep = 1;
     coll.addcol();
     coll.select(0);
     coll.Check2_Click(true);
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
-    const QString running = app.model().runningTimers;
+    const QString running = app.model().session.runningTimers;
     ASSERT_FALSE(running.isEmpty());
     para &b = app.paraWindow(slotOf(app, "b"));
     b.Text3_Change(QStringLiteral("3"));
     b.Text3_KeyPress(13);
-    EXPECT_EQ(app.model().runningTimers, running);
-    const double before = app.model().params[std::size_t(slotOf(app, "a"))].paramValue;
+    EXPECT_EQ(app.model().session.runningTimers, running);
+    const double before = app.model().doc.params[std::size_t(slotOf(app, "a"))].paramValue;
     app.animation().Timer1_Timer();
-    EXPECT_DOUBLE_EQ(app.model().params[std::size_t(slotOf(app, "a"))].paramValue, before + 1);
+    EXPECT_DOUBLE_EQ(app.model().doc.params[std::size_t(slotOf(app, "a"))].paramValue, before + 1);
     EXPECT_TRUE(coll.entries[0].field[3].contains(QStringLiteral("b=3"))) << coll.entries[0].field[3].toStdString();
     EXPECT_TRUE(coll.entries[0].field[3].contains(QStringLiteral(" (z1)")));
-    QFile tmp(app.model().tempCollectionPath);
+    QFile tmp(app.model().session.tempCollectionPath);
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
     EXPECT_TRUE(tmp.readAll().contains("\r\nb=3\r\n"));
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();

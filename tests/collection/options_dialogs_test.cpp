@@ -158,7 +158,7 @@ TEST_F(OptionsTest, ApplyingStoresEverySettingRedrawsAndWritesTheSettingsFile)
     d.Check2 = true;
     d.Check3 = true;
     ASSERT_TRUE(d.Command1_Click());
-    const GraphSettings &s = app.model().settings;
+    const GraphSettings &s = app.model().doc.settings;
     EXPECT_EQ(s.gridStartX, 0.25);
     EXPECT_EQ(s.gridStepX, 0.25);
     EXPECT_EQ(s.minLinesX, 3);
@@ -166,7 +166,7 @@ TEST_F(OptionsTest, ApplyingStoresEverySettingRedrawsAndWritesTheSettingsFile)
     EXPECT_EQ(s.xDecimals, 0);
     EXPECT_EQ(s.numberFontSize, 12); // halves to even
     EXPECT_EQ(s.gridBrightness, 100);
-    EXPECT_EQ(app.model().colourTable[13], rgb(100, 100, 100));
+    EXPECT_EQ(app.model().doc.colourTable[13], rgb(100, 100, 100));
     EXPECT_EQ(s.xAxisName, QStringLiteral("Zeit"));
     EXPECT_EQ(s.yAxisName, QStringLiteral("Weg"));
     EXPECT_EQ(s.epsilonText, QStringLiteral("1E-8")); // the text as typed
@@ -197,8 +197,8 @@ TEST_F(OptionsTest, DefaultsComeBackAndAreSaved)
     d.Text[2] = QStringLiteral("2");
     ASSERT_TRUE(d.Command1_Click());
     d.Command3_Click();
-    EXPECT_EQ(app.model().settings.xAxisName, QStringLiteral("x"));
-    EXPECT_EQ(app.model().settings.gridStepX, 0.5);
+    EXPECT_EQ(app.model().doc.settings.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(app.model().doc.settings.gridStepX, 0.5);
     EXPECT_EQ(d.Text[14], QStringLiteral("x"));
     EXPECT_EQ(d.Text[2], QStringLiteral("0,5"));
     EXPECT_TRUE(iniText().contains(app.settings().getattribs()));
@@ -208,7 +208,7 @@ TEST_F(OptionsTest, DefaultsComeBackAndAreSaved)
     ASSERT_TRUE(d.Command1_Click());
     ASSERT_TRUE(iniText().contains(QStringLiteral("Attribs=Weg:")));
     app.mainWindow().menu.find(QStringLiteral("mn_optdef"))->action();
-    EXPECT_EQ(app.model().settings.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(app.model().doc.settings.xAxisName, QStringLiteral("x"));
     EXPECT_TRUE(iniText().contains(QStringLiteral("Attribs=x:y:")));
 }
 
@@ -228,15 +228,15 @@ TEST_F(OptionsTest, ZoomFactorsAreTakenEachOnItsOwn)
         {"1E400", "2", 1.5, 2, {badX}},
     };
     for (const Case &c : cases) {
-        app.model().settings.zoomFactorA = 1.5;
-        app.model().settings.zoomFactorB = 1.5;
+        app.model().doc.settings.zoomFactorA = 1.5;
+        app.model().doc.settings.zoomFactorB = 1.5;
         QFile::remove(app.settings().iniPath());
         host.messages.clear();
         zoom().Text1 = QString::fromUtf8(c.x);
         zoom().Text2 = QString::fromUtf8(c.y);
         zoom().Command1_Click();
-        EXPECT_EQ(app.model().settings.zoomFactorA, c.a) << c.x;
-        EXPECT_EQ(app.model().settings.zoomFactorB, c.b) << c.y;
+        EXPECT_EQ(app.model().doc.settings.zoomFactorA, c.a) << c.x;
+        EXPECT_EQ(app.model().doc.settings.zoomFactorB, c.b) << c.y;
         std::vector<QString> shown;
         for (const auto &m : host.messages) {
             shown.push_back(m.text);
@@ -260,7 +260,7 @@ TEST_F(OptionsTest, AnEntrysAttributeStringRefillsTheDialog)
 TEST_F(OptionsTest, MenuItemsShowTheDialogs)
 {
     MenuTree &menu = app.mainWindow().menu;
-    app.model().settings.zoomFactorA = 2;
+    app.model().doc.settings.zoomFactorA = 2;
     menu.find(QStringLiteral("mn_zoomoptions"))->action();
     EXPECT_TRUE(zoom().window.visible);
     EXPECT_EQ(zoom().Text1, QStringLiteral("2")); // filled before it is shown

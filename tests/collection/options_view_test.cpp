@@ -51,13 +51,13 @@ TEST_F(OptionsViewTest, AnAxisNameTypedInTheDialogIsCheckedThenTaken)
     QTest::mouseClick(apply, Qt::LeftButton);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, QStringLiteral("Der Achsenname darf keinen Doppelpunkt enthalten!"));
-    EXPECT_EQ(app->model().settings.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(app->model().doc.settings.xAxisName, QStringLiteral("x"));
     EXPECT_EQ(name->text(), QStringLiteral("Zeit: s")); // the input stays for correcting
 
     retype(name, QStringLiteral("Zeit"));
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(app->model().settings.xAxisName, QStringLiteral("Zeit"));
+    EXPECT_EQ(app->model().doc.settings.xAxisName, QStringLiteral("Zeit"));
     EXPECT_TRUE(d->isVisible()); // stays open after "Übernehmen"
 
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
@@ -67,7 +67,7 @@ TEST_F(OptionsViewTest, AnAxisNameTypedInTheDialogIsCheckedThenTaken)
 
 TEST_F(OptionsViewTest, ZoomDialogShowsTheFactorsAndTakesThem)
 {
-    app->model().settings.zoomFactorA = 2.5;
+    app->model().doc.settings.zoomFactorA = 2.5;
     trigger("mn_zoomoptions");
     QMdiSubWindow *d = dialog("optionszoom");
     ASSERT_NE(d, nullptr);
@@ -78,8 +78,8 @@ TEST_F(OptionsViewTest, ZoomDialogShowsTheFactorsAndTakesThem)
     retype(x, QStringLiteral("3"));
     retype(y, QStringLiteral("0,5"));
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    EXPECT_EQ(app->model().settings.zoomFactorA, 3);
-    EXPECT_EQ(app->model().settings.zoomFactorB, 1.5);
+    EXPECT_EQ(app->model().doc.settings.zoomFactorA, 3);
+    EXPECT_EQ(app->model().doc.settings.zoomFactorB, 1.5);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, QStringLiteral("ungültiger Zoomfaktor in y-Richtung!"));
 }

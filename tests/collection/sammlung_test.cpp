@@ -56,41 +56,41 @@ TEST_F(CollectionFixture, ThePlotOnScreenComposesAndComesBack)
     app->paraWindow(a).setparb(-5, 5);
     app->paraWindow(a).setpar(1.5);
     app->paraWindow(b).setMk(1);
-    model().fn[1].appearance.visible = false;
-    model().fn[0].def.familyAllowed = true;
-    model().fn[0].sampling.lowerBound = QStringLiteral("0");
-    model().colourTable[1] = 65280;
+    model().doc.fn[1].appearance.visible = false;
+    model().doc.fn[0].def.familyAllowed = true;
+    model().doc.fn[0].sampling.lowerBound = QStringLiteral("0");
+    model().doc.colourTable[1] = 65280;
     coll().aktpuff();
-    const auto &buf = model().entryBuffer;
+    const auto &buf = model().session.entryBuffer;
     EXPECT_EQ(buf[2], QStringLiteral("f(x)=a*x^2 \u00ABschar\r\ng(x)=x+b \u00ABaus\r\n"));
     // Node counts of the rows first, then the family parameters.
     EXPECT_EQ(buf[3], QStringLiteral("anzf=500\r\nanzg=500\r\na=1,5\r\nb=1 [2]\r\n"));
     EXPECT_EQ(buf[4], QStringLiteral("anzf[2;1002]\r\nanzg[2;1002]\r\na[-5;5]\r\nb[-10;10]\r\n"));
     EXPECT_TRUE(buf[5].startsWith(QStringLiteral("x[-10;10]\r\nx$[")));
     EXPECT_TRUE(buf[5].endsWith(QStringLiteral("\r\nDf[0;+oo]")));
-    EXPECT_EQ(buf[7], QStringLiteral("f:%1,g:65280,").arg(model().colourTable[0]));
+    EXPECT_EQ(buf[7], QStringLiteral("f:%1,g:65280,").arg(model().doc.colourTable[0]));
     EXPECT_EQ(buf[10], app->settings().getattribs());
     const EntryFields before = buf;
 
     // Something else on screen, then the buffer drawn again.
     typeRows({QStringLiteral("h(x)=sin(x)")});
-    model().entryBuffer = before;
+    model().session.entryBuffer = before;
     coll().tmpakt();
-    EXPECT_EQ(model().fn[0].def.name, QStringLiteral("f"));
-    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x+b"));
-    EXPECT_FALSE(model().fn[1].appearance.visible);
-    EXPECT_TRUE(model().fn[0].def.familyAllowed);
-    EXPECT_EQ(model().fn[0].sampling.lowerBound, QStringLiteral("0"));
+    EXPECT_EQ(model().doc.fn[0].def.name, QStringLiteral("f"));
+    EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("x+b"));
+    EXPECT_FALSE(model().doc.fn[1].appearance.visible);
+    EXPECT_TRUE(model().doc.fn[0].def.familyAllowed);
+    EXPECT_EQ(model().doc.fn[0].sampling.lowerBound, QStringLiteral("0"));
     const int a2 = model().findParam(QStringLiteral("a"));
     ASSERT_GE(a2, 0);
-    EXPECT_DOUBLE_EQ(model().params[std::size_t(a2)].paramValue, 1.5);
-    EXPECT_DOUBLE_EQ(model().params[std::size_t(a2)].paramMax, 5);
+    EXPECT_DOUBLE_EQ(model().doc.params[std::size_t(a2)].paramValue, 1.5);
+    EXPECT_DOUBLE_EQ(model().doc.params[std::size_t(a2)].paramMax, 5);
     EXPECT_EQ(app->paraWindow(model().findParam(QStringLiteral("b"))).mk(), 1);
-    EXPECT_EQ(model().colourTable[1], 65280u);
+    EXPECT_EQ(model().doc.colourTable[1], 65280u);
     EXPECT_EQ(coll().Label9, QStringLiteral("O.k."));
     coll().aktpuff();
     for (int k = 2; k < kFieldCount; ++k)
-        EXPECT_EQ(model().entryBuffer[std::size_t(k)], before[std::size_t(k)]) << "field " << k;
+        EXPECT_EQ(model().session.entryBuffer[std::size_t(k)], before[std::size_t(k)]) << "field " << k;
 }
 
 TEST_F(CollectionFixture, SectionsAndTheirMessages)
@@ -142,19 +142,19 @@ TEST_F(CollectionFixture, FunctionLinesMarkersCouplingsAndLists)
     coll().txt[1] += QStringLiteral("\r\nk(x)=a+b+c");
     coll().colgetall();
     const PlotModel &m = model();
-    EXPECT_EQ(m.fn[0].def.name, QStringLiteral("g"));
-    EXPECT_FALSE(m.fn[0].appearance.visible);
-    EXPECT_TRUE(m.fn[0].def.familyAllowed);
-    EXPECT_FALSE(m.fn[1].appearance.visible);
-    EXPECT_EQ(m.fn[1].def.term, QStringLiteral("x"));
-    EXPECT_TRUE(m.fn[2].appearance.visible);
-    EXPECT_TRUE(m.fn[0].sampling.lowerBound.isEmpty());
-    EXPECT_TRUE(m.fn[0].sampling.upperBound.isEmpty());
-    EXPECT_EQ(m.fn[1].sampling.lowerBound, QStringLiteral("1"));
-    EXPECT_EQ(m.fn[1].sampling.upperBound, QStringLiteral("2"));
-    EXPECT_EQ(m.colourTable[std::size_t(m.fn[0].appearance.colourSlot)], 255u);
-    EXPECT_EQ(m.fn[0].appearance.lineWidth, 3);
-    EXPECT_EQ(m.fn[1].appearance.lineStyle, 4);
+    EXPECT_EQ(m.doc.fn[0].def.name, QStringLiteral("g"));
+    EXPECT_FALSE(m.doc.fn[0].appearance.visible);
+    EXPECT_TRUE(m.doc.fn[0].def.familyAllowed);
+    EXPECT_FALSE(m.doc.fn[1].appearance.visible);
+    EXPECT_EQ(m.doc.fn[1].def.term, QStringLiteral("x"));
+    EXPECT_TRUE(m.doc.fn[2].appearance.visible);
+    EXPECT_TRUE(m.doc.fn[0].sampling.lowerBound.isEmpty());
+    EXPECT_TRUE(m.doc.fn[0].sampling.upperBound.isEmpty());
+    EXPECT_EQ(m.doc.fn[1].sampling.lowerBound, QStringLiteral("1"));
+    EXPECT_EQ(m.doc.fn[1].sampling.upperBound, QStringLiteral("2"));
+    EXPECT_EQ(m.doc.colourTable[std::size_t(m.doc.fn[0].appearance.colourSlot)], 255u);
+    EXPECT_EQ(m.doc.fn[0].appearance.lineWidth, 3);
+    EXPECT_EQ(m.doc.fn[1].appearance.lineStyle, 4);
     const int a = m.findParam(QStringLiteral("a"));
     const int b = m.findParam(QStringLiteral("b"));
     const int c = m.findParam(QStringLiteral("c"));
@@ -162,8 +162,8 @@ TEST_F(CollectionFixture, FunctionLinesMarkersCouplingsAndLists)
     EXPECT_EQ(app->paraWindow(a).mk(), -1);
     EXPECT_EQ(app->paraWindow(b).mk(), -1);
     EXPECT_EQ(app->paraWindow(c).mk(), 2);
-    EXPECT_EQ(m.familyParam, c);
-    EXPECT_DOUBLE_EQ(m.params[std::size_t(a)].paramValue, 2);
+    EXPECT_EQ(m.doc.familyParam, c);
+    EXPECT_DOUBLE_EQ(m.doc.params[std::size_t(a)].paramValue, 2);
     EXPECT_EQ(coll().Label9, QStringLiteral("O.k."));
 }
 
@@ -231,14 +231,14 @@ TEST_F(CollectionFixture, SelectingAnEntryDrawsItAndEditsAreStored)
     coll().addcol();
     ASSERT_EQ(names(), QStringList({"Eintrag 1", "Eintrag 2"}));
     coll().select(0);
-    EXPECT_EQ(model().fn[0].def.name, QStringLiteral("f"));
+    EXPECT_EQ(model().doc.fn[0].def.name, QStringLiteral("f"));
     EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^2"));
     EXPECT_EQ(coll().txt[1], QStringLiteral("f(x)=x^2"));
     // An edit in the function box, stored by a click into it, and drawn.
     coll().txt_Change(1, QStringLiteral("f(x)=x^2+1 {x}"));
     coll().txtclick(1);
     EXPECT_EQ(coll().entries[0].field[2], QStringLiteral("f(x)=x^2+1 (x)"));
-    EXPECT_TRUE(model().collectionChanged);
+    EXPECT_TRUE(model().session.collectionChanged);
     // With the option on, a change typed in the term editor goes into the selection.
     coll().Check2_Click(true);
     typeRows({QStringLiteral("f(x)=2*x")});
@@ -264,7 +264,7 @@ TEST_F(CollectionFixture, AProtectedSelectionIsToldOnceOfImmediateUpdates)
     typeRows({QStringLiteral("f(x)=a*x+1")});
     EXPECT_EQ(host.messageTexts(), QStringList({"Dieser Eintrag ist geschützt!"}));
     EXPECT_EQ(coll().entries[0].field[2], stored);
-    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("a*x+1"));
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("a*x+1"));
 }
 
 TEST_F(CollectionFixture, SavingOpeningAndAppending)
@@ -274,8 +274,8 @@ TEST_F(CollectionFixture, SavingOpeningAndAppending)
     const QString user = folder.filePath(QStringLiteral("meine.txt"));
     host.fileNames = {user};
     coll().savecoll(0);
-    EXPECT_EQ(model().collectionPath, user);
-    EXPECT_FALSE(model().collectionChanged);
+    EXPECT_EQ(model().session.collectionPath, user);
+    EXPECT_FALSE(model().session.collectionChanged);
     EXPECT_EQ(coll().window.caption, QStringLiteral("Sammlung: meine.txt"));
     coll().savecoll(1);
     const QByteArray saved = readAll(user);
@@ -291,7 +291,7 @@ TEST_F(CollectionFixture, SavingOpeningAndAppending)
     coll().opencoll(0);
     EXPECT_EQ(host.messageTexts(), QStringList({"In der Sammlungsdatei fehlt die Kennungszeile!"}));
     EXPECT_EQ(names(), QStringList({"Eintrag 1"}));
-    EXPECT_EQ(model().collectionPath, user);
+    EXPECT_EQ(model().session.collectionPath, user);
     EXPECT_EQ(readAll(tmp()), tmpBefore);
     host.fileNames = {bad};
     coll().opencoll(1);
@@ -304,8 +304,8 @@ TEST_F(CollectionFixture, SavingOpeningAndAppending)
     host.fileNames = {other};
     coll().opencoll(1);
     EXPECT_EQ(names(), QStringList({"Eintrag 1", "Fremd"}));
-    EXPECT_EQ(model().entryBuffer[2], QStringLiteral("k(x)=7"));
-    EXPECT_TRUE(model().collectionChanged);
+    EXPECT_EQ(model().session.entryBuffer[2], QStringLiteral("k(x)=7"));
+    EXPECT_TRUE(model().session.collectionChanged);
 
     // Opening: asked to save first (No), then the chosen file is the collection.
     host.messages.clear();
@@ -315,7 +315,7 @@ TEST_F(CollectionFixture, SavingOpeningAndAppending)
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Achtung!"));
     EXPECT_EQ(names(), QStringList({"Fremd"}));
-    EXPECT_EQ(model().collectionPath, other);
+    EXPECT_EQ(model().session.collectionPath, other);
     EXPECT_EQ(coll().detail.Label3, QStringLiteral("Bitte wählen Sie einen Eintrag!"));
     EXPECT_EQ(readAll(user), saved);
 }
@@ -380,13 +380,13 @@ TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
         App app(host, folder.path());
         app.startup();
         const PlotModel &m = app.model();
-        EXPECT_EQ(m.fn[0].def.name, QStringLiteral("f"));
-        EXPECT_EQ(m.fn[1].def.name, QStringLiteral("g"));
+        EXPECT_EQ(m.doc.fn[0].def.name, QStringLiteral("f"));
+        EXPECT_EQ(m.doc.fn[1].def.name, QStringLiteral("g"));
         const int a = m.findParam(QStringLiteral("a"));
         ASSERT_GE(a, 0);
-        EXPECT_DOUBLE_EQ(m.params[std::size_t(a)].paramValue, 3);
-        EXPECT_DOUBLE_EQ(m.xMin, -4);
-        EXPECT_DOUBLE_EQ(m.yMax, 6);
+        EXPECT_DOUBLE_EQ(m.doc.params[std::size_t(a)].paramValue, 3);
+        EXPECT_DOUBLE_EQ(m.doc.xMin, -4);
+        EXPECT_DOUBLE_EQ(m.doc.yMax, 6);
         EXPECT_EQ(app.collection().entries.size(), 1u);
         app.termEditor().fnam_Change(1, QStringLiteral("g(x)=x-2"));
         app.termEditor().fnam_KeyUp(1, Qt::Key_Return, 0);
@@ -394,8 +394,8 @@ TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
     }
     App again(host, folder.path());
     again.startup();
-    EXPECT_EQ(again.model().fn[1].def.term, QStringLiteral("x-2"));
-    EXPECT_DOUBLE_EQ(again.model().xMin, -4);
+    EXPECT_EQ(again.model().doc.fn[1].def.term, QStringLiteral("x-2"));
+    EXPECT_DOUBLE_EQ(again.model().doc.xMin, -4);
     EXPECT_TRUE(host.messages.empty()) << host.messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -425,9 +425,9 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
         EXPECT_EQ(names, examples);
         // On screen: the parabola family with its sliders.
         const PlotModel &m = app.model();
-        EXPECT_EQ(m.fn[0].def.term, QStringLiteral("a*(x-b)^2"));
-        EXPECT_EQ(m.familyParam, m.findParam(QStringLiteral("b")));
-        EXPECT_TRUE(m.fn[0].def.familyAllowed);
+        EXPECT_EQ(m.doc.fn[0].def.term, QStringLiteral("a*(x-b)^2"));
+        EXPECT_EQ(m.doc.familyParam, m.findParam(QStringLiteral("b")));
+        EXPECT_TRUE(m.doc.fn[0].def.familyAllowed);
         EXPECT_TRUE(app.paraWindow(m.findParam(QStringLiteral("a"))).window.visible) << "its sliders are shown";
 
         // Every example draws without a message, with the parts it is about.
@@ -439,16 +439,16 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
         for (int i = 0; i < int(coll.entries.size()); ++i) {
             coll.select(i);
             EXPECT_EQ(app.termEditor().Label9, QStringLiteral("Ok.")) << i;
-            EXPECT_EQ(m.fn[0].def.term, QString::fromLatin1(expect[i].row0)) << i;
-            EXPECT_FALSE(m.fn[0].def.fTerm.isEmpty()) << i;
+            EXPECT_EQ(m.doc.fn[0].def.term, QString::fromLatin1(expect[i].row0)) << i;
+            EXPECT_FALSE(m.doc.fn[0].def.fTerm.isEmpty()) << i;
             EXPECT_GE(m.findParam(QString::fromLatin1(expect[i].parameter)), 0) << i;
         }
-        EXPECT_GT(m.params[std::size_t(m.findParam(QStringLiteral("z")))].paramTimerStep, 0) << "z has a timer";
+        EXPECT_GT(m.doc.params[std::size_t(m.findParam(QStringLiteral("z")))].paramTimerStep, 0) << "z has a timer";
         coll.select(2);
-        EXPECT_TRUE(m.fn[1].def.isIntegral()) << "g is the integral function of f";
+        EXPECT_TRUE(m.doc.fn[1].def.isIntegral()) << "g is the integral function of f";
         coll.select(3);
-        EXPECT_EQ(m.fn[0].def.yPartRow(), 1) << "the ellipse is a curve";
-        EXPECT_DOUBLE_EQ(m.tMax, 2 * M_PI);
+        EXPECT_EQ(m.doc.fn[0].def.yPartRow(), 1) << "the ellipse is a curve";
+        EXPECT_DOUBLE_EQ(m.doc.tMax, 2 * M_PI);
         coll.select(5);
         EXPECT_EQ(app.pointsWindow().List1.items.size(), 2u) << "two points on the graph";
 

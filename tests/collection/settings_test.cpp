@@ -92,51 +92,51 @@ TEST_F(SettingsTest, EveryFieldReadsBack)
                                         "-7:-1:4000:5000:100:200:5:0,5:3:0:4:-1");
     EXPECT_TRUE(settings.setattribs(text, 1));
     const PlotModel &m = model;
-    EXPECT_EQ(m.settings.xAxisName, QStringLiteral("Zeit"));
-    EXPECT_EQ(m.settings.yAxisName, QStringLiteral("Weg"));
-    EXPECT_EQ(m.settings.nameFontSize, 20);
-    EXPECT_EQ(m.settings.numberFontSize, 9);
+    EXPECT_EQ(m.doc.settings.xAxisName, QStringLiteral("Zeit"));
+    EXPECT_EQ(m.doc.settings.yAxisName, QStringLiteral("Weg"));
+    EXPECT_EQ(m.doc.settings.nameFontSize, 20);
+    EXPECT_EQ(m.doc.settings.numberFontSize, 9);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axname")));
-    EXPECT_EQ(m.settings.gridBrightness, 100);
-    EXPECT_EQ(m.colourTable[13], rgb(100, 100, 100));
-    EXPECT_DOUBLE_EQ(m.settings.gridStartX, 0.25);
-    EXPECT_DOUBLE_EQ(m.settings.gridStartY, -1);
-    EXPECT_DOUBLE_EQ(m.settings.gridStepX, 2.5);
-    EXPECT_DOUBLE_EQ(m.settings.gridStepY, 0.125);
-    EXPECT_EQ(m.settings.minLinesX, 3);
-    EXPECT_EQ(m.settings.minLinesY, 4);
-    EXPECT_EQ(m.settings.maxLinesX, 30);
-    EXPECT_EQ(m.settings.maxLinesY, 40);
-    EXPECT_EQ(m.settings.xDecimals, 1);
-    EXPECT_EQ(m.settings.yDecimals, 3);
+    EXPECT_EQ(m.doc.settings.gridBrightness, 100);
+    EXPECT_EQ(m.doc.colourTable[13], rgb(100, 100, 100));
+    EXPECT_DOUBLE_EQ(m.doc.settings.gridStartX, 0.25);
+    EXPECT_DOUBLE_EQ(m.doc.settings.gridStartY, -1);
+    EXPECT_DOUBLE_EQ(m.doc.settings.gridStepX, 2.5);
+    EXPECT_DOUBLE_EQ(m.doc.settings.gridStepY, 0.125);
+    EXPECT_EQ(m.doc.settings.minLinesX, 3);
+    EXPECT_EQ(m.doc.settings.minLinesY, 4);
+    EXPECT_EQ(m.doc.settings.maxLinesX, 30);
+    EXPECT_EQ(m.doc.settings.maxLinesY, 40);
+    EXPECT_EQ(m.doc.settings.xDecimals, 1);
+    EXPECT_EQ(m.doc.settings.yDecimals, 3);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpline")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumb")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axevis")));
     // Fields 19 and 20 are never applied.
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_asyvis")));
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_puvis")));
-    EXPECT_EQ(m.settings.angleMode, 2.0f);
+    EXPECT_EQ(m.doc.settings.angleMode, 2.0f);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_deg")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_rad")));
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_grad")));
     EXPECT_EQ(peers.angleCalls, 1);
     EXPECT_EQ(peers.termFont, 14);
     EXPECT_EQ(peers.descriptionFont, 9);
-    EXPECT_TRUE(m.keepNodeCount);
+    EXPECT_TRUE(m.doc.keepNodeCount);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_ivar")));
     EXPECT_TRUE(popup.isChecked(QStringLiteral("mnp(19)")));
-    EXPECT_EQ(m.pointRadius, 7);
+    EXPECT_EQ(m.doc.pointRadius, 7);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_gri")));
     EXPECT_EQ(peers.where.graphInnerHeight, 4000);
     EXPECT_EQ(peers.where.graphInnerWidth, 5000);
     EXPECT_EQ(peers.where.graphLeft, 100);
     EXPECT_EQ(peers.where.termLeft, 200);
-    EXPECT_EQ(m.settings.familyCount, 5);
-    EXPECT_DOUBLE_EQ(m.settings.familyStep, 0.5);
-    EXPECT_EQ(m.settings.axisWidth, 3);
+    EXPECT_EQ(m.doc.settings.familyCount, 5);
+    EXPECT_DOUBLE_EQ(m.doc.settings.familyStep, 0.5);
+    EXPECT_EQ(m.doc.settings.axisWidth, 3);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_viewnumby")));
-    EXPECT_EQ(m.settings.extraLines, 4);
-    EXPECT_EQ(m.settings.extraLinesDerived, 5);
+    EXPECT_EQ(m.doc.settings.extraLines, 4);
+    EXPECT_EQ(m.doc.settings.extraLinesDerived, 5);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_helpdopp")));
     EXPECT_EQ(peers.applied, 1);
     EXPECT_EQ(peers.pens, std::vector<int>({2}));
@@ -152,12 +152,12 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
 {
     menu.setChecked(QStringLiteral("mn_viewnumby"), false);
     menu.setChecked(QStringLiteral("mn_helpdopp"), true);
-    model.settings.extraLines = 5;
+    model.doc.settings.extraLines = 5;
     // 36 fields: the three newest take their defaults.
     QStringList fields = kDefaults.split(QLatin1Char(':')).mid(0, 36);
     settings.setattribs(fields.join(QLatin1Char(':')), 0);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_viewnumby")));
-    EXPECT_EQ(model.settings.extraLines, 1);
+    EXPECT_EQ(model.doc.settings.extraLines, 1);
     EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_helpdopp")));
 
     struct Case {
@@ -167,19 +167,19 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
         double expected;
     };
     const Case cases[] = {
-        {2, "abc", [](const PlotModel &m) { return m.settings.nameFontSize; }, 16},
-        {2, "99999", [](const PlotModel &m) { return m.settings.nameFontSize; }, 16},
-        {2, "17,5", [](const PlotModel &m) { return m.settings.nameFontSize; }, 18},
-        {6, "abc", [](const PlotModel &m) { return m.settings.gridStartX; }, 0},
-        {6, "1,5abc", [](const PlotModel &m) { return m.settings.gridStartX; }, 1.5},
-        {8, "0.25", [](const PlotModel &m) { return m.settings.gridStepX; }, 0.25},
-        {10, "7,5", [](const PlotModel &m) { return m.settings.minLinesX; }, 8},
-        {10, "1e9", [](const PlotModel &m) { return m.settings.minLinesX; }, 10},
-        {21, "9", [](const PlotModel &m) { return m.settings.angleMode; }, 1},
-        {27, "", [](const PlotModel &m) { return m.pointRadius; }, 4},
-        {33, "viele", [](const PlotModel &m) { return m.settings.familyCount; }, 10},
-        {34, "inf", [](const PlotModel &m) { return m.settings.familyStep; }, 1},
-        {37, "x", [](const PlotModel &m) { return m.settings.extraLines; }, 1},
+        {2, "abc", [](const PlotModel &m) { return m.doc.settings.nameFontSize; }, 16},
+        {2, "99999", [](const PlotModel &m) { return m.doc.settings.nameFontSize; }, 16},
+        {2, "17,5", [](const PlotModel &m) { return m.doc.settings.nameFontSize; }, 18},
+        {6, "abc", [](const PlotModel &m) { return m.doc.settings.gridStartX; }, 0},
+        {6, "1,5abc", [](const PlotModel &m) { return m.doc.settings.gridStartX; }, 1.5},
+        {8, "0.25", [](const PlotModel &m) { return m.doc.settings.gridStepX; }, 0.25},
+        {10, "7,5", [](const PlotModel &m) { return m.doc.settings.minLinesX; }, 8},
+        {10, "1e9", [](const PlotModel &m) { return m.doc.settings.minLinesX; }, 10},
+        {21, "9", [](const PlotModel &m) { return m.doc.settings.angleMode; }, 1},
+        {27, "", [](const PlotModel &m) { return m.doc.pointRadius; }, 4},
+        {33, "viele", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 10},
+        {34, "inf", [](const PlotModel &m) { return m.doc.settings.familyStep; }, 1},
+        {37, "x", [](const PlotModel &m) { return m.doc.settings.extraLines; }, 1},
     };
     for (const Case &c : cases) {
         PlotModel fresh;
@@ -193,18 +193,18 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
     for (const QString &junk : {QString(), QStringLiteral("\x01\x02:::::::::::::::::::::::::::::::::::::::::::::::")}) {
         model = PlotModel();
         settings.setattribs(junk, 1);
-        EXPECT_EQ(model.settings.nameFontSize, 16);
-        EXPECT_DOUBLE_EQ(model.settings.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
-        EXPECT_EQ(model.settings.xAxisName, junk.isEmpty() ? QStringLiteral("x") : QStringLiteral("\x01\x02"));
+        EXPECT_EQ(model.doc.settings.nameFontSize, 16);
+        EXPECT_DOUBLE_EQ(model.doc.settings.gridStepX, junk.isEmpty() ? 0.5 : 0.0);
+        EXPECT_EQ(model.doc.settings.xAxisName, junk.isEmpty() ? QStringLiteral("x") : QStringLiteral("\x01\x02"));
     }
 }
 
 TEST_F(SettingsTest, AxisNamesAreReadAsTheyCome)
 {
     settings.setattribs(QStringLiteral("a,b:c:y:16"), 1);
-    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("a.b"));
-    EXPECT_EQ(model.settings.yAxisName, QStringLiteral("c"));
-    EXPECT_EQ(model.settings.nameFontSize, 16); // "y" is no number
+    EXPECT_EQ(model.doc.settings.xAxisName, QStringLiteral("a.b"));
+    EXPECT_EQ(model.doc.settings.yAxisName, QStringLiteral("c"));
+    EXPECT_EQ(model.doc.settings.nameFontSize, 16); // "y" is no number
 }
 
 TEST_F(SettingsTest, EntryStringsMoveWindowsOnlyWhenTheUserAllowsIt)
@@ -260,10 +260,10 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Fremd]\r\nX=1\r\n[Lorimund]\r\nEigen=ja\r\n");
     }
-    model.colourTable[1] = 65280;
-    model.slotLineWidth[2] = 3;
-    model.fn[3].appearance.lineStyle = 4;
-    model.settings.xAxisName = QStringLiteral("α");
+    model.doc.colourTable[1] = 65280;
+    model.doc.slotLineWidth[2] = 3;
+    model.doc.fn[3].appearance.lineStyle = 4;
+    model.doc.settings.xAxisName = QStringLiteral("α");
     EXPECT_EQ(settings.saveini(), QString());
     QFile f(settings.iniPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -275,10 +275,10 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
     PlotModel saved = model;
     model = PlotModel();
     settings.readini();
-    EXPECT_EQ(model.colourTable[1], 65280u);
-    EXPECT_EQ(model.slotLineWidth[2], 3);
-    EXPECT_EQ(model.fn[3].appearance.lineStyle, 4);
-    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("α"));
+    EXPECT_EQ(model.doc.colourTable[1], 65280u);
+    EXPECT_EQ(model.doc.slotLineWidth[2], 3);
+    EXPECT_EQ(model.doc.fn[3].appearance.lineStyle, 4);
+    EXPECT_EQ(model.doc.settings.xAxisName, QStringLiteral("α"));
     EXPECT_EQ(peers.pens.back(), 3);
     EXPECT_EQ(settings.saveini(), QString());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -287,13 +287,13 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
 
 TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)
 {
-    const std::uint32_t before = model.colourTable[2];
+    const std::uint32_t before = model.doc.colourTable[2];
     settings.applyIni(QStringLiteral("[Lorimund]\r\nColtab=255:65280\r\nLDicke=2.6:70000:\r\n"));
-    EXPECT_EQ(model.colourTable[0], 255u);
-    EXPECT_EQ(model.colourTable[1], 65280u);
-    EXPECT_EQ(model.colourTable[2], before);
-    EXPECT_EQ(model.slotLineWidth[0], 3);
-    EXPECT_EQ(model.slotLineWidth[1], std::int16_t(70000 - 65536));
+    EXPECT_EQ(model.doc.colourTable[0], 255u);
+    EXPECT_EQ(model.doc.colourTable[1], 65280u);
+    EXPECT_EQ(model.doc.colourTable[2], before);
+    EXPECT_EQ(model.doc.slotLineWidth[0], 3);
+    EXPECT_EQ(model.doc.slotLineWidth[1], std::int16_t(70000 - 65536));
     // No Attribs key: the newest fields take their defaults.
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_viewnumby")));
 
@@ -301,10 +301,10 @@ TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)
     model = PlotModel();
     peers.pens.clear();
     settings.applyIni(QStringLiteral("[Lorimund]\r\nAttribs=z:w\r\nColtab=1:99999999999:3\r\nLArt=5:\r\n"));
-    EXPECT_EQ(model.colourTable[0], 1u);
-    EXPECT_NE(model.colourTable[2], 3u);
-    EXPECT_EQ(model.fn[0].appearance.lineStyle, 0);
-    EXPECT_EQ(model.settings.xAxisName, QStringLiteral("x"));
+    EXPECT_EQ(model.doc.colourTable[0], 1u);
+    EXPECT_NE(model.doc.colourTable[2], 3u);
+    EXPECT_EQ(model.doc.fn[0].appearance.lineStyle, 0);
+    EXPECT_EQ(model.doc.settings.xAxisName, QStringLiteral("x"));
     EXPECT_EQ(peers.pens, std::vector<int>({2}));
 }
 
@@ -334,8 +334,8 @@ TEST_F(SettingsTest, SetcolKeepsTheColourAsDefault)
 {
     settings.setcol(3, 123);
     settings.setcol(14, 456);
-    EXPECT_EQ(model.colourTable[3], 123u);
-    EXPECT_EQ(model.defaultColours[3], 123u);
-    EXPECT_EQ(model.colourTable[14], 456u);
+    EXPECT_EQ(model.doc.colourTable[3], 123u);
+    EXPECT_EQ(model.doc.defaultColours[3], 123u);
+    EXPECT_EQ(model.doc.colourTable[14], 456u);
     EXPECT_EQ(peers.colours, std::vector<int>({3, 14}));
 }

@@ -107,8 +107,9 @@ TEST_F(EvaluatorSetupTest, BuiltinsInGermanAndMathematicalNotation)
 
 TEST_F(EvaluatorSetupTest, ProgramVariablesGoToTheModel)
 {
-    const std::int32_t handles[] = {model.varX,   model.varQq,  model.varSw, model.varXmu,
-                                    model.varXmi, model.varYmu, model.varYmi};
+    const std::int32_t handles[] = {model.derived.varX,   model.derived.varQq,  model.derived.varSw,
+                                    model.derived.varXmu, model.derived.varXmi, model.derived.varYmu,
+                                    model.derived.varYmi};
     const char *const names[] = {"_x", "qq", "sw", "xmu", "xmi", "ymu", "ymi"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(names[i]);
@@ -221,12 +222,12 @@ TEST_F(EvaluatorSetupTest, PendingErrorsBecomeTheirTexts)
 TEST_F(EvaluatorSetupTest, AngleModeFollowsTheModelAndSurvivesTheReset)
 {
     setAngleMode(ev, model, 2);
-    EXPECT_EQ(model.settings.angleMode, 2);
+    EXPECT_EQ(model.doc.settings.angleMode, 2);
     resetEvaluatorState(ev, model);
     EXPECT_EQ(eval("sin(90)"), 1);
     EXPECT_EQ(eval("pi"), 180); // computed in the mode of the moment
     setAngleMode(ev, model, 1);
-    EXPECT_EQ(model.settings.angleMode, 1);
+    EXPECT_EQ(model.doc.settings.angleMode, 1);
     EXPECT_NEAR(eval("sin(pi/2)"), std::sin(90.0), 1e-12);
 }
 

@@ -28,19 +28,19 @@ class TranslateTest : public ::testing::Test {
 protected:
     TranslateTest()
     {
-        model.rowCount = 2;
-        model.lastRow = 1;
-        model.fn[0].def.name = QStringLiteral("f");
-        model.fn[0].def.variable = QStringLiteral("x");
+        model.doc.rowCount = 2;
+        model.doc.lastRow = 1;
+        model.doc.fn[0].def.name = QStringLiteral("f");
+        model.doc.fn[0].def.variable = QStringLiteral("x");
     }
 
     // The row's term as the user typed it, through the variable marker of the
     // definition check and the translation of the row.
     QString translateTyped(const QString &typed, int row = 1)
     {
-        model.fn[row].def.evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+        model.doc.fn[row].def.evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
         lastError = translateRow(model, ev, row);
-        return model.fn[row].def.fTerm;
+        return model.doc.fn[row].def.fTerm;
     }
 
     PlotModel model;
@@ -120,7 +120,7 @@ TEST_F(TranslateTest, SchoolNotationLeavesProductSignsOut)
     }
     // The typed text is kept as typed; only the evaluator form changes.
     translateTyped(QStringLiteral("2x"));
-    EXPECT_EQ(s(model.fn[1].def.evalTerm), "2 !_x!");
+    EXPECT_EQ(s(model.doc.fn[1].def.evalTerm), "2 !_x!");
 
     // Still refused, with a hint where a "*" may be missing.
     const TextCase refused[] = {
@@ -196,7 +196,7 @@ TEST_F(TranslateTest, LeftoverApostropheIsReportedForTheRow)
 
 TEST_F(TranslateTest, NestedDerivativesExpandInsideOut)
 {
-    model.fn[1].def.name = QStringLiteral("g");
+    model.doc.fn[1].def.name = QStringLiteral("g");
     // Marks inside the argument of a mark, also of another row, are expanded too.
     EXPECT_EQ(s(translate(model, QStringLiteral("f'(f'(!_x!))"), false)),
               "((f((((f((_x)+sw)-f((_x)))/sw))+sw)-f((((f((_x)+sw)-f((_x)))/sw))))/sw)");

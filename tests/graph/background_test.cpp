@@ -176,7 +176,7 @@ TEST(Background, BusyLeavesTheSurfaceUntouched)
 {
     GraphFixture f;
     f.rec().reset();
-    f.model.busy = 1;
+    f.model.session.busy = 1;
     f.graph->refresh();
     f.graph->redraw();
     EXPECT_TRUE(f.rec().ops.empty());
@@ -195,8 +195,8 @@ TEST(Background, GridLoopsEndOnViewsFarFromZero)
     };
     GraphFixture f;
     for (const Case &c : cases) {
-        f.model.settings.gridStartX = f.model.settings.gridStartY = c.start;
-        f.model.settings.gridStepX = f.model.settings.gridStepY = c.step;
+        f.model.doc.settings.gridStartX = f.model.doc.settings.gridStartY = c.start;
+        f.model.doc.settings.gridStepX = f.model.doc.settings.gridStepY = c.step;
         f.view(c.from, c.to, c.from, c.to);
         f.draw();
         EXPECT_LE(gridLines(f, true).size(), 403u) << c.from << " " << c.start << " " << c.step;

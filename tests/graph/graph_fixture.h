@@ -39,28 +39,28 @@ struct GraphStandIns : GraphPeers {
     {
         if (on.checkdef)
             return on.checkdef(row);
-        model.fn[std::size_t(row)].sampling.nodeFrom = 0;
-        model.fn[std::size_t(row)].sampling.nodeTo = model.curNodeCount;
-        model.fn[std::size_t(row)].sampling.nodeFromX = model.xMin;
-        model.fn[std::size_t(row)].sampling.nodeToX = model.xMax;
-        model.nodePixels = graph->picWidth / model.curNodeCount / model.twipsPerPixelX;
+        model.doc.fn[std::size_t(row)].sampling.nodeFrom = 0;
+        model.doc.fn[std::size_t(row)].sampling.nodeTo = model.session.curNodeCount;
+        model.doc.fn[std::size_t(row)].sampling.nodeFromX = model.doc.xMin;
+        model.doc.fn[std::size_t(row)].sampling.nodeToX = model.doc.xMax;
+        model.cache.nodePixels = graph->picWidth / model.session.curNodeCount / model.session.twipsPerPixelX;
     }
     void checkdef2(int row) override
     {
         if (on.checkdef2)
             return on.checkdef2(row);
-        RowSampling &s = model.fn[std::size_t(row)].sampling;
-        s.tFrom = model.tMin;
-        s.tTo = model.tMax;
+        RowSampling &s = model.doc.fn[std::size_t(row)].sampling;
+        s.tFrom = model.doc.tMin;
+        s.tTo = model.doc.tMax;
         s.nodeStep = (s.tTo - s.tFrom) / std::max<int>(1, s.nodeCount);
     }
     void wert(int slot, double value) override
     {
         if (on.wert)
             return on.wert(slot, value);
-        model.params[std::size_t(slot)].paramValue = value;
-        if (model.params[std::size_t(slot)].inUse())
-            ev.evSetVariable(model.params[std::size_t(slot)].paramHandle, value);
+        model.doc.params[std::size_t(slot)].paramValue = value;
+        if (model.doc.params[std::size_t(slot)].inUse())
+            ev.evSetVariable(model.doc.params[std::size_t(slot)].paramHandle, value);
     }
     void setpar(int slot, double value) override
     {
@@ -126,16 +126,16 @@ struct GraphFixture {
                 QLatin1String(name) != QLatin1String("mn_helpdopp") && QLatin1String(name) != QLatin1String("mn_dock");
             menu.items.push_back(m);
         }
-        model.varX = ev.evDefineVariable("_x");
-        model.varQq = ev.evDefineVariable("qq");
-        model.varSw = ev.evDefineVariable("sw");
-        model.varXmu = ev.evDefineVariable("xmu");
-        model.varXmi = ev.evDefineVariable("xmi");
-        model.varYmu = ev.evDefineVariable("ymu");
-        model.varYmi = ev.evDefineVariable("ymi");
+        model.derived.varX = ev.evDefineVariable("_x");
+        model.derived.varQq = ev.evDefineVariable("qq");
+        model.derived.varSw = ev.evDefineVariable("sw");
+        model.derived.varXmu = ev.evDefineVariable("xmu");
+        model.derived.varXmi = ev.evDefineVariable("xmi");
+        model.derived.varYmu = ev.evDefineVariable("ymu");
+        model.derived.varYmi = ev.evDefineVariable("ymi");
         for (int i = 0; i < kRowCount; ++i)
-            model.colourTable[std::size_t(i)] = model.defaultColours[std::size_t(i)];
-        model.colourTable[13] = rgb(210, 210, 210);
+            model.doc.colourTable[std::size_t(i)] = model.doc.defaultColours[std::size_t(i)];
+        model.doc.colourTable[13] = rgb(210, 210, 210);
         graph = std::make_unique<graphform>(model, ev, host, menu, peers);
         peers.graph = graph.get();
         graph->makepens(3);
@@ -155,24 +155,24 @@ struct GraphFixture {
     // A plain function row in evaluator form (variable _x).
     void function(int row, const QString &term)
     {
-        model.fn[std::size_t(row)].def.name = QStringLiteral("f%1").arg(row);
-        model.fn[std::size_t(row)].def.fTerm = term;
-        model.lastRow = std::int16_t(std::max<int>(model.lastRow, row));
+        model.doc.fn[std::size_t(row)].def.name = QStringLiteral("f%1").arg(row);
+        model.doc.fn[std::size_t(row)].def.fTerm = term;
+        model.doc.lastRow = std::int16_t(std::max<int>(model.doc.lastRow, row));
     }
     // A curve whose x-part is row and whose y-part is row + 1.
     void curve(int row, const QString &x, const QString &y)
     {
         function(row, x);
         function(row + 1, y);
-        model.fn[std::size_t(row)].def.makeXPartOf(row + 1);
-        model.fn[std::size_t(row + 1)].def.makeYPart();
+        model.doc.fn[std::size_t(row)].def.makeXPartOf(row + 1);
+        model.doc.fn[std::size_t(row + 1)].def.makeYPart();
     }
     void view(double x0, double x1, double y0, double y1)
     {
-        model.xMin = x0;
-        model.xMax = x1;
-        model.yMin = y0;
-        model.yMax = y1;
+        model.doc.xMin = x0;
+        model.doc.xMax = x1;
+        model.doc.yMin = y0;
+        model.doc.yMax = y1;
         graph->rescale();
     }
     // Redraws from scratch and returns the calls.
@@ -182,7 +182,7 @@ struct GraphFixture {
             r->reset();
         graph->refresh();
     }
-    std::uint32_t colourOf(int row) const { return model.colourTable[std::size_t(row)]; }
+    std::uint32_t colourOf(int row) const { return model.doc.colourTable[std::size_t(row)]; }
 };
 
 } // namespace lorimund::testing

@@ -56,8 +56,8 @@ struct Program {
         PlotModel &m = app->model();
         for (int i = 0; i < kRowCount; ++i)
             editor.fnam[std::size_t(i)] = i < texts.size() ? texts[i] : QString();
-        m.rowCount = std::int16_t(texts.size());
-        m.lastRow = std::int16_t(texts.size() - 1);
+        m.doc.rowCount = std::int16_t(texts.size());
+        m.doc.lastRow = std::int16_t(texts.size() - 1);
         ASSERT_TRUE(app->interpretAll());
     }
     // Whether a pixel within two pixels of the world point passes the test.
@@ -67,7 +67,7 @@ struct Program {
         const PlotModel &m = app->model();
         const QImage &img = view()->canvas()->image();
         const qreal dpr = img.devicePixelRatio();
-        const double px = (x - m.xMin) * gr.xmu / 15, py = (gr.picHeight - (y - m.yMin) * gr.ymu) / 15;
+        const double px = (x - m.doc.xMin) * gr.xmu / 15, py = (gr.picHeight - (y - m.doc.yMin) * gr.ymu) / 15;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
                 if (test(img.pixelColor(int((std::lround(px) + dx) * dpr), int((std::lround(py) + dy) * dpr))))
@@ -113,13 +113,13 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     const int b = m.findParam(QStringLiteral("b"));
     ASSERT_GE(a, kFirstFamilySlot);
     ASSERT_GE(b, kFirstFamilySlot);
-    EXPECT_EQ(m.fn[2].def.curvePartner, 3);
+    EXPECT_EQ(m.doc.fn[2].def.curvePartner, 3);
     // a as the family parameter, f allowed as a family function.
-    m.familyParam = std::int16_t(a);
-    m.settings.familyCount = 3;
-    m.fn[0].def.familyAllowed = true;
+    m.doc.familyParam = std::int16_t(a);
+    m.doc.settings.familyCount = 3;
+    m.doc.fn[0].def.familyAllowed = true;
     p.rows(rows);
-    ASSERT_TRUE(m.fn[0].def.usesFamilyParam);
+    ASSERT_TRUE(m.doc.fn[0].def.usesFamilyParam);
     p.app->paraWindow(a).setpar(0.5);
     p.app->paraWindow(b).setpar(-3);
     p.app->redraw();
@@ -133,7 +133,7 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     EXPECT_TRUE(p.shows(0, 2, 255, 0, 0)) << "the curve at t = pi/2";
     const double F = 0.5 * 8 / 3 - 3 * 2; // F(2) for a = 0.5, b = -3
     EXPECT_TRUE(p.shows(2, F, 0, 160, 0)) << "the integral function";
-    EXPECT_EQ(m.params[std::size_t(a)].paramValue, 0.5) << "the family loop restores the parameter";
+    EXPECT_EQ(m.doc.params[std::size_t(a)].paramValue, 0.5) << "the family loop restores the parameter";
 
     if (const QByteArray shot = qgetenv("LORIMUND_SCREENSHOT"); !shot.isEmpty())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shot));
@@ -146,12 +146,12 @@ TEST(GraphView, ScrollBarsNudgeByOnePercentAndSpringBack)
     ASSERT_NE(view, nullptr);
     PlotModel &m = p.app->model();
     view->hScroll()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_DOUBLE_EQ(m.xMin, -9.8);
-    EXPECT_DOUBLE_EQ(m.xMax, 10.2);
+    EXPECT_DOUBLE_EQ(m.doc.xMin, -9.8);
+    EXPECT_DOUBLE_EQ(m.doc.xMax, 10.2);
     EXPECT_EQ(view->hScroll()->value(), 0);
-    const double y0 = m.yMin, yRange = m.yMax - m.yMin;
+    const double y0 = m.doc.yMin, yRange = m.doc.yMax - m.doc.yMin;
     view->vScroll()->triggerAction(QAbstractSlider::SliderSingleStepSub); // the upward arrow
-    EXPECT_DOUBLE_EQ(m.yMin, y0 + yRange / 100);
+    EXPECT_DOUBLE_EQ(m.doc.yMin, y0 + yRange / 100);
     EXPECT_EQ(view->vScroll()->value(), 0);
 }
 
@@ -206,11 +206,11 @@ TEST(GraphView, ResizingSamplesOncePerPixelColumnWhenNotKept)
     Program p;
     graphformView *view = p.view();
     ASSERT_NE(view, nullptr);
-    p.app->model().keepNodeCount = false;
+    p.app->model().doc.keepNodeCount = false;
     auto *sub = qobject_cast<QMdiSubWindow *>(view->parentWidget());
     sub->resize(sub->width() + 37, sub->height());
     QApplication::processEvents();
-    EXPECT_EQ(p.app->model().fn[0].sampling.nodeCount, view->picture()->width());
+    EXPECT_EQ(p.app->model().doc.fn[0].sampling.nodeCount, view->picture()->width());
     EXPECT_EQ(view->canvas()->pixelWidth(), view->picture()->width());
     EXPECT_EQ(view->canvas()->image().width(), int(view->picture()->width() * view->devicePixelRatioF()));
 }
@@ -251,13 +251,13 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     graphform &g = p.app->graph();
     QWidget *pic = view->picture();
     // A square view of 20 units, so that world and pixels convert simply.
-    m.xMin = m.yMin = -10;
-    m.xMax = m.yMax = 10;
+    m.doc.xMin = m.doc.yMin = -10;
+    m.doc.xMax = m.doc.yMax = 10;
     g.rescale();
     g.redraw();
     const double perX = g.xmu / 15, perY = g.ymu / 15; // pixels per unit
     const auto at = [&](double x, double y) {
-        return QPointF((x - m.xMin) * g.xmu / 15, (g.picHeight - (y - m.yMin) * g.ymu) / 15);
+        return QPointF((x - m.doc.xMin) * g.xmu / 15, (g.picHeight - (y - m.doc.yMin) * g.ymu) / 15);
     };
 
     // Dragging moves the coordinate system with the mouse: 4 units right, 2 up.
@@ -268,10 +268,10 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     const QPointF end = start + QPointF(4 * perX, -2 * perY);
     mouse(pic, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
     settle(g);
-    EXPECT_NEAR(m.xMin, -14, 1e-9);
-    EXPECT_NEAR(m.xMax, 6, 1e-9);
-    EXPECT_NEAR(m.yMin, -12, 1e-9);
-    EXPECT_NEAR(m.yMax, 8, 1e-9);
+    EXPECT_NEAR(m.doc.xMin, -14, 1e-9);
+    EXPECT_NEAR(m.doc.xMax, 6, 1e-9);
+    EXPECT_NEAR(m.doc.yMin, -12, 1e-9);
+    EXPECT_NEAR(m.doc.yMax, 8, 1e-9);
     EXPECT_TRUE(p.shows(0, 0, 0, 0, 0)) << "the axes cross under the mouse";
     EXPECT_TRUE(p.blueNear(2, 1)) << "f drawn in the moved view";
     EXPECT_FALSE(p.blueNear(2, 3)) << "and not where it was";
@@ -281,21 +281,21 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     for (int k = 0; k < 4; ++k)
         wheel(pic, QPointF(5, 5), -30, Qt::ControlModifier);
     settle(g);
-    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5, 1e-9);
-    EXPECT_NEAR((m.xMax + m.xMin) / 2, -4, 1e-9) << "about the centre";
+    EXPECT_NEAR(m.doc.xMax - m.doc.xMin, 20 / 1.5, 1e-9);
+    EXPECT_NEAR((m.doc.xMax + m.doc.xMin) / 2, -4, 1e-9) << "about the centre";
     wheel(pic, QPointF(5, 5), 120, Qt::ShiftModifier);
     settle(g);
-    EXPECT_NEAR(m.yMin, -2 - 10 / 1.5 + 5 * (20 / 1.5) / 100, 1e-9) << "Shift + wheel: five percent up";
-    EXPECT_EQ(m.zoomHistoryCount, 2) << "the drag and the zoom are stored";
+    EXPECT_NEAR(m.doc.yMin, -2 - 10 / 1.5 + 5 * (20 / 1.5) / 100, 1e-9) << "Shift + wheel: five percent up";
+    EXPECT_EQ(m.session.zoomHistoryCount, 2) << "the drag and the zoom are stored";
 
     // Keys: plus zooms in, Ctrl+Z goes back.
     pic->setFocus();
     key(pic, Qt::Key_Plus);
     settle(g);
-    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5 / 1.5, 1e-9);
+    EXPECT_NEAR(m.doc.xMax - m.doc.xMin, 20 / 1.5 / 1.5, 1e-9);
     key(pic, Qt::Key_Z, Qt::ControlModifier);
     settle(g);
-    EXPECT_NEAR(m.xMax - m.xMin, 20 / 1.5, 1e-9);
+    EXPECT_NEAR(m.doc.xMax - m.doc.xMin, 20 / 1.5, 1e-9);
 
     // Hovering just above the graph reads its value out with a decimal comma.
     mouse(pic, QEvent::MouseMove, at(-3, 2.25) - QPointF(0, 4), Qt::NoButton, Qt::NoButton);
@@ -307,11 +307,11 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     mother &main = p.app->mainWindow();
     main.popchange(true, false, false);
     EXPECT_TRUE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
-    while (m.zoomHistoryCount > 0)
+    while (m.session.zoomHistoryCount > 0)
         main.popupMenu.find(QStringLiteral("mnp(2)"))->action();
     main.popchange(true, false, false);
     EXPECT_FALSE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
-    EXPECT_NEAR(m.xMin, -10, 1e-9) << "back to the first view";
+    EXPECT_NEAR(m.doc.xMin, -10, 1e-9) << "back to the first view";
 }
 
 TEST(GraphView, FirstStartShowsCirclesRound)
@@ -323,9 +323,9 @@ TEST(GraphView, FirstStartShowsCirclesRound)
     ASSERT_GT(g.picWidth, 0);
     EXPECT_NE(g.picWidth, g.picHeight) << "a surface that is not square shows the point";
     EXPECT_NEAR(g.xmu, g.ymu, 1e-9 * g.xmu);
-    EXPECT_EQ(p.app->model().zoomHistoryCount, 0);
-    EXPECT_DOUBLE_EQ(p.app->model().xMin, -10);
-    EXPECT_DOUBLE_EQ(p.app->model().xMax, 10);
+    EXPECT_EQ(p.app->model().session.zoomHistoryCount, 0);
+    EXPECT_DOUBLE_EQ(p.app->model().doc.xMin, -10);
+    EXPECT_DOUBLE_EQ(p.app->model().doc.xMax, 10);
 }
 
 TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)
@@ -340,15 +340,15 @@ TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)
     EXPECT_EQ(view->oneToOne()->palette().color(QPalette::Window), QColor(255, 192, 192));
     EXPECT_TRUE(view->zoomIcon()->isVisible());
 
-    const double w = m.xMax - m.xMin;
+    const double w = m.doc.xMax - m.doc.xMin;
     mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
-    EXPECT_NEAR(m.xMax - m.xMin, w / 1.5, 1e-9) << "left on the icon zooms in";
+    EXPECT_NEAR(m.doc.xMax - m.doc.xMin, w / 1.5, 1e-9) << "left on the icon zooms in";
     mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::RightButton, Qt::NoButton);
-    EXPECT_NEAR(m.xMax - m.xMin, w, 1e-9) << "right zooms out";
+    EXPECT_NEAR(m.doc.xMax - m.doc.xMin, w, 1e-9) << "right zooms out";
 
     // The 1:1 label: one unit in y as long as one in x.
-    m.yMin = -3;
-    m.yMax = 3;
+    m.doc.yMin = -3;
+    m.doc.yMax = 3;
     p.app->rescale();
     mouse(view->oneToOne(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
     const graphform &g = p.app->graph();
@@ -357,9 +357,9 @@ TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)
     // "Zoom sperren" refuses the icon's zoom.
     main.menu.find(QStringLiteral("mn_zoomtoggle"))->action();
     EXPECT_TRUE(main.menu.isChecked(QStringLiteral("mn_zoomtoggle")));
-    const double locked = m.xMax - m.xMin;
+    const double locked = m.doc.xMax - m.doc.xMin;
     mouse(view->zoomIcon(), QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton);
-    EXPECT_DOUBLE_EQ(m.xMax - m.xMin, locked);
+    EXPECT_DOUBLE_EQ(m.doc.xMax - m.doc.xMin, locked);
 
     // A display toggle inverts its check mark and draws the background anew.
     const QImage before = view->canvas()->image().copy();
@@ -372,13 +372,13 @@ TEST(GraphView, ZoomIconOneToOneLabelAndMenuItems)
     // The left button's mode: the frame, then moving again.
     MenuItem *frameMode = main.popupMenu.find(QStringLiteral("mng_zoom"));
     frameMode->action();
-    EXPECT_EQ(m.mouseMode, 8);
+    EXPECT_EQ(m.session.mouseMode, 8);
     EXPECT_FALSE(main.popupMenu.isChecked(QStringLiteral("mng_move")));
     QWidget *pic = view->picture();
     mouse(pic, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
     mouse(pic, QEvent::MouseMove, QPointF(110, 60), Qt::NoButton, Qt::LeftButton);
     mouse(pic, QEvent::MouseButtonRelease, QPointF(110, 60), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(m.mouseMode, 4);
+    EXPECT_EQ(m.session.mouseMode, 4);
     EXPECT_TRUE(main.popupMenu.isChecked(QStringLiteral("mng_move")));
     EXPECT_FALSE(main.popupMenu.isChecked(QStringLiteral("mng_zoom")));
     EXPECT_NEAR(g.picWidth / g.xmu, 100 * 15 / (g.picWidth / 15 * 15) * locked, 1e-6 * locked);
@@ -400,7 +400,7 @@ TEST(GraphView, BitmapAndSvgOnTheClipboard)
                                    int(view->picture()->height() * view->devicePixelRatioF())))
         << "at the screen's device pixel ratio";
 
-    const QString svgPath = p.app->model().tempCollectionPath + QStringLiteral(".svg");
+    const QString svgPath = p.app->model().session.tempCollectionPath + QStringLiteral(".svg");
     EXPECT_TRUE(svgPath.endsWith(QStringLiteral("/lorimund.tmp.svg")));
     p.app->mainWindow().popupMenu.find(QStringLiteral("mnp(27)"))->action();
     EXPECT_TRUE(p.host.clipboardVector.startsWith("<?xml"));

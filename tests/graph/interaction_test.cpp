@@ -45,9 +45,9 @@ struct Interaction : GraphFixture {
         menu.items.push_back(lock);
     }
     // The mouse position in twips of a world point.
-    double X(double wx) const { return (wx - model.xMin) * graph->xmu; }
-    double Y(double wy) const { return graph->picHeight - (wy - model.yMin) * graph->ymu; }
-    View now() const { return {model.xMin, model.xMax, model.yMin, model.yMax}; }
+    double X(double wx) const { return (wx - model.doc.xMin) * graph->xmu; }
+    double Y(double wy) const { return graph->picHeight - (wy - model.doc.yMin) * graph->ymu; }
+    View now() const { return {model.doc.xMin, model.doc.xMax, model.doc.yMin, model.doc.yMax}; }
 };
 
 void expectView(const View &got, const View &want, const char *what)
@@ -89,7 +89,7 @@ TEST(Zoom, ClicksWithModifiers)
         Interaction f;
         f.graph->zoom(c.button, c.shift, f.X(c.wx), f.Y(c.wy));
         expectView(f.now(), c.want, c.what);
-        EXPECT_EQ(f.model.zoomHistoryCount, c.stored) << c.what;
+        EXPECT_EQ(f.model.session.zoomHistoryCount, c.stored) << c.what;
         EXPECT_TRUE(f.calls.isEmpty()) << c.what;
     }
 }
@@ -100,16 +100,16 @@ TEST(Zoom, LockedPlainClickCouplesAndHistoryGoesBack)
     f.setChecked("mn_zoomtoggle", true);
     f.graph->zoom(1, 6, 3000, 3000);
     expectView(f.now(), {-10, 10, -10, 10}, "\"Zoom sperren\" refuses every zoom");
-    EXPECT_EQ(f.model.zoomHistoryCount, 0);
+    EXPECT_EQ(f.model.session.zoomHistoryCount, 0);
     f.setChecked("mn_zoomtoggle", false);
 
-    f.model.mouseMode = 4 | 64;
+    f.model.session.mouseMode = 4 | 64;
     f.graph->zoom(1, 0, 1500, 750);
     EXPECT_EQ(f.calls, QStringList{QStringLiteral("parkop 1500 750 0")}) << "a plain left click couples";
 
     f.graph->zoom(1, 6, 3000, 3000);
     f.graph->zoom(1, 6, 3000, 3000);
-    EXPECT_EQ(f.model.zoomHistoryCount, 2);
+    EXPECT_EQ(f.model.session.zoomHistoryCount, 2);
     f.graph->zoomBack();
     expectView(f.now(), {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}, "one step back");
     f.graph->zoomBack();
@@ -132,7 +132,7 @@ TEST(Zoom, FarInOrOutStaysFiniteAndPrecise)
     } cases[] = {{"in about (1, 1)", 1, 1, 1}, {"in about the origin", 1, 0, 0}, {"out", 2, 1, 1}};
     for (const Case &c : cases) {
         Interaction f;
-        f.model.settings.zoomFactorA = f.model.settings.zoomFactorB = 10;
+        f.model.doc.settings.zoomFactorA = f.model.doc.settings.zoomFactorB = 10;
         int refused = 0;
         for (int k = 0; k < 400; ++k) {
             const View before = f.now();
@@ -145,7 +145,7 @@ TEST(Zoom, FarInOrOutStaysFiniteAndPrecise)
         }
         EXPECT_GT(refused, 50) << c.what << ": the limit is reached and held";
         EXPECT_GE(f.graph->xStep, 1e-15) << c.what;
-        const double k = std::round((f.model.xMin - f.model.settings.gridStartX) / f.graph->xStep);
+        const double k = std::round((f.model.doc.xMin - f.model.doc.settings.gridStartX) / f.graph->xStep);
         EXPECT_NE(k + 0.01, k) << c.what;
         f.draw();
         EXPECT_FALSE(f.rec().ops.empty()) << c.what << ": still drawn";
@@ -249,7 +249,7 @@ TEST(Stream, DragAndWheelRedrawOncePerFrameWithTheLatestView)
     const long start = f.graph->redrawCount();
     f.graph->Picture1_MouseDown(1, 0, 3000, 3000);
     EXPECT_EQ(f.graph->dragState, 1);
-    EXPECT_EQ(f.model.zoomHistoryCount, 1) << "the view before the drag is stored";
+    EXPECT_EQ(f.model.session.zoomHistoryCount, 1) << "the view before the drag is stored";
     for (int k = 1; k <= 20; ++k)
         f.graph->Picture1_MouseMove(1, 0, 3000 + 30.0 * k, 3000 - 15.0 * k);
     // 600 twips right and 300 up = 2 and 1 units: the view moves the other way.
@@ -272,7 +272,7 @@ TEST(Stream, DragAndWheelRedrawOncePerFrameWithTheLatestView)
     EXPECT_EQ(f.graph->redrawCount(), wheelStart);
     f.graph->flushRedraw();
     EXPECT_EQ(f.graph->redrawCount(), wheelStart + 1);
-    EXPECT_NEAR(f.model.xMax - f.model.xMin, 20 / std::pow(1.5, 10), 1e-9);
+    EXPECT_NEAR(f.model.doc.xMax - f.model.doc.xMin, 20 / std::pow(1.5, 10), 1e-9);
 }
 
 TEST(Frame, ZoomsIntoTheRectangleWhicheverWayItIsDrawn)
@@ -293,7 +293,7 @@ TEST(Frame, ZoomsIntoTheRectangleWhicheverWayItIsDrawn)
     };
     for (const Case &c : cases) {
         Interaction f;
-        f.model.mouseMode = 8;
+        f.model.session.mouseMode = 8;
         f.graph->Picture1_MouseDown(1, 0, c.x0, c.y0);
         EXPECT_TRUE(f.graph->frameVisible) << c.what;
         f.graph->Picture1_MouseMove(1, 0, (c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2);
@@ -303,8 +303,8 @@ TEST(Frame, ZoomsIntoTheRectangleWhicheverWayItIsDrawn)
         f.graph->Picture1_MouseUp(1, 0, c.x1, c.y1);
         EXPECT_FALSE(f.graph->frameVisible) << c.what;
         expectView(f.now(), c.want, c.what);
-        EXPECT_EQ(f.model.zoomHistoryCount, c.zoomed ? 1 : 0) << c.what;
-        EXPECT_EQ(f.model.mouseMode, c.zoomed ? 4 : 8) << c.what << ": back to moving after a frame zoom";
+        EXPECT_EQ(f.model.session.zoomHistoryCount, c.zoomed ? 1 : 0) << c.what;
+        EXPECT_EQ(f.model.session.mouseMode, c.zoomed ? 4 : 8) << c.what << ": back to moving after a frame zoom";
         EXPECT_EQ(f.frameZoomsDone, c.zoomed ? 1 : 0) << c.what;
         EXPECT_EQ(f.graph->dragState, 0) << c.what;
     }
@@ -316,9 +316,9 @@ TEST(Readout, ValuesWithDecimalCommaAndTheGraphsUnderThePointer)
     f.function(0, QStringLiteral("_x^2"));
     f.function(1, QStringLiteral("_x+1"));
     f.function(2, QStringLiteral("1/(_x-_x)")); // undefined everywhere: skipped
-    f.model.fn[0].def.name = QStringLiteral("f");
-    f.model.fn[1].def.name = QStringLiteral("g");
-    f.model.fn[2].def.name = QStringLiteral("h");
+    f.model.doc.fn[0].def.name = QStringLiteral("f");
+    f.model.doc.fn[1].def.name = QStringLiteral("g");
+    f.model.doc.fn[2].def.name = QStringLiteral("h");
     f.draw();
     struct Case {
         const char *what;
@@ -339,7 +339,7 @@ TEST(Readout, ValuesWithDecimalCommaAndTheGraphsUnderThePointer)
     f.graph->Picture1_MouseMove(0, 0, f.X(1.618034), f.Y(2.618034));
     EXPECT_EQ(f.graph->hoverNames, QStringLiteral("f, g"));
     f.graph->Picture1_MouseDown(2, 0, f.X(1.618034), f.Y(2.618034));
-    EXPECT_EQ(f.model.currentRow, 0);
+    EXPECT_EQ(f.model.session.currentRow, 0);
     f.graph->Picture1_MouseMove(0, 0, f.X(-5), f.Y(8));
     f.graph->Picture1_MouseDown(2, 0, f.X(-5), f.Y(8));
     EXPECT_EQ(f.calls, (QStringList{QStringLiteral("popchange 101"), QStringLiteral("popchange 100")}));
@@ -349,16 +349,16 @@ TEST(Readout, ValuesWithDecimalCommaAndTheGraphsUnderThePointer)
     for (int variant = 0; variant < 4; ++variant) {
         Interaction g;
         g.function(0, QStringLiteral("_x^2"));
-        g.model.fn[0].def.name = QStringLiteral("f");
+        g.model.doc.fn[0].def.name = QStringLiteral("f");
         g.draw();
         if (variant == 0)
-            g.model.fn[0].appearance.visible = false;
+            g.model.doc.fn[0].appearance.visible = false;
         else if (variant == 1)
-            g.model.fn[0].def.intTerm = QStringLiteral("(_x)");
+            g.model.doc.fn[0].def.intTerm = QStringLiteral("(_x)");
         else if (variant == 2)
-            g.model.fn[0].def.curvePartner = -1;
+            g.model.doc.fn[0].def.curvePartner = -1;
         else
-            g.model.fn[0].sampling.nodeFromX = 2;
+            g.model.doc.fn[0].sampling.nodeFromX = 2;
         g.graph->Picture1_MouseMove(0, 0, g.X(1.234), g.Y(1.234 * 1.234));
         EXPECT_TRUE(g.graph->Label1Text.startsWith(QStringLiteral("Koordinaten:"))) << variant;
         EXPECT_EQ(g.ev.evGetError(), 0) << variant;

@@ -20,7 +20,7 @@ struct LinesFixture : GraphFixture {
     LinesFixture()
     {
         GraphFixture::peers.on.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
-        model.colourTable[14] = 0x112233;
+        model.doc.colourTable[14] = 0x112233;
         runPosted();
     }
     // Types an equation into the input line and presses Enter.
@@ -47,7 +47,7 @@ struct LinesFixture : GraphFixture {
     // Sets linesSource and takes it over as the collection does after reading an entry.
     void load(const QString &source)
     {
-        model.linesSource = source;
+        model.doc.linesSource = source;
         lines.text2list();
         lines.takeit();
     }
@@ -133,7 +133,7 @@ TEST(LinesWindow, DeletesEverySelectedLineWithItsType)
     f.lines.List1_KeyUp(46);
     EXPECT_EQ(f.texts(), (QStringList{"y=1", "y=4"}));
     EXPECT_EQ(f.lines.lineTypes, QStringLiteral("03"));
-    EXPECT_EQ(f.model.linesSource, QStringLiteral("c=1122867:y=1:0\r\nc=1122867:y=4:3"));
+    EXPECT_EQ(f.model.doc.linesSource, QStringLiteral("c=1122867:y=1:0\r\nc=1122867:y=4:3"));
     // Nothing selected: nothing happens.
     const int before = f.peers.interpreted;
     f.lines.List1.clearSelection();
@@ -153,11 +153,11 @@ TEST(LinesWindow, ListTextRoundTrip)
     for (const char *source : sources) {
         SCOPED_TRACE(source);
         LinesFixture f;
-        f.model.linesSource = QString::fromUtf8(source);
+        f.model.doc.linesSource = QString::fromUtf8(source);
         f.lines.text2list();
-        f.model.linesSource = QStringLiteral("garbage");
+        f.model.doc.linesSource = QStringLiteral("garbage");
         f.lines.readlist();
-        EXPECT_EQ(f.model.linesSource, QString::fromUtf8(source));
+        EXPECT_EQ(f.model.doc.linesSource, QString::fromUtf8(source));
         EXPECT_EQ(f.lines.List2.size(), f.lines.List1.ListCount());
     }
 }
@@ -165,7 +165,7 @@ TEST(LinesWindow, ListTextRoundTrip)
 TEST(LinesWindow, ReadsColoursAndTypesOfAnEntry)
 {
     LinesFixture f;
-    f.model.linesSource = QStringLiteral("c=2*128:y=x:\r\ny=2\r\nc=1e300:y=3:4\r\nc=\r\n");
+    f.model.doc.linesSource = QStringLiteral("c=2*128:y=x:\r\ny=2\r\nc=1e300:y=3:4\r\nc=\r\n");
     f.lines.text2list();
     EXPECT_EQ(f.texts(), (QStringList{"y=x", "y=2", "y=3", ""}));
     // A formula is a colour; a line without "c=" or with no usable colour gets the
@@ -187,26 +187,26 @@ TEST(LinesWindow, TakeitTranslatesForTheInterpreter)
     LinesFixture f;
     f.load(QStringLiteral("c=255:y=0,5*x+m:1\r\nc=0:x=3*x0"));
     // The left side x= stays, every other stand-alone x is the internal variable.
-    EXPECT_EQ(f.model.linesText, QStringLiteral("c=255:y=0.5*_x+m:1\r\nc=0:x=3*x0"));
+    EXPECT_EQ(f.model.doc.linesText, QStringLiteral("c=255:y=0.5*_x+m:1\r\nc=0:x=3*x0"));
     EXPECT_EQ(f.peers.interpreted, 1);
-    f.model.params[26].paramName = QStringLiteral("m");
-    f.model.params[27].paramName = QStringLiteral("x0");
-    f.model.params[28].paramName = QStringLiteral("t");
+    f.model.doc.params[26].paramName = QStringLiteral("m");
+    f.model.doc.params[27].paramName = QStringLiteral("x0");
+    f.model.doc.params[28].paramName = QStringLiteral("t");
     EXPECT_TRUE(f.lines.usesParamSlot(26));
     EXPECT_TRUE(f.lines.usesParamSlot(27));
     EXPECT_FALSE(f.lines.usesParamSlot(28));
     EXPECT_FALSE(f.lines.usesParamSlot(-1));
     f.load(QString());
-    EXPECT_TRUE(f.model.linesText.isEmpty());
+    EXPECT_TRUE(f.model.doc.linesText.isEmpty());
     EXPECT_FALSE(f.lines.usesParamSlot(26));
 }
 
 TEST(LinesWindow, UsesAParameterThroughACalledFunction)
 {
     LinesFixture f;
-    f.model.fn[0].def.name = QStringLiteral("f");
-    f.model.fn[0].def.fTerm = QStringLiteral("k*_x");
-    f.model.params[26].paramName = QStringLiteral("k");
+    f.model.doc.fn[0].def.name = QStringLiteral("f");
+    f.model.doc.fn[0].def.fTerm = QStringLiteral("k*_x");
+    f.model.doc.params[26].paramName = QStringLiteral("k");
     f.load(QStringLiteral("c=0:y=f(1)*x"));
     EXPECT_TRUE(f.lines.usesParamSlot(26));
     f.load(QStringLiteral("c=0:y=ff*x"));
@@ -242,10 +242,10 @@ TEST(LinesWindow, DefaultTypeRefusesValuesOutsideZeroToSix)
     EXPECT_EQ(f.host.messages[0].text, QStringLiteral("Unerlaubter Wert für die Linienart!"));
     EXPECT_EQ(f.host.messages[0].title, QStringLiteral("Fehler:"));
     EXPECT_EQ(f.host.messages[0].icon, Host::Icon::Critical);
-    EXPECT_EQ(f.model.defaultLineType, 2);
+    EXPECT_EQ(f.model.doc.defaultLineType, 2);
     f.lines.Text2_Change(QStringLiteral("3"));
     f.lines.Text2_Commit();
-    EXPECT_EQ(f.model.defaultLineType, 3);
+    EXPECT_EQ(f.model.doc.defaultLineType, 3);
     EXPECT_EQ(f.peers.saved, 1);
     EXPECT_EQ(f.peers.refreshes, 1);
 }
@@ -263,7 +263,7 @@ TEST(LinesWindow, ColourButtonsUseTheChooser)
     EXPECT_EQ(f.lines.List1.ItemData(1), 0x00FF00);
     EXPECT_EQ(f.lines.Command4[1].BackColor, 0x00FF00u);
     EXPECT_EQ(f.peers.interpreted, before + 1);
-    EXPECT_TRUE(f.model.linesSource.contains(QStringLiteral("c=65280:y=2")));
+    EXPECT_TRUE(f.model.doc.linesSource.contains(QStringLiteral("c=65280:y=2")));
     // The standard colour goes through the colour-slot setter.
     f.host.colours = {0x0000FFu};
     f.lines.Command3_Click();
@@ -294,7 +294,7 @@ TEST(LinesDrawing, LinesAreClippedToTheView)
     for (const ClipCase &c : cases) {
         SCOPED_TRACE(c.equation);
         LinesFixture f;
-        f.model.defaultLineType = 0;
+        f.model.doc.defaultLineType = 0;
         f.load(QStringLiteral("c=255:") + QString::fromLatin1(c.equation));
         const auto drawn = f.linesOfColour(255);
         const auto segs = [&] {
@@ -322,7 +322,7 @@ TEST(LinesDrawing, LinesAreClippedToTheView)
 TEST(LinesDrawing, EachLineHasItsColourAndType)
 {
     LinesFixture f;
-    f.model.defaultLineType = 2;
+    f.model.doc.defaultLineType = 2;
     f.load(QStringLiteral("c=255:y=1:1\r\nc=65280:y=2\r\nc=33554432:y=3:5"));
     f.draw();
     const auto red = f.rec().strokesOf(255);
@@ -343,10 +343,10 @@ TEST(LinesDrawing, HiddenLinesAreKeptButNotDrawn)
 {
     LinesFixture f;
     f.load(QStringLiteral("c=255:y=1"));
-    f.model.linesVisible = false;
+    f.model.doc.linesVisible = false;
     EXPECT_TRUE(f.linesOfColour(255).empty());
     EXPECT_EQ(f.lines.List1.ListCount(), 1);
-    f.model.linesVisible = true;
+    f.model.doc.linesVisible = true;
     EXPECT_FALSE(f.linesOfColour(255).empty());
 }
 
@@ -407,15 +407,15 @@ TEST(LinesDrawing, ValuesThatFitNoPixelDrawNothingAndAreReportedOncePerView)
 TEST(LinesDrawing, ALineFollowsItsParameter)
 {
     LinesFixture f;
-    f.model.params[26].paramHandle = f.ev.evDefineVariable("a");
-    f.ev.evSetVariable(f.model.params[26].paramHandle, 1);
+    f.model.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(f.model.doc.params[26].paramHandle, 1);
     f.load(QStringLiteral("c=255:y=a*x"));
     f.draw();
     ASSERT_EQ(f.rec().strokesOf(255).size(), 2u);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y, 400);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y2, 0);
     // A parameter change only redraws: the parsed line reads the new value.
-    f.ev.evSetVariable(f.model.params[26].paramHandle, 0);
+    f.ev.evSetVariable(f.model.doc.params[26].paramHandle, 0);
     f.draw();
     ASSERT_EQ(f.rec().strokesOf(255).size(), 2u);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y, 200);

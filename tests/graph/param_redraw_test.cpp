@@ -28,23 +28,23 @@ struct Scene : GraphFixture {
     Scene()
     {
         for (int slot : {kA, kB}) {
-            model.params[slot].paramName = slot == kA ? QStringLiteral("a") : QStringLiteral("b");
-            model.params[slot].paramHandle = ev.evDefineVariable(slot == kA ? "a" : "b");
+            model.doc.params[slot].paramName = slot == kA ? QStringLiteral("a") : QStringLiteral("b");
+            model.doc.params[slot].paramHandle = ev.evDefineVariable(slot == kA ? "a" : "b");
             set(slot, 1);
         }
-        model.params[4].paramName = QStringLiteral("u");
-        model.params[4].paramHandle = ev.evDefineVariable("u");
+        model.doc.params[4].paramName = QStringLiteral("u");
+        model.doc.params[4].paramHandle = ev.evDefineVariable("u");
         ev.evDefineFunction("f0(_x)=a*_x");
         function(0, QStringLiteral("a*_x"));
         function(1, QStringLiteral("sin(_x)"));
         function(2, QStringLiteral("f0(_x)+1"));
         function(3, QStringLiteral("_x/2"));
-        model.fn[3].sampling.lowerBound = QStringLiteral("a");
+        model.doc.fn[3].sampling.lowerBound = QStringLiteral("a");
         function(4, QStringLiteral("integral(cos(b*_x))"));
-        model.fn[4].def.intTerm = QStringLiteral("(cos(b*_x))");
+        model.doc.fn[4].def.intTerm = QStringLiteral("(cos(b*_x))");
         curve(5, QStringLiteral("cos(_x)"), QStringLiteral("a*sin(_x)"));
         function(7, QStringLiteral("b*_x/3"));
-        model.linesText = QStringLiteral("a");
+        model.doc.linesText = QStringLiteral("a");
         peers.on.interprete = [this] {
             graph->drawDC()->setPen(PenParams{1, kLineColour});
             graph->drawDC()->moveTo(0, 0);
@@ -55,8 +55,8 @@ struct Scene : GraphFixture {
     }
     void set(int slot, double v)
     {
-        model.params[slot].paramValue = v;
-        ev.evSetVariable(model.params[slot].paramHandle, v);
+        model.doc.params[slot].paramValue = v;
+        ev.evSetVariable(model.doc.params[slot].paramHandle, v);
     }
     // Redraws after a change and returns the ops.
     std::vector<Op> redrawn()
@@ -115,7 +115,7 @@ TEST(ParameterRedraw, RowsThatUseTheParameterAreDrawnOnTopOfOnePicture)
                 rest.insert(r);
 
         // The first change makes the picture of everything else, then draws on top.
-        s.set(c.slot, s.model.params[c.slot].paramValue + 0.5);
+        s.set(c.slot, s.model.doc.params[c.slot].paramValue + 0.5);
         std::vector<Op> ops = s.redrawn();
         const std::size_t snapshot = indexOf(ops, Kind::Snapshot);
         ASSERT_LT(snapshot, ops.size());
@@ -123,7 +123,7 @@ TEST(ParameterRedraw, RowsThatUseTheParameterAreDrawnOnTopOfOnePicture)
         EXPECT_EQ(s.rowsIn(ops, snapshot, ops.size()), c.onTop);
 
         // Further changes put the picture back and draw only those rows.
-        s.set(c.slot, s.model.params[c.slot].paramValue + 0.5);
+        s.set(c.slot, s.model.doc.params[c.slot].paramValue + 0.5);
         ops = s.redrawn();
         ASSERT_FALSE(ops.empty());
         EXPECT_EQ(ops.front().kind, Kind::Restore);
@@ -141,18 +141,18 @@ TEST(ParameterRedraw, AnythingElseDrawsEverything)
         std::function<void(Scene &)> change;
     } cases[] = {
         {"another parameter starts changing", [](Scene &s) { s.set(kB, 3); }},
-        {"a formula", [](Scene &s) { s.model.fn[1].def.fTerm = QStringLiteral("cos(_x)"); }},
+        {"a formula", [](Scene &s) { s.model.doc.fn[1].def.fTerm = QStringLiteral("cos(_x)"); }},
         {"a colour",
          [](Scene &s) {
-             s.model.colourTable[1] = 0x00FF00;
+             s.model.doc.colourTable[1] = 0x00FF00;
              s.graph->makepens(1);
          }},
         {"a line width",
          [](Scene &s) {
-             s.model.slotLineWidth[1] = 3;
+             s.model.doc.slotLineWidth[1] = 3;
              s.graph->makepens(1);
          }},
-        {"a row hidden", [](Scene &s) { s.model.fn[7].appearance.visible = false; }},
+        {"a row hidden", [](Scene &s) { s.model.doc.fn[7].appearance.visible = false; }},
         {"a setting", [](Scene &s) { s.setChecked("mn_smooth", false); }},
         {"the view", [](Scene &s) { s.view(-5, 5, -5, 5); }},
         {"the size", [](Scene &s) { s.resize(300, 300); }},
@@ -172,7 +172,7 @@ TEST(ParameterRedraw, AnythingElseDrawsEverything)
         const std::vector<Op> &ops = s.rec().ops;
         EXPECT_EQ(ops.front().kind, Kind::Clear) << "the background is drawn anew";
         std::set<int> want{-1, 0, 1, 2, 3, 4, 5, 7};
-        if (!s.model.fn[7].appearance.visible)
+        if (!s.model.doc.fn[7].appearance.visible)
             want.erase(7);
         EXPECT_EQ(s.rowsIn(ops, 0, ops.size()), want);
         if (std::string(c.what) == "a colour") {

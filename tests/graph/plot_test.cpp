@@ -86,8 +86,8 @@ TEST(Functions, PolesStayApartSteepLinesCrossTheView)
         GraphFixture f;
         if (c.x) {
             f.curve(0, QString::fromLatin1(c.x), QString::fromLatin1(c.y));
-            f.model.tMin = -10;
-            f.model.tMax = 10;
+            f.model.doc.tMin = -10;
+            f.model.doc.tMax = 10;
         } else {
             f.function(0, QString::fromLatin1(c.y));
         }
@@ -141,7 +141,7 @@ TEST(Functions, PointStyleDrawsDiscsCentredOnePixelOff)
 {
     GraphFixture f;
     f.function(0, QStringLiteral("_x/2"));
-    f.model.fn[0].appearance.lineStyle = 3;
+    f.model.doc.fn[0].appearance.lineStyle = 3;
     f.draw();
     EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty());
     std::vector<Op> discs;
@@ -160,25 +160,25 @@ TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
 {
     GraphFixture f;
     const int slot = 26;
-    f.model.params[slot].paramHandle = f.ev.evDefineVariable("a");
-    f.model.params[slot].paramValue = 1;
-    f.ev.evSetVariable(f.model.params[slot].paramHandle, 1);
-    f.model.familyParam = slot;
-    f.model.settings.familyCount = 3;
-    f.model.settings.familyStep = 0.5;
+    f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
+    f.model.doc.params[slot].paramValue = 1;
+    f.ev.evSetVariable(f.model.doc.params[slot].paramHandle, 1);
+    f.model.doc.familyParam = slot;
+    f.model.doc.settings.familyCount = 3;
+    f.model.doc.settings.familyStep = 0.5;
     f.function(0, QStringLiteral("a*_x"));
-    f.model.fn[0].def.usesFamilyParam = true;
-    f.model.fn[0].def.familyAllowed = true;
+    f.model.doc.fn[0].def.usesFamilyParam = true;
+    f.model.doc.fn[0].def.familyAllowed = true;
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].back().y, 0);    // a = 1: f(10) = 10
     EXPECT_EQ(s[1].back().y, -100); // a = 1.5
     EXPECT_EQ(s[3].back().y, -300); // a = 2.5
-    EXPECT_EQ(f.model.params[slot].paramValue, 1);
+    EXPECT_EQ(f.model.doc.params[slot].paramValue, 1);
     EXPECT_EQ(f.ev.evEval("a"), 1);
 
-    f.model.fn[0].def.familyAllowed = false;
+    f.model.doc.fn[0].def.familyAllowed = false;
     f.draw();
     EXPECT_EQ(strokes(f, f.colourOf(0)).size(), 1u);
 }
@@ -187,8 +187,8 @@ TEST(Curves, CircleClosesAfter500Samples)
 {
     GraphFixture f;
     f.curve(0, QStringLiteral("3*cos(_x)"), QStringLiteral("2*sin(_x)"));
-    f.model.tMin = 0;
-    f.model.tMax = 2 * M_PI;
+    f.model.doc.tMin = 0;
+    f.model.doc.tMax = 2 * M_PI;
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_EQ(s.size(), 1u);
@@ -196,8 +196,8 @@ TEST(Curves, CircleClosesAfter500Samples)
     EXPECT_EQ(s[0].front(), (Pt{260, 200}));
     EXPECT_EQ(s[0].back(), s[0].front());
     EXPECT_TRUE(strokes(f, f.colourOf(1)).empty()) << "the y-part is drawn with its x-part";
-    EXPECT_DOUBLE_EQ(f.model.fn[0].sampling.tFrom, 0);
-    EXPECT_DOUBLE_EQ(f.model.fn[0].sampling.tTo, 2 * M_PI);
+    EXPECT_DOUBLE_EQ(f.model.doc.fn[0].sampling.tFrom, 0);
+    EXPECT_DOUBLE_EQ(f.model.doc.fn[0].sampling.tTo, 2 * M_PI);
 }
 
 TEST(Curves, ExcursionsBeyondTheBandAreDrawnToTheEdgeAndBack)
@@ -205,8 +205,8 @@ TEST(Curves, ExcursionsBeyondTheBandAreDrawnToTheEdgeAndBack)
     GraphFixture f;
     // x runs to 60 and -60 twice; the band ends at x = 30 (right) and x = -50 (left).
     f.curve(0, QStringLiteral("60*sin(_x)"), QStringLiteral("_x-5"));
-    f.model.tMin = 0;
-    f.model.tMax = 4 * M_PI;
+    f.model.doc.tMin = 0;
+    f.model.doc.tMax = 4 * M_PI;
     f.draw();
     int out = 0, back = 0, outLeft = 0, backLeft = 0;
     for (const Op &o : f.rec().strokesOf(f.colourOf(0))) {
@@ -237,8 +237,8 @@ TEST(Curves, GapWhereTheYPartIsUndefined)
 {
     GraphFixture f;
     f.curve(0, QStringLiteral("_x"), QStringLiteral("sqrt(_x)"));
-    f.model.tMin = -5;
-    f.model.tMax = 5;
+    f.model.doc.tMin = -5;
+    f.model.doc.tMax = 5;
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_EQ(s.size(), 1u);
@@ -249,9 +249,9 @@ TEST(Integrals, RectangleRuleOfTwoXInBothDirections)
 {
     GraphFixture f;
     f.function(0, QStringLiteral("integral(2*_x)"));
-    f.model.fn[0].def.intTerm = QStringLiteral("(2*_x)");
-    f.model.params[0].paramValue = 0;
-    f.model.fn[0].sampling.nodeCount = 20; // h = 1
+    f.model.doc.fn[0].def.intTerm = QStringLiteral("(2*_x)");
+    f.model.doc.params[0].paramValue = 0;
+    f.model.doc.fn[0].sampling.nodeCount = 20; // h = 1
     f.view(-10, 10, -5, 35);
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
@@ -277,9 +277,9 @@ TEST(Integrals, StopRuleEndsBothDirectionsAtTheLimit)
     for (const Case &c : cases) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral(1)"));
-        f.model.fn[0].def.intTerm = QStringLiteral("(1)");
-        f.model.fn[0].sampling.nodeCount = 400;
-        f.model.settings.epsilonText = QLatin1String(c.epsilon);
+        f.model.doc.fn[0].def.intTerm = QStringLiteral("(1)");
+        f.model.doc.fn[0].sampling.nodeCount = 400;
+        f.model.doc.settings.epsilonText = QLatin1String(c.epsilon);
         f.view(-200, 200, -200, 200);
         f.draw();
         int lo = 1000, hi = -1000;
@@ -296,8 +296,8 @@ TEST(Integrals, LowerLimitLeftOfTheViewDrawsOnlyTheRightGoingDirection)
 {
     GraphFixture f;
     f.function(0, QStringLiteral("integral(1)"));
-    f.model.fn[0].def.intTerm = QStringLiteral("(1)");
-    f.model.params[0].paramValue = -15;
+    f.model.doc.fn[0].def.intTerm = QStringLiteral("(1)");
+    f.model.doc.params[0].paramValue = -15;
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_EQ(s.size(), 1u);
@@ -329,8 +329,8 @@ TEST(Integrals, FarLowerLimitDrawsTheRightValuesAcrossTheView)
     for (const Case &c : cases) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
-        f.model.fn[0].def.intTerm = QLatin1String(c.integrand);
-        f.model.params[0].paramValue = c.limit;
+        f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+        f.model.doc.params[0].paramValue = c.limit;
         f.view(c.x0, c.x1, c.y0, c.y1);
         f.draw();
         const auto s = strokes(f, f.colourOf(0));
@@ -359,8 +359,8 @@ TEST(Integrals, FarLowerLimitWithoutASensibleValueDrawsNothing)
     for (const char *integrand : {"(cos(_x))", "(1000)", "(sqrt(_x+5e5))"}) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
-        f.model.fn[0].def.intTerm = QLatin1String(integrand);
-        f.model.params[0].paramValue = -1e9;
+        f.model.doc.fn[0].def.intTerm = QLatin1String(integrand);
+        f.model.doc.params[0].paramValue = -1e9;
         f.function(1, QStringLiteral("_x"));
         f.draw();
         EXPECT_TRUE(f.rec().strokesOf(f.colourOf(0)).empty()) << integrand;
@@ -374,9 +374,9 @@ TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
     QCoreApplication::processEvents();
     GraphFixture f;
     f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
-    f.model.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
-    f.model.tMin = -1;
-    f.model.tMax = 1;
+    f.model.doc.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
+    f.model.doc.tMin = -1;
+    f.model.doc.tMax = 1;
     f.draw();
     EXPECT_TRUE(f.host.messages.empty()) << "no modal box from inside the redraw";
     QCoreApplication::processEvents();
@@ -402,15 +402,15 @@ TEST(Integrals, CurveModeErrorOnceWithRowsOfTheirOwnParameterIntervals)
     QCoreApplication::processEvents();
     GraphFixture f;
     f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
-    f.model.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
+    f.model.doc.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
     f.curve(2, QStringLiteral("_x/2"), QStringLiteral("integral(sqrt(_x-1))"));
-    f.model.fn[3].def.intTerm = QStringLiteral("(sqrt(_x-1))");
+    f.model.doc.fn[3].def.intTerm = QStringLiteral("(sqrt(_x-1))");
     // Each curve has its own parameter interval; drawing a curve leaves it in tMin..tMax.
     f.peers.on.checkdef2 = [&](int row) {
-        FunctionRow &r = f.model.fn[std::size_t(row)];
+        FunctionRow &r = f.model.doc.fn[std::size_t(row)];
         r.sampling.tFrom = row == 0 ? -1 : -3;
         r.sampling.tTo = row == 0 ? 1 : 2;
-        f.model.fn[std::size_t(row)].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
+        f.model.doc.fn[std::size_t(row)].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
     };
     for (int pass = 0; pass < 5; ++pass) {
         f.graph->redraw();
@@ -448,8 +448,8 @@ TEST(Redraw, FarOffValuesNeverBecomeWildPixels)
     for (const Case &c : cases) {
         GraphFixture f(c.size, c.size);
         f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
-        f.model.fn[0].def.intTerm = QLatin1String(c.integrand);
-        f.model.params[0].paramValue = c.lowerLimit;
+        f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+        f.model.doc.params[0].paramValue = c.lowerLimit;
         f.function(1, QStringLiteral("_x"));
         f.view(c.x0, c.x1, c.y0, c.y1);
         f.draw();

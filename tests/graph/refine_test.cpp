@@ -127,12 +127,12 @@ TEST(Refinement, NoSegmentDepartsFromTheCurveByMoreThanHalfAPixel)
                 GraphFixture f(width, width);
                 if (c.x) {
                     f.curve(0, QString::fromLatin1(c.x), QString::fromLatin1(c.y));
-                    f.model.tMin = c.t0;
-                    f.model.tMax = c.t1;
+                    f.model.doc.tMin = c.t0;
+                    f.model.doc.tMax = c.t1;
                 } else {
                     f.function(0, QString::fromLatin1(c.y));
                 }
-                f.model.fn[0].sampling.nodeCount = std::int16_t(intervals);
+                f.model.doc.fn[0].sampling.nodeCount = std::int16_t(intervals);
                 f.view(c.x0, c.x1, c.y0, c.y1);
                 const auto place = [&](double s) {
                     return P{(c.fx(s) - c.x0) / (c.x1 - c.x0) * width, (c.y1 - c.fy(s)) / (c.y1 - c.y0) * width};
@@ -162,8 +162,8 @@ TEST(Refinement, KeepsSamplesPolesAndPoints)
         SCOPED_TRACE(c.term);
         GraphFixture f(400, 400);
         f.function(0, QString::fromLatin1(c.term));
-        f.model.fn[0].appearance.lineStyle = std::int16_t(c.lineStyle);
-        f.model.fn[0].sampling.nodeCount = 40;
+        f.model.doc.fn[0].appearance.lineStyle = std::int16_t(c.lineStyle);
+        f.model.doc.fn[0].sampling.nodeCount = 40;
         f.graph->rescale();
         f.setChecked("mn_smooth", false);
         f.draw();

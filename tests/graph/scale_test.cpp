@@ -63,8 +63,8 @@ TEST(GridSteps, AdaptToTheViewWithTheDefaults)
         f.view(c.from, c.to, c.from, c.to);
         EXPECT_DOUBLE_EQ(f.graph->xStep, c.step) << c.from << ".." << c.to;
         EXPECT_DOUBLE_EQ(f.graph->yStep, c.step) << c.from << ".." << c.to;
-        EXPECT_EQ(f.model.xLabelFormat, QLatin1String(c.format)) << c.from << ".." << c.to;
-        EXPECT_EQ(f.model.yLabelFormat, QLatin1String(c.format));
+        EXPECT_EQ(f.model.doc.xLabelFormat, QLatin1String(c.format)) << c.from << ".." << c.to;
+        EXPECT_EQ(f.model.doc.yLabelFormat, QLatin1String(c.format));
     }
 }
 

@@ -8,22 +8,22 @@ using lorimund::testing::GraphFixture;
 TEST(Pens, MakepensRebuildsOnlyTheChangedSlot)
 {
     GraphFixture f;
-    const auto before = f.model.gdiHandles;
-    f.model.colourTable[3] = rgb(1, 2, 3);
+    const auto before = f.model.cache.gdiHandles;
+    f.model.doc.colourTable[3] = rgb(1, 2, 3);
     f.graph->makepens(1);
     for (int i = 0; i < kGdiHandleCount; ++i) {
         if (i == 3)
-            EXPECT_NE(f.model.gdiHandles[3], before[3]);
+            EXPECT_NE(f.model.cache.gdiHandles[3], before[3]);
         else
-            EXPECT_EQ(f.model.gdiHandles[std::size_t(i)], before[std::size_t(i)]) << i;
+            EXPECT_EQ(f.model.cache.gdiHandles[std::size_t(i)], before[std::size_t(i)]) << i;
     }
     EXPECT_EQ(f.graph->drawObject(3).pen.colour, rgb(1, 2, 3));
 
     // The six shared objects are always rebuilt.
-    const auto again = f.model.gdiHandles;
+    const auto again = f.model.cache.gdiHandles;
     f.graph->makepens(2);
     for (int i = 0; i < kGdiHandleCount; ++i)
-        EXPECT_EQ(f.model.gdiHandles[std::size_t(i)] != again[std::size_t(i)], i >= 13) << i;
+        EXPECT_EQ(f.model.cache.gdiHandles[std::size_t(i)] != again[std::size_t(i)], i >= 13) << i;
 }
 
 TEST(Pens, WidthsFromTheOverride)
@@ -34,10 +34,10 @@ TEST(Pens, WidthsFromTheOverride)
     } cases[] = {{-1, 3, 3, 3}, {0, 3, 0, 1}, {5, 3, 5, 5}, {-1, 0, 0, 1}};
     for (const Case &c : cases) {
         GraphFixture f;
-        f.model.slotWidthOverride[2] = c.override_;
-        f.model.slotLineWidth[2] = c.slotWidth;
+        f.model.doc.slotWidthOverride[2] = c.override_;
+        f.model.doc.slotLineWidth[2] = c.slotWidth;
         f.graph->makepens(1);
-        EXPECT_EQ(f.model.penWidthCache[2], c.cached) << c.override_ << " " << c.slotWidth;
+        EXPECT_EQ(f.model.cache.penWidthCache[2], c.cached) << c.override_ << " " << c.slotWidth;
         EXPECT_EQ(f.graph->drawObject(2).pen.width, c.pixels);
         EXPECT_TRUE(f.graph->drawObject(2).pen.smooth);
     }
@@ -47,11 +47,11 @@ TEST(Pens, AxisWidthAndFonts)
 {
     GraphFixture f;
     for (int axis : {2, 3}) {
-        f.model.settings.axisWidth = std::int16_t(axis);
-        f.model.settings.numberFontSize = 12;
+        f.model.doc.settings.axisWidth = std::int16_t(axis);
+        f.model.doc.settings.numberFontSize = 12;
         f.graph->makepens(2);
         EXPECT_EQ(f.graph->drawObject(kGridPen).pen.width, axis - 1);
-        EXPECT_EQ(f.graph->drawObject(kGridPen).pen.colour, f.model.colourTable[13]);
+        EXPECT_EQ(f.graph->drawObject(kGridPen).pen.colour, f.model.doc.colourTable[13]);
         EXPECT_EQ(f.graph->drawObject(kAxisPen).pen.width, axis);
         EXPECT_FALSE(f.graph->drawObject(kAxisPen).pen.smooth);
     }
@@ -79,19 +79,19 @@ TEST(Resize, LayoutAndOneSamplePerPixelColumnWhenNotKept)
     EXPECT_DOUBLE_EQ(f.graph->HScroll1.top, f.graph->picHeight + 30);
     EXPECT_DOUBLE_EQ(f.graph->Label1.top, f.graph->HScroll1.top + 255 + 30);
 
-    f.model.fn[2].def.term = QStringLiteral("fill(x)");
+    f.model.doc.fn[2].def.term = QStringLiteral("fill(x)");
     f.resize(300, 200);
-    EXPECT_EQ(f.model.fn[0].sampling.nodeCount, 499) << "kept by default";
-    EXPECT_EQ(f.model.fn[2].sampling.nodeCount, 1200) << "four samples per pixel column";
+    EXPECT_EQ(f.model.doc.fn[0].sampling.nodeCount, 499) << "kept by default";
+    EXPECT_EQ(f.model.doc.fn[2].sampling.nodeCount, 1200) << "four samples per pixel column";
 
-    f.model.keepNodeCount = false;
+    f.model.doc.keepNodeCount = false;
     f.resize(320, 200);
-    EXPECT_EQ(f.model.fn[0].sampling.nodeCount, 320);
-    EXPECT_EQ(f.model.fn[12].sampling.nodeCount, 320);
-    EXPECT_EQ(f.model.params[kFirstNodeSlot + 5].paramValue, 321);
-    EXPECT_EQ(f.model.fn[2].sampling.nodeCount, 1280);
-    EXPECT_DOUBLE_EQ(f.model.fn[0].sampling.nodeStep, 20.0 / 320);
-    EXPECT_EQ(f.model.busy, 0);
+    EXPECT_EQ(f.model.doc.fn[0].sampling.nodeCount, 320);
+    EXPECT_EQ(f.model.doc.fn[12].sampling.nodeCount, 320);
+    EXPECT_EQ(f.model.doc.params[kFirstNodeSlot + 5].paramValue, 321);
+    EXPECT_EQ(f.model.doc.fn[2].sampling.nodeCount, 1280);
+    EXPECT_DOUBLE_EQ(f.model.doc.fn[0].sampling.nodeStep, 20.0 / 320);
+    EXPECT_EQ(f.model.session.busy, 0);
 }
 
 TEST(Resize, DockedWindowsAreLaidOutAgain)
@@ -119,11 +119,11 @@ TEST(ViewShifts, NudgersMoveOnePercentOfTheRange)
     f.peers.on.updatex = [&] { ++updatedX; };
     f.peers.on.updatey = [&] { ++updatedY; };
     f.graph->HScroll1_Change(5);
-    EXPECT_DOUBLE_EQ(f.model.xMin, -9);
-    EXPECT_DOUBLE_EQ(f.model.xMax, 11);
+    EXPECT_DOUBLE_EQ(f.model.doc.xMin, -9);
+    EXPECT_DOUBLE_EQ(f.model.doc.xMax, 11);
     f.graph->VScroll1_Change(-1);
-    EXPECT_DOUBLE_EQ(f.model.yMin, -10.2);
-    EXPECT_DOUBLE_EQ(f.model.yMax, 9.8);
+    EXPECT_DOUBLE_EQ(f.model.doc.yMin, -10.2);
+    EXPECT_DOUBLE_EQ(f.model.doc.yMax, 9.8);
     f.graph->scrlr(0);
     EXPECT_EQ(updatedX, 1);
     EXPECT_EQ(updatedY, 1);

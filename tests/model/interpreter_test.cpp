@@ -46,10 +46,10 @@ protected:
         for (int i = 0; i < kRowCount; ++i) {
             editor.fnam[i] = i < rows.size() ? rows[i] : QString();
             if (i >= rows.size())
-                m.fn[i].def.name.clear();
+                m.doc.fn[i].def.name.clear();
         }
-        m.rowCount = std::int16_t(rows.size());
-        m.lastRow = std::int16_t(rows.size() - 1);
+        m.doc.rowCount = std::int16_t(rows.size());
+        m.doc.lastRow = std::int16_t(rows.size() - 1);
         return app.interpretAll();
     }
 
@@ -63,7 +63,7 @@ protected:
     }
 
     std::string status() { return s(app.termEditor().Label9); }
-    bool slotUsed(int slot) const { return m.params[slot].inUse(); }
+    bool slotUsed(int slot) const { return m.doc.params[slot].inUse(); }
 
     QTemporaryDir folder;
     lorimund::testing::ScriptedHost host;
@@ -88,19 +88,19 @@ TEST_F(Interpret, NewParametersTakeTheFirstFamilySlots)
     ASSERT_TRUE(run({"f(x) = a*x + b"}));
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(app.termEditor().Label9Colour, termform::kButtonFace);
-    EXPECT_EQ(m.busy, 0);
-    EXPECT_EQ(s(m.fn[0].def.fTerm), "a*_x+b");
+    EXPECT_EQ(m.session.busy, 0);
+    EXPECT_EQ(s(m.doc.fn[0].def.fTerm), "a*_x+b");
     const struct {
         int slot;
         const char *name;
     } expected[] = {{26, "a"}, {27, "b"}};
     for (const auto &e : expected) {
         EXPECT_TRUE(slotUsed(e.slot)) << e.name;
-        EXPECT_EQ(s(m.params[e.slot].paramName), e.name);
+        EXPECT_EQ(s(m.doc.params[e.slot].paramName), e.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(e.name)), e.slot);
-        EXPECT_EQ(m.params[e.slot].paramValue, 1.0);
-        EXPECT_EQ(m.params[e.slot].paramMin, -10.0);
-        EXPECT_EQ(m.params[e.slot].paramMax, 10.0);
+        EXPECT_EQ(m.doc.params[e.slot].paramValue, 1.0);
+        EXPECT_EQ(m.doc.params[e.slot].paramMin, -10.0);
+        EXPECT_EQ(m.doc.params[e.slot].paramMax, 10.0);
         EXPECT_EQ(s(app.paraWindow(e.slot).window.caption), std::string("Parameter: ") + e.name);
         EXPECT_EQ(app.paraWindow(e.slot).Text3.BackColor, 0xC0FFFFu);
     }
@@ -128,9 +128,9 @@ TEST_F(Interpret, NewParametersShowTheirSlidersClosedOnesStayClosed)
 
     // Inside a batch (start-up, loading an entry) nothing appears.
     ASSERT_TRUE(run({"f(x) = a*x"}));
-    m.busy = 1;
+    m.session.busy = 1;
     ASSERT_TRUE(run({"f(x) = a*x+d"}));
-    m.busy = 0;
+    m.session.busy = 0;
     EXPECT_FALSE(shown("d"));
 }
 
@@ -160,23 +160,23 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     app.paraWindow(27).show();
 
     ASSERT_TRUE(run({"f(x) = a*x"}));
-    EXPECT_EQ(s(m.params[26].paramName), "a");
-    EXPECT_EQ(m.params[26].paramValue, 3.0);
-    EXPECT_EQ(m.params[26].paramMin, -5.0);
-    EXPECT_EQ(m.params[26].paramMax, 5.0);
+    EXPECT_EQ(s(m.doc.params[26].paramName), "a");
+    EXPECT_EQ(m.doc.params[26].paramValue, 3.0);
+    EXPECT_EQ(m.doc.params[26].paramMin, -5.0);
+    EXPECT_EQ(m.doc.params[26].paramMax, 5.0);
     EXPECT_EQ(value("f(2)"), 6.0) << "the evaluator sees the kept value";
     EXPECT_TRUE(a.window.visible);
     EXPECT_EQ(s(a.window.caption), "Parameter: a");
     EXPECT_EQ(a.HScroll1.Value, 800);
     EXPECT_FALSE(slotUsed(27));
-    EXPECT_EQ(s(m.params[27].paramName), "");
+    EXPECT_EQ(s(m.doc.params[27].paramName), "");
     EXPECT_FALSE(app.paraWindow(27).window.visible);
     EXPECT_EQ(m.findParam(QStringLiteral("b")), -1);
 
     ASSERT_TRUE(run({"f(x) = a*x + c"}));
-    EXPECT_EQ(s(m.params[27].paramName), "c");
-    EXPECT_EQ(m.params[27].paramValue, 1.0);
-    EXPECT_EQ(m.params[26].paramValue, 3.0);
+    EXPECT_EQ(s(m.doc.params[27].paramName), "c");
+    EXPECT_EQ(m.doc.params[27].paramValue, 1.0);
+    EXPECT_EQ(m.doc.params[26].paramValue, 3.0);
 }
 
 TEST_F(Interpret, SpecialParameterNames)
@@ -188,9 +188,9 @@ TEST_F(Interpret, SpecialParameterNames)
     const int d = m.findParam(QStringLiteral("dichte"));
     ASSERT_GE(d, 26);
     EXPECT_FALSE(app.paraWindow(d).state() & para::WholeNumbers);
-    EXPECT_EQ(m.params[d].paramValue, 1.0);
-    EXPECT_EQ(m.params[d].paramMin, 1.0);
-    EXPECT_EQ(m.params[d].paramMax, 1001.0);
+    EXPECT_EQ(m.doc.params[d].paramValue, 1.0);
+    EXPECT_EQ(m.doc.params[d].paramMin, 1.0);
+    EXPECT_EQ(m.doc.params[d].paramMax, 1001.0);
     EXPECT_EQ(s(app.paraWindow(d).window.caption), "dichte");
     EXPECT_EQ(app.paraWindow(d).Text3.BackColor, 0xFFC0C0u);
 }
@@ -207,7 +207,7 @@ TEST_F(Interpret, NamesAreFoldedToLowerCaseLikeTheEvaluatorDoes)
         for (int slot = 26; slot <= 60; ++slot)
             used += slotUsed(slot);
         EXPECT_EQ(used, 1) << term;
-        EXPECT_EQ(m.params[26].paramName, m.params[26].paramName.toLower()) << term;
+        EXPECT_EQ(m.doc.params[26].paramName, m.doc.params[26].paramName.toLower()) << term;
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(Interpret, EveryLetterOfANameFoldsLikeTheEvaluators)
     const QString row = QStringLiteral("f(x) = 2*") + name;
     ASSERT_TRUE(run({row.toUtf8().constData()}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(m.params[26].paramName, name.toLower());
+    EXPECT_EQ(m.doc.params[26].paramName, name.toLower());
     EXPECT_FALSE(slotUsed(27));
     EXPECT_EQ(value("f(0)"), 2.0);
 }
@@ -243,7 +243,7 @@ TEST_F(Interpret, DetectionEndsWhenTheEvaluatorRunsOutOfVariables)
     // More names than the evaluator can hold: the run must end, with an error, not loop.
     const QString term = QStringLiteral("f(x) = ") + names("v", 1100).join(QLatin1Char('+'));
     EXPECT_FALSE(run({term.toUtf8().constData()}));
-    EXPECT_EQ(m.busy, 0);
+    EXPECT_EQ(m.session.busy, 0);
 }
 
 TEST_F(Interpret, ThirtyFiveParametersFitTheThirtySixthIsRefused)
@@ -260,7 +260,7 @@ TEST_F(Interpret, ThirtyFiveParametersFitTheThirtySixthIsRefused)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(s(host.messages[0].text), "Fehler: mehr als 60 Parameter!");
     EXPECT_EQ(host.messages[0].icon, Host::Icon::Critical);
-    EXPECT_EQ(m.busy, 0);
+    EXPECT_EQ(m.session.busy, 0);
     // The auxiliary slots stay free although the family slots are full.
     EXPECT_FALSE(slotUsed(0));
 }
@@ -268,9 +268,9 @@ TEST_F(Interpret, ThirtyFiveParametersFitTheThirtySixthIsRefused)
 TEST_F(Interpret, ParametersOfTheOtherWindowsAreDetected)
 {
     // The lines text as the lines window translates it, a point and an interval bound.
-    m.linesText = QStringLiteral("c=255:y=m*_x+t:1\r\nc=0:x=s");
-    m.pointsText = QStringLiteral("px+1+py");
-    m.intervalFormulaText = QStringLiteral("(-r)(r+1)");
+    m.doc.linesText = QStringLiteral("c=255:y=m*_x+t:1\r\nc=0:x=s");
+    m.doc.pointsText = QStringLiteral("px+1+py");
+    m.doc.intervalFormulaText = QStringLiteral("(-r)(r+1)");
     ASSERT_TRUE(run({"f(x) = x"}));
     EXPECT_EQ(status(), "Ok.");
     for (const char *name : {"m", "t", "s", "px", "py", "r"})
@@ -291,7 +291,7 @@ TEST_F(Interpret, SyntaxErrorsAreReported)
         {{"f(x) = x"}, "c=0:y=(m", "Geradenfenster: Fehlerhafte Klammersetzung"},
     };
     for (const auto &c : cases) {
-        m.linesText = QString::fromUtf8(c.lines);
+        m.doc.linesText = QString::fromUtf8(c.lines);
         run(c.rows);
         EXPECT_EQ(status().substr(0, std::string(c.status).size()), c.status);
         EXPECT_EQ(app.termEditor().Label9Colour, termform::kStatusErrorColour);
@@ -304,12 +304,12 @@ TEST_F(Interpret, FunctionsAreDefinedAfterTheFunctionsTheyCall)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("g(3)"), 10.0);
     EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+_x^2");
+    EXPECT_EQ(s(m.doc.fn[0].def.calledTerms), "+_x^2");
 
     run({"f(x) = g(x)", "g(x) = f(x)"});
     EXPECT_EQ(status(), "Nicht definierte Funktion: g; Nicht definierte Funktion: f; ");
-    EXPECT_EQ(s(m.fn[0].def.fTerm), "");
-    EXPECT_EQ(s(m.fn[1].def.fTerm), "");
+    EXPECT_EQ(s(m.doc.fn[0].def.fTerm), "");
+    EXPECT_EQ(s(m.doc.fn[1].def.fTerm), "");
     value("f(1)");
     EXPECT_NE(lastError, 0);
 }
@@ -318,10 +318,10 @@ TEST_F(Interpret, CallsOfUpperCaseNamesAreNoted)
 {
     ASSERT_TRUE(run({"Gä(x) = a*x", "h(x) = gÄ(x) + 1"}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(s(m.fn[1].def.calledTerms), "+a*_x");
-    m.familyParam = 26;
+    EXPECT_EQ(s(m.doc.fn[1].def.calledTerms), "+a*_x");
+    m.doc.familyParam = 26;
     app.interpreter().markFamilyRows();
-    EXPECT_TRUE(m.fn[1].def.usesFamilyParam);
+    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam);
 }
 
 TEST_F(Interpret, ChainsInAnyOrderAreDefined)
@@ -330,7 +330,7 @@ TEST_F(Interpret, ChainsInAnyOrderAreDefined)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("h(4)"), 8.0);
     // h calls g directly and f through g.
-    EXPECT_EQ(s(m.fn[0].def.calledTerms), "+f(_x)+a+_x-1");
+    EXPECT_EQ(s(m.doc.fn[0].def.calledTerms), "+f(_x)+a+_x-1");
 }
 
 TEST_F(Interpret, IntegralFunctionsAreRecognised)
@@ -344,11 +344,11 @@ TEST_F(Interpret, IntegralFunctionsAreRecognised)
     for (const auto &c : cases) {
         const QString row = QStringLiteral("g(x) = ") + QString::fromUtf8(c.term);
         ASSERT_TRUE(run({"f(x) = x", row.toUtf8().constData()}));
-        EXPECT_EQ(s(m.fn[1].def.intTerm), c.integrand) << c.term;
+        EXPECT_EQ(s(m.doc.fn[1].def.intTerm), c.integrand) << c.term;
         EXPECT_EQ(slotUsed(1), *c.integrand != 0) << c.term;
         // The translated term keeps the upper-case call.
         if (QString::fromUtf8(c.term).startsWith(QLatin1Char('F'))) {
-            EXPECT_TRUE(m.fn[1].def.fTerm.startsWith(QLatin1Char('F'))) << c.term;
+            EXPECT_TRUE(m.doc.fn[1].def.fTerm.startsWith(QLatin1Char('F'))) << c.term;
         }
     }
 }
@@ -357,15 +357,15 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
 {
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
     EXPECT_FALSE(slotUsed(0));
-    EXPECT_EQ(s(m.params[0].paramName), "");
+    EXPECT_EQ(s(m.doc.params[0].paramName), "");
     EXPECT_TRUE(slotUsed(1));
-    EXPECT_EQ(s(m.params[1].paramName), "ug");
+    EXPECT_EQ(s(m.doc.params[1].paramName), "ug");
     EXPECT_EQ(m.findParam(QStringLiteral("ug")), 1);
     EXPECT_EQ(s(app.paraWindow(1).window.caption), "ug = untere Grenze für Integralfunktion in g");
     EXPECT_TRUE(app.paraWindow(1).state() & para::IntegralWindow);
     EXPECT_EQ(app.paraWindow(1).wer(), 1);
     EXPECT_EQ(app.paraWindow(1).Text3.BackColor, 0x80C0FFu);
-    EXPECT_EQ(app.paraWindow(1).BackColor, m.colourTable[m.fn[1].appearance.colourSlot]);
+    EXPECT_EQ(app.paraWindow(1).BackColor, m.doc.colourTable[m.doc.fn[1].appearance.colourSlot]);
 
     const struct {
         int slot;
@@ -374,13 +374,13 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
     } nodes[] = {{13, "anzf", "Stützstellenanzahl für f"}, {14, "anzg", "Stützstellenanzahl für g"}};
     for (const auto &n : nodes) {
         EXPECT_TRUE(slotUsed(n.slot)) << n.name;
-        EXPECT_EQ(s(m.params[n.slot].paramName), n.name);
+        EXPECT_EQ(s(m.doc.params[n.slot].paramName), n.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(n.name)), n.slot);
         EXPECT_EQ(s(app.paraWindow(n.slot).window.caption), n.caption);
         EXPECT_TRUE(app.paraWindow(n.slot).state() & para::NodeCountWindow);
-        EXPECT_EQ(m.params[n.slot].paramValue, 500.0);
-        EXPECT_EQ(m.params[n.slot].paramMin, 2.0);
-        EXPECT_EQ(m.params[n.slot].paramMax, 1002.0);
+        EXPECT_EQ(m.doc.params[n.slot].paramValue, 500.0);
+        EXPECT_EQ(m.doc.params[n.slot].paramMin, 2.0);
+        EXPECT_EQ(m.doc.params[n.slot].paramMax, 1002.0);
         EXPECT_EQ(app.paraWindow(n.slot).Text3.BackColor, 0xC0FFC0u);
     }
     // A free row leaves both of its slots free.
@@ -398,7 +398,7 @@ TEST_F(Interpret, AuxiliaryWindowsWriteBackIntoTheirRow)
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
     // The lower limit is clamped into the x-range -10..10.
     app.paraWindow(1).setpar(-20);
-    EXPECT_EQ(m.fn[1].def.integralFrom, -10.0);
+    EXPECT_EQ(m.doc.fn[1].def.integralFrom, -10.0);
     EXPECT_EQ(app.paraWindow(1).HScroll1.Value, 0);
     EXPECT_EQ(value("ug"), -10.0);
     // Sample counts stay within 2..20000.
@@ -408,13 +408,13 @@ TEST_F(Interpret, AuxiliaryWindowsWriteBackIntoTheirRow)
     } counts[] = {{1, 1}, {30000, 19999}, {2.7, 1}, {-40, 39}};
     for (const auto &c : counts) {
         app.paraWindow(13).setpar(c.typed);
-        EXPECT_EQ(m.fn[0].sampling.nodeCount, c.nodeCount) << c.typed;
+        EXPECT_EQ(m.doc.fn[0].sampling.nodeCount, c.nodeCount) << c.typed;
         EXPECT_EQ(value("anzf"), c.nodeCount + 1.0) << c.typed;
     }
     // The next run starts the windows from what they wrote back.
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
-    EXPECT_EQ(m.params[13].paramValue, 40.0);
-    EXPECT_EQ(m.params[1].paramValue, -10.0);
+    EXPECT_EQ(m.doc.params[13].paramValue, 40.0);
+    EXPECT_EQ(m.doc.params[1].paramValue, -10.0);
 }
 
 TEST_F(Interpret, LowerLimitWindowsFollowTheIntegralRecognitionSwitch)
@@ -433,18 +433,18 @@ TEST_F(Interpret, LowerLimitWindowsFollowTheIntegralRecognitionSwitch)
 TEST_F(Interpret, SliderDrivesTheEvaluatorAfterInterpretation)
 {
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
-    m.familyParam = 26; // usesParam re-defines a's variable on the next run
+    m.doc.familyParam = 26; // usesParam re-defines a's variable on the next run
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
-    EXPECT_EQ(m.familyParam, 26);
-    EXPECT_TRUE(m.fn[0].def.usesFamilyParam);
-    EXPECT_TRUE(m.fn[1].def.usesFamilyParam) << "g calls f";
+    EXPECT_EQ(m.doc.familyParam, 26);
+    EXPECT_TRUE(m.doc.fn[0].def.usesFamilyParam);
+    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam) << "g calls f";
 
     const Evaluator::Handle parsed = ev.evParse("g(2)");
     ASSERT_GT(parsed, 0);
     para &a = app.paraWindow(26);
     a.HScroll1.Value = 750;
     a.changepar();
-    EXPECT_EQ(m.params[26].paramValue, 5.0);
+    EXPECT_EQ(m.doc.params[26].paramValue, 5.0);
     EXPECT_EQ(value("f(2)"), 10.0);
     EXPECT_EQ(ev.evEvaluate(parsed), 11.0);
     ev.evReleaseExpr(1);
@@ -454,28 +454,28 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
 {
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = b", "h(x) = f(x) + 1"}));
     Interpreter &interp = app.interpreter();
-    EXPECT_TRUE(interp.usesParam(m.fn[0].def.fTerm, 26));
-    EXPECT_FALSE(interp.usesParam(m.fn[1].def.fTerm, 26));
-    EXPECT_FALSE(interp.usesParam(m.fn[0].def.fTerm, 40)) << "a free slot";
-    m.familyParam = 27;
+    EXPECT_TRUE(interp.usesParam(m.doc.fn[0].def.fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.doc.fn[1].def.fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.doc.fn[0].def.fTerm, 40)) << "a free slot";
+    m.doc.familyParam = 27;
     interp.markFamilyRows();
-    EXPECT_FALSE(m.fn[0].def.usesFamilyParam);
-    EXPECT_TRUE(m.fn[1].def.usesFamilyParam);
-    EXPECT_FALSE(m.fn[2].def.usesFamilyParam);
+    EXPECT_FALSE(m.doc.fn[0].def.usesFamilyParam);
+    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam);
+    EXPECT_FALSE(m.doc.fn[2].def.usesFamilyParam);
     // usesParam left b's variable working with its value.
     app.paraWindow(27).setpar(4);
     EXPECT_EQ(value("g(0)"), 4.0);
 
     // The family parameter disappears from the formulas: no family is drawn.
     ASSERT_TRUE(run({"f(x) = a*x"}));
-    EXPECT_EQ(m.familyParam, -1);
-    EXPECT_FALSE(m.fn[0].def.usesFamilyParam);
+    EXPECT_EQ(m.doc.familyParam, -1);
+    EXPECT_FALSE(m.doc.fn[0].def.usesFamilyParam);
 
     // The node-count slot of a row that went away is free, whatever name it kept.
     app.paraWindow(14).show();
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_FALSE(slotUsed(14));
-    EXPECT_EQ(s(m.params[14].paramName), "anzg");
+    EXPECT_EQ(s(m.doc.params[14].paramName), "anzg");
     EXPECT_FALSE(app.paraWindow(14).window.visible);
     EXPECT_FALSE(interp.usesParam(QStringLiteral("anzg"), 14));
     EXPECT_FALSE(slotUsed(14));
@@ -489,7 +489,7 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
     value("f(1)");
     EXPECT_EQ(lastError, 11) << "f is gone";
     EXPECT_FALSE(slotUsed(13 + 1));
-    EXPECT_EQ(s(m.fn[1].def.fTerm), "");
+    EXPECT_EQ(s(m.doc.fn[1].def.fTerm), "");
 
     // No rows at all: nothing is defined and every slot is free.
     ASSERT_TRUE(run(QStringList()));
@@ -502,11 +502,11 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
 
 TEST_F(Interpret, StripePatternSamplesFourTimesPerPixel)
 {
-    app.graph().picWidth = 400.0 * m.twipsPerPixelX;
+    app.graph().picWidth = 400.0 * m.session.twipsPerPixelX;
     ASSERT_TRUE(run({"f(x) = fill*x", "g(x) = x"}));
-    EXPECT_EQ(m.fn[0].sampling.nodeCount, 1600);
-    EXPECT_EQ(m.params[13].paramValue, 1601.0);
-    EXPECT_EQ(m.fn[1].sampling.nodeCount, 499);
+    EXPECT_EQ(m.doc.fn[0].sampling.nodeCount, 1600);
+    EXPECT_EQ(m.doc.params[13].paramValue, 1601.0);
+    EXPECT_EQ(m.doc.fn[1].sampling.nodeCount, 499);
 }
 
 TEST_F(Interpret, IntervalFormulasAreParsedWithTheirParameters)
@@ -515,14 +515,14 @@ TEST_F(Interpret, IntervalFormulasAreParsedWithTheirParameters)
     ranges.von[0] = QStringLiteral("-a");
     ranges.bis[0] = QStringLiteral("a");
     ranges.von[1] = QStringLiteral("(");
-    m.intervalFormulaText = QStringLiteral("(-a)(a)");
+    m.doc.intervalFormulaText = QStringLiteral("(-a)(a)");
     ASSERT_TRUE(run({"f(x) = x"}));
     const int a = m.findParam(QStringLiteral("a"));
     ASSERT_GE(a, 26);
-    EXPECT_GT(m.intervalExpr[0], 0);
-    EXPECT_GT(m.intervalExprAlt[0], 0);
-    EXPECT_EQ(m.intervalExpr[1], 0) << "a formula that does not parse";
-    EXPECT_EQ(m.intervalExprAlt[1], -1) << "an empty box";
+    EXPECT_GT(m.derived.intervalExpr[0], 0);
+    EXPECT_GT(m.derived.intervalExprAlt[0], 0);
+    EXPECT_EQ(m.derived.intervalExpr[1], 0) << "a formula that does not parse";
+    EXPECT_EQ(m.derived.intervalExprAlt[1], -1) << "an empty box";
     EXPECT_TRUE(app.paraWindow(a).state() & para::InXBounds);
     EXPECT_FALSE(app.paraWindow(a).state() & para::InYBounds);
 }
@@ -551,7 +551,7 @@ TEST_F(Interpret, AnyTypedTextEndsARun)
             rows << row;
         }
         run(rows);
-        ASSERT_EQ(m.busy, 0) << s(rows.join(QStringLiteral(" | ")));
+        ASSERT_EQ(m.session.busy, 0) << s(rows.join(QStringLiteral(" | ")));
         ASSERT_EQ(ev.evGetError(), 0) << s(rows.join(QStringLiteral(" | ")));
     }
 }
@@ -573,11 +573,11 @@ TEST_F(Interpret, FamilyParameterIsSeenThroughAnyDepthOfCalls)
                              QStringList{"k(x) = g(x)+1", "g(x) = f(x)", "f(x) = h(x)", "h(x) = a*x", "p(x) = x"}}) {
         ASSERT_TRUE(run(rows));
         ASSERT_EQ(status(), "Ok.");
-        m.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
-        ASSERT_GE(m.familyParam, 0);
+        m.doc.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
+        ASSERT_GE(m.doc.familyParam, 0);
         app.interpreter().markFamilyRows();
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(m.fn[i].def.usesFamilyParam, m.fn[i].def.name != QLatin1String("p")) << s(rows[i]);
+            EXPECT_EQ(m.doc.fn[i].def.usesFamilyParam, m.doc.fn[i].def.name != QLatin1String("p")) << s(rows[i]);
     }
     // Rows calling each other in a cycle end the closure too.
     ASSERT_TRUE(run({"f(x) = g(x)", "g(x) = f(x)*b"}));
@@ -619,7 +619,7 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
     for (const auto &c : cases) {
         ASSERT_TRUE(run({"g(x) = x^3", c.row}));
         EXPECT_EQ(status(), c.status) << c.row;
-        EXPECT_TRUE(m.fn[1].def.fTerm.isEmpty()) << c.row;
+        EXPECT_TRUE(m.doc.fn[1].def.fTerm.isEmpty()) << c.row;
         // Nothing of the refused row became a parameter.
         EXPECT_EQ(m.findParam(QStringLiteral("y")), -1) << c.row;
         EXPECT_EQ(m.findParam(QStringLiteral("x")), -1) << c.row;
@@ -642,9 +642,9 @@ TEST_F(Interpret, ParameterOverflowKeepsTheRowsThatFit)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(value("g(2)"), 2.0) << "g needs only p1, which has a slot";
     EXPECT_EQ(lastError, 0);
-    EXPECT_TRUE(m.fn[2].def.isIntegral());
-    EXPECT_TRUE(m.fn[1].def.fTerm.isEmpty()) << "f needs p36, which has none";
-    EXPECT_TRUE(m.fn[3].def.fTerm.isEmpty()) << "k calls f";
+    EXPECT_TRUE(m.doc.fn[2].def.isIntegral());
+    EXPECT_TRUE(m.doc.fn[1].def.fTerm.isEmpty()) << "f needs p36, which has none";
+    EXPECT_TRUE(m.doc.fn[3].def.fTerm.isEmpty()) << "k calls f";
     EXPECT_EQ(m.findParam(QStringLiteral("p36")), -1);
 
     // The same formulas again (a click into another row): no second box.

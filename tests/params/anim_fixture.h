@@ -30,8 +30,8 @@ protected:
     {
         for (int i = 0; i < kRowCount; ++i)
             app.termEditor().fnam[i] = i < rows.size() ? rows[i] : QString();
-        app.model().rowCount = std::int16_t(rows.size());
-        app.model().lastRow = std::int16_t(rows.size() - 1);
+        app.model().doc.rowCount = std::int16_t(rows.size());
+        app.model().doc.lastRow = std::int16_t(rows.size() - 1);
         return app.interpretAll();
     }
 

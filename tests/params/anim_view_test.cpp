@@ -36,8 +36,8 @@ protected:
     AnimViewTest() : OnScreen(1000, 700)
     {
         app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x");
-        app->model().rowCount = 1;
-        app->model().lastRow = 0;
+        app->model().doc.rowCount = 1;
+        app->model().doc.lastRow = 0;
         EXPECT_TRUE(app->interpretAll());
         app->paraWindow(26).setparb(0, 5);
         app->paraWindow(26).setpar(1);
@@ -101,9 +101,9 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     });
     QTest::mouseClick(image, Qt::LeftButton);
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(app->model().params[26].paramTimerStep, 0.1);
-    EXPECT_EQ(app->model().params[26].paramTimerMode, 1);
-    EXPECT_TRUE(app->model().runningTimers.isEmpty());
+    EXPECT_EQ(app->model().doc.params[26].paramTimerStep, 0.1);
+    EXPECT_EQ(app->model().doc.params[26].paramTimerMode, 1);
+    EXPECT_TRUE(app->model().session.runningTimers.isEmpty());
 
     const QImage before = graphImage();
     QTest::mouseClick(image, Qt::LeftButton);
@@ -147,7 +147,7 @@ TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
     row->setFocus();
     row->end(false);
     QApplication::processEvents();
-    app->model().params[26].paramTimerStep = 0.01;
+    app->model().doc.params[26].paramTimerStep = 0.01;
     app->mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
     ASSERT_TRUE(app->animation().enabled());
     ASSERT_TRUE(waitForTicks(2));
@@ -163,7 +163,7 @@ TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
     QApplication::processEvents();
     EXPECT_TRUE(app->isShutDown());
     EXPECT_FALSE(app->animation().enabled());
-    EXPECT_TRUE(app->model().runningTimers.isEmpty());
+    EXPECT_TRUE(app->model().session.runningTimers.isEmpty());
 }
 
 } // namespace

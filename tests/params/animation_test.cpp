@@ -95,8 +95,8 @@ protected:
     void setTimer(int slot, double value, double step, int mode)
     {
         app.paraWindow(slot).setpar(value);
-        app.model().params[slot].paramTimerStep = step;
-        app.model().params[slot].paramTimerMode = mode;
+        app.model().doc.params[slot].paramTimerStep = step;
+        app.model().doc.params[slot].paramTimerMode = mode;
     }
 
     QString timerCaption() { return app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->caption; }
@@ -107,14 +107,14 @@ protected:
 
 TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedrawsOncePerTick)
 {
-    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
     setTimer(26, 0, 3, kTimerLoop);
     setTimer(27, 0, 3, kTimerReverse);
     setTimer(28, 10, -4, kTimerLoop);
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
 
     menuTimergo();
-    EXPECT_EQ(app.model().runningTimers, (QString(QChar(26)) + QChar(27) + QChar(28)));
+    EXPECT_EQ(app.model().session.runningTimers, (QString(QChar(26)) + QChar(27) + QChar(28)));
     EXPECT_TRUE(anim().enabled());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer anhalten"));
     for (int slot : {26, 27, 28}) {
@@ -136,11 +136,11 @@ TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedraw
     EXPECT_EQ(app.paraWindow(26).HScroll1.Value, 300);
     EXPECT_EQ(app.paraWindow(26).Text3.Text, QStringLiteral("3"));
     EXPECT_EQ(seen("f(1)"), 3 + 3 + 2);
-    EXPECT_EQ(app.model().params[27].paramTimerStep, -3); // reversal turned the step for good
-    EXPECT_EQ(app.model().busy, 0);
+    EXPECT_EQ(app.model().doc.params[27].paramTimerStep, -3); // reversal turned the step for good
+    EXPECT_EQ(app.model().session.busy, 0);
 
     menuTimergo();
-    EXPECT_TRUE(app.model().runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
     EXPECT_FALSE(anim().enabled());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
     for (int slot : {26, 27, 28}) {
@@ -153,7 +153,7 @@ TEST_F(AnimationTest, StartingAllWithoutAnyStepStartsNothing)
 {
     menuTimergo();
     EXPECT_FALSE(anim().enabled());
-    EXPECT_TRUE(app.model().runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     setTimer(26, 1, 0.5, kTimerLoop);
 
     a.Image1_MouseDown(1);
-    EXPECT_EQ(app.model().runningTimers, QString(QChar(26)));
+    EXPECT_EQ(app.model().session.runningTimers, QString(QChar(26)));
     EXPECT_TRUE(anim().enabled());
     EXPECT_TRUE(a.Image1.BorderStyle);
     EXPECT_FALSE(a.Text3.Enabled);
@@ -176,7 +176,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     a.move(300, 2000);
     b.Image1_MouseDown(1);
     EXPECT_FALSE(b.Image1.BorderStyle);
-    EXPECT_EQ(app.model().runningTimers, QString(QChar(26)));
+    EXPECT_EQ(app.model().session.runningTimers, QString(QChar(26)));
     const Dialog &d = app.timerDialog();
     EXPECT_TRUE(d.window.visible);
     EXPECT_EQ(d.slot(), 27);
@@ -193,7 +193,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     // Switched off, the parameter stands still; the tick that finds no timer running
     // disables the main timer and resets the menu caption.
     a.Image1_MouseDown(1);
-    EXPECT_TRUE(app.model().runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
     EXPECT_TRUE(a.Text3.Enabled);
     EXPECT_FALSE(a.Image1.BorderStyle);
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->caption = Animation::stopCaption();
@@ -211,12 +211,12 @@ TEST_F(AnimationTest, InterpretationStopsEveryTimer)
     ASSERT_TRUE(anim().enabled());
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b*x^2+c")}));
     EXPECT_FALSE(anim().enabled());
-    EXPECT_TRUE(app.model().runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
     EXPECT_EQ(timerCaption(), Animation::startCaption());
     EXPECT_FALSE(app.paraWindow(26).Image1.BorderStyle);
     EXPECT_TRUE(app.paraWindow(26).Text3.Enabled);
     // Step and mode outlive the run, so the timers can be started again.
-    EXPECT_EQ(app.model().params[26].paramTimerStep, 0.5);
+    EXPECT_EQ(app.model().doc.params[26].paramTimerStep, 0.5);
 }
 
 TEST_F(AnimationTest, RangeFormulasFollowOncePerTick)
@@ -231,8 +231,8 @@ TEST_F(AnimationTest, RangeFormulasFollowOncePerTick)
     menuTimergo();
     anim().Timer1_Timer();
     EXPECT_EQ(app.paraWindow(26).wert(), 3);
-    EXPECT_EQ(app.model().xMin, -3);
-    EXPECT_EQ(app.model().xMax, 3);
+    EXPECT_EQ(app.model().doc.xMin, -3);
+    EXPECT_EQ(app.model().doc.xMax, 3);
 }
 
 TEST_F(AnimationTest, TicksComeOncePerFrameFromTheEventLoop)
@@ -286,8 +286,8 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
         {"0", 1, true, "", 0}, // no timer
     };
     for (const DialogCase &c : cases) {
-        app.model().params[26].paramTimerStep = 0.25;
-        app.model().params[26].paramTimerMode = kTimerLoop;
+        app.model().doc.params[26].paramTimerStep = 0.25;
+        app.model().doc.params[26].paramTimerMode = kTimerLoop;
         host.messages.clear();
         app.openTimerDialog(26, 0, 0);
         Dialog &d = app.timerDialog();
@@ -299,25 +299,25 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
         EXPECT_EQ(d.window.visible, !c.closes) << c.text;
         if (c.closes) {
             EXPECT_TRUE(host.messages.empty()) << c.text;
-            EXPECT_EQ(app.model().params[26].paramTimerStep, c.step) << c.text;
-            EXPECT_EQ(app.model().params[26].paramTimerMode, c.modeIndex) << c.text;
+            EXPECT_EQ(app.model().doc.params[26].paramTimerStep, c.step) << c.text;
+            EXPECT_EQ(app.model().doc.params[26].paramTimerMode, c.modeIndex) << c.text;
         } else {
             ASSERT_EQ(host.messages.size(), 1u) << c.text;
             EXPECT_EQ(host.messages[0].text, QString::fromUtf8(c.message));
             EXPECT_EQ(host.messages[0].title, QStringLiteral("Inakzeptable Schrittweite"));
             EXPECT_EQ(host.messages[0].icon, Host::Icon::Critical);
-            EXPECT_EQ(app.model().params[26].paramTimerStep, 0.25) << c.text; // nothing changed
-            EXPECT_EQ(app.model().params[26].paramTimerMode, kTimerLoop) << c.text;
+            EXPECT_EQ(app.model().doc.params[26].paramTimerStep, 0.25) << c.text; // nothing changed
+            EXPECT_EQ(app.model().doc.params[26].paramTimerMode, kTimerLoop) << c.text;
             d.CancelButton_Click();
         }
-        EXPECT_TRUE(app.model().runningTimers.isEmpty()) << "the dialog never starts a timer";
+        EXPECT_TRUE(app.model().session.runningTimers.isEmpty()) << "the dialog never starts a timer";
     }
 }
 
 TEST_F(TimerDialogTest, ShowsTheSlotsSettingsAndCancelChangesNothing)
 {
-    app.model().params[27].paramTimerStep = -0.5;
-    app.model().params[27].paramTimerMode = kTimerReverse;
+    app.model().doc.params[27].paramTimerStep = -0.5;
+    app.model().doc.params[27].paramTimerMode = kTimerReverse;
     app.openTimerDialog(27, 0, 0);
     Dialog &d = app.timerDialog();
     EXPECT_EQ(d.window.caption, QStringLiteral("Timer für b"));
@@ -329,8 +329,8 @@ TEST_F(TimerDialogTest, ShowsTheSlotsSettingsAndCancelChangesNothing)
     d.Text1_Change(QStringLiteral("3"));
     d.Combo1_Click(0);
     d.CancelButton_Click();
-    EXPECT_EQ(app.model().params[27].paramTimerStep, -0.5);
-    EXPECT_EQ(app.model().params[27].paramTimerMode, kTimerReverse);
+    EXPECT_EQ(app.model().doc.params[27].paramTimerStep, -0.5);
+    EXPECT_EQ(app.model().doc.params[27].paramTimerMode, kTimerReverse);
     EXPECT_FALSE(d.window.visible);
 }
 

@@ -63,8 +63,8 @@ TEST_F(ParamListTest, ListsEveryParameterInUseAndOffersOnlyFamilyParametersInThe
     ASSERT_GE(a, kFirstFamilySlot);
     ASSERT_GE(dichte, kFirstFamilySlot);
     const int integralSlot = 2; // the lower limit of h
-    ASSERT_EQ(app.model().params[integralSlot].paramName, QStringLiteral("uh"));
-    ASSERT_GE(app.model().params[kFirstNodeSlot].paramHandle, 0); // sample counts are in use too
+    ASSERT_EQ(app.model().doc.params[integralSlot].paramName, QStringLiteral("uh"));
+    ASSERT_GE(app.model().doc.params[kFirstNodeSlot].paramHandle, 0); // sample counts are in use too
 
     const QStringList lines = l.List1.items;
     EXPECT_TRUE(lines.contains(QStringLiteral("uh = untere Grenze für Integralfunktion in h")));
@@ -88,16 +88,16 @@ TEST_F(ParamListTest, ListsEveryParameterInUseAndOffersOnlyFamilyParametersInThe
 
 TEST_F(ParamListTest, ChoosingAFamilyParameterDrawsItsFamily)
 {
-    app.model().fn[0].def.familyAllowed = true; // "Als Scharfunktion zulassen"
+    app.model().doc.fn[0].def.familyAllowed = true; // "Als Scharfunktion zulassen"
     const int a = slotOf("a");
     canvas.ops.clear();
     app.redraw();
     const std::size_t single = canvas.ops.size();
 
     list().Combo1_Click(1);
-    EXPECT_EQ(app.model().familyParam, a);
-    EXPECT_TRUE(app.model().fn[0].def.usesFamilyParam);
-    EXPECT_FALSE(app.model().fn[1].def.usesFamilyParam);
+    EXPECT_EQ(app.model().doc.familyParam, a);
+    EXPECT_TRUE(app.model().doc.fn[0].def.usesFamilyParam);
+    EXPECT_FALSE(app.model().doc.fn[1].def.usesFamilyParam);
     // One redraw with the row drawn for a and familyCount further values.
     canvas.ops.clear();
     app.redraw();
@@ -108,8 +108,8 @@ TEST_F(ParamListTest, ChoosingAFamilyParameterDrawsItsFamily)
     list().refpar();
     EXPECT_EQ(list().Combo1.ListIndex, 1);
     list().Combo1_Click(0);
-    EXPECT_EQ(app.model().familyParam, -1);
-    EXPECT_FALSE(app.model().fn[0].def.usesFamilyParam);
+    EXPECT_EQ(app.model().doc.familyParam, -1);
+    EXPECT_FALSE(app.model().doc.fn[0].def.usesFamilyParam);
 }
 
 TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)
@@ -118,7 +118,7 @@ TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)
     const int line = int(l.List1.items.indexOf(QStringLiteral("a")));
     const int a = slotOf("a");
     l.List1_Click(line);
-    EXPECT_EQ(app.model().selectedParam, a);
+    EXPECT_EQ(app.model().session.selectedParam, a);
     EXPECT_EQ(l.List2.ListIndex, line);
 
     const char *cycle[] = {"X-Koordinate", "Y-Koordinate", "Winkel", "ohne"};
@@ -146,12 +146,12 @@ TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)
     // "Als Scharparameter festlegen" toggles the family parameter.
     l.List_RightButton(line);
     pop.find(QStringLiteral("mp2(6)"))->action();
-    EXPECT_EQ(app.model().familyParam, a);
+    EXPECT_EQ(app.model().doc.familyParam, a);
     EXPECT_EQ(l.Combo1.items[l.Combo1.ListIndex], QStringLiteral("a"));
     l.List_RightButton(line);
     EXPECT_TRUE(pop.isChecked(QStringLiteral("mp2(6)")));
     pop.find(QStringLiteral("mp2(6)"))->action();
-    EXPECT_EQ(app.model().familyParam, -1);
+    EXPECT_EQ(app.model().doc.familyParam, -1);
 
     // No family item for the integral limit or the density.
     for (const QString &name :
@@ -169,7 +169,7 @@ TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)
     pop.find(QStringLiteral("mp2(4)"))->action();
     EXPECT_EQ(app.paraWindow(a).mk(), -1);
     EXPECT_EQ(app.paraWindow(2).mk(), -1);
-    EXPECT_EQ(app.model().fn[2].def.integralFlag, -1);
+    EXPECT_EQ(app.model().doc.fn[2].def.integralFlag, -1);
     for (const QString &text : l.List2.items)
         EXPECT_EQ(text, QStringLiteral("ohne"));
 }
@@ -177,7 +177,7 @@ TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)
 TEST_F(ParamListTest, NothingHappensWithoutASelection)
 {
     QSignalSpy shown(&app.mainWindow(), &mother::pop2Requested);
-    app.model().selectedParam = -1;
+    app.model().session.selectedParam = -1;
     list().List1.ListIndex = -1;
     list().List_RightButton(-1);
     EXPECT_EQ(shown.count(), 0);
@@ -215,26 +215,26 @@ TEST_F(ParamListTest, CouplingSwitchAndItsMenus)
 {
     MenuTree &menu = app.mainWindow().menu;
     MenuTree &popup = app.mainWindow().popupMenu;
-    EXPECT_EQ(app.model().mouseMode, 4);
+    EXPECT_EQ(app.model().session.mouseMode, 4);
     menu.find(QStringLiteral("mnka"))->action();
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mnka")));
     EXPECT_TRUE(popup.isChecked(QStringLiteral("mnga")));
     EXPECT_TRUE(list().Check1);
-    EXPECT_EQ(app.model().mouseMode, 64);
+    EXPECT_EQ(app.model().session.mouseMode, 64);
 
     // Unchecked in the graph popup, the left button moves the view again.
     popup.find(QStringLiteral("mnga"))->action();
     EXPECT_FALSE(popup.isChecked(QStringLiteral("mnga")));
     EXPECT_FALSE(list().Check1);
     EXPECT_TRUE(popup.isChecked(QStringLiteral("mng_move")));
-    EXPECT_EQ(app.model().mouseMode, 4);
+    EXPECT_EQ(app.model().session.mouseMode, 4);
 
     list().Check1_Click(true);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mnka")));
-    EXPECT_EQ(app.model().mouseMode & 64, 64);
-    EXPECT_EQ(app.model().busy, 0);
+    EXPECT_EQ(app.model().session.mouseMode & 64, 64);
+    EXPECT_EQ(app.model().session.busy, 0);
     list().Check1_Click(false);
-    EXPECT_EQ(app.model().mouseMode, 4);
+    EXPECT_EQ(app.model().session.mouseMode, 4);
 
     // The coupling menus need a row in the term editor.
     EXPECT_TRUE(menu.find(QStringLiteral("mnk1"))->enabled);
@@ -252,8 +252,8 @@ protected:
         app.paraWindow(slotOf("a")).setparb(-2, 2);
     }
     // The surface point of a world point.
-    double px(double wx) { return (wx - app.model().xMin) * app.graph().xmu; }
-    double py(double wy) { return app.graph().picHeight - (wy - app.model().yMin) * app.graph().ymu; }
+    double px(double wx) { return (wx - app.model().doc.xMin) * app.graph().xmu; }
+    double py(double wy) { return app.graph().picHeight - (wy - app.model().doc.yMin) * app.graph().ymu; }
 };
 
 TEST_F(ParkopTest, ADragSetsTheValuesBeyondTheBoundsAndRedrawsOncePerFrame)

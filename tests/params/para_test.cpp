@@ -35,8 +35,8 @@ protected:
     para &family(const QString &name, int slot, double min = -10, double max = 10, int flags = 0)
     {
         PlotModel &m = app.model();
-        m.params[slot].paramName = name;
-        m.params[slot].paramHandle = app.evaluator().evDefineVariable(name.toStdString());
+        m.doc.params[slot].paramName = name;
+        m.doc.params[slot].paramHandle = app.evaluator().evDefineVariable(name.toStdString());
         m.addParamIndex(name, slot);
         para &w = app.paraWindow(slot);
         w.init({.state = flags,
@@ -54,10 +54,10 @@ protected:
     para &nodeCount(int row)
     {
         PlotModel &m = app.model();
-        m.fn[row].def.name = QStringLiteral("f");
+        m.doc.fn[row].def.name = QStringLiteral("f");
         const int slot = kFirstNodeSlot + row;
-        m.params[slot].paramName = QStringLiteral("anzf");
-        m.params[slot].paramHandle = app.evaluator().evDefineVariable("anzf");
+        m.doc.params[slot].paramName = QStringLiteral("anzf");
+        m.doc.params[slot].paramHandle = app.evaluator().evDefineVariable("anzf");
         para &w = app.paraWindow(slot);
         w.init({.state = para::NodeCountWindow,
                 .wer = row,
@@ -73,15 +73,15 @@ protected:
     para &integral(int row)
     {
         PlotModel &m = app.model();
-        m.fn[row].def.name = QStringLiteral("g");
-        m.params[row].paramName = QStringLiteral("ug");
-        m.params[row].paramHandle = app.evaluator().evDefineVariable("ug");
+        m.doc.fn[row].def.name = QStringLiteral("g");
+        m.doc.params[row].paramName = QStringLiteral("ug");
+        m.doc.params[row].paramHandle = app.evaluator().evDefineVariable("ug");
         para &w = app.paraWindow(row);
         w.init({.state = para::IntegralWindow,
                 .wer = row,
-                .value = m.fn[row].def.integralFrom,
+                .value = m.doc.fn[row].def.integralFrom,
                 .caption = QStringLiteral("ug = untere Grenze für Integralfunktion in g"),
-                .mk = m.fn[row].def.integralFlag,
+                .mk = m.doc.fn[row].def.integralFlag,
                 .valueColour = 0x80C0FF});
         return w;
     }
@@ -97,8 +97,8 @@ protected:
     {
         for (int i = 0; i < kRowCount; ++i)
             app.termEditor().fnam[i] = i < rows.size() ? rows[i] : QString();
-        app.model().rowCount = std::int16_t(rows.size());
-        app.model().lastRow = std::int16_t(rows.size() - 1);
+        app.model().doc.rowCount = std::int16_t(rows.size());
+        app.model().doc.lastRow = std::int16_t(rows.size() - 1);
         return app.interpretAll();
     }
 
@@ -125,7 +125,7 @@ TEST_F(ParaTest, InitShowsTheParameterAsTheInterpreterSetsItUp)
     EXPECT_EQ(a.Text1.ToolTipText, QStringLiteral("Anklicken, Wert eintippen und mit Eingabetaste bestätigen"));
     EXPECT_EQ(a.window.height, 1085);
     EXPECT_EQ(a.window.width, 4740);
-    EXPECT_EQ(app.model().paraHeight, 1085);
+    EXPECT_EQ(app.model().session.paraHeight, 1085);
     EXPECT_FALSE(a.window.visible); // init does not show the window
     EXPECT_FALSE(a.sliderLock);
     EXPECT_EQ(seen("a"), 1.0);
@@ -137,8 +137,8 @@ TEST_F(ParaTest, InitWithoutArgumentsKeepsValueRangeAndCaption)
     a.setpar(3.5);
     a.init();
     EXPECT_EQ(a.wert(), 3.5);
-    EXPECT_EQ(app.model().params[26].paramMin, -5);
-    EXPECT_EQ(app.model().params[26].paramMax, 5);
+    EXPECT_EQ(app.model().doc.params[26].paramMin, -5);
+    EXPECT_EQ(app.model().doc.params[26].paramMax, 5);
     EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
     EXPECT_EQ(a.HScroll1.Value, 850);
 }
@@ -149,7 +149,7 @@ TEST_F(ParaTest, WertReachesTheEvaluatorAndNothingElse)
     const int position = a.HScroll1.Value;
     const QString shown = a.Text3.Text;
     a.setWert(7.25);
-    EXPECT_EQ(app.model().params[26].paramValue, 7.25);
+    EXPECT_EQ(app.model().doc.params[26].paramValue, 7.25);
     EXPECT_EQ(seen("a*2"), 14.5);
     EXPECT_EQ(a.HScroll1.Value, position);
     EXPECT_EQ(a.Text3.Text, shown);
@@ -157,7 +157,7 @@ TEST_F(ParaTest, WertReachesTheEvaluatorAndNothingElse)
     // A free slot keeps the value in the model only.
     para &free = app.paraWindow(40);
     free.setWert(3);
-    EXPECT_EQ(app.model().params[40].paramValue, 3);
+    EXPECT_EQ(app.model().doc.params[40].paramValue, 3);
 
     for (double bad : {kNaN, kInf, -kInf}) {
         a.setWert(bad);
@@ -233,14 +233,14 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
     para &anz = nodeCount(0);
     // The step follows the x-range of the graph window's last rescale, not a range set since.
     app.graph().xRange = 8;
-    app.model().xMax = 30;
+    app.model().doc.xMax = 30;
     for (const Case &c : nodeCases) {
         SCOPED_TRACE(c.what);
         anz.setpar(c.typed);
         EXPECT_EQ(anz.wert(), c.value);
         EXPECT_EQ(seen("anzf"), c.value);
-        EXPECT_EQ(app.model().fn[0].sampling.nodeCount, c.value - 1);
-        EXPECT_DOUBLE_EQ(app.model().fn[0].sampling.nodeStep, 8 / (c.value - 1));
+        EXPECT_EQ(app.model().doc.fn[0].sampling.nodeCount, c.value - 1);
+        EXPECT_DOUBLE_EQ(app.model().doc.fn[0].sampling.nodeStep, 8 / (c.value - 1));
         EXPECT_EQ(anz.Text3.Text, QString::number(int(c.value)));
     }
 
@@ -256,11 +256,11 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
 TEST_F(ParaTest, NodeCountOfACurveRowLeavesItsStep)
 {
     para &anz = nodeCount(0);
-    app.model().fn[0].def.curvePartner = 1;
-    app.model().fn[0].sampling.nodeStep = 0.125;
+    app.model().doc.fn[0].def.curvePartner = 1;
+    app.model().doc.fn[0].sampling.nodeStep = 0.125;
     anz.setpar(101);
-    EXPECT_EQ(app.model().fn[0].sampling.nodeCount, 100);
-    EXPECT_EQ(app.model().fn[0].sampling.nodeStep, 0.125);
+    EXPECT_EQ(app.model().doc.fn[0].sampling.nodeCount, 100);
+    EXPECT_EQ(app.model().doc.fn[0].sampling.nodeStep, 0.125);
 }
 
 TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
@@ -284,13 +284,13 @@ TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PlotModel &m = app.model();
-        m.fn[1].def.curvePartner = std::int16_t(c.curvePartner);
-        m.fn[1].sampling.tFrom = c.from;
-        m.fn[1].sampling.tTo = c.to;
+        m.doc.fn[1].def.curvePartner = std::int16_t(c.curvePartner);
+        m.doc.fn[1].sampling.tFrom = c.from;
+        m.doc.fn[1].sampling.tTo = c.to;
         para &u = integral(1);
         u.setpar(c.typed);
         EXPECT_EQ(u.wert(), c.value);
-        EXPECT_EQ(m.fn[1].def.integralFrom, c.value);
+        EXPECT_EQ(m.doc.fn[1].def.integralFrom, c.value);
         EXPECT_EQ(seen("ug"), c.value);
         EXPECT_EQ(u.HScroll1.Value, c.position);
     }
@@ -298,14 +298,14 @@ TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
 
 TEST_F(ParaTest, IntegralWindowTakesItsBoundsFromTheRowAndLocksThem)
 {
-    app.model().xMin = -4;
-    app.model().xMax = 6;
-    app.model().fn[1].def.integralFlag = 1;
+    app.model().doc.xMin = -4;
+    app.model().doc.xMax = 6;
+    app.model().doc.fn[1].def.integralFlag = 1;
     para &u = integral(1);
     EXPECT_TRUE(u.Text1.Locked);
     EXPECT_TRUE(u.Text2.Locked);
-    EXPECT_EQ(app.model().params[1].paramMin, -4);
-    EXPECT_EQ(app.model().params[1].paramMax, 6);
+    EXPECT_EQ(app.model().doc.params[1].paramMin, -4);
+    EXPECT_EQ(app.model().doc.params[1].paramMax, 6);
     EXPECT_EQ(u.Text1.Text, QStringLiteral("-4"));
     EXPECT_EQ(u.mk(), 1);
 
@@ -313,17 +313,17 @@ TEST_F(ParaTest, IntegralWindowTakesItsBoundsFromTheRowAndLocksThem)
     u.Text1_Change(QStringLiteral("-100"));
     EXPECT_TRUE(u.Text1_KeyPress(13));
     u.Text1_LostFocus();
-    EXPECT_EQ(app.model().params[1].paramMin, -4);
+    EXPECT_EQ(app.model().doc.params[1].paramMin, -4);
     EXPECT_TRUE(host.messages.empty());
 
     // The coupling mode of the lower-limit window is the row's integralFlag.
     u.setMk(2);
-    EXPECT_EQ(app.model().fn[1].def.integralFlag, 2);
+    EXPECT_EQ(app.model().doc.fn[1].def.integralFlag, 2);
     para &a = family(QStringLiteral("a"), 26);
-    app.model().fn[0].def.integralFlag = -1;
+    app.model().doc.fn[0].def.integralFlag = -1;
     a.setWer(0);
     a.setMk(0);
-    EXPECT_EQ(app.model().fn[0].def.integralFlag, -1);
+    EXPECT_EQ(app.model().doc.fn[0].def.integralFlag, -1);
 }
 
 TEST_F(ParaTest, TypedValueIsAFormula)
@@ -410,8 +410,8 @@ TEST_F(ParaTest, TypedBounds)
         a.Text1_Change(QString::fromUtf8(c.lo));
         a.Text2_Change(QString::fromUtf8(c.hi));
         EXPECT_TRUE(a.Text2_KeyPress(13));
-        EXPECT_DOUBLE_EQ(app.model().params[26].paramMin, c.min);
-        EXPECT_DOUBLE_EQ(app.model().params[26].paramMax, c.max);
+        EXPECT_DOUBLE_EQ(app.model().doc.params[26].paramMin, c.min);
+        EXPECT_DOUBLE_EQ(app.model().doc.params[26].paramMax, c.max);
         EXPECT_EQ(a.HScroll1.Value, int(std::nearbyint((1 - c.min) * 1000 / (c.max - c.min))));
         if (*c.title) {
             ASSERT_EQ(host.messages.size(), 1u);
@@ -446,8 +446,8 @@ TEST_F(ParaTest, NodeCountBoundsMustStayWithinTheSampleLimits)
         anz.Text1_Change(QString::fromUtf8(c.lo));
         anz.Text2_Change(QString::fromUtf8(c.hi));
         anz.Text1_KeyPress(13);
-        EXPECT_EQ(app.model().params[13].paramMin, c.min);
-        EXPECT_EQ(app.model().params[13].paramMax, c.max);
+        EXPECT_EQ(app.model().doc.params[13].paramMin, c.min);
+        EXPECT_EQ(app.model().doc.params[13].paramMax, c.max);
         if (c.refused) {
             ASSERT_EQ(host.messages.size(), 1u);
             EXPECT_EQ(host.messages[0].title, QStringLiteral("Fehlerhafte Eingabe"));
@@ -493,11 +493,11 @@ TEST_F(ParaTest, LeavingAnUneditedBoundBoxKeepsTheExactBound)
     a.setparb(1.0 / 3, 10);
     a.Text1_LostFocus();
     a.Text2_LostFocus();
-    EXPECT_EQ(app.model().params[26].paramMin, 1.0 / 3);
+    EXPECT_EQ(app.model().doc.params[26].paramMin, 1.0 / 3);
     a.Text2_Change(QStringLiteral("8"));
     a.Text2_LostFocus();
-    EXPECT_EQ(app.model().params[26].paramMax, 8);
-    EXPECT_EQ(app.model().params[26].paramMin, 1.0 / 3); // the other box is read back exactly
+    EXPECT_EQ(app.model().doc.params[26].paramMax, 8);
+    EXPECT_EQ(app.model().doc.params[26].paramMin, 1.0 / 3); // the other box is read back exactly
 }
 
 // Bounds 0,001 and 0,002: a new lower bound between them is taken, as the upper box
@@ -511,8 +511,8 @@ TEST_F(ParaTest, ATypedBoundIsComparedWithTheOtherBoundAsItIs)
     a.Text1_Change(QStringLiteral("0,0012"));
     a.Text1_KeyPress(13);
     ASSERT_TRUE(host.messages.empty()) << host.messages[0].text.toStdString();
-    EXPECT_EQ(app.model().params[26].paramMin, 0.0012);
-    EXPECT_EQ(app.model().params[26].paramMax, 0.002);
+    EXPECT_EQ(app.model().doc.params[26].paramMin, 0.0012);
+    EXPECT_EQ(app.model().doc.params[26].paramMax, 0.002);
 }
 
 TEST_F(ParaTest, BoundsThatAreNoFiniteNumbersAreRefusedBySetparb)
@@ -520,8 +520,8 @@ TEST_F(ParaTest, BoundsThatAreNoFiniteNumbersAreRefusedBySetparb)
     para &a = family(QStringLiteral("a"), 26, -5, 5);
     a.setparb(kNaN, 3);
     a.setparb(0, kInf);
-    EXPECT_EQ(app.model().params[26].paramMin, -5);
-    EXPECT_EQ(app.model().params[26].paramMax, 5);
+    EXPECT_EQ(app.model().doc.params[26].paramMin, -5);
+    EXPECT_EQ(app.model().doc.params[26].paramMax, 5);
     EXPECT_EQ(a.Text1.Text, QStringLiteral("-5"));
 }
 
@@ -580,7 +580,7 @@ TEST_F(ParaTest, ResizeKeepsHeightAndMinimumWidthAndLaysOutTheControls)
         a.Form_Resize(c.asked, 2000);
         EXPECT_EQ(a.window.width, c.width);
         EXPECT_EQ(a.window.height, 1085);
-        EXPECT_EQ(app.model().paraWidth, c.width);
+        EXPECT_EQ(app.model().session.paraWidth, c.width);
         EXPECT_EQ(a.HScroll1.Width, c.width - 2410);
         EXPECT_EQ(a.Text3.Width, c.width - 1000);
         EXPECT_EQ(a.Text2.Left + a.Text2.Width, c.width - 170);
@@ -599,7 +599,7 @@ TEST_F(ParaTest, CommandButtonHidesTheWindowAndKeepsTheSlot)
     a.show();
     a.Command1_Click();
     EXPECT_FALSE(a.window.visible);
-    EXPECT_GE(app.model().params[26].paramHandle, 0);
+    EXPECT_GE(app.model().doc.params[26].paramHandle, 0);
 }
 
 // The application's operations on the set of windows.
@@ -706,7 +706,7 @@ TEST_F(InterpretedParaTest, FunctionsFollowTheSliderAcrossInterpretations)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b")}));
     para &a = app.paraWindow(26);
-    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
     EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
     a.HScroll1_Change(750);
     settle();
@@ -731,8 +731,8 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b+f(x)"), QStringLiteral("h(x)=3"),
                            QStringLiteral("k(x)=x")}));
-    ASSERT_EQ(app.model().params[26].paramName, QStringLiteral("a"));
-    ASSERT_EQ(app.model().params[27].paramName, QStringLiteral("b"));
+    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().doc.params[27].paramName, QStringLiteral("b"));
     const auto shown = [this] {
         std::vector<int> out;
         for (int slot = 0; slot < kSlotCount; ++slot)
@@ -752,11 +752,11 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
     EXPECT_EQ(shown(), std::vector<int>{26});
     // A parameter that only bounds the row's display interval counts too, also
     // written with a decimal comma.
-    app.model().fn[3].sampling.lowerBound = QStringLiteral("-b*0,5");
+    app.model().doc.fn[3].sampling.lowerBound = QStringLiteral("-b*0,5");
     app.showRowParams(3, true);
     EXPECT_EQ(shown(), std::vector<int>{27});
-    app.model().fn[3].sampling.lowerBound.clear();
-    app.model().fn[3].sampling.upperBound = QStringLiteral("a");
+    app.model().doc.fn[3].sampling.lowerBound.clear();
+    app.model().doc.fn[3].sampling.upperBound = QStringLiteral("a");
     app.showRowParams(3, true);
     EXPECT_EQ(shown(), std::vector<int>{26});
 
@@ -776,16 +776,16 @@ TEST_F(InterpretedParaTest, AParameterOfTheRangeFormulasMovesTheRangeUnlessBusy)
     ASSERT_FALSE(app.paraWindow(27).state() & para::InXBounds);
 
     a.setpar(4);
-    EXPECT_EQ(app.model().xMin, -4);
-    EXPECT_EQ(app.model().xMax, 4);
+    EXPECT_EQ(app.model().doc.xMin, -4);
+    EXPECT_EQ(app.model().doc.xMax, 4);
 
     // A batch (timer tick, interpreter) updates the range once at its end itself.
-    app.model().busy = 1;
+    app.model().session.busy = 1;
     a.setpar(6);
-    app.model().busy = 0;
-    EXPECT_EQ(app.model().xMax, 4);
+    app.model().session.busy = 0;
+    EXPECT_EQ(app.model().doc.xMax, 4);
     app.paraWindow(27).setpar(3);
-    EXPECT_EQ(app.model().xMax, 4);
+    EXPECT_EQ(app.model().doc.xMax, 4);
 }
 
 int main(int argc, char **argv)

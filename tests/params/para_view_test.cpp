@@ -37,8 +37,8 @@ protected:
     {
         app->termEditor().fnam[0] = QStringLiteral("f(x)=a*x+b");
         app->termEditor().fnam[1] = QStringLiteral("g(x)=b*b");
-        app->model().rowCount = 2;
-        app->model().lastRow = 1;
+        app->model().doc.rowCount = 2;
+        app->model().doc.lastRow = 1;
         EXPECT_TRUE(app->interpretAll());
         QApplication::processEvents();
     }
@@ -182,7 +182,7 @@ TEST_F(ParaViewTest, TypedBoundsAndTheirMessage)
     lo->selectAll();
     QTest::keyClicks(lo, QStringLiteral("0"));
     QTest::keyClick(lo, Qt::Key_Return);
-    EXPECT_EQ(app->model().params[26].paramMin, 0);
+    EXPECT_EQ(app->model().doc.params[26].paramMin, 0);
     EXPECT_EQ(control<QScrollBar>(26, "HScroll1")->value(), 100);
 
     hi->selectAll();
@@ -191,7 +191,7 @@ TEST_F(ParaViewTest, TypedBoundsAndTheirMessage)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Ungültige Parametergrenzen von a:"));
     EXPECT_EQ(hi->text(), QStringLiteral("10"));
-    EXPECT_EQ(app->model().params[26].paramMax, 10);
+    EXPECT_EQ(app->model().doc.params[26].paramMax, 10);
 }
 
 TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
@@ -204,9 +204,9 @@ TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
     lo->setFocus(Qt::MouseFocusReason);
     lo->selectAll();
     QTest::keyClicks(lo, QStringLiteral("-2"));
-    EXPECT_EQ(app->model().params[26].paramMin, -10); // typing alone changes nothing
+    EXPECT_EQ(app->model().doc.params[26].paramMin, -10); // typing alone changes nothing
     slider->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(app->model().params[26].paramMin, -2);
+    EXPECT_EQ(app->model().doc.params[26].paramMin, -2);
     EXPECT_EQ(slider->value(), 250);
 
     // Keys on the focused slider step it: right and page up towards the upper bound.
@@ -239,12 +239,12 @@ TEST_F(ParaViewTest, XHidesTheWindowAndResizingKeepsItsHeight)
     QApplication::processEvents();
     EXPECT_EQ(a->height(), 72);
     EXPECT_EQ(a->width(), 267); // the 4000 twips minimum, in whole pixels
-    EXPECT_EQ(app->model().paraWidth, 267 * 15);
+    EXPECT_EQ(app->model().session.paraWidth, 267 * 15);
 
     QTest::mouseClick(control<QPushButton>(26, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(a->isHidden());
     EXPECT_FALSE(app->paraWindow(26).window.visible);
-    EXPECT_GE(app->model().params[26].paramHandle, 0);
+    EXPECT_GE(app->model().doc.params[26].paramHandle, 0);
     showAll();
     EXPECT_TRUE(a->isVisible());
 }

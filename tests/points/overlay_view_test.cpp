@@ -65,7 +65,7 @@ protected:
     {
         const graphform &g = app->graph();
         const PlotModel &m = app->model();
-        return {(x - m.xMin) * g.xmu / 15, (g.picHeight - (y - m.yMin) * g.ymu) / 15};
+        return {(x - m.doc.xMin) * g.xmu / 15, (g.picHeight - (y - m.doc.yMin) * g.ymu) / 15};
     }
 };
 
@@ -101,8 +101,8 @@ TEST_F(OverlayOnScreen, ALineAndAPointFollowTheirSlider)
             strokes.push_back(o);
     ASSERT_EQ(strokes.size(), 1u);
     const PlotModel &m = app->model();
-    const auto [x1, y1] = pixel(m.yMin / 2, m.yMin);
-    const auto [x2, y2] = pixel(m.yMax / 2, m.yMax);
+    const auto [x1, y1] = pixel(m.doc.yMin / 2, m.doc.yMin);
+    const auto [x2, y2] = pixel(m.doc.yMax / 2, m.doc.yMax);
     EXPECT_NEAR(strokes[0].x, x1, 1);
     EXPECT_NEAR(strokes[0].y, y1, 1);
     EXPECT_NEAR(strokes[0].x2, x2, 1);
@@ -136,7 +136,7 @@ TEST_F(OverlayOnScreen, SelectedLinesAreDeletedTogetherAndColoursChosen)
     type1->setFocus();
     QTest::keyClicks(type1, QStringLiteral("1"));
     QTest::keyClick(type1, Qt::Key_Return);
-    EXPECT_EQ(app->model().linesSource, QStringLiteral("c=0:y=2*x+1:1\r\nc=0:x=3\r\nc=255:y=-x"));
+    EXPECT_EQ(app->model().doc.linesSource, QStringLiteral("c=0:y=2*x+1:1\r\nc=0:x=3\r\nc=255:y=-x"));
     // Two lines selected with the mouse, then "Zeile löschen".
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -145,10 +145,10 @@ TEST_F(OverlayOnScreen, SelectedLinesAreDeletedTogetherAndColoursChosen)
     QApplication::processEvents();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("y=-x"));
-    EXPECT_EQ(app->model().linesSource, QStringLiteral("c=255:y=-x"));
+    EXPECT_EQ(app->model().doc.linesSource, QStringLiteral("c=255:y=-x"));
     // "zusätzliche &Geraden sichtbar" hides them from the drawing and shows them again.
     trigger("mn_asyvis");
-    EXPECT_FALSE(app->model().linesVisible);
+    EXPECT_FALSE(app->model().doc.linesVisible);
     EXPECT_TRUE(record().strokesOf(255).empty());
     trigger("mn_asyvis");
     EXPECT_FALSE(record().strokesOf(255).empty());

@@ -45,7 +45,7 @@ struct PointsFixture : GraphFixture {
         std::vector<RecordingCanvas::Op> out;
         for (const auto &o : rec().ops)
             if (o.kind == RecordingCanvas::Kind::FillEllipse || o.kind == RecordingCanvas::Kind::FrameEllipse ||
-                (o.kind == RecordingCanvas::Kind::Text && o.font.pixelHeight == model.pointNameSize &&
+                (o.kind == RecordingCanvas::Kind::Text && o.font.pixelHeight == model.doc.pointNameSize &&
                  o.font.weight == 700))
                 out.push_back(o);
         return out;
@@ -92,10 +92,10 @@ TEST(PointsWindow, TermsGoToTheInterpreterOnlyFromProperLines)
     PointsFixture f;
     for (const char *t : {"P(a;b+1)", "kaputt(1", "(c;2)"})
         f.enter(QString::fromUtf8(t));
-    EXPECT_EQ(f.model.pointsText, QStringLiteral("(a)+(b+1)+(c)+(2)"));
+    EXPECT_EQ(f.model.doc.pointsText, QStringLiteral("(a)+(b+1)+(c)+(2)"));
     EXPECT_EQ(f.peers.interpreted, 3);
-    f.model.params[30].paramName = QStringLiteral("b");
-    f.model.params[31].paramName = QStringLiteral("d");
+    f.model.doc.params[30].paramName = QStringLiteral("b");
+    f.model.doc.params[31].paramName = QStringLiteral("d");
     EXPECT_TRUE(f.points.usesParamSlot(30));
     EXPECT_FALSE(f.points.usesParamSlot(31));
 }
@@ -133,7 +133,7 @@ TEST(PointsWindow, EnterKeepsOrReplacesLikeTheLinesWindow)
     EXPECT_EQ(f.texts(), (QStringList{"S(0;0)", "T(1;1)"}));
     EXPECT_EQ(f.points.List2.List(1), QStringLiteral("T"));
     EXPECT_EQ(f.points.List3.ListCount(), 2);
-    EXPECT_EQ(f.model.pointsText, QStringLiteral("(0)+(0)+(1)+(1)"));
+    EXPECT_EQ(f.model.doc.pointsText, QStringLiteral("(0)+(0)+(1)+(1)"));
 }
 
 TEST(PointsWindow, ListTextRoundTrip)
@@ -153,7 +153,7 @@ TEST(PointsWindow, ListTextRoundTrip)
     EXPECT_EQ(g.points.getliste(), text);
     EXPECT_EQ(g.points.List2.List(1), QStringLiteral("°R"));
     EXPECT_EQ(g.points.List4.List(1), QStringLiteral("a^2"));
-    EXPECT_EQ(g.model.pointsText, f.model.pointsText);
+    EXPECT_EQ(g.model.doc.pointsText, f.model.doc.pointsText);
     EXPECT_TRUE(g.points.Command4[1].Visible);
     EXPECT_EQ(g.points.Command4[1].BackColor, 0xFF8000u);
     EXPECT_FALSE(g.points.Command4[3].Visible);
@@ -171,7 +171,7 @@ TEST(PointsWindow, ReadsListTextsWithMissingOrBadNumbers)
     EXPECT_EQ(f.points.List4.ItemData(1), 30);
     f.points.makeliste(QString());
     EXPECT_EQ(f.points.List1.ListCount(), 0);
-    EXPECT_TRUE(f.model.pointsText.isEmpty());
+    EXPECT_TRUE(f.model.doc.pointsText.isEmpty());
 }
 
 TEST(PointsWindow, SizesAreTakenOnlyWithAFontSizeFromFiveToThirty)
@@ -188,8 +188,8 @@ TEST(PointsWindow, SizesAreTakenOnlyWithAFontSizeFromFiveToThirty)
         f.points.Text2_Change(QString::fromLatin1(c.font));
         f.points.Text1_Change(QString::fromLatin1(c.radius));
         f.points.Text1_Commit();
-        EXPECT_EQ(f.model.pointNameSize, c.size);
-        EXPECT_EQ(f.model.pointRadius, c.r);
+        EXPECT_EQ(f.model.doc.pointNameSize, c.size);
+        EXPECT_EQ(f.model.doc.pointRadius, c.r);
         EXPECT_EQ(f.peers.pens, c.size == 15 ? 0 : 1);
     }
 }
@@ -197,7 +197,7 @@ TEST(PointsWindow, SizesAreTakenOnlyWithAFontSizeFromFiveToThirty)
 TEST(PointsDrawing, PointsRingsAndLabels)
 {
     PointsFixture f;
-    f.model.pointRadius = 4;
+    f.model.doc.pointRadius = 4;
     // 20 pixels per unit; (1;2) is at pixel (220, 160).
     f.enter(QStringLiteral("P(1;2)"));
     f.enter(QStringLiteral("!Q(0;0)"));
@@ -231,7 +231,7 @@ TEST(PointsDrawing, PointsRingsAndLabels)
 TEST(PointsDrawing, LoweredAndRaisedPartsOfALabel)
 {
     PointsFixture f;
-    f.model.pointNameSize = 20;
+    f.model.doc.pointNameSize = 20;
     f.graph->makepens(2);
     f.enter(QStringLiteral("!x_1^2(0;0)"));
     f.enter(QStringLiteral("!P_1_2(0;0)"));
@@ -269,21 +269,21 @@ TEST(PointsDrawing, CheckBoxesChooseWhatIsDrawn)
     PointsFixture f;
     f.enter(QStringLiteral("P(1;2)"));
     f.points.Check1_Click(false);
-    EXPECT_EQ(f.model.pointsFlags, 2);
+    EXPECT_EQ(f.model.doc.pointsFlags, 2);
     auto ops = f.drawn();
     ASSERT_EQ(ops.size(), 1u);
     EXPECT_EQ(ops[0].kind, RecordingCanvas::Kind::Text);
     f.points.Check1_Click(true);
     f.points.Check2_Click(false);
-    EXPECT_EQ(f.model.pointsFlags, 1);
+    EXPECT_EQ(f.model.doc.pointsFlags, 1);
     ops = f.drawn();
     ASSERT_EQ(ops.size(), 1u);
     EXPECT_EQ(ops[0].kind, RecordingCanvas::Kind::FillEllipse);
     f.points.setVisible(false);
-    EXPECT_EQ(f.model.pointsFlags, 0);
+    EXPECT_EQ(f.model.doc.pointsFlags, 0);
     EXPECT_TRUE(f.drawn().empty());
     f.points.setVisible(true);
-    EXPECT_EQ(f.model.pointsFlags, 3);
+    EXPECT_EQ(f.model.doc.pointsFlags, 3);
     EXPECT_TRUE(f.points.Check1 && f.points.Check2);
 }
 
@@ -345,9 +345,9 @@ TEST(OverlayWindows, DeletingAllEntriesEmptiesBothLists)
     app.termEditor().clrall();
     EXPECT_EQ(lines.List1.ListCount(), 0);
     EXPECT_EQ(points.List1.ListCount(), 0);
-    EXPECT_TRUE(app.model().linesSource.isEmpty());
-    EXPECT_TRUE(app.model().linesText.isEmpty());
-    EXPECT_TRUE(app.model().pointsText.isEmpty());
+    EXPECT_TRUE(app.model().doc.linesSource.isEmpty());
+    EXPECT_TRUE(app.model().doc.linesText.isEmpty());
+    EXPECT_TRUE(app.model().doc.pointsText.isEmpty());
     EXPECT_TRUE(points.getliste().isEmpty());
     // The parameter that only the lines and points used is gone with them.
     EXPECT_EQ(app.model().findParam(QStringLiteral("m")), -1);
@@ -359,20 +359,20 @@ TEST(PointsDrawing, ALabelMovedWhileAParameterMovesIsDrawnAtItsNewPlace)
     f.peers.onRedraw = [&] { f.graph->redraw(); };
     f.peers.onRefresh = [&] { f.graph->refresh(); };
     // A row that uses the moving parameter, a point that does not.
-    f.model.params[26].paramName = QStringLiteral("a");
-    f.model.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.model.doc.params[26].paramName = QStringLiteral("a");
+    f.model.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
     f.function(0, QStringLiteral("a*_x"));
     f.enter(QStringLiteral("P(1;1)"));
     const auto step = [&](double a) {
-        f.model.params[26].paramValue = a;
-        f.ev.evSetVariable(f.model.params[26].paramHandle, a);
+        f.model.doc.params[26].paramValue = a;
+        f.ev.evSetVariable(f.model.doc.params[26].paramHandle, a);
         f.rec().reset();
         f.graph->redraw();
     };
     step(1);
     step(2); // the picture without the moving row is kept from here on
     f.points.setListIndex(0);
-    f.model.params[26].paramValue = 3;
+    f.model.doc.params[26].paramValue = 3;
     f.rec().reset();
     ASSERT_TRUE(f.points.moveLabel(7, 0));
     const auto *label = f.rec().text(QStringLiteral("P"));

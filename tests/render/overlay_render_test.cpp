@@ -24,7 +24,7 @@ struct OverlayImage : GraphFixture {
     {
         GraphFixture::peers.on.interprete = [this] { lines.interprete(*graph->drawDC(), *graph); };
         GraphFixture::peers.on.drawpoints = [this] { points.drawpoints(*graph->drawDC(), *graph); };
-        model.linesSource = QStringLiteral("c=255:y=5:1");
+        model.doc.linesSource = QStringLiteral("c=255:y=5:1");
         lines.text2list();
         lines.takeit();
         points.makeliste(QStringLiteral("P_1(2;-3):65280:0:30"));

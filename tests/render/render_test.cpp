@@ -161,8 +161,8 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
 {
     ImageGraph g;
     const int slot = 26;
-    g.model.params[slot].paramHandle = g.ev.evDefineVariable("a");
-    g.ev.evSetVariable(g.model.params[slot].paramHandle, 1);
+    g.model.doc.params[slot].paramHandle = g.ev.evDefineVariable("a");
+    g.ev.evSetVariable(g.model.doc.params[slot].paramHandle, 1);
     g.function(0, QStringLiteral("a*_x"));
     g.draw();
     auto blue = [&](int x, int y) {
@@ -171,7 +171,7 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
     };
     EXPECT_TRUE(blue(300, 100)); // y = x at x = 5
     EXPECT_FALSE(blue(300, 300));
-    g.ev.evSetVariable(g.model.params[slot].paramHandle, -1);
+    g.ev.evSetVariable(g.model.doc.params[slot].paramHandle, -1);
     g.graph->redraw();
     EXPECT_FALSE(blue(300, 100));
     EXPECT_TRUE(blue(300, 300));
@@ -187,10 +187,10 @@ TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
         SCOPED_TRACE(dpr);
         const auto scene = [dpr](double a) {
             auto g = std::make_unique<ImageGraph>(300, 300, dpr);
-            g->model.params[26].paramName = QStringLiteral("a");
-            g->model.params[26].paramHandle = g->ev.evDefineVariable("a");
-            g->model.params[26].paramValue = a;
-            g->ev.evSetVariable(g->model.params[26].paramHandle, a);
+            g->model.doc.params[26].paramName = QStringLiteral("a");
+            g->model.doc.params[26].paramHandle = g->ev.evDefineVariable("a");
+            g->model.doc.params[26].paramValue = a;
+            g->ev.evSetVariable(g->model.doc.params[26].paramHandle, a);
             g->function(0, QStringLiteral("a*sin(_x)/4+6"));
             g->function(1, QStringLiteral("cos(_x)-6"));
             g->function(2, QStringLiteral("_x^2/40+a/4"));
@@ -199,8 +199,8 @@ TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
         };
         auto moved = scene(1);
         for (double a : {2.0, 3.0, 4.0}) {
-            moved->model.params[26].paramValue = a;
-            moved->ev.evSetVariable(moved->model.params[26].paramHandle, a);
+            moved->model.doc.params[26].paramValue = a;
+            moved->ev.evSetVariable(moved->model.doc.params[26].paramHandle, a);
             moved->graph->redraw();
         }
         EXPECT_EQ(moved->image().image(), scene(4)->image().image());

@@ -35,11 +35,11 @@ TEST_F(AppStartup, FirstStartCreatesTheTemporaryCollection)
     App app(host, folder.path());
     app.startup();
     const QString tmp = folder.filePath(QStringLiteral("lorimund.tmp"));
-    EXPECT_EQ(app.model().tempCollectionPath, tmp);
+    EXPECT_EQ(app.model().session.tempCollectionPath, tmp);
     EXPECT_EQ(readAll(tmp), QByteArray("[Lorimund]\r\n\r\n[Funktionenplotter]\r\n"));
-    EXPECT_TRUE(app.model().collectionPath.isEmpty());
-    EXPECT_FALSE(app.model().collectionChanged);
-    EXPECT_EQ(app.model().busy, 0);
+    EXPECT_TRUE(app.model().session.collectionPath.isEmpty());
+    EXPECT_FALSE(app.model().session.collectionChanged);
+    EXPECT_EQ(app.model().session.busy, 0);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -62,32 +62,32 @@ TEST_F(AppStartup, DefaultsAfterStart)
     App app(host, folder.path());
     app.startup();
     const PlotModel &m = app.model();
-    EXPECT_EQ(m.xMin, -10);
-    EXPECT_EQ(m.xMax, 10);
-    EXPECT_EQ(m.yMin, -10);
-    EXPECT_EQ(m.yMax, 10);
-    EXPECT_EQ(m.tMin, 0);
-    EXPECT_EQ(m.tMax, 10);
-    EXPECT_EQ(m.settings.angleMode, 1);
-    EXPECT_EQ(m.settings.familyCount, 10);
-    EXPECT_EQ(m.settings.familyStep, 1.0);
-    EXPECT_EQ(m.settings.epsilonText, QStringLiteral("1E-10"));
-    EXPECT_EQ(m.xLabelFormat, QStringLiteral("0.##"));
-    EXPECT_EQ(m.entryKeys.size(), 23);
-    EXPECT_EQ(m.entryKeys.at(14), QStringLiteral("Attribs="));
-    EXPECT_EQ(m.entryKeys.at(22), QStringLiteral("$"));
-    EXPECT_EQ(m.entryBuffer[0], QStringLiteral("__tmp__"));
-    EXPECT_EQ(m.mouseMode, 4);
+    EXPECT_EQ(m.doc.xMin, -10);
+    EXPECT_EQ(m.doc.xMax, 10);
+    EXPECT_EQ(m.doc.yMin, -10);
+    EXPECT_EQ(m.doc.yMax, 10);
+    EXPECT_EQ(m.doc.tMin, 0);
+    EXPECT_EQ(m.doc.tMax, 10);
+    EXPECT_EQ(m.doc.settings.angleMode, 1);
+    EXPECT_EQ(m.doc.settings.familyCount, 10);
+    EXPECT_EQ(m.doc.settings.familyStep, 1.0);
+    EXPECT_EQ(m.doc.settings.epsilonText, QStringLiteral("1E-10"));
+    EXPECT_EQ(m.doc.xLabelFormat, QStringLiteral("0.##"));
+    EXPECT_EQ(m.session.entryKeys.size(), 23);
+    EXPECT_EQ(m.session.entryKeys.at(14), QStringLiteral("Attribs="));
+    EXPECT_EQ(m.session.entryKeys.at(22), QStringLiteral("$"));
+    EXPECT_EQ(m.session.entryBuffer[0], QStringLiteral("__tmp__"));
+    EXPECT_EQ(m.session.mouseMode, 4);
     for (int i = 0; i < kRowCount; ++i) {
-        EXPECT_EQ(m.fn[i].def.curvePartner, -2) << i;
-        EXPECT_TRUE(m.fn[i].appearance.visible) << i;
-        EXPECT_EQ(m.fn[i].appearance.colourSlot, i) << i;
-        EXPECT_EQ(m.fn[i].sampling.nodeCount, 499) << i;
+        EXPECT_EQ(m.doc.fn[i].def.curvePartner, -2) << i;
+        EXPECT_TRUE(m.doc.fn[i].appearance.visible) << i;
+        EXPECT_EQ(m.doc.fn[i].appearance.colourSlot, i) << i;
+        EXPECT_EQ(m.doc.fn[i].sampling.nodeCount, 499) << i;
     }
     for (int s = 0; s < kSlotCount; ++s)
-        EXPECT_EQ(m.params[s].paramHandle, -1) << s;
+        EXPECT_EQ(m.doc.params[s].paramHandle, -1) << s;
     for (int i = 0; i < kRowCount; ++i)
-        EXPECT_EQ(m.colourTable[i], m.defaultColours[i]);
+        EXPECT_EQ(m.doc.colourTable[i], m.doc.defaultColours[i]);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_axevis")));
     EXPECT_FALSE(app.mainWindow().menu.isChecked(QStringLiteral("mn_autoint")));
@@ -108,7 +108,7 @@ TEST_F(AppStartup, AngleModeChecksExactlyOneItemAndReachesTheEvaluator)
     } cases[] = {{2, "mn_deg", 1.0}, {3, "mn_grad", std::sin(90 * M_PI / 200)}, {1, "mn_rad", std::sin(90.0)}};
     for (const auto &c : cases) {
         w.winkelmas(c.mode);
-        EXPECT_EQ(app.model().settings.angleMode, c.mode);
+        EXPECT_EQ(app.model().doc.settings.angleMode, c.mode);
         int checked = 0;
         for (const char *name : {"mn_rad", "mn_deg", "mn_grad"})
             checked += w.menu.isChecked(QString::fromLatin1(name)) ? 1 : 0;
@@ -122,11 +122,11 @@ TEST_F(AppStartup, DefaultResetKeepsNodeCountsWhenAsked)
 {
     App app(host, folder.path());
     app.startup();
-    app.model().fn[2].sampling.nodeCount = 100;
+    app.model().doc.fn[2].sampling.nodeCount = 100;
     app.setDefaults(1);
-    EXPECT_EQ(app.model().fn[2].sampling.nodeCount, 100);
+    EXPECT_EQ(app.model().doc.fn[2].sampling.nodeCount, 100);
     app.setDefaults(0);
-    EXPECT_EQ(app.model().fn[2].sampling.nodeCount, 499);
+    EXPECT_EQ(app.model().doc.fn[2].sampling.nodeCount, 499);
 }
 
 TEST_F(AppStartup, TwoApplicationsAreIndependent)
@@ -136,10 +136,10 @@ TEST_F(AppStartup, TwoApplicationsAreIndependent)
     App b(host, other.path());
     a.startup();
     b.startup();
-    a.model().xMin = -3;
+    a.model().doc.xMin = -3;
     a.mainWindow().winkelmas(2);
-    EXPECT_EQ(b.model().xMin, -10);
-    EXPECT_EQ(b.model().settings.angleMode, 1);
+    EXPECT_EQ(b.model().doc.xMin, -10);
+    EXPECT_EQ(b.model().doc.settings.angleMode, 1);
     EXPECT_NEAR(b.evaluator().evEval("sin(90)"), std::sin(90.0), 1e-12);
 }
 
@@ -196,14 +196,14 @@ TEST_F(AppStartup, DefaultResetFromTheMenuRedrawsWithTheDefaults)
     app.graph().setSurface(&surface);
     app.graph().Form_Resize(300 * 15 + 50 + 255, 300 * 15 + 450 + 255, 255, 255);
     app.mainWindow().winkelmas(2);
-    app.model().colourTable[0] = rgb(1, 2, 3);
+    app.model().doc.colourTable[0] = rgb(1, 2, 3);
     surface.ops.clear();
 
     app.mainWindow().menu.find(QStringLiteral("mn_optdef"))->action();
 
-    EXPECT_EQ(app.model().settings.angleMode, 1);
+    EXPECT_EQ(app.model().doc.settings.angleMode, 1);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
-    EXPECT_EQ(app.model().colourTable[0], app.model().defaultColours[0]);
+    EXPECT_EQ(app.model().doc.colourTable[0], app.model().doc.defaultColours[0]);
     EXPECT_FALSE(surface.ops.empty()) << "the graph was not redrawn";
     app.graph().setSurface(nullptr);
 }

@@ -52,7 +52,7 @@ TEST(MainWindow, StartsShowsItsCaptionAndShutsDown)
     QAction *degrees = findAction(window.get(), QStringLiteral("mn_deg"));
     ASSERT_NE(degrees, nullptr);
     degrees->trigger();
-    EXPECT_EQ(app->model().settings.angleMode, 2);
+    EXPECT_EQ(app->model().doc.settings.angleMode, 2);
     ASSERT_NE(findAction(window.get(), QStringLiteral("mn_deg")), nullptr);
     EXPECT_TRUE(findAction(window.get(), QStringLiteral("mn_deg"))->isChecked());
     EXPECT_FALSE(findAction(window.get(), QStringLiteral("mn_rad"))->isChecked());

@@ -294,7 +294,7 @@ TEST(MenuWalk, MenusMatchTheirTables)
     // The function menu of a defined row, every part shown.
     app.termEditor().fnam_Change(0, QStringLiteral("f(x) = x^2"));
     app.termEditor().findandget(0);
-    app.model().currentRow = 0;
+    app.model().session.currentRow = 0;
     core.popchange(true, true, true);
     QMenu popup;
     fillMenu(&popup, core.popupMenu.items, core.popupMenu, &popup);

@@ -60,7 +60,7 @@ TEST_F(MotherTest, FunctionMenuListsTheDefinedFunctionsAndTogglesTheirFamilyFlag
     int shown = 0;
     QObject::connect(&main, &mother::pop3Requested, &main, [&shown] { ++shown; });
     typeRows({QStringLiteral("f(x) = a*x"), QString(), QStringLiteral("h(x) = x^2")});
-    model().fn[2].def.familyAllowed = true;
+    model().doc.fn[2].def.familyAllowed = true;
     main.fktmenu();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(main.pop3Menu.items.size(), 2u);
@@ -70,10 +70,10 @@ TEST_F(MotherTest, FunctionMenuListsTheDefinedFunctionsAndTogglesTheirFamilyFlag
     EXPECT_TRUE(main.pop3Menu.items[1].checked);
 
     main.pop3Menu.items[0].action();
-    EXPECT_TRUE(model().fn[0].def.familyAllowed);
+    EXPECT_TRUE(model().doc.fn[0].def.familyAllowed);
     EXPECT_TRUE(main.pop3Menu.items[0].checked);
     main.pop3Menu.items[1].action();
-    EXPECT_FALSE(model().fn[2].def.familyAllowed);
+    EXPECT_FALSE(model().doc.fn[2].def.familyAllowed);
 }
 
 } // namespace

@@ -112,13 +112,14 @@ TEST(WheelRouting, AnyPartOfTheGraphWindowZooms)
         SCOPED_TRACE(spot.where);
         const auto [widget, at] = spot.find(graph);
         ASSERT_NE(widget, nullptr);
-        const double width = m.xMax - m.xMin, middleX = (m.xMax + m.xMin) / 2, middleY = (m.yMax + m.yMin) / 2;
+        const double width = m.doc.xMax - m.doc.xMin, middleX = (m.doc.xMax + m.doc.xMin) / 2,
+                     middleY = (m.doc.yMax + m.doc.yMin) / 2;
         // Ctrl and one notch away from the user zooms out about the centre.
         turnWheel(widget, at, 120, Qt::ControlModifier);
         p.settle();
-        EXPECT_NEAR(m.xMax - m.xMin, width * 1.5, 1e-9);
-        EXPECT_NEAR((m.xMax + m.xMin) / 2, middleX, 1e-9) << "no scroll bar moved the view";
-        EXPECT_NEAR((m.yMax + m.yMin) / 2, middleY, 1e-9) << "no scroll bar moved the view";
+        EXPECT_NEAR(m.doc.xMax - m.doc.xMin, width * 1.5, 1e-9);
+        EXPECT_NEAR((m.doc.xMax + m.doc.xMin) / 2, middleX, 1e-9) << "no scroll bar moved the view";
+        EXPECT_NEAR((m.doc.yMax + m.doc.yMin) / 2, middleY, 1e-9) << "no scroll bar moved the view";
     }
 }
 

@@ -59,12 +59,12 @@ TEST_F(IntervalWindow, FormulaBoxesSetTheRange)
         {"0", "1E-320", -10, 10, "x-Bereich: Grenzen müssen verschieden sein!"},
     };
     for (const Case &c : cases) {
-        model().xMin = -10;
-        model().xMax = 10;
+        model().doc.xMin = -10;
+        model().doc.xMax = 10;
         graph().rescale();
         takeOver(0, QString::fromUtf8(c.lower), QString::fromUtf8(c.upper));
-        EXPECT_DOUBLE_EQ(model().xMin, c.xMin) << c.lower << " " << c.upper;
-        EXPECT_DOUBLE_EQ(model().xMax, c.xMax) << c.lower << " " << c.upper;
+        EXPECT_DOUBLE_EQ(model().doc.xMin, c.xMin) << c.lower << " " << c.upper;
+        EXPECT_DOUBLE_EQ(model().doc.xMax, c.xMax) << c.lower << " " << c.upper;
         EXPECT_EQ(intervals().Label11, QString::fromUtf8(c.status)) << c.lower << " " << c.upper;
         EXPECT_EQ(intervals().Label11Colour, QString::fromUtf8(c.status) == QLatin1String("O.k.")
                                                  ? interform::kButtonFace
@@ -77,8 +77,8 @@ TEST_F(IntervalWindow, BoxesAreCleanedWhenTakenOver)
     takeOver(0, QStringLiteral("# 2 $"), QStringLiteral("\"§4´`°~"));
     EXPECT_EQ(intervals().von[0], QStringLiteral("2"));
     EXPECT_EQ(intervals().bis[0], QStringLiteral("4"));
-    EXPECT_EQ(model().xMin, 2);
-    EXPECT_EQ(model().xMax, 4);
+    EXPECT_EQ(model().doc.xMin, 2);
+    EXPECT_EQ(model().doc.xMax, 4);
 }
 
 TEST_F(IntervalWindow, RowsReportUnderTheirOwnTitle)
@@ -88,8 +88,8 @@ TEST_F(IntervalWindow, RowsReportUnderTheirOwnTitle)
     takeOver(2, QStringLiteral("q("), QStringLiteral("3"));
     EXPECT_EQ(intervals().Label11, QStringLiteral("Kurven- parameter- bereich: UntereGrenze unverständlich!"));
     takeOver(2, QStringLiteral("1"), QStringLiteral("20"));
-    EXPECT_EQ(model().tMin, 1);
-    EXPECT_EQ(model().tMax, 20);
+    EXPECT_EQ(model().doc.tMin, 1);
+    EXPECT_EQ(model().doc.tMax, 20);
     EXPECT_EQ(intervals().nvon[2], QStringLiteral("1"));
     EXPECT_EQ(intervals().nbis[2], QStringLiteral("20"));
 }
@@ -99,66 +99,66 @@ TEST_F(IntervalWindow, RangeFollowsItsParameter)
     takeOver(0, QStringLiteral("-a"), QStringLiteral("a"));
     const int a = model().findParam(QStringLiteral("a"));
     ASSERT_GE(a, kFirstFamilySlot);
-    EXPECT_EQ(model().xMin, -1); // a new parameter starts at 1
-    EXPECT_EQ(model().xMax, 1);
+    EXPECT_EQ(model().doc.xMin, -1); // a new parameter starts at 1
+    EXPECT_EQ(model().doc.xMax, 1);
     EXPECT_EQ(app->paraWindow(a).state() & para::InXBounds, para::InXBounds);
     EXPECT_EQ(app->paraWindow(a).state() & para::InYBounds, 0);
 
     app->paraWindow(a).setpar(3);
-    EXPECT_EQ(model().xMin, -3);
-    EXPECT_EQ(model().xMax, 3);
+    EXPECT_EQ(model().doc.xMin, -3);
+    EXPECT_EQ(model().doc.xMax, 3);
     app->paraWindow(a).setpar(5);
-    EXPECT_EQ(model().xMin, -5);
-    EXPECT_EQ(model().xMax, 5);
+    EXPECT_EQ(model().doc.xMin, -5);
+    EXPECT_EQ(model().doc.xMax, 5);
     EXPECT_EQ(intervals().nvon[0], QStringLiteral("-5"));
 
     // Without the formula the parameter is gone and the range stays.
     takeOver(0, QString(), QString());
     EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
-    EXPECT_EQ(model().xMax, 5);
+    EXPECT_EQ(model().doc.xMax, 5);
 }
 
 TEST_F(IntervalWindow, StandardButtonsAndMenu)
 {
     takeOver(0, QStringLiteral("0"), QStringLiteral("100"));
     intervals().Command1_Click(0);
-    EXPECT_EQ(model().xMin, -5);
-    EXPECT_EQ(model().xMax, 5);
+    EXPECT_EQ(model().doc.xMin, -5);
+    EXPECT_EQ(model().doc.xMax, 5);
     // The y row of the hidden window shows no numbers yet: it is left alone, silently.
     EXPECT_EQ(intervals().Label11, QStringLiteral("O.k."));
-    EXPECT_EQ(model().yMin, -10);
+    EXPECT_EQ(model().doc.yMin, -10);
     intervals().Command1_Click(2);
-    EXPECT_EQ(model().tMin, 0);
-    EXPECT_EQ(model().tMax, 10);
+    EXPECT_EQ(model().doc.tMin, 0);
+    EXPECT_EQ(model().doc.tMax, 10);
 
-    model().yMin = 7;
-    model().yMax = 9;
+    model().doc.yMin = 7;
+    model().doc.yMax = 9;
     app->mainWindow().menu.find(QStringLiteral("mn_std"))->action();
-    EXPECT_EQ(model().yMin, -5);
-    EXPECT_EQ(model().yMax, 5);
+    EXPECT_EQ(model().doc.yMin, -5);
+    EXPECT_EQ(model().doc.yMax, 5);
     EXPECT_EQ(intervals().Label11, QStringLiteral("O.k."));
 }
 
 TEST_F(IntervalWindow, OneToOneOnAWideSurface)
 {
-    model().yMin = -9; // centre 1
-    model().yMax = 11;
+    model().doc.yMin = -9; // centre 1
+    model().doc.yMax = 11;
     intervals().Command3_Click(1);
-    EXPECT_DOUBLE_EQ(model().yMax - model().yMin, 10);
-    EXPECT_DOUBLE_EQ((model().yMax + model().yMin) / 2, 1);
-    EXPECT_EQ(model().xMin, -10);
+    EXPECT_DOUBLE_EQ(model().doc.yMax - model().doc.yMin, 10);
+    EXPECT_DOUBLE_EQ((model().doc.yMax + model().doc.yMin) / 2, 1);
+    EXPECT_EQ(model().doc.xMin, -10);
 
     intervals().Command3_Click(2);
-    EXPECT_DOUBLE_EQ(model().xMax - model().xMin, 20);
-    EXPECT_EQ(model().zoomHistoryCount, 2);
+    EXPECT_DOUBLE_EQ(model().doc.xMax - model().doc.xMin, 20);
+    EXPECT_EQ(model().session.zoomHistoryCount, 2);
 }
 
 TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
 {
     typeRows({QStringLiteral("f(x)=x^2")});
-    FunctionRow &row = model().fn[0];
-    model().curNodeCount = row.sampling.nodeCount;
-    const double step = model().fn[0].sampling.nodeStep;
+    FunctionRow &row = model().doc.fn[0];
+    model().session.curNodeCount = row.sampling.nodeCount;
+    const double step = model().doc.fn[0].sampling.nodeStep;
     ASSERT_GT(step, 0);
     struct Case {
         const char *lower;
@@ -172,44 +172,46 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
         row.sampling.lowerBound = QString::fromUtf8(c.lower);
         row.sampling.upperBound = QString::fromUtf8(c.upper);
         intervals().checkdef(0);
-        EXPECT_NEAR(model().fn[0].sampling.nodeFrom * step + model().xMin, c.first, 1e-9) << c.lower << ".." << c.upper;
-        EXPECT_NEAR(model().fn[0].sampling.nodeTo * step + model().xMin, c.last, 1e-9) << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().doc.fn[0].sampling.nodeFrom * step + model().doc.xMin, c.first, 1e-9)
+            << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().doc.fn[0].sampling.nodeTo * step + model().doc.xMin, c.last, 1e-9)
+            << c.lower << ".." << c.upper;
     }
     EXPECT_EQ(app->evaluator().evGetError(), 0);
-    EXPECT_DOUBLE_EQ(model().nodePixels, 600.0 / model().curNodeCount);
+    EXPECT_DOUBLE_EQ(model().cache.nodePixels, 600.0 / model().session.curNodeCount);
 }
 
 TEST_F(IntervalWindow, CurveParameterIntervals)
 {
     typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
-    FunctionRow &row = model().fn[0];
+    FunctionRow &row = model().doc.fn[0];
     row.sampling.lowerBound = QStringLiteral("1");
     row.sampling.upperBound = QStringLiteral("1/0");
     intervals().checkdef2(0);
     EXPECT_EQ(row.sampling.tFrom, 1);
-    EXPECT_EQ(row.sampling.tTo, model().tMax);
-    EXPECT_DOUBLE_EQ(model().fn[0].sampling.nodeStep, (model().tMax - 1) / row.sampling.nodeCount);
+    EXPECT_EQ(row.sampling.tTo, model().doc.tMax);
+    EXPECT_DOUBLE_EQ(model().doc.fn[0].sampling.nodeStep, (model().doc.tMax - 1) / row.sampling.nodeCount);
 }
 
 TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=F(x)")});
-    ASSERT_FALSE(model().fn[1].def.intTerm.isEmpty());
-    model().fn[1].def.integralFrom = -8;
+    ASSERT_FALSE(model().doc.fn[1].def.intTerm.isEmpty());
+    model().doc.fn[1].def.integralFrom = -8;
     takeOver(0, QStringLiteral("0"), QStringLiteral("5"));
-    EXPECT_EQ(model().fn[1].def.integralFrom, 0);
-    EXPECT_EQ(model().params[1].paramMin, 0);
-    EXPECT_EQ(model().params[1].paramMax, 5);
+    EXPECT_EQ(model().doc.fn[1].def.integralFrom, 0);
+    EXPECT_EQ(model().doc.params[1].paramMin, 0);
+    EXPECT_EQ(model().doc.params[1].paramMax, 5);
     EXPECT_EQ(app->paraWindow(1).wert(), 0);
-    EXPECT_EQ(model().busy, 0);
+    EXPECT_EQ(model().session.busy, 0);
 }
 
 TEST_F(IntervalWindow, DecimalCommaInFormulasWithParameters)
 {
     typeRows({QStringLiteral("f(x)=x")});
     takeOver(0, QStringLiteral("-2,5*a"), QStringLiteral("a"));
-    EXPECT_EQ(model().xMin, -2.5);
-    EXPECT_EQ(model().xMax, 1);
+    EXPECT_EQ(model().doc.xMin, -2.5);
+    EXPECT_EQ(model().doc.xMax, 1);
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
     const int a = model().findParam(QStringLiteral("a"));
     ASSERT_GE(a, kFirstFamilySlot);
@@ -229,9 +231,9 @@ TEST_F(IntervalWindow, ARefusedRowIsReportedAmongGoodOnes)
     intervals().Command2_Click();
     EXPECT_EQ(intervals().Label11, QStringLiteral("x-Bereich: Bereich zu groß!"));
     EXPECT_EQ(intervals().Label11Colour, interform::kErrorColour);
-    EXPECT_EQ(model().xMin, -10);
-    EXPECT_EQ(model().yMax, 5) << "the other rows are taken";
-    EXPECT_EQ(model().tMax, 5);
+    EXPECT_EQ(model().doc.xMin, -10);
+    EXPECT_EQ(model().doc.yMax, 5) << "the other rows are taken";
+    EXPECT_EQ(model().doc.tMax, 5);
 
     // Standard range through the number boxes: one unreadable box is said, not skipped.
     intervals().setVon(0, QString());

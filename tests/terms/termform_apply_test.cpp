@@ -32,13 +32,13 @@ TEST_F(TermsFixture, ClearingAllRowsClearsWhatIsDrawnInEitherView)
     for (const bool intervalsView : {false, true}) {
         SCOPED_TRACE(intervalsView ? "intervals view" : "terms view");
         typeRows({QStringLiteral("x"), QStringLiteral("x+1")});
-        ASSERT_FALSE(model().fn[0].def.fTerm.isEmpty());
+        ASSERT_FALSE(model().doc.fn[0].def.fTerm.isEmpty());
         if (intervalsView)
             editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
         ASSERT_EQ(editor().viewState, intervalsView ? 1 : 0);
         run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
         for (int i = 0; i < kRowCount; ++i)
-            EXPECT_TRUE(model().fn[std::size_t(i)].def.fTerm.isEmpty()) << "row " << i;
+            EXPECT_TRUE(model().doc.fn[std::size_t(i)].def.fTerm.isEmpty()) << "row " << i;
         EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
         editor().switchView(0);
     }
@@ -47,21 +47,21 @@ TEST_F(TermsFixture, ClearingAllRowsClearsWhatIsDrawnInEitherView)
 TEST_F(TermsFixture, PensAndColourFieldsFollowClearAndDefaults)
 {
     typeRows({QStringLiteral("x")});
-    model().currentRow = 0;
+    model().session.currentRow = 0;
     run(app->mainWindow(), app->mainWindow().popupMenu, "mnp151(6)");
-    ASSERT_EQ(model().penWidthCache[0], 6);
+    ASSERT_EQ(model().cache.penWidthCache[0], 6);
     run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
     typeRows({QStringLiteral("x")});
-    EXPECT_EQ(model().penWidthCache[0], 0) << "the new graph is drawn with the reset width";
+    EXPECT_EQ(model().cache.penWidthCache[0], 0) << "the new graph is drawn with the reset width";
 
     host.colours.push_back(rgb(10, 20, 30));
     editor().showcd();
     ASSERT_EQ(editor().fcolBackColor[0], rgb(10, 20, 30));
     run(app->mainWindow(), app->mainWindow().menu, "mn_optdef");
-    EXPECT_EQ(model().colourTable[0], model().defaultColours[0]);
-    EXPECT_EQ(editor().fcolBackColor[0], model().defaultColours[0]) << "the colour field shows the graph's colour";
+    EXPECT_EQ(model().doc.colourTable[0], model().doc.defaultColours[0]);
+    EXPECT_EQ(editor().fcolBackColor[0], model().doc.defaultColours[0]) << "the colour field shows the graph's colour";
     run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
-    EXPECT_EQ(editor().fcolBackColor[0], model().defaultColours[0]);
+    EXPECT_EQ(editor().fcolBackColor[0], model().doc.defaultColours[0]);
 }
 
 TEST_F(TermsFixture, CommandsOnEitherRowOfACurveActOnTheCurve)
@@ -74,11 +74,11 @@ TEST_F(TermsFixture, CommandsOnEitherRowOfACurveActOnTheCurve)
         typeRows({QStringLiteral("f(x) = x"), QStringLiteral("g(x) = 2"), yFirst ? y : x, yFirst ? x : y});
         const int yRow = yFirst ? 2 : 3;
         const int xRow = yFirst ? 3 : 2;
-        ASSERT_TRUE(model().fn[std::size_t(xRow)].def.isXPartOf(yRow));
+        ASSERT_TRUE(model().doc.fn[std::size_t(xRow)].def.isXPartOf(yRow));
         editor().fcol_MouseDown(yRow, termform::RightButton);
-        EXPECT_EQ(model().currentRow, xRow);
+        EXPECT_EQ(model().session.currentRow, xRow);
         run(app->mainWindow(), app->mainWindow().popupMenu, "mnp(11)"); // verbergen
-        EXPECT_FALSE(model().fn[std::size_t(xRow)].appearance.visible);
+        EXPECT_FALSE(model().doc.fn[std::size_t(xRow)].appearance.visible);
         editor().swvis(xRow);
     }
 }
@@ -89,14 +89,14 @@ TEST_F(TermsFixture, ShiftEnterAppliesWhenNoRowCanBeAdded)
     for (int i = 0; i < kRowCount; ++i)
         rows << QStringLiteral("x+%1").arg(i);
     typeRows(rows);
-    ASSERT_EQ(model().rowCount, kRowCount);
+    ASSERT_EQ(model().doc.rowCount, kRowCount);
     for (const int row : {kRowCount - 1, 4}) {
         SCOPED_TRACE(row);
         editor().fnam_GotFocus(row);
         editor().fnam_Change(row, QStringLiteral("x^3"));
         editor().fnam_KeyUp(row, Qt::Key_Return, kShift);
-        EXPECT_EQ(model().rowCount, kRowCount);
-        EXPECT_EQ(model().fn[std::size_t(row)].def.term, QStringLiteral("x^3"));
+        EXPECT_EQ(model().doc.rowCount, kRowCount);
+        EXPECT_EQ(model().doc.fn[std::size_t(row)].def.term, QStringLiteral("x^3"));
     }
 }
 
@@ -107,18 +107,18 @@ TEST_F(TermsFixture, SwitchingTheViewAppliesTheEditFirst)
     editor().fnam_Change(1, QStringLiteral("g(x) = 5"));
     editor().btback_Click();
     ASSERT_EQ(editor().viewState, 1);
-    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("5"));
+    EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("5"));
     editor().btback_Click();
     EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = 5"));
 
     // The same with Shift+Page Up, and back from the intervals view with its edit.
     editor().fnam_Change(1, QStringLiteral("g(x) = 7"));
     editor().fnam_KeyUp(1, Qt::Key_PageUp, kShift);
-    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("7"));
+    EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("7"));
     editor().fnam_Change(1, QStringLiteral("g: ] 0 ; 4 ["));
     editor().fnam_KeyUp(1, Qt::Key_PageUp, kShift);
     EXPECT_EQ(editor().viewState, 0);
-    EXPECT_EQ(model().fn[1].sampling.upperBound, QStringLiteral("4"));
+    EXPECT_EQ(model().doc.fn[1].sampling.upperBound, QStringLiteral("4"));
 }
 
 TEST_F(TermsFixture, EscRestoresTheLastAppliedText)
@@ -141,19 +141,19 @@ TEST_F(TermsFixture, EscRestoresTheLastAppliedText)
 TEST_F(TermsFixture, LowerLimitOfACurvesIntegralLiesInTheCurvesRange)
 {
     typeRows({QStringLiteral("f(x) = cos(x)"), QStringLiteral("x1(t) = t"), QStringLiteral("y1(t) = F(t)")});
-    ASSERT_TRUE(model().fn[2].def.isIntegral());
+    ASSERT_TRUE(model().doc.fn[2].def.isIntegral());
     editor().switchView(1);
     editor().fnam_Change(1, QStringLiteral("Param. für x1: ] 0 ; 2*pi ["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
-    ASSERT_EQ(model().fn[1].sampling.upperBound, QStringLiteral("2*pi"));
+    ASSERT_EQ(model().doc.fn[1].sampling.upperBound, QStringLiteral("2*pi"));
     intervals().checkdef2(1); // as drawing the curve does
     const double twoPi = 2 * std::acos(-1.0);
     para &limit = app->paraWindow(2);
-    EXPECT_EQ(model().params[2].paramMin, 0);
-    EXPECT_DOUBLE_EQ(model().params[2].paramMax, twoPi);
+    EXPECT_EQ(model().doc.params[2].paramMin, 0);
+    EXPECT_DOUBLE_EQ(model().doc.params[2].paramMax, twoPi);
     limit.setpar(8);
     EXPECT_DOUBLE_EQ(limit.wert(), twoPi) << "a limit beyond the curve's range is taken back into it";
-    EXPECT_DOUBLE_EQ(model().fn[2].def.integralFrom, twoPi);
+    EXPECT_DOUBLE_EQ(model().doc.fn[2].def.integralFrom, twoPi);
 }
 
 // Going to another window applies a row only when it was edited since the last apply,
@@ -173,5 +173,5 @@ TEST_F(TermsFixture, LeavingTheEditorAppliesOnlyAnEdit)
     editor().fnam_GotFocus(0);
     editor().fnam_Change(0, QStringLiteral("g(x) = 5"));
     editor().Form_Deactivate();
-    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("5"));
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("5"));
 }

@@ -21,11 +21,11 @@ TEST_F(TermsFixture, RowsWithoutNameTakeTheNamePool)
 
     // Shift+Enter opens a second row; its formula gets the next free name.
     editor().fnam_KeyUp(0, Qt::Key_Return, kShift);
-    ASSERT_EQ(model().rowCount, 2);
+    ASSERT_EQ(model().doc.rowCount, 2);
     editor().fnam_Change(1, QStringLiteral("x+1"));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x^2"), QStringLiteral("g(x) = x+1")}));
-    EXPECT_EQ(model().fn[1].def.name, QStringLiteral("g"));
+    EXPECT_EQ(model().doc.fn[1].def.name, QStringLiteral("g"));
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
 }
 
@@ -52,16 +52,16 @@ TEST_F(TermsFixture, UpAndDownMoveBetweenRowsApplyingThem)
 TEST_F(TermsFixture, DeletedRowsColourGoesToTheNextAddedRow)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x"), QStringLiteral("h(x)=3*x")});
-    ASSERT_EQ(model().fn[1].appearance.colourSlot, 1);
+    ASSERT_EQ(model().doc.fn[1].appearance.colourSlot, 1);
     editor().fnam_KeyUp(1, Qt::Key_Delete, kShift);
-    ASSERT_EQ(model().rowCount, 2);
+    ASSERT_EQ(model().doc.rowCount, 2);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x"), QStringLiteral("h(x) = 3*x")}));
-    EXPECT_EQ(model().fn[1].appearance.colourSlot, 2); // h kept its colour
+    EXPECT_EQ(model().doc.fn[1].appearance.colourSlot, 2); // h kept its colour
 
     editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
-    ASSERT_EQ(model().rowCount, 3);
-    EXPECT_EQ(model().fn[2].appearance.colourSlot, 1);
-    EXPECT_EQ(editor().fcolBackColor[2], model().colourTable[1]);
+    ASSERT_EQ(model().doc.rowCount, 3);
+    EXPECT_EQ(model().doc.fn[2].appearance.colourSlot, 1);
+    EXPECT_EQ(editor().fcolBackColor[2], model().doc.colourTable[1]);
     EXPECT_TRUE(editor().fnam[2].isEmpty());
 }
 
@@ -70,12 +70,12 @@ TEST_F(TermsFixture, CtrlInsertPutsAnEmptyRowBeforeTheRow)
     typeRows({QStringLiteral("f(x)=1"), QStringLiteral("g(x)=2"), QStringLiteral("h(x)=3"), QStringLiteral("i(x)=4"),
               QStringLiteral("j(x)=5")});
     editor().fnam_KeyUp(3, Qt::Key_Insert, kCtrl);
-    EXPECT_EQ(model().rowCount, 6);
+    EXPECT_EQ(model().doc.rowCount, 6);
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
                            QString(), QStringLiteral("i(x) = 4"), QStringLiteral("j(x) = 5")}));
-    EXPECT_EQ(model().fn[4].def.name, QStringLiteral("i"));
-    EXPECT_TRUE(model().fn[3].def.name.isEmpty());
+    EXPECT_EQ(model().doc.fn[4].def.name, QStringLiteral("i"));
+    EXPECT_TRUE(model().doc.fn[3].def.name.isEmpty());
     EXPECT_TRUE(editor().rowShown[5]);
     EXPECT_FALSE(editor().rowShown[6]);
 }
@@ -86,7 +86,7 @@ TEST_F(TermsFixture, ThirteenRowsRefuseMore)
     for (int i = 0; i < kRowCount; ++i)
         rows << QStringLiteral("%1").arg(i);
     typeRows(rows);
-    ASSERT_EQ(model().rowCount, 13);
+    ASSERT_EQ(model().doc.rowCount, 13);
     const std::vector<std::pair<const char *, std::function<void()>>> attempts = {
         {"Shift+Enter", [&] { editor().fnam_KeyUp(5, Qt::Key_Return, kShift); }},
         {"Insert", [&] { editor().fnam_KeyUp(5, Qt::Key_Insert, 0); }},
@@ -95,14 +95,14 @@ TEST_F(TermsFixture, ThirteenRowsRefuseMore)
         {"colour field double click", [&] { editor().fcol_DblClick(3); }},
         {"popup: row after this",
          [&] {
-             model().currentRow = 4;
+             model().session.currentRow = 4;
              app->mainWindow().popupMenu.find(QStringLiteral("mnp(7)"))->action();
          }},
     };
     const QStringList before = rowTexts();
     for (const auto &[what, act] : attempts) {
         act();
-        EXPECT_EQ(model().rowCount, 13) << what;
+        EXPECT_EQ(model().doc.rowCount, 13) << what;
         EXPECT_EQ(rowTexts(), before) << what;
     }
 }
@@ -117,7 +117,7 @@ TEST_F(TermsFixture, EscRestoresTheTextTheRowHadOnFocus)
         editor().fnam_Change(1, QString::fromUtf8(edit));
     editor().fnam_KeyUp(1, Qt::Key_Escape, 0);
     EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = x"));
-    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x"));
+    EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("x"));
 }
 
 TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
@@ -127,18 +127,18 @@ TEST_F(TermsFixture, FocusAppliesOnlyWhenItMovesToAnotherRow)
     editor().fnam_Change(0, QStringLiteral("f(x)=x^3"));
     // Back to the same row (from a dialog or another window): nothing is applied.
     editor().fnam_GotFocus(0);
-    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("x^2"));
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("x^2"));
     // Into another row: the edit of row 0 is applied.
     editor().fnam_GotFocus(1);
-    EXPECT_EQ(model().fn[0].def.term, QStringLiteral("x^3"));
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("x^3"));
     EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^3"));
 
     // While busy nothing applies either.
     editor().fnam_Change(1, QStringLiteral("g(x)=5"));
-    model().busy = 1;
+    model().session.busy = 1;
     editor().fnam_GotFocus(0);
-    model().busy = 0;
-    EXPECT_EQ(model().fn[1].def.term, QStringLiteral("x"));
+    model().session.busy = 0;
+    EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("x"));
 }
 
 namespace {
@@ -209,14 +209,14 @@ TEST_F(TermsFixture, AFailedRowKeepsWhatWasTyped)
 TEST_F(TermsFixture, IntervalsViewTextsOfCurves)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)")});
-    ASSERT_EQ(model().fn[1].def.curvePartner, 2);
+    ASSERT_EQ(model().doc.fn[1].def.curvePartner, 2);
     editor().setstate(1);
     editor().fnam_Change(1, QStringLiteral("] 0 ; 6 ["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["), QString()}));
-    EXPECT_EQ(model().fn[1].sampling.lowerBound, QStringLiteral("0"));
-    EXPECT_EQ(model().fn[1].sampling.upperBound, QStringLiteral("6"));
+    EXPECT_EQ(model().doc.fn[1].sampling.lowerBound, QStringLiteral("0"));
+    EXPECT_EQ(model().doc.fn[1].sampling.upperBound, QStringLiteral("6"));
     EXPECT_EQ(editor().window.caption, QStringLiteral("Darstellungsintervalle"));
     EXPECT_EQ(editor().btbackCaption, QStringLiteral("Terme"));
 }
@@ -240,14 +240,14 @@ TEST_F(TermsFixture, ReadsTypedIntervals)
     typeRows({QStringLiteral("f(x)=x")});
     for (const Case &c : cases) {
         editor().setstate(0);
-        model().fn[0].sampling.lowerBound = QStringLiteral("1");
-        model().fn[0].sampling.upperBound = QStringLiteral("2");
-        model().fn[0].sampling.intervalText = termform::intervalTextOf(model().fn[0]);
+        model().doc.fn[0].sampling.lowerBound = QStringLiteral("1");
+        model().doc.fn[0].sampling.upperBound = QStringLiteral("2");
+        model().doc.fn[0].sampling.intervalText = termform::intervalTextOf(model().doc.fn[0]);
         editor().setstate(1);
         editor().fnam_Change(0, QString::fromUtf8(c.typed));
         editor().fnam_KeyUp(0, Qt::Key_Return, 0);
-        EXPECT_EQ(model().fn[0].sampling.lowerBound, QString::fromUtf8(c.lower)) << c.typed;
-        EXPECT_EQ(model().fn[0].sampling.upperBound, QString::fromUtf8(c.upper)) << c.typed;
+        EXPECT_EQ(model().doc.fn[0].sampling.lowerBound, QString::fromUtf8(c.lower)) << c.typed;
+        EXPECT_EQ(model().doc.fn[0].sampling.upperBound, QString::fromUtf8(c.upper)) << c.typed;
         EXPECT_EQ(editor().fnam[0], QString::fromUtf8(c.shown)) << c.typed;
     }
     EXPECT_EQ(editor().Label9, QStringLiteral("Semikolon fehlt!"));
@@ -260,9 +260,9 @@ TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
     editor().fnam_Change(0, QStringLiteral("0 5"));
     editor().fnam_Change(1, QStringLiteral("]1;3["));
     editor().fnam_KeyUp(1, Qt::Key_Return, 0);
-    EXPECT_EQ(model().fn[1].sampling.lowerBound, QStringLiteral("1")); // still read
-    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));              // but not rewritten
-    EXPECT_EQ(model().fn[1].sampling.intervalText, QStringLiteral("-oo; +oo"));
+    EXPECT_EQ(model().doc.fn[1].sampling.lowerBound, QStringLiteral("1")); // still read
+    EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));                  // but not rewritten
+    EXPECT_EQ(model().doc.fn[1].sampling.intervalText, QStringLiteral("-oo; +oo"));
 }
 
 TEST_F(TermsFixture, EntparaSubstitutesParameterValues)
@@ -277,21 +277,21 @@ TEST_F(TermsFixture, EntparaSubstitutesParameterValues)
     app->paraWindow(a).setWert(2.5);
     app->paraWindow(b).setWert(-1);
     app->paraWindow(ab).setWert(7);
-    EXPECT_EQ(editor().entpara(model().fn[0].def.term), QStringLiteral("2,5*x^2+(-1)+7"));
+    EXPECT_EQ(editor().entpara(model().doc.fn[0].def.term), QStringLiteral("2,5*x^2+(-1)+7"));
 }
 
 TEST_F(TermsFixture, ColourChooserCancelChangesNothing)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=x+1")});
-    model().currentRow = 1;
-    const auto before = model().colourTable;
+    model().session.currentRow = 1;
+    const auto before = model().doc.colourTable;
     host.colours.push_back(std::nullopt);
     editor().showcd();
-    EXPECT_EQ(model().colourTable, before);
+    EXPECT_EQ(model().doc.colourTable, before);
 
     host.colours.push_back(rgb(1, 2, 3));
     editor().showcd();
-    EXPECT_EQ(model().colourTable[1], rgb(1, 2, 3));
+    EXPECT_EQ(model().doc.colourTable[1], rgb(1, 2, 3));
     EXPECT_EQ(editor().fcolBackColor[1], rgb(1, 2, 3));
     EXPECT_EQ(editor().fcolBackColor[0], before[0]);
 }
@@ -308,10 +308,10 @@ TEST_F(TermsFixture, KeysForVisibilityViewAndPopup)
 
     editor().fnam_KeyUp(1, Qt::Key_PageDown, 0);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(model().currentRow, 0); // the y-part opens the menu of its x-part
+    EXPECT_EQ(model().session.currentRow, 0); // the y-part opens the menu of its x-part
 
     editor().fnam_KeyUp(0, Qt::Key_PageDown, kShift);
-    EXPECT_FALSE(model().fn[0].appearance.visible);
+    EXPECT_FALSE(model().doc.fn[0].appearance.visible);
     EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
 
     editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
@@ -329,7 +329,7 @@ TEST_F(TermsFixture, PopchangeShowsTheRowItems)
     MenuTree &pop = app->mainWindow().popupMenu;
     const auto visible = [&pop](int k) { return pop.find(QStringLiteral("mnp(%1)").arg(k))->visible; };
 
-    model().currentRow = 0;
+    model().session.currentRow = 0;
     app->mainWindow().popchange(false, true, true);
     for (int k : {7, 8, 9, 11, 12, 13, 14, 15, 17, 20, 22, 24})
         EXPECT_TRUE(visible(k)) << k;
@@ -338,7 +338,7 @@ TEST_F(TermsFixture, PopchangeShowsTheRowItems)
     EXPECT_EQ(pop.find(QStringLiteral("mnp(11)"))->caption, QStringLiteral("verbergen"));
 
     // An empty row offers only the row items.
-    model().currentRow = 1;
+    model().session.currentRow = 1;
     app->mainWindow().popchange(false, true, true);
     for (int k : {7, 8, 9, 13, 14, 20})
         EXPECT_TRUE(visible(k)) << k;
@@ -346,15 +346,15 @@ TEST_F(TermsFixture, PopchangeShowsTheRowItems)
         EXPECT_FALSE(visible(k)) << k;
 
     // The popup's row items act on the popup row.
-    model().currentRow = 0;
+    model().session.currentRow = 0;
     pop.find(QStringLiteral("mnp151(3)"))->action();
-    EXPECT_EQ(model().fn[0].appearance.lineWidth, 3);
+    EXPECT_EQ(model().doc.fn[0].appearance.lineWidth, 3);
     pop.find(QStringLiteral("mpua1(4)"))->action();
-    EXPECT_EQ(model().fn[0].appearance.lineStyle, 4);
+    EXPECT_EQ(model().doc.fn[0].appearance.lineStyle, 4);
     pop.find(QStringLiteral("mnp(24)"))->action();
-    EXPECT_TRUE(model().fn[0].def.familyAllowed);
+    EXPECT_TRUE(model().doc.fn[0].def.familyAllowed);
     pop.find(QStringLiteral("mnp(11)"))->action();
-    EXPECT_FALSE(model().fn[0].appearance.visible);
+    EXPECT_FALSE(model().doc.fn[0].appearance.visible);
     pop.find(QStringLiteral("mnp41(2)"))->action();
     EXPECT_EQ(editor().fontSize, 12);
     EXPECT_EQ(editor().rowHeight, 17 * 12 + 225);
@@ -365,8 +365,8 @@ TEST_F(TermsFixture, ClearAllEmptiesRowsAndRanges)
     typeRows({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=x")});
     intervals().setVon(0, QStringLiteral("-a"));
     app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
-    EXPECT_TRUE(model().fn[0].def.name.isEmpty());
-    EXPECT_TRUE(model().fn[1].def.term.isEmpty());
+    EXPECT_TRUE(model().doc.fn[0].def.name.isEmpty());
+    EXPECT_TRUE(model().doc.fn[1].def.term.isEmpty());
     EXPECT_TRUE(intervals().von[0].isEmpty());
     EXPECT_EQ(model().findParam(QStringLiteral("a")), -1);
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
@@ -377,20 +377,20 @@ TEST_F(TermsFixture, ClearAllGivesLaterFormulasTheDefaultSampleCount)
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=x^2")});
     app->paraWindow(kFirstNodeSlot).setpar(11); // "Stützstellenanzahl für f": 10 intervals
     app->paraWindow(kFirstNodeSlot + 1).setpar(41);
-    ASSERT_EQ(model().fn[0].sampling.nodeCount, 10);
+    ASSERT_EQ(model().doc.fn[0].sampling.nodeCount, 10);
     app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
     typeRows({QStringLiteral("h(x)=sin(x)")});
-    EXPECT_EQ(model().fn[0].sampling.nodeCount, 499);
-    EXPECT_EQ(model().fn[1].sampling.nodeCount, 499);
+    EXPECT_EQ(model().doc.fn[0].sampling.nodeCount, 499);
+    EXPECT_EQ(model().doc.fn[1].sampling.nodeCount, 499);
     EXPECT_EQ(app->paraWindow(kFirstNodeSlot).wert(), 500) << "its window shows the fresh count";
 
     // With "Anzahl der x-Werte konstant lassen" off a fresh row has one sample per pixel.
-    model().keepNodeCount = false;
+    model().doc.keepNodeCount = false;
     app->graph().Form_Resize(6000 + 50 + 255, 6000 + 450 + 255, 255, 255); // 400 pixels wide
     app->paraWindow(kFirstNodeSlot).setpar(11);
-    ASSERT_EQ(model().fn[0].sampling.nodeCount, 10);
+    ASSERT_EQ(model().doc.fn[0].sampling.nodeCount, 10);
     app->mainWindow().menu.find(QStringLiteral("mn_allclr"))->action();
-    EXPECT_EQ(model().fn[0].sampling.nodeCount, 400);
+    EXPECT_EQ(model().doc.fn[0].sampling.nodeCount, 400);
 }
 
 TEST_F(TermsFixture, HeightFollowsTheRows)
@@ -402,18 +402,18 @@ TEST_F(TermsFixture, HeightFollowsTheRows)
     const auto expected = [&](int rows) {
         return std::int16_t(std::nearbyint(perRow * rows + editor().fnamTop0 + 60 + 450));
     };
-    EXPECT_EQ(model().termHeight, expected(1));
+    EXPECT_EQ(model().session.termHeight, expected(1));
     editor().fnam_KeyUp(0, Qt::Key_Insert, 0);
     editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
-    EXPECT_EQ(model().termHeight, expected(3));
-    EXPECT_EQ(editor().window.height, model().termHeight);
+    EXPECT_EQ(model().session.termHeight, expected(3));
+    EXPECT_EQ(editor().window.height, model().session.termHeight);
     editor().fnam_KeyUp(2, Qt::Key_Delete, kShift);
-    EXPECT_EQ(model().termHeight, expected(2));
+    EXPECT_EQ(model().session.termHeight, expected(2));
     // A larger font makes every row taller.
     editor().resize(16);
     EXPECT_EQ(editor().rowHeight, 17 * 16 + 225);
     EXPECT_EQ(editor().fnamTop[1] - editor().fnamTop[0], 17 * 16 + 240);
-    EXPECT_EQ(model().termHeight, std::int16_t((17 * 16 + 240) * 2 + editor().fnamTop0 + 60 + 450));
+    EXPECT_EQ(model().session.termHeight, std::int16_t((17 * 16 + 240) * 2 + editor().fnamTop0 + 60 + 450));
 }
 
 TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)
@@ -421,26 +421,26 @@ TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)
     typeRows({QStringLiteral("f(x)=x")});
     editor().setstate(1);
     PlotModel &m = model();
-    m.fn[0].def.name = QStringLiteral("p");
-    m.fn[0].def.variable = QStringLiteral("t");
-    m.fn[0].def.term = QStringLiteral("t^2");
-    m.fn[0].sampling.lowerBound = QStringLiteral("1");
-    m.fn[0].appearance.visible = false;
-    m.fn[0].def.integralFrom = 50; // outside the x-range
-    m.fn[0].appearance.lineWidth = 3;
-    m.fn[1].def.name = QStringLiteral("q");
-    m.fn[1].def.variable = QStringLiteral("x");
-    m.fn[1].def.term = QStringLiteral("1");
-    m.fn[1].def.integralFrom = 2;
+    m.doc.fn[0].def.name = QStringLiteral("p");
+    m.doc.fn[0].def.variable = QStringLiteral("t");
+    m.doc.fn[0].def.term = QStringLiteral("t^2");
+    m.doc.fn[0].sampling.lowerBound = QStringLiteral("1");
+    m.doc.fn[0].appearance.visible = false;
+    m.doc.fn[0].def.integralFrom = 50; // outside the x-range
+    m.doc.fn[0].appearance.lineWidth = 3;
+    m.doc.fn[1].def.name = QStringLiteral("q");
+    m.doc.fn[1].def.variable = QStringLiteral("x");
+    m.doc.fn[1].def.term = QStringLiteral("1");
+    m.doc.fn[1].def.integralFrom = 2;
     editor().init(2);
     EXPECT_EQ(editor().viewState, 0);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("p(t) = t^2"), QStringLiteral("q(x) = 1")}));
-    EXPECT_EQ(m.fn[0].sampling.intervalText, QStringLiteral("1 ; +oo"));
+    EXPECT_EQ(m.doc.fn[0].sampling.intervalText, QStringLiteral("1 ; +oo"));
     EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
     EXPECT_EQ(editor().fnamBackColor[1], termform::kWindowColour);
-    EXPECT_EQ(m.fn[0].def.integralFrom, m.xMin);
-    EXPECT_EQ(m.fn[1].def.integralFrom, 2);
-    EXPECT_EQ(m.slotLineWidth[0], 3);
+    EXPECT_EQ(m.doc.fn[0].def.integralFrom, m.doc.xMin);
+    EXPECT_EQ(m.doc.fn[1].def.integralFrom, 2);
+    EXPECT_EQ(m.doc.slotLineWidth[0], 3);
     EXPECT_TRUE(editor().rowShown[1]);
     EXPECT_FALSE(editor().rowShown[2]);
     MenuTree &pop = app->mainWindow().popupMenu;
@@ -448,7 +448,7 @@ TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)
     EXPECT_TRUE(pop.find(QStringLiteral("mnp(14)"))->enabled);
 
     editor().init(0); // taken as one row
-    EXPECT_EQ(m.rowCount, 1);
+    EXPECT_EQ(m.doc.rowCount, 1);
 }
 
 TEST_F(TermsFixture, MenuItemsReachTheParameterWindows)
@@ -464,7 +464,7 @@ TEST_F(TermsFixture, MenuItemsReachTheParameterWindows)
     EXPECT_TRUE(app->paraWindow(1).window.visible);
     EXPECT_FALSE(app->paraWindow(0).window.visible);
 
-    model().currentRow = 0;
+    model().session.currentRow = 0;
     pop.find(QStringLiteral("mnp(17)"))->action();
     EXPECT_TRUE(app->paraWindow(kFirstNodeSlot).window.visible);
 
@@ -475,7 +475,7 @@ TEST_F(TermsFixture, MenuItemsReachTheParameterWindows)
     EXPECT_FALSE(app->paraWindow(kFirstNodeSlot).window.visible); // only the row's parameters
 
     // A row without a name has no sample count to show.
-    model().currentRow = 2;
+    model().session.currentRow = 2;
     pop.find(QStringLiteral("mnp(17)"))->action();
     EXPECT_FALSE(app->paraWindow(kFirstNodeSlot + 2).window.visible);
 }

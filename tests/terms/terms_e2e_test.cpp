@@ -84,7 +84,8 @@ protected:
     {
         const QImage image = graphImage();
         return lorimund::testing::pixelsNearColour(
-            image, app->model().colourTable[std::size_t(app->model().fn[std::size_t(rowIndex)].appearance.colourSlot)]);
+            image, app->model()
+                       .doc.colourTable[std::size_t(app->model().doc.fn[std::size_t(rowIndex)].appearance.colourSlot)]);
     }
     void typeIntoRow(int i, const QString &text) { lorimund::testing::typeIntoLineEdit(row(i), text); }
 
@@ -106,7 +107,7 @@ TEST_F(TermsOnScreen, ShownRowsFitTheWindow)
         SCOPED_TRACE(when);
         const QRect inner = sub->contentsRect();
         EXPECT_EQ(view->geometry(), inner) << "view " << view->height() << " px high in " << inner.height();
-        for (int i = 0; i < app->model().rowCount; ++i) {
+        for (int i = 0; i < app->model().doc.rowCount; ++i) {
             for (const QString &name :
                  {QStringLiteral("fnam(%1)"), QStringLiteral("fcol(%1)"), QStringLiteral("cmplus(%1)")}) {
                 auto *control = view->findChild<QWidget *>(name.arg(i));
@@ -121,10 +122,10 @@ TEST_F(TermsOnScreen, ShownRowsFitTheWindow)
     checkRows("start-up");
     QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(row(1), Qt::Key_Return, Qt::ShiftModifier);
-    ASSERT_EQ(app->model().rowCount, 3);
+    ASSERT_EQ(app->model().doc.rowCount, 3);
     checkRows("three rows");
     QTest::keyClick(row(2), Qt::Key_Delete, Qt::ShiftModifier);
-    ASSERT_EQ(app->model().rowCount, 2);
+    ASSERT_EQ(app->model().doc.rowCount, 2);
     checkRows("a row deleted");
     for (const auto &[item, points] : {std::pair{"mnp41(10)", 28}, std::pair{"mnp41(0)", 8}}) {
         app->mainWindow().popupMenu.find(QLatin1String(item))->action();
@@ -159,17 +160,17 @@ TEST_F(TermsOnScreen, TypedParabolaIsRewrittenAndDrawn)
             }
         return false;
     };
-    ASSERT_EQ(m.colourTable[0], rgb(0, 0, 255));
+    ASSERT_EQ(m.doc.colourTable[0], rgb(0, 0, 255));
     for (double y : {0.25, 1.0, 2.0, 4.0, 6.25, 9.0}) {
         for (double x : {-std::sqrt(y), std::sqrt(y)}) {
-            const int px = int(std::lround((x - m.xMin) / (m.xMax - m.xMin) * image.width()));
-            const int py = int(std::lround((m.yMax - y) / (m.yMax - m.yMin) * image.height()));
+            const int px = int(std::lround((x - m.doc.xMin) / (m.doc.xMax - m.doc.xMin) * image.width()));
+            const int py = int(std::lround((m.doc.yMax - y) / (m.doc.yMax - m.doc.yMin) * image.height()));
             EXPECT_TRUE(blueNear(px, py)) << "no graph pixel near (" << x << ", " << y << ")";
         }
     }
     // ... and nowhere far from it: (3, 1) is white or grid.
-    EXPECT_FALSE(blueNear(int((3 - m.xMin) / (m.xMax - m.xMin) * image.width()),
-                          int((m.yMax - 1) / (m.yMax - m.yMin) * image.height())));
+    EXPECT_FALSE(blueNear(int((3 - m.doc.xMin) / (m.doc.xMax - m.doc.xMin) * image.width()),
+                          int((m.doc.yMax - 1) / (m.doc.yMax - m.doc.yMin) * image.height())));
 }
 
 TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
@@ -198,13 +199,13 @@ TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
     slider->setValue(100); // a = -8
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(app->model().params[std::size_t(slot)].paramValue, -8);
+    EXPECT_DOUBLE_EQ(app->model().doc.params[std::size_t(slot)].paramValue, -8);
     const QImage after = graphImage();
     EXPECT_NE(before, after);
     EXPECT_GT(pixelsOfRow(0), 0);
     // a = -8 opens the parabola downwards: its vertex (0, 1) is now the top of the graph.
     const PlotModel &m = app->model();
-    const int column = int((0 - m.xMin) / (m.xMax - m.xMin) * after.width());
+    const int column = int((0 - m.doc.xMin) / (m.doc.xMax - m.doc.xMin) * after.width());
     // The column is the y axis: the anti-aliased stroke there is the row's blue
     // blended with the black axis or the white ground, so blue only dominates.
     int topmost = -1;
@@ -213,7 +214,7 @@ TEST_F(TermsOnScreen, ParameterSliderMovesTheGraph)
         if (qBlue(p) - std::max(qRed(p), qGreen(p)) > 60)
             topmost = y;
     }
-    const int vertexRow = int((m.yMax - 1) / (m.yMax - m.yMin) * after.height());
+    const int vertexRow = int((m.doc.yMax - 1) / (m.doc.yMax - m.doc.yMin) * after.height());
     EXPECT_NEAR(topmost, vertexRow, 3);
 }
 
@@ -265,7 +266,7 @@ TEST_F(TermsOnScreen, KeysAndButtonsChangeTheRows)
     auto *plus = window->findChild<QPushButton *>(QStringLiteral("cmplus(0)"));
     QTest::mouseClick(plus, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::processEvents();
-    EXPECT_EQ(app->model().rowCount, 1);
+    EXPECT_EQ(app->model().doc.rowCount, 1);
     EXPECT_EQ(row(0)->text(), QStringLiteral("g(x) = 2*x"));
     EXPECT_FALSE(row(1)->isVisible());
 
@@ -314,7 +315,7 @@ TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
         typeIntoRow(0, QStringLiteral("x"));
         QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
         typeIntoRow(1, QStringLiteral("2*x"));
-        ASSERT_EQ(app->model().rowCount, 2);
+        ASSERT_EQ(app->model().doc.rowCount, 2);
         row(0)->setFocus();
         QApplication::processEvents();
 
@@ -323,9 +324,9 @@ TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
         QTest::keyRelease(row(0), c.modifierKey, c.modifier);
         QTest::keyRelease(row(0), c.key, Qt::NoModifier);
         QApplication::processEvents();
-        EXPECT_EQ(app->model().rowCount, c.rowsAfter);
+        EXPECT_EQ(app->model().doc.rowCount, c.rowsAfter);
         QStringList texts;
-        for (int i = 0; i < app->model().rowCount; ++i)
+        for (int i = 0; i < app->model().doc.rowCount; ++i)
             texts << row(i)->text();
         const auto joined = [](const QStringList &l) { return l.join(QStringLiteral(" | ")).toStdString(); };
         EXPECT_EQ(joined(texts), joined(c.textsAfter));
@@ -334,7 +335,7 @@ TEST_F(TermsOnScreen, ModifierReleasedBeforeTheKeyStillCounts)
         QWidget *focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused, Qt::Key_Return);
-        EXPECT_EQ(app->model().rowCount, c.rowsAfter);
+        EXPECT_EQ(app->model().doc.rowCount, c.rowsAfter);
     }
 }
 
@@ -358,16 +359,16 @@ TEST_F(TermsOnScreen, KeyUpWithoutItsKeyDownDoesNothing)
     EXPECT_FALSE(menu->isVisible());
     QTest::keyRelease(row(1), Qt::Key_Escape);
     EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x"));
-    EXPECT_EQ(app->model().fn[1].def.name, QStringLiteral("g"));
+    EXPECT_EQ(app->model().doc.fn[1].def.name, QStringLiteral("g"));
 
     // Enter that confirmed a message box: the row is not applied again.
     QTest::keyClicks(row(1), QStringLiteral("+1"));
     QTest::keyRelease(row(1), Qt::Key_Return);
     EXPECT_EQ(row(1)->text(), QStringLiteral("g(x) = 2*x+1"));
-    EXPECT_EQ(app->model().fn[1].def.term, QStringLiteral("2*x"));
+    EXPECT_EQ(app->model().doc.fn[1].def.term, QStringLiteral("2*x"));
     // Its own Enter still applies.
     QTest::keyClick(row(1), Qt::Key_Return);
-    EXPECT_EQ(app->model().fn[1].def.term, QStringLiteral("2*x+1"));
+    EXPECT_EQ(app->model().doc.fn[1].def.term, QStringLiteral("2*x+1"));
 }
 
 // Closed and shown again, the editor returns to the row typed in last, caret at the
@@ -401,7 +402,7 @@ TEST_F(TermsOnScreen, EscAfterTheViewSwitchRestoresTheFocusedRow)
     typeIntoRow(0, QStringLiteral("x"));
     QTest::keyClick(row(0), Qt::Key_Return, Qt::ShiftModifier);
     typeIntoRow(1, QStringLiteral("2*x"));
-    ASSERT_EQ(app->model().currentRow, 1);
+    ASSERT_EQ(app->model().session.currentRow, 1);
     QTest::mouseClick(row(0), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(row(0)->hasFocus());
@@ -446,7 +447,7 @@ TEST_F(TermsOnScreen, DeletingTheLastRowFromTheMenuKeepsTheFocusNearby)
     QApplication::processEvents();
     remove->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(app->model().rowCount, 2);
+    ASSERT_EQ(app->model().doc.rowCount, 2);
     EXPECT_TRUE(row(1)->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
     EXPECT_EQ(row(0)->text(), QStringLiteral("f(x) = x^2"));
@@ -489,7 +490,7 @@ TEST_F(TermsOnScreen, ColourFieldOpensTheFunctionMenu)
     menu->close();
     hide->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(app->model().fn[0].appearance.visible);
+    EXPECT_FALSE(app->model().doc.fn[0].appearance.visible);
     EXPECT_EQ(row(0)->palette().color(QPalette::Base), QColor(192, 192, 192));
     EXPECT_EQ(pixelsOfRow(0), 0);
 }
@@ -514,8 +515,8 @@ TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
     QTest::keyClicks(bis, QStringLiteral("5"));
     QTest::mouseClick(sub->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(app->model().xMin, -2.5);
-    EXPECT_EQ(app->model().xMax, 5);
+    EXPECT_EQ(app->model().doc.xMin, -2.5);
+    EXPECT_EQ(app->model().doc.xMax, 5);
     EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("nvon(0)"))->text(), QStringLiteral("-2,5"));
     EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->text(), QStringLiteral("O.k."));
 
@@ -527,14 +528,15 @@ TEST_F(TermsOnScreen, IntervalWindowThroughItsBoxes)
               QStringLiteral("x-Bereich: Grenzen müssen verschieden sein!"));
     EXPECT_EQ(sub->findChild<QLabel *>(QStringLiteral("Label11"))->palette().color(QPalette::Window),
               QColor(150, 0, 0));
-    EXPECT_EQ(app->model().xMax, 5);
+    EXPECT_EQ(app->model().doc.xMax, 5);
 
     // "1:1" with the right button fits the x-range to the surface.
     auto *one = sub->findChild<QPushButton *>(QStringLiteral("Command3"));
     QTest::mouseClick(one, Qt::RightButton);
     const double w = app->graph().picWidth;
     const double h = app->graph().picHeight;
-    EXPECT_NEAR((app->model().xMax - app->model().xMin) / (app->model().yMax - app->model().yMin), w / h, 1e-9);
+    EXPECT_NEAR((app->model().doc.xMax - app->model().doc.xMin) / (app->model().doc.yMax - app->model().doc.yMin),
+                w / h, 1e-9);
 }
 
 // The interval window opens below the rows typed so far, not over them.
@@ -545,7 +547,7 @@ TEST_F(TermsOnScreen, IntervalWindowLeavesTheRowsVisible)
     typeIntoRow(1, QStringLiteral("g(x)=x+1"));
     QTest::keyClick(row(1), Qt::Key_Return, Qt::ShiftModifier);
     typeIntoRow(2, QStringLiteral("h(x)=sin(x)"));
-    ASSERT_EQ(app->model().rowCount, 3);
+    ASSERT_EQ(app->model().doc.rowCount, 3);
     QTest::keyClick(row(2), Qt::Key_F8);
     QApplication::processEvents();
 
@@ -618,8 +620,8 @@ TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
     const PlotModel &m = app->model();
     const QImage image = graphImage();
     const auto blueNear = [&](double x, double y) {
-        const int px = int(std::lround((x - m.xMin) / (m.xMax - m.xMin) * image.width()));
-        const int py = int(std::lround((m.yMax - y) / (m.yMax - m.yMin) * image.height()));
+        const int px = int(std::lround((x - m.doc.xMin) / (m.doc.xMax - m.doc.xMin) * image.width()));
+        const int py = int(std::lround((m.doc.yMax - y) / (m.doc.yMax - m.doc.yMin) * image.height()));
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const QRgb p =
@@ -644,7 +646,7 @@ TEST_F(TermsOnScreen, DisplayIntervalLimitsTheGraph)
 TEST_F(TermsOnScreen, LeavingTheEditorForTheGraphWindowApplies)
 {
     typeIntoRow(0, QStringLiteral("g(x) = 3"));
-    ASSERT_EQ(app->model().fn[0].def.term, QStringLiteral("3"));
+    ASSERT_EQ(app->model().doc.fn[0].def.term, QStringLiteral("3"));
     QLineEdit *edit = row(0);
     edit->setFocus();
     QApplication::processEvents();
@@ -659,7 +661,7 @@ TEST_F(TermsOnScreen, LeavingTheEditorForTheGraphWindowApplies)
     ASSERT_NE(graph, nullptr);
     area->setActiveSubWindow(graph);
     QApplication::processEvents();
-    EXPECT_EQ(app->model().fn[0].def.term, QStringLiteral("5"));
+    EXPECT_EQ(app->model().doc.fn[0].def.term, QStringLiteral("5"));
     EXPECT_EQ(label9()->text(), QStringLiteral("Ok."));
 }
 

@@ -47,7 +47,7 @@ protected:
     QStringList rowTexts()
     {
         QStringList out;
-        for (int i = 0; i <= model().lastRow; ++i)
+        for (int i = 0; i <= model().doc.lastRow; ++i)
             out << editor().fnam[std::size_t(i)];
         return out;
     }

@@ -36,7 +36,7 @@ minicalc::minicalc(PlotModel &model, Evaluator &ev, Host &host, minicalcPeers &p
 
 void minicalc::Form_Load()
 {
-    Text2 = QString::number(model_.calcDecimals);
+    Text2 = QString::number(model_.doc.calcDecimals);
     window.width = kLoadWidth;
     emit changed();
 }
@@ -70,7 +70,7 @@ void minicalc::docalc()
     else if (!std::isfinite(v))
         t = QStringLiteral("Error: Überlauf");
     else
-        t = resultText(v, model_.calcDecimals);
+        t = resultText(v, model_.doc.calcDecimals);
     clearError(ev_);
     Label1 = t;
     emit changed();
@@ -82,13 +82,13 @@ void minicalc::checkround(const QString &text)
     const double d = typed ? std::nearbyint(*typed) : -1;
     if (d < 0 || d > kMaxDecimals) {
         // The box shows the number in effect again, so leaving it does not ask twice.
-        Text2 = QString::number(model_.calcDecimals);
+        Text2 = QString::number(model_.doc.calcDecimals);
         emit changed();
         host_.messageBox(QStringLiteral("Ungültige Stellenzahl!"), QStringLiteral("Stellen nach dem Komma:"),
                          Host::Icon::Critical, Host::Buttons::Ok);
     } else {
-        model_.calcDecimals = std::int16_t(d);
-        Text2 = QString::number(model_.calcDecimals);
+        model_.doc.calcDecimals = std::int16_t(d);
+        Text2 = QString::number(model_.doc.calcDecimals);
         peers_.saveini();
     }
     docalc();
@@ -96,7 +96,7 @@ void minicalc::checkround(const QString &text)
 
 void minicalc::Text2_LostFocus()
 {
-    if (Text2 != QString::number(model_.calcDecimals))
+    if (Text2 != QString::number(model_.doc.calcDecimals))
         checkround(Text2);
 }
 

@@ -62,7 +62,7 @@ double optionsgraph::value(int box) const
 
 void optionsgraph::setdef()
 {
-    const GraphSettings &s = model_.settings;
+    const GraphSettings &s = model_.doc.settings;
     Text[1] = numberText(s.gridStartX);
     Text[2] = numberText(s.gridStepX);
     Text[3] = numberText(s.gridStartY);
@@ -84,17 +84,17 @@ void optionsgraph::setdef()
     Check3 = menu_.isChecked(QLatin1String(menu::mn_helpdopp));
     Check2 = s.axisWidth - 2 != 0;
     Check1 = true;
-    model_.keepNodeCount = true;
+    model_.doc.keepNodeCount = true;
     const int g = s.gridBrightness;
-    model_.colourTable[13] = rgb(g, g, g);
+    model_.doc.colourTable[13] = rgb(g, g, g);
     emit changed();
 }
 
 void optionsgraph::setgroptions()
 {
     for (int slot = 0; slot < kRowCount; ++slot)
-        peers_.setcol(slot, model_.defaultColours[std::size_t(slot)]);
-    Text[16] = model_.settings.epsilonText;
+        peers_.setcol(slot, model_.doc.defaultColours[std::size_t(slot)]);
+    Text[16] = model_.doc.settings.epsilonText;
     peers_.makepens(1);
     emit changed();
 }
@@ -155,7 +155,7 @@ bool optionsgraph::Command1_Click()
         host_.messageBox(failed.message, failed.title, Host::Icon::Critical, Host::Buttons::Ok);
         return false;
     }
-    GraphSettings &s = model_.settings;
+    GraphSettings &s = model_.doc.settings;
     s.gridStartX = value(1);
     s.gridStepX = value(2);
     s.gridStartY = value(3);
@@ -174,7 +174,7 @@ bool optionsgraph::Command1_Click()
     s.extraLines = std::int16_t(value(19));
     s.extraLinesDerived = std::int16_t(s.extraLines + 1);
     const int g = s.gridBrightness;
-    model_.colourTable[13] = rgb(g, g, g);
+    model_.doc.colourTable[13] = rgb(g, g, g);
     s.xAxisName = Text[14];
     s.yAxisName = Text[15];
     s.axisWidth = std::int16_t(2 + (Check2 ? 1 : 0));
@@ -184,7 +184,7 @@ bool optionsgraph::Command1_Click()
     if (limit > 0 && limit < 1)
         s.epsilonText = Text[16];
     peers_.rescale();
-    if (model_.autoUpdateEntry)
+    if (model_.session.autoUpdateEntry)
         peers_.takeandsave();
     peers_.redraw();
     peers_.saveini();
@@ -210,7 +210,7 @@ void optionsgraph::Command3_Click()
 void optionsgraph::Check1_Click(bool on)
 {
     Check1 = on;
-    model_.keepNodeCount = on;
+    model_.doc.keepNodeCount = on;
 }
 
 void optionsgraph::show()
@@ -228,8 +228,8 @@ optionszoom::optionszoom(PlotModel &model, Evaluator &evaluator, Host &host, Opt
 
 void optionszoom::setval()
 {
-    Text1 = numberText(model_.settings.zoomFactorA);
-    Text2 = numberText(model_.settings.zoomFactorB);
+    Text1 = numberText(model_.doc.settings.zoomFactorA);
+    Text2 = numberText(model_.doc.settings.zoomFactorB);
     emit changed();
 }
 
@@ -243,13 +243,13 @@ void optionszoom::Command1_Click()
     const double x = factor(Text1);
     // A factor must be a number of at least 1 (an infinite one would lose the view).
     if (std::isfinite(x) && x >= 1)
-        model_.settings.zoomFactorA = x;
+        model_.doc.settings.zoomFactorA = x;
     else
         host_.messageBox(QStringLiteral("ungültiger Zoomfaktor in x-Richtung!"), QString(), Host::Icon::None,
                          Host::Buttons::Ok);
     const double y = factor(Text2);
     if (std::isfinite(y) && y >= 1)
-        model_.settings.zoomFactorB = y;
+        model_.doc.settings.zoomFactorB = y;
     else
         host_.messageBox(QStringLiteral("ungültiger Zoomfaktor in y-Richtung!"), QString(), Host::Icon::None,
                          Host::Buttons::Ok);

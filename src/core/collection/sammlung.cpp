@@ -43,7 +43,7 @@ sammlung::sammlung(PlotModel &model, Evaluator &evaluator, Host &host, MenuTree 
 bool sammlung::writeText(const QString &path, const QString &text)
 {
     const QString failure = writeFileAtomically(path, encodeFileText(text));
-    const bool temp = path == model_.tempCollectionPath;
+    const bool temp = path == model_.session.tempCollectionPath;
     if (failure.isEmpty()) {
         if (temp)
             tempWriteFailed_ = false;
@@ -69,9 +69,9 @@ void sammlung::writefile(const QString &path, int flag)
 {
     if (reading_)
         return;
-    lastWriteOk_ = writeText(path, composeCollection(model_.entryBuffer, entries));
+    lastWriteOk_ = writeText(path, composeCollection(model_.session.entryBuffer, entries));
     if (flag == 1)
-        model_.collectionChanged = true;
+        model_.session.collectionChanged = true;
     settings_.saveini();
 }
 
@@ -98,13 +98,13 @@ QString sammlung::loadcoll(const QString &path, int flags)
     for (CollectionEntry &e : read.entries)
         entries.push_back(std::move(e));
     if (read.error.isEmpty()) {
-        model_.bufferFound = takepuff(entries, model_.entryBuffer);
+        model_.session.bufferFound = takepuff(entries, model_.session.entryBuffer);
     } else {
-        model_.bufferFound = false;
+        model_.session.bufferFound = false;
         QString message = read.error;
         // The temporary collection is written anew at the next change: what could not be
         // read is kept beside it first.
-        if (path == model_.tempCollectionPath) {
+        if (path == model_.session.tempCollectionPath) {
             const QString keep = path + QStringLiteral(".defekt");
             QFile::remove(keep);
             if (QFile::copy(path, keep))
@@ -122,23 +122,23 @@ QString sammlung::loadcoll(const QString &path, int flags)
 
 void sammlung::tmpcoll()
 {
-    model_.collectionChanged = false;
-    if (QFileInfo::exists(model_.tempCollectionPath)) {
+    model_.session.collectionChanged = false;
+    if (QFileInfo::exists(model_.session.tempCollectionPath)) {
         window.caption = untitledCaption();
         settings_.readini();
     } else {
         examplesInstalled_ = firstStartExamples && !examplesFile().isEmpty() &&
-                             writeFileAtomically(model_.tempCollectionPath, examplesFile()).isEmpty();
+                             writeFileAtomically(model_.session.tempCollectionPath, examplesFile()).isEmpty();
         if (examplesInstalled_) {
             window.caption = examplesCaption();
         } else {
-            const QString failure = newcoll(model_.tempCollectionPath);
+            const QString failure = newcoll(model_.session.tempCollectionPath);
             if (!failure.isEmpty())
-                writeText(model_.tempCollectionPath, newCollectionText());
+                writeText(model_.session.tempCollectionPath, newCollectionText());
         }
         detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
     }
-    model_.collectionPath.clear();
+    model_.session.collectionPath.clear();
 }
 
 QByteArray sammlung::examplesFile()
@@ -155,7 +155,7 @@ std::optional<QString> sammlung::chooseFile(bool save, const QString &title, con
 void sammlung::opencoll(int mode)
 {
     model_.clearZoomHistory();
-    if (mode == 0 && model_.collectionChanged &&
+    if (mode == 0 && model_.session.collectionChanged &&
         host_.messageBox(changedQuestion(), QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) ==
             Host::Answer::Yes)
         savecoll(0);
@@ -197,15 +197,15 @@ void sammlung::opencoll(int mode)
         return;
     }
     if (mode == 0) {
-        if (!writeText(model_.tempCollectionPath, decodeFileText(bytes)))
+        if (!writeText(model_.session.tempCollectionPath, decodeFileText(bytes)))
             return;
-        model_.collectionPath = path;
-        loadcoll(model_.tempCollectionPath, 1);
+        model_.session.collectionPath = path;
+        loadcoll(model_.session.tempCollectionPath, 1);
         setCaption(path);
-        model_.collectionChanged = false;
+        model_.session.collectionChanged = false;
     } else {
         loadcoll(path, 3);
-        model_.collectionChanged = true;
+        model_.session.collectionChanged = true;
     }
     showcoll();
     nosel();
@@ -215,10 +215,11 @@ void sammlung::opencoll(int mode)
 
 void sammlung::savecoll(int mode)
 {
-    QString path = model_.collectionPath;
+    QString path = model_.session.collectionPath;
     if (mode != 1 || path.isEmpty()) {
         for (;;) {
-            const auto chosen = chooseFile(true, QStringLiteral("Sammlungsdatei speichern"), model_.collectionPath);
+            const auto chosen =
+                chooseFile(true, QStringLiteral("Sammlungsdatei speichern"), model_.session.collectionPath);
             if (!chosen || chosen->isEmpty())
                 return;
             path = *chosen;
@@ -228,13 +229,13 @@ void sammlung::savecoll(int mode)
                                  Host::Buttons::YesNo) == Host::Answer::Yes)
                 break;
         }
-        model_.collectionPath = path;
+        model_.session.collectionPath = path;
         setCaption(path);
     }
     // The file is replaced in one step, so there is no backup copy to leave behind.
     writefile(path, 0);
     if (lastWriteOk_)
-        model_.collectionChanged = false;
+        model_.session.collectionChanged = false;
     emit changed();
 }
 
@@ -294,7 +295,7 @@ void sammlung::showcoll()
 
 void sammlung::hidesammlung()
 {
-    writefile(model_.tempCollectionPath, 0);
+    writefile(model_.session.tempCollectionPath, 0);
     ismenuvis(false);
     menu_.setEnabled(QLatin1String(menu::mn_dtl), false);
     menu_.setEnabled(QLatin1String(menu::mnf_det), false);
@@ -319,16 +320,16 @@ void sammlung::showEntry(const EntryFields &f, bool isProtected)
 void sammlung::listakt()
 {
     model_.clearZoomHistory();
-    const bool saved = model_.autoUpdateEntry;
-    model_.autoUpdateEntry = false;
+    const bool saved = model_.session.autoUpdateEntry;
+    model_.session.autoUpdateEntry = false;
     peers_.clrvb();
     if (selected < 0 || selected >= int(entries.size())) {
-        model_.autoUpdateEntry = saved;
+        model_.session.autoUpdateEntry = saved;
         return;
     }
-    if (model_.busy > 0) {
+    if (model_.session.busy > 0) {
         selectionPending = true;
-        model_.autoUpdateEntry = saved;
+        model_.session.autoUpdateEntry = saved;
         return;
     }
     const CollectionEntry &e = entries[std::size_t(selected)];
@@ -336,21 +337,21 @@ void sammlung::listakt()
     showEntry(e.field, e.isProtected);
     editIndex = e.isProtected ? -1 : selected;
     // Drawing an entry that brings parameters shows their sliders, as typing them does.
-    const QString paramsBefore = model_.paramIndex;
+    const QString paramsBefore = model_.derived.paramIndex;
     colgetall();
     peers_.showNewParamWindows(paramsBefore);
-    model_.autoUpdateEntry = saved;
+    model_.session.autoUpdateEntry = saved;
     aktpuff();
     emit changed();
 }
 
 void sammlung::tmpakt()
 {
-    const bool saved = model_.autoUpdateEntry;
-    model_.autoUpdateEntry = false;
-    showEntry(model_.entryBuffer, false);
+    const bool saved = model_.session.autoUpdateEntry;
+    model_.session.autoUpdateEntry = false;
+    showEntry(model_.session.entryBuffer, false);
     colgetall();
-    model_.autoUpdateEntry = saved;
+    model_.session.autoUpdateEntry = saved;
 }
 
 void sammlung::select(int i)
@@ -377,7 +378,7 @@ void sammlung::takeandsave(int mode)
         allakt();
     intolist();
     colgetall();
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
     emit changed();
 }
 
@@ -400,7 +401,7 @@ void sammlung::allakt()
         for (int s = 2; s <= 9; ++s)
             txt[std::size_t(s)] = f[std::size_t(s + 1)];
     }
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
     emit changed();
 }
 
@@ -427,7 +428,7 @@ void sammlung::newentry()
     e.field[1] = QStringLiteral("leer hinzugefügt am ") + stamp();
     entries.push_back(e);
     select(int(entries.size()) - 1);
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
 }
 
 void sammlung::addcol()
@@ -439,7 +440,7 @@ void sammlung::addcol()
         e.field[std::size_t(k)] = addone(k);
     entries.push_back(e);
     select(int(entries.size()) - 1);
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
 }
 
 void sammlung::clrone()
@@ -447,7 +448,7 @@ void sammlung::clrone()
     if (selected < 0 || selected >= int(entries.size()) || geschutzt(selected))
         return;
     entries.erase(entries.begin() + selected);
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
     if (entries.empty()) {
         selected = -1;
         editIndex = -1;
@@ -484,7 +485,7 @@ void sammlung::insert(int after)
     else
         clipEntry[0] = QString::number(clipEntry[0].left(pos).trimmed().toLongLong() + 1) + clipEntry[0].mid(pos);
     select(at);
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
 }
 
 void sammlung::ren()
@@ -499,7 +500,7 @@ void sammlung::ren()
         return;
     entries[std::size_t(selected)].field[0] = *answer;
     detail.Label3 = *answer + QLatin1Char(' ');
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
     emit changed();
 }
 
@@ -530,7 +531,7 @@ void sammlung::Command2_Click()
 void sammlung::Command4_Click()
 {
     addcol();
-    writefile(model_.tempCollectionPath, 1);
+    writefile(model_.session.tempCollectionPath, 1);
 }
 
 void sammlung::Check1_Click(bool on)
@@ -543,7 +544,7 @@ void sammlung::Check1_Click(bool on)
 void sammlung::Check2_Click(bool on)
 {
     Check2 = on;
-    model_.autoUpdateEntry = on;
+    model_.session.autoUpdateEntry = on;
 }
 
 void sammlung::Check3_Click(bool on)
@@ -561,16 +562,16 @@ void sammlung::txt_Change(int index, const QString &text)
 
 void sammlung::Form_Unload()
 {
-    writefile(model_.tempCollectionPath, 0);
+    writefile(model_.session.tempCollectionPath, 0);
 }
 
 void sammlung::plotChanged()
 {
     // Interpreting an entry changes the plot too; that is no change to take in.
-    if (model_.busy > 0 || interpreting_)
+    if (model_.session.busy > 0 || interpreting_)
         return;
     aktpuff();
-    if (!model_.autoUpdateEntry)
+    if (!model_.session.autoUpdateEntry)
         return;
     // A protected selection cannot take the change: say so once, not at every step of a
     // slider, and leave the plot on screen as the user made it.
@@ -584,7 +585,7 @@ void sammlung::plotChanged()
     protectedNotice_ = -1;
     // While parameters are animated, the selection is composed from the plot on screen
     // and stored without drawing it again: interpreting it would stop every timer.
-    if (!model_.runningTimers.isEmpty())
+    if (!model_.session.runningTimers.isEmpty())
         allakt();
     else
         takeandsave(1);

@@ -78,8 +78,8 @@ QString sammlung::addone(int k) const
     QString out;
     switch (k) {
     case 2:
-        for (int i = 0; i <= m.lastRow; ++i) {
-            const FunctionRow &r = m.fn[std::size_t(i)];
+        for (int i = 0; i <= m.doc.lastRow; ++i) {
+            const FunctionRow &r = m.doc.fn[std::size_t(i)];
             out += r.def.name + QLatin1Char('(') + r.def.variable + QStringLiteral(")=") + r.def.term;
             if (!r.appearance.visible)
                 out += QLatin1Char(' ') + offMarker();
@@ -91,25 +91,25 @@ QString sammlung::addone(int k) const
         break;
     case 3:
         for (int p = 0; p < kSlotCount; ++p) {
-            const ParamSlot &s = m.params[std::size_t(p)];
+            const ParamSlot &s = m.doc.params[std::size_t(p)];
             if (!s.inUse())
                 continue;
             QString name = s.paramName;
             if (isIntegralSlot(p)) {
                 const int owner = peers_.ownerRow(p);
                 if (owner >= 0 && owner < kRowCount)
-                    name = QStringLiteral("u") + m.fn[std::size_t(owner)].def.name;
+                    name = QStringLiteral("u") + m.doc.fn[std::size_t(owner)].def.name;
             }
             out += name + QLatin1Char('=') + numberText(s.paramValue) +
                    timerStepText(s.paramTimerStep, s.paramTimerMode) +
-                   couplingCodeText(peers_.couplingMode(p), p == m.familyParam);
+                   couplingCodeText(peers_.couplingMode(p), p == m.doc.familyParam);
             if (p < kLastSlot)
                 out += kCrLf;
         }
         break;
     case 4:
         for (int p = kFirstNodeSlot; p < kSlotCount; ++p) {
-            const ParamSlot &s = m.params[std::size_t(p)];
+            const ParamSlot &s = m.doc.params[std::size_t(p)];
             if (!s.inUse())
                 continue;
             out += s.paramName + QLatin1Char('[') + numberText(s.paramMin) + QLatin1Char(';') + numberText(s.paramMax) +
@@ -127,16 +127,16 @@ QString sammlung::addone(int k) const
             return QLatin1String(key) + QLatin1Char('[') + peers_.rangeFormula(axis, false) + QLatin1Char(';') +
                    peers_.rangeFormula(axis, true) + QLatin1Char(']');
         };
-        out = range("x", m.xMin, m.xMax) + kCrLf + typed("x$", 0) + kCrLf + range("y", m.yMin, m.yMax) + kCrLf +
-              typed("y$", 1);
+        out = range("x", m.doc.xMin, m.doc.xMax) + kCrLf + typed("x$", 0) + kCrLf + range("y", m.doc.yMin, m.doc.yMax) +
+              kCrLf + typed("y$", 1);
         bool curves = false;
-        for (int i = 0; i <= m.lastRow; ++i)
-            if (m.fn[std::size_t(i)].def.isXPart() && i < m.rowCount)
+        for (int i = 0; i <= m.doc.lastRow; ++i)
+            if (m.doc.fn[std::size_t(i)].def.isXPart() && i < m.doc.rowCount)
                 curves = true;
         if (curves)
-            out += kCrLf + range("t", m.tMin, m.tMax) + kCrLf + typed("t$", 2);
-        for (int i = 0; i <= m.lastRow; ++i) {
-            const FunctionRow &r = m.fn[std::size_t(i)];
+            out += kCrLf + range("t", m.doc.tMin, m.doc.tMax) + kCrLf + typed("t$", 2);
+        for (int i = 0; i <= m.doc.lastRow; ++i) {
+            const FunctionRow &r = m.doc.fn[std::size_t(i)];
             if (r.sampling.lowerBound.trimmed().isEmpty() && r.sampling.upperBound.trimmed().isEmpty())
                 continue;
             out += kCrLf + QLatin1Char('D') + r.def.name + QLatin1Char('[') +
@@ -148,8 +148,8 @@ QString sammlung::addone(int k) const
     }
     case 6: {
         QStringList lines;
-        for (int i = 0; i <= m.lastRow; ++i) {
-            const FunctionRow &r = m.fn[std::size_t(i)];
+        for (int i = 0; i <= m.doc.lastRow; ++i) {
+            const FunctionRow &r = m.doc.fn[std::size_t(i)];
             if (r.def.isIntegral() || r.def.evalTerm.contains(QLatin1String("integral(")))
                 lines << QStringLiteral("u") + r.def.name + QLatin1Char('=') + numberText(r.def.integralFrom);
         }
@@ -159,11 +159,11 @@ QString sammlung::addone(int k) const
     case 7:
     case 8:
     case 9:
-        for (int i = 0; i <= m.lastRow; ++i) {
-            const FunctionRow &r = m.fn[std::size_t(i)];
+        for (int i = 0; i <= m.doc.lastRow; ++i) {
+            const FunctionRow &r = m.doc.fn[std::size_t(i)];
             qint64 value = 0;
             if (k == 7)
-                value = std::int32_t(m.colourTable[std::size_t(r.appearance.colourSlot) % kColourSlots]);
+                value = std::int32_t(m.doc.colourTable[std::size_t(r.appearance.colourSlot) % kColourSlots]);
             else if (k == 8)
                 value = r.appearance.lineWidth;
             else
@@ -175,7 +175,7 @@ QString sammlung::addone(int k) const
         out = settings_.getattribs();
         break;
     case 11:
-        out = model_.linesSource;
+        out = model_.doc.linesSource;
         break;
     case 12:
         out = peers_.pointsText();
@@ -189,7 +189,7 @@ QString sammlung::addone(int k) const
 void sammlung::aktpuff()
 {
     for (int k = 2; k < kFieldCount; ++k)
-        model_.entryBuffer[std::size_t(k)] = addone(k);
+        model_.session.entryBuffer[std::size_t(k)] = addone(k);
 }
 
 bool sammlung::colget(int s)
@@ -273,7 +273,7 @@ bool sammlung::colgetFunctions(const QStringList &lines, QString *error)
             ok = false;
             break;
         }
-        FunctionRow &row = m.fn[std::size_t(rows)];
+        FunctionRow &row = m.doc.fn[std::size_t(rows)];
         row.appearance.visible = visible;
         row.def.familyAllowed = family;
         row.def.variable = line.mid(l + 1, r - l - 1).trimmed();
@@ -281,7 +281,7 @@ bool sammlung::colgetFunctions(const QStringList &lines, QString *error)
         row.def.name = row.def.term.isEmpty() ? QString() : line.left(l).trimmed();
         row.def.evalTerm = row.def.name.isEmpty() ? QString() : row.def.term;
         if (row.def.name.size() == 1)
-            m.namePool.remove(row.def.name.toLower());
+            m.derived.namePool.remove(row.def.name.toLower());
         ++rows;
     }
     if (!ok)
@@ -296,11 +296,11 @@ bool sammlung::colgetFunctions(const QStringList &lines, QString *error)
         const QString name = widths.mid(start, i - start).trimmed();
         const std::int16_t d = std::int16_t(widths[i].digitValue());
         start = i + 1;
-        for (int j = 0; j <= m.lastRow; ++j) {
-            FunctionRow &row = m.fn[std::size_t(j)];
+        for (int j = 0; j <= m.doc.lastRow; ++j) {
+            FunctionRow &row = m.doc.fn[std::size_t(j)];
             if (!row.def.name.isEmpty() && row.def.name.compare(name, Qt::CaseInsensitive) == 0) {
                 row.appearance.lineWidth = d;
-                m.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = d;
+                m.doc.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = d;
             }
         }
     }
@@ -327,13 +327,13 @@ bool sammlung::colgetParams(const QStringList &lines, bool, QString *)
         if (const auto v = finiteNumberOf(evaluator_, valueText))
             peers_.setParamValue(slot, *v);
         if (const auto timer = readTimerStep(evaluator_, line)) {
-            m.params[std::size_t(slot)].paramTimerStep = timer->step;
-            m.params[std::size_t(slot)].paramTimerMode = timer->mode;
+            m.doc.params[std::size_t(slot)].paramTimerStep = timer->step;
+            m.doc.params[std::size_t(slot)].paramTimerMode = timer->mode;
         }
         if (const auto coupling = readCouplingCode(evaluator_, line)) {
             peers_.setCouplingMode(slot, coupling->mk);
             if (coupling->familyParam)
-                m.familyParam = std::int16_t(slot);
+                m.doc.familyParam = std::int16_t(slot);
         }
     }
     return true;
@@ -392,8 +392,8 @@ bool sammlung::colgetRanges(const QStringList &lines, const QStringList &typed, 
             const auto clean = [](QString t) {
                 return t.remove(QStringLiteral("-oo")).remove(QStringLiteral("+oo")).remove(QStringLiteral("oo"));
             };
-            for (int i = 0; i <= m.lastRow; ++i) {
-                FunctionRow &row = m.fn[std::size_t(i)];
+            for (int i = 0; i <= m.doc.lastRow; ++i) {
+                FunctionRow &row = m.doc.fn[std::size_t(i)];
                 if (!row.def.name.isEmpty() && row.def.name.compare(rowName, Qt::CaseInsensitive) == 0) {
                     row.sampling.lowerBound = clean(typedLower);
                     row.sampling.upperBound = clean(typedUpper);
@@ -437,12 +437,13 @@ bool sammlung::colgetLists(const QStringList &lines, int section, QString *error
                 *error = syntaxError();
                 return false;
             }
-            FunctionRow &row = m.fn[std::size_t(k)];
+            FunctionRow &row = m.doc.fn[std::size_t(k)];
             if (section == 6) {
-                m.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots] = std::uint32_t(std::int32_t(r));
+                m.doc.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots] =
+                    std::uint32_t(std::int32_t(r));
             } else if (section == 7) {
                 row.appearance.lineWidth = std::int16_t(r);
-                m.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = std::int16_t(r);
+                m.doc.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = std::int16_t(r);
             } else {
                 row.appearance.lineStyle = std::int16_t(r);
             }
@@ -456,12 +457,12 @@ bool sammlung::colgetLists(const QStringList &lines, int section, QString *error
 void sammlung::colgetall()
 {
     PlotModel &m = model_;
-    const std::int16_t busyBefore = m.busy;
-    m.busy = std::int16_t(std::max<int>(1, busyBefore + 1));
+    const std::int16_t busyBefore = m.session.busy;
+    m.session.busy = std::int16_t(std::max<int>(1, busyBefore + 1));
     interpreting_ = true;
     host_.processEvents();
     m.resetFunctionTable();
-    for (ParamSlot &s : m.params) {
+    for (ParamSlot &s : m.doc.params) {
         s.paramTimerStep = 0;
         s.paramTimerMode = 0;
     }
@@ -479,11 +480,11 @@ void sammlung::colgetall()
     } else {
         ok = false;
     }
-    peers_.initTermEditor(m.rowCount);
+    peers_.initTermEditor(m.doc.rowCount);
     peers_.setupIntegrals();
     peers_.refreshParamWindows();
     settings_.saveini();
-    m.busy = busyBefore;
+    m.session.busy = busyBefore;
     interpreting_ = false;
     peers_.redraw();
     emit changed();

@@ -108,21 +108,22 @@ QString Settings::getattribs() const
     const auto on = [this](const char *name) { return sw(menu_.isChecked(QLatin1String(name))); };
     const SettingsPeers::Placement p = peers_.placement();
     QStringList f;
-    f << m.settings.xAxisName << m.settings.yAxisName << QString::number(m.settings.nameFontSize)
-      << QString::number(m.settings.numberFontSize) << on(menu::mn_axname) << QString::number(m.settings.gridBrightness)
-      << numberText(m.settings.gridStartX) << numberText(m.settings.gridStartY) << numberText(m.settings.gridStepX)
-      << numberText(m.settings.gridStepY) << QString::number(m.settings.minLinesX)
-      << QString::number(m.settings.minLinesY) << QString::number(m.settings.maxLinesX)
-      << QString::number(m.settings.maxLinesY) << QString::number(m.settings.xDecimals)
-      << QString::number(m.settings.yDecimals) << on(menu::mn_helpline) << on(menu::mn_viewnumb) << on(menu::mn_axevis)
-      << on(menu::mn_asyvis) << on(menu::mn_puvis) << floatText(m.settings.angleMode)
+    f << m.doc.settings.xAxisName << m.doc.settings.yAxisName << QString::number(m.doc.settings.nameFontSize)
+      << QString::number(m.doc.settings.numberFontSize) << on(menu::mn_axname)
+      << QString::number(m.doc.settings.gridBrightness) << numberText(m.doc.settings.gridStartX)
+      << numberText(m.doc.settings.gridStartY) << numberText(m.doc.settings.gridStepX)
+      << numberText(m.doc.settings.gridStepY) << QString::number(m.doc.settings.minLinesX)
+      << QString::number(m.doc.settings.minLinesY) << QString::number(m.doc.settings.maxLinesX)
+      << QString::number(m.doc.settings.maxLinesY) << QString::number(m.doc.settings.xDecimals)
+      << QString::number(m.doc.settings.yDecimals) << on(menu::mn_helpline) << on(menu::mn_viewnumb)
+      << on(menu::mn_axevis) << on(menu::mn_asyvis) << on(menu::mn_puvis) << floatText(m.doc.settings.angleMode)
       << floatText(float(peers_.termFontSize())) << floatText(float(peers_.descriptionFontSize()))
-      << QString::number(m.keepNodeCount ? 1 : 0) << on(menu::mn_ivar)
-      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.pointRadius) << on(menu::mn_gri)
+      << QString::number(m.doc.keepNodeCount ? 1 : 0) << on(menu::mn_ivar)
+      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.doc.pointRadius) << on(menu::mn_gri)
       << floatText(float(p.graphInnerHeight)) << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft))
-      << floatText(float(p.termLeft)) << QString::number(m.settings.familyCount) << numberText(m.settings.familyStep)
-      << QString::number(m.settings.axisWidth) << on(menu::mn_viewnumby) << QString::number(m.settings.extraLines)
-      << on(menu::mn_helpdopp);
+      << floatText(float(p.termLeft)) << QString::number(m.doc.settings.familyCount)
+      << numberText(m.doc.settings.familyStep) << QString::number(m.doc.settings.axisWidth) << on(menu::mn_viewnumby)
+      << QString::number(m.doc.settings.extraLines) << on(menu::mn_helpdopp);
     return f.join(QLatin1Char(':'));
 }
 
@@ -170,23 +171,24 @@ bool Settings::setattribs(const QString &text, int mode)
     // A line break cannot come from a file; it would break the line that stores the string.
     const auto name = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
     if (const auto v = field(0))
-        m.settings.xAxisName = name(*v);
+        m.doc.settings.xAxisName = name(*v);
     if (const auto v = field(1))
-        m.settings.yAxisName = name(*v);
+        m.doc.settings.yAxisName = name(*v);
     if (const auto v = toInt16(number(2)))
-        m.settings.nameFontSize = *v;
+        m.doc.settings.nameFontSize = *v;
     if (const auto v = toInt16(number(3)))
-        m.settings.numberFontSize = *v;
+        m.doc.settings.numberFontSize = *v;
     if (const auto v = toInt16(number(5)))
-        m.settings.gridBrightness = *v;
+        m.doc.settings.gridBrightness = *v;
     if (const auto v = toInt16(number(27)))
-        m.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
-    double *floats[] = {&m.settings.gridStartX, &m.settings.gridStartY, &m.settings.gridStepX, &m.settings.gridStepY};
+        m.doc.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
+    double *floats[] = {&m.doc.settings.gridStartX, &m.doc.settings.gridStartY, &m.doc.settings.gridStepX,
+                        &m.doc.settings.gridStepY};
     for (int i = 0; i < 4; ++i)
         if (const auto v = lenient(6 + i))
             *floats[i] = *v;
-    std::int16_t *ints[] = {&m.settings.minLinesX, &m.settings.minLinesY, &m.settings.maxLinesX,
-                            &m.settings.maxLinesY, &m.settings.xDecimals, &m.settings.yDecimals};
+    std::int16_t *ints[] = {&m.doc.settings.minLinesX, &m.doc.settings.minLinesY, &m.doc.settings.maxLinesX,
+                            &m.doc.settings.maxLinesY, &m.doc.settings.xDecimals, &m.doc.settings.yDecimals};
     for (int i = 0; i < 6; ++i)
         if (const auto v = toInt16(lenient(10 + i)))
             *ints[i] = *v;
@@ -195,7 +197,7 @@ bool Settings::setattribs(const QString &text, int mode)
     check(menu_, menu::mn_viewnumb, 17);
     check(menu_, menu::mn_axevis, 18);
     if (const auto v = number(21); v && (*v == 1 || *v == 2 || *v == 3)) {
-        m.settings.angleMode = float(*v);
+        m.doc.settings.angleMode = float(*v);
         menu_.setChecked(QLatin1String(menu::mn_rad), *v == 1);
         menu_.setChecked(QLatin1String(menu::mn_deg), *v == 2);
         menu_.setChecked(QLatin1String(menu::mn_grad), *v == 3);
@@ -225,26 +227,26 @@ bool Settings::setattribs(const QString &text, int mode)
             peers_.place(p);
     }
     if (const auto v = toInt16(number(33)))
-        m.settings.familyCount = *v;
+        m.doc.settings.familyCount = *v;
     if (const auto v = number(34))
-        m.settings.familyStep = *v;
+        m.doc.settings.familyStep = *v;
     if (const auto v = toInt16(number(35)))
-        m.settings.axisWidth = *v;
+        m.doc.settings.axisWidth = *v;
     if (count < 37)
         menu_.setChecked(QLatin1String(menu::mn_viewnumby), true);
     check(menu_, menu::mn_viewnumby, 36);
     if (count < 38)
-        m.settings.extraLines = 1;
+        m.doc.settings.extraLines = 1;
     if (const auto v = toInt16(number(37)); v && *v < 32767)
-        m.settings.extraLines = *v;
-    m.settings.extraLinesDerived = std::int16_t(m.settings.extraLines + 1);
+        m.doc.settings.extraLines = *v;
+    m.doc.settings.extraLinesDerived = std::int16_t(m.doc.settings.extraLines + 1);
     if (count < 39)
         menu_.setChecked(QLatin1String(menu::mn_helpdopp), false);
     check(menu_, menu::mn_helpdopp, 38);
     // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
-    m.keepNodeCount = true;
-    m.colourTable[13] =
-        rgb(m.settings.gridBrightness & 255, m.settings.gridBrightness & 255, m.settings.gridBrightness & 255);
+    m.doc.keepNodeCount = true;
+    m.doc.colourTable[13] = rgb(m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255,
+                                m.doc.settings.gridBrightness & 255);
     peers_.settingsApplied();
     peers_.makepens(2);
     return true;
@@ -252,17 +254,17 @@ bool Settings::setattribs(const QString &text, int mode)
 
 QString Settings::colourList() const
 {
-    return list13([this](int i) { return qint64(std::int32_t(model_.colourTable[i])); });
+    return list13([this](int i) { return qint64(std::int32_t(model_.doc.colourTable[i])); });
 }
 
 QString Settings::widthList() const
 {
-    return list13([this](int i) { return int(model_.slotLineWidth[i]); });
+    return list13([this](int i) { return int(model_.doc.slotLineWidth[i]); });
 }
 
 QString Settings::styleList() const
 {
-    return list13([this](int i) { return int(model_.fn[i].appearance.lineStyle); });
+    return list13([this](int i) { return int(model_.doc.fn[i].appearance.lineStyle); });
 }
 
 QString Settings::saveini()
@@ -318,13 +320,13 @@ void Settings::applyIni(const QString &fileText)
                     peers_.makepens(2);
                     return;
                 }
-                m.colourTable[i] = std::uint32_t(std::int32_t(r));
+                m.doc.colourTable[i] = std::uint32_t(std::int32_t(r));
             } else {
                 const auto cut = std::int16_t(std::int64_t(std::fmod(r, 65536.0)));
                 if (k == 1)
-                    m.slotLineWidth[i] = cut;
+                    m.doc.slotLineWidth[i] = cut;
                 else
-                    m.fn[i].appearance.lineStyle = cut;
+                    m.doc.fn[i].appearance.lineStyle = cut;
             }
         }
     }
@@ -341,11 +343,11 @@ void Settings::setcol(int slot, std::uint32_t colour)
     if (slot < 0 || slot >= kColourSlots)
         return;
     if (slot < kRowCount)
-        model_.penColourCache[slot] = model_.colourTable[slot];
-    model_.colourTable[slot] = colour;
+        model_.cache.penColourCache[slot] = model_.doc.colourTable[slot];
+    model_.doc.colourTable[slot] = colour;
     peers_.colourChanged(slot);
     if (slot < kDefaultColourCount)
-        model_.defaultColours[slot] = colour;
+        model_.doc.defaultColours[slot] = colour;
 }
 
 } // namespace lorimund

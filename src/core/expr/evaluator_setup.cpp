@@ -72,7 +72,7 @@ QString errorData(const Evaluator &ev)
 
 void setAngleMode(Evaluator &ev, PlotModel &model, int mode)
 {
-    model.settings.angleMode = float(mode);
+    model.doc.settings.angleMode = float(mode);
     ev.evSetTrigMode(mode);
 }
 
@@ -128,13 +128,13 @@ void installBuiltins(Evaluator &ev)
 void resetEvaluatorState(Evaluator &ev, PlotModel &model)
 {
     resetEvaluator(ev, QString::fromLatin1(kEvaluatorConfig));
-    model.varX = defineVariable(ev, model.internalVar);
-    model.varQq = defineVariable(ev, QStringLiteral("qq"));
-    model.varSw = defineVariable(ev, QStringLiteral("sw"));
-    model.varXmu = defineVariable(ev, QStringLiteral("xmu"));
-    model.varXmi = defineVariable(ev, QStringLiteral("xmi"));
-    model.varYmu = defineVariable(ev, QStringLiteral("ymu"));
-    model.varYmi = defineVariable(ev, QStringLiteral("ymi"));
+    model.derived.varX = defineVariable(ev, model.derived.internalVar);
+    model.derived.varQq = defineVariable(ev, QStringLiteral("qq"));
+    model.derived.varSw = defineVariable(ev, QStringLiteral("sw"));
+    model.derived.varXmu = defineVariable(ev, QStringLiteral("xmu"));
+    model.derived.varXmi = defineVariable(ev, QStringLiteral("xmi"));
+    model.derived.varYmu = defineVariable(ev, QStringLiteral("ymu"));
+    model.derived.varYmi = defineVariable(ev, QStringLiteral("ymi"));
     installBuiltins(ev);
 }
 
@@ -162,11 +162,11 @@ void clearError(Evaluator &ev)
 int definePlaceholders(const PlotModel &model, Evaluator &ev)
 {
     int count = 0;
-    const int last = std::min<int>(model.lastRow, kRowCount - 1);
+    const int last = std::min<int>(model.doc.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
-        if (model.fn[i].def.name.isEmpty())
+        if (model.doc.fn[i].def.name.isEmpty())
             continue;
-        ev.evDefineFunction(utf8(model.fn[i].def.name + argText(model) + QStringLiteral("=1")));
+        ev.evDefineFunction(utf8(model.doc.fn[i].def.name + argText(model) + QStringLiteral("=1")));
         ++count;
     }
     return count;

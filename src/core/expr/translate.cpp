@@ -249,12 +249,12 @@ QString trimBlanks(const QString &s)
 
 QString argText(const PlotModel &model)
 {
-    return QLatin1Char('(') + model.internalVar + QLatin1Char(')');
+    return QLatin1Char('(') + model.derived.internalVar + QLatin1Char(')');
 }
 
 QString variableText(const PlotModel &model, int row)
 {
-    return QLatin1Char('(') + model.fn[row].def.variable + QLatin1Char(')');
+    return QLatin1Char('(') + model.doc.fn[row].def.variable + QLatin1Char(')');
 }
 
 QString bracketGroup(const QString &text, int start)
@@ -346,14 +346,14 @@ std::array<MarkTemplate, 2> markTemplates(const PlotModel &model, const QString 
     const QString second = QStringLiteral("((") + open + QStringLiteral("+sw)-2*") + h + QLatin1Char('+') + open +
                            QStringLiteral("-sw))/sw^2)");
     // The longer mark first, so that f''( is not read as f' followed by '(.
-    return {MarkTemplate{n + QStringLiteral("''("), second.split(model.internalVar)},
-            MarkTemplate{n + QStringLiteral("'("), first.split(model.internalVar)}};
+    return {MarkTemplate{n + QStringLiteral("''("), second.split(model.derived.internalVar)},
+            MarkTemplate{n + QStringLiteral("'("), first.split(model.derived.internalVar)}};
 }
 
 // false when the expansion grew too long; the term is then left as it was.
 bool expandRow(const PlotModel &model, QString &term, int row)
 {
-    const QString &n = model.fn[row].def.name;
+    const QString &n = model.doc.fn[row].def.name;
     if (n.isEmpty() || !term.contains(n + QLatin1Char('\''), Qt::CaseSensitive))
         return true;
     QString expanded = term;
@@ -403,17 +403,17 @@ QString translateText(const PlotModel &model, const QString &term, bool checkOnl
     s.replace(QLatin1Char('}'), QLatin1Char(')'));
 
     s.replace(QStringLiteral("fill"),
-              QStringLiteral("(abs(ceil(Sin(pi/dichte*") + model.internalVar + QStringLiteral("/sw))))"));
+              QStringLiteral("(abs(ceil(Sin(pi/dichte*") + model.derived.internalVar + QStringLiteral("/sw))))"));
 
     convertArgumentLists(s);
 
     s.replace(QLatin1Char('$'), QLatin1Char('.'));
-    s.replace(QLatin1Char('!') + model.internalVar + QLatin1Char('!'), model.internalVar);
+    s.replace(QLatin1Char('!') + model.derived.internalVar + QLatin1Char('!'), model.derived.internalVar);
     s = withImplicitProducts(s);
 
     bool tooLong = false;
     if (!checkOnly)
-        for (int r = 0; r < model.rowCount && r < kRowCount && !tooLong; ++r)
+        for (int r = 0; r < model.doc.rowCount && r < kRowCount && !tooLong; ++r)
             tooLong = !expandRow(model, s, r);
 
     if (!s.contains(QLatin1Char('\'')))
@@ -434,7 +434,7 @@ QString translateText(const PlotModel &model, const QString &term, bool checkOnl
 qsizetype engineLength(const PlotModel &model, const QString &evalTerm)
 {
     QString t = evalTerm;
-    t.replace(QLatin1Char('!') + model.internalVar + QLatin1Char('!'), model.internalVar);
+    t.replace(QLatin1Char('!') + model.derived.internalVar + QLatin1Char('!'), model.derived.internalVar);
     return t.toUtf8().size();
 }
 
@@ -442,8 +442,8 @@ qsizetype engineLength(const PlotModel &model, const QString &evalTerm)
 
 QString translateRow(PlotModel &model, Evaluator &ev, int row)
 {
-    QString s = model.fn[row].def.evalTerm;
-    model.fn[row].def.fTerm.clear();
+    QString s = model.doc.fn[row].def.evalTerm;
+    model.doc.fn[row].def.fTerm.clear();
     // A text the evaluator would refuse anyway is not translated at all.
     if (engineLength(model, s) > ev.maxTextLength())
         return errorText(ev, everr::Limit);
@@ -468,7 +468,7 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
     Leftover leftover = Leftover::None;
     QString translated = translateText(model, s, false, &leftover);
     translated.replace(QLatin1Char(':'), QLatin1Char('/'));
-    model.fn[row].def.fTerm = translated;
+    model.doc.fn[row].def.fTerm = translated;
 
     QString c = s;
     c.remove(QLatin1Char('\''));

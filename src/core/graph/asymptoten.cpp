@@ -58,15 +58,15 @@ Asymptoten::~Asymptoten() = default;
 
 void Asymptoten::Form_Load()
 {
-    Text2 = QString::number(model_.defaultLineType);
+    Text2 = QString::number(model_.doc.defaultLineType);
     text2list();
-    Picture1 = model_.colourTable[14];
+    Picture1 = model_.doc.colourTable[14];
     emit changed();
 }
 
 void Asymptoten::showStandardColour()
 {
-    Picture1 = model_.colourTable[14];
+    Picture1 = model_.doc.colourTable[14];
     emit changed();
 }
 
@@ -86,7 +86,7 @@ void Asymptoten::asytaste(int key)
     if (key != 13 || Text4.trimmed().isEmpty())
         return;
     int idx = findinlist(Text4);
-    std::uint32_t colour = model_.colourTable[14];
+    std::uint32_t colour = model_.doc.colourTable[14];
     const auto replace = [&](int at) {
         colour = std::uint32_t(List1.ItemData(at));
         List1.RemoveItem(at);
@@ -173,14 +173,14 @@ void Asymptoten::chdicke()
                          Host::Icon::Critical, Host::Buttons::Ok);
         return;
     }
-    model_.defaultLineType = std::int16_t(v);
+    model_.doc.defaultLineType = std::int16_t(v);
     peers_.saveini();
     peers_.refresh();
 }
 
 void Asymptoten::Command3_Click()
 {
-    const auto colour = host_.chooseColour(model_.colourTable[14]);
+    const auto colour = host_.chooseColour(model_.doc.colourTable[14]);
     if (!colour)
         return;
     peers_.setColourSlot(14, *colour);
@@ -210,19 +210,19 @@ void Asymptoten::readlist()
             text += kCrLf;
         List2 << translate(model_, equation, false);
     }
-    model_.linesSource = text;
+    model_.doc.linesSource = text;
 }
 
 void Asymptoten::text2list()
 {
     List1.Clear();
     lineTypes.clear();
-    const QString text = model_.linesSource;
+    const QString text = model_.doc.linesSource;
     if (!QString(text).remove(kCrLf).trimmed().isEmpty()) {
         const qsizetype len = text.size();
         qsizetype pos = 0;
         while (pos < len) {
-            std::uint32_t colour = model_.colourTable[14];
+            std::uint32_t colour = model_.doc.colourTable[14];
             const qsizetype n0 = text.indexOf(kCrLf, pos);
             const qsizetype lineEnd = n0 < 0 ? len : n0;
             // The colour of this line only: a "c=" further down belongs to a later line.
@@ -258,16 +258,16 @@ void Asymptoten::takeit(bool noInterpret)
 {
     readlist();
     PlotModel &m = model_;
-    if (!m.linesSource.isEmpty()) {
-        QString t = translate(m, m.linesSource, false);
+    if (!m.doc.linesSource.isEmpty()) {
+        QString t = translate(m, m.doc.linesSource, false);
         t.replace(QStringLiteral("x="), QStringLiteral("\u00B0="));
-        t = replaceName(t, QStringLiteral("x"), m.internalVar, 3);
+        t = replaceName(t, QStringLiteral("x"), m.derived.internalVar, 3);
         t.replace(QStringLiteral("\u00B0="), QStringLiteral("x="));
-        m.linesText = t;
+        m.doc.linesText = t;
         if (!noInterpret)
             peers_.interpretAll();
     } else {
-        m.linesText.clear();
+        m.doc.linesText.clear();
         if (!noInterpret)
             peers_.interpretAll();
     }
@@ -283,15 +283,15 @@ void Asymptoten::nimms()
 
 bool Asymptoten::usesParamSlot(int slot) const
 {
-    return textUsesParam(model_, model_.linesText, slot);
+    return textUsesParam(model_, model_.doc.linesText, slot);
 }
 
 // ---------------------------------------------------------------- drawing
 
 QString Asymptoten::compiledKey() const
 {
-    return List2.join(QLatin1Char('\n')) + QLatin1Char('|') + model_.internalVar + QLatin1Char('|') +
-           QString::number(model_.varX);
+    return List2.join(QLatin1Char('\n')) + QLatin1Char('|') + model_.derived.internalVar + QLatin1Char('|') +
+           QString::number(model_.derived.varX);
 }
 
 void Asymptoten::compile()
@@ -304,7 +304,7 @@ void Asymptoten::compile()
     QString errs;
     for (const QString &translated : List2) {
         Compiled c;
-        c.equation = replaceName(withoutBlanks(translated), QStringLiteral("x"), model_.internalVar, 3);
+        c.equation = replaceName(withoutBlanks(translated), QStringLiteral("x"), model_.derived.internalVar, 3);
         const qsizetype eq = c.equation.indexOf(QLatin1Char('='));
         const QString rhs = eq < 0 ? QString() : c.equation.mid(eq + 1);
         c.handle = ev_.evParse(rhs.toUtf8().toStdString());
@@ -334,7 +334,8 @@ void Asymptoten::compile()
 QString Asymptoten::viewKey(const graphform &graph) const
 {
     QString key = compiledKey_;
-    for (double v : {model_.xMin, model_.xMax, model_.yMin, model_.yMax, graph.picWidth, graph.picHeight})
+    for (double v :
+         {model_.doc.xMin, model_.doc.xMax, model_.doc.yMin, model_.doc.yMax, graph.picWidth, graph.picHeight})
         key += QLatin1Char(';') + QString::number(v, 'g', 17);
     return key;
 }
@@ -342,31 +343,31 @@ QString Asymptoten::viewKey(const graphform &graph) const
 void Asymptoten::interprete(Canvas &dc, const graphform &graph)
 {
     PlotModel &m = model_;
-    if (m.linesText.isEmpty())
+    if (m.doc.linesText.isEmpty())
         return;
     compile();
     const double W = graph.picWidth;
     const double H = graph.picHeight;
-    const double tx = m.twipsPerPixelX;
-    const double ty = m.twipsPerPixelY;
+    const double tx = m.session.twipsPerPixelX;
+    const double ty = m.session.twipsPerPixelY;
     const double heightPx = H / ty;
     QString faults;
-    dc.setPen(PenParams{1, m.colourTable[14] & 0xFFFFFF, PenStyle::Solid, false});
+    dc.setPen(PenParams{1, m.doc.colourTable[14] & 0xFFFFFF, PenStyle::Solid, false});
     for (std::size_t j = 0; j < compiled_.size(); ++j) {
         const Compiled &c = compiled_[j];
         if (c.kind == Compiled::Kind::None)
             continue;
         const auto colour = std::uint32_t(j < std::size_t(List1.ListCount()) ? List1.ItemData(int(j)) : 0) & 0xFFFFFF;
-        int type = m.defaultLineType;
+        int type = m.doc.defaultLineType;
         if (j < std::size_t(lineTypes.size()) && lineTypes[qsizetype(j)] != QLatin1Char(' '))
             type = leadingValue(QString(lineTypes[qsizetype(j)]));
         type = std::clamp(type, 0, 6);
         double x1 = 0, x2 = W, y1 = 0, y2 = H;
         if (c.kind == Compiled::Kind::YLine) {
-            ev_.evSetVariable(m.varX, m.xMin);
-            y1 = (ev_.evEvaluate(c.handle) - m.yMin) * graph.ymu;
-            ev_.evSetVariable(m.varX, m.xMax);
-            y2 = (ev_.evEvaluate(c.handle) - m.yMin) * graph.ymu;
+            ev_.evSetVariable(m.derived.varX, m.doc.xMin);
+            y1 = (ev_.evEvaluate(c.handle) - m.doc.yMin) * graph.ymu;
+            ev_.evSetVariable(m.derived.varX, m.doc.xMax);
+            y2 = (ev_.evEvaluate(c.handle) - m.doc.yMin) * graph.ymu;
             const double s = (y2 - y1) / W;
             if (s != 0) {
                 const double y0 = y1;
@@ -387,7 +388,7 @@ void Asymptoten::interprete(Canvas &dc, const graphform &graph)
             }
         } else {
             const double a = ev_.evEvaluate(c.handle);
-            x1 = x2 = (a - m.xMin) * graph.xmu;
+            x1 = x2 = (a - m.doc.xMin) * graph.xmu;
         }
         ev_.evEval({});
         const double p[4] = {x1 / tx, (H - y1) / ty, x2 / tx, (H - y2) / ty};

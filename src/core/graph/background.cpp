@@ -34,16 +34,16 @@ void graphform::helpline()
 
     double gx = xStep, gy = yStep;
     if (checked(menu::mn_helpdopp)) {
-        gx /= (m.settings.extraLines + 1);
-        gy /= (m.settings.extraLines + 1);
+        gx /= (m.doc.settings.extraLines + 1);
+        gy /= (m.doc.settings.extraLines + 1);
     }
     if (checked(menu::mn_helpline)) {
         drawGridX(gx);
         drawGridY(gy);
     }
 
-    const double ox = -m.xMin * xmu;
-    const double oy = -m.yMin * ymu;
+    const double ox = -m.doc.xMin * xmu;
+    const double oy = -m.doc.yMin * ymu;
     const bool yVisible = ox >= 0 && ox < picWidth;
     const bool xVisible = oy >= 0 && oy < picHeight;
     if (checked(menu::mn_axevis))
@@ -98,9 +98,9 @@ void graphform::drawGridX(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const int bottom = toPixel(picHeight / m.twipsPerPixelY);
-    walkGrid(m.xMin, m.xMax, m.settings.gridStartX, step, dc.pixelWidth(), [&](double xv) {
-        const int x = toInt16((xv - m.xMin) * xmu / m.twipsPerPixelX);
+    const int bottom = toPixel(picHeight / m.session.twipsPerPixelY);
+    walkGrid(m.doc.xMin, m.doc.xMax, m.doc.settings.gridStartX, step, dc.pixelWidth(), [&](double xv) {
+        const int x = toInt16((xv - m.doc.xMin) * xmu / m.session.twipsPerPixelX);
         dc.moveTo(x, 0);
         dc.lineTo(x, bottom);
     });
@@ -110,9 +110,9 @@ void graphform::drawGridY(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const int right = toPixel(picWidth / m.twipsPerPixelX);
-    walkGrid(m.yMin, m.yMax, m.settings.gridStartY, step, dc.pixelHeight(), [&](double yv) {
-        const int y = toInt16((picHeight - (yv - m.yMin) * ymu) / m.twipsPerPixelY);
+    const int right = toPixel(picWidth / m.session.twipsPerPixelX);
+    walkGrid(m.doc.yMin, m.doc.yMax, m.doc.settings.gridStartY, step, dc.pixelHeight(), [&](double yv) {
+        const int y = toInt16((picHeight - (yv - m.doc.yMin) * ymu) / m.session.twipsPerPixelY);
         dc.moveTo(0, y);
         dc.lineTo(right, y);
     });
@@ -122,7 +122,7 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    const double tx = m.session.twipsPerPixelX, ty = m.session.twipsPerPixelY;
     const std::uint32_t black = kBlack;
     if (yVisible) {
         selectObject(kAxisPen);
@@ -130,7 +130,7 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         dc.lineTo(toPixel(ox / tx), toPixel(picHeight / ty));
         if (checked(menu::mn_axname)) {
             selectObject(kNameFont);
-            dc.textOut(toPixel((ox + 120) / tx), -2, m.settings.yAxisName);
+            dc.textOut(toPixel((ox + 120) / tx), -2, m.doc.settings.yAxisName);
         }
         const double oxp = ox / tx;
         const double top = roundEven(1 / ty), base = roundEven(65 / ty);
@@ -146,11 +146,12 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
         dc.lineTo(toPixel((picWidth - 64) / tx), y);
         if (checked(menu::mn_axname)) {
             dc.setFont(kWindowFont);
-            const double wname = dc.textExtent(m.settings.xAxisName).width * tx * m.settings.nameFontSize / 13.0;
+            const double wname =
+                dc.textExtent(m.doc.settings.xAxisName).width * tx * m.doc.settings.nameFontSize / 13.0;
             selectObject(kNameFont);
             const double nx = picWidth - charWidth[0] - wname;
             const double ny = picHeight - oy - charHeight[0] - 60;
-            dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.settings.xAxisName);
+            dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.doc.settings.xAxisName);
         }
         const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
         const double oyp = (picHeight - oy) / ty;
@@ -164,9 +165,9 @@ void graphform::drawXLabels(double oy, bool xVisible)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    const double tx = m.session.twipsPerPixelX, ty = m.session.twipsPerPixelY;
     double k = 0;
-    if (!gridWalk(m.xMin, m.xMax, m.settings.gridStartX, xStep, dc.pixelWidth(), k))
+    if (!gridWalk(m.doc.xMin, m.doc.xMax, m.doc.settings.gridStartX, xStep, dc.pixelWidth(), k))
         return;
     double last = 0;
     double pos = xVisible ? oy - 100 : charHeight[1];
@@ -175,11 +176,11 @@ void graphform::drawXLabels(double oy, bool xVisible)
     double xv = 0;
     int guard = dc.pixelWidth() + 3;
     do {
-        xv = xStep * k + m.settings.gridStartX;
-        const QString text = fmtnum(xv, m.xLabelFormat);
+        xv = xStep * k + m.doc.settings.gridStartX;
+        const QString text = fmtnum(xv, m.doc.xLabelFormat);
         selectObject(kNumberFont);
         const double w = roundEven(dc.textExtent(text).width * tx);
-        const double c = roundEven((xv - m.xMin) * xmu);
+        const double c = roundEven((xv - m.doc.xMin) * xmu);
         const double left = roundEven(c - w / 2);
         if (left > last + 80 && left + w < picWidth) {
             dc.textOut(toPixel(left / tx), toPixel((picHeight - pos) / ty), text);
@@ -193,24 +194,24 @@ void graphform::drawXLabels(double oy, bool xVisible)
         if (k + 1 == k)
             break;
         k += 1;
-    } while (xv < m.xMax && --guard > 0);
+    } while (xv < m.doc.xMax && --guard > 0);
 }
 
 void graphform::drawYLabels(double ox, bool yVisible)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const double tx = m.twipsPerPixelX, ty = m.twipsPerPixelY;
+    const double tx = m.session.twipsPerPixelX, ty = m.session.twipsPerPixelY;
     double k = 0;
-    if (!gridWalk(m.yMin, m.yMax, m.settings.gridStartY, yStep, dc.pixelHeight(), k))
+    if (!gridWalk(m.doc.yMin, m.doc.yMax, m.doc.settings.gridStartY, yStep, dc.pixelHeight(), k))
         return;
     double last = charHeight[1];
     double yv = 0;
     int guard = dc.pixelHeight() + 3;
     do {
-        yv = yStep * k + m.settings.gridStartY;
-        const QString text = fmtnum(yv, m.yLabelFormat);
-        const double cy = roundEven((yv - m.yMin) * ymu);
+        yv = yStep * k + m.doc.settings.gridStartY;
+        const QString text = fmtnum(yv, m.doc.yLabelFormat);
+        const double cy = roundEven((yv - m.doc.yMin) * ymu);
         const double top = roundEven(charHeight[1] / 2.0 + cy);
         if (top > last && top < picHeight) {
             selectObject(kNumberFont);
@@ -232,7 +233,7 @@ void graphform::drawYLabels(double ox, bool yVisible)
         if (k + 1 == k)
             break;
         k += 1;
-    } while (yv < m.yMax && --guard > 0);
+    } while (yv < m.doc.yMax && --guard > 0);
 }
 
 } // namespace lorimund

@@ -26,10 +26,10 @@ void graphform::Picture1_MouseDown(int button, int shift, double X, double Y)
         if (!hoverNames.isEmpty()) {
             const QString name = hoverNames.section(QLatin1Char(','), 0, 0);
             int row = 0;
-            const int last = std::min<int>(m.lastRow, kRowCount - 1);
-            while (row <= last && m.fn[std::size_t(row)].def.name != name)
+            const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
+            while (row <= last && m.doc.fn[std::size_t(row)].def.name != name)
                 ++row;
-            m.currentRow = std::int16_t(std::min(row, kRowCount - 1));
+            m.session.currentRow = std::int16_t(std::min(row, kRowCount - 1));
             peers_.popchange(true, false, true);
         } else {
             peers_.popchange(true, false, false);
@@ -44,13 +44,13 @@ void graphform::Picture1_MouseDown(int button, int shift, double X, double Y)
     }
     if (shift != 0 || dragState != 0)
         return;
-    if (m.mouseMode & 4) {
+    if (m.session.mouseMode & 4) {
         m.pushZoomHistory();
         dragX0_ = X;
         dragY0_ = Y;
         dragView_ = currentView();
         dragState = 1;
-    } else if (m.mouseMode & 8) {
+    } else if (m.session.mouseMode & 8) {
         frameX0_ = frameX1_ = X;
         frameY0_ = frameY1_ = Y;
         dragState = 2;
@@ -69,21 +69,21 @@ void graphform::Picture1_MouseMove(int button, int shift, double X, double Y)
         const View before = currentView();
         const double dx = (X - dragX0_) / xmu;
         const double dy = (Y - dragY0_) / ymu;
-        m.xMax = dragView_.xMax - dx;
-        m.xMin = dragView_.xMin - dx;
-        m.yMax = dragView_.yMax + dy;
-        m.yMin = dragView_.yMin + dy;
+        m.doc.xMax = dragView_.xMax - dx;
+        m.doc.xMin = dragView_.xMin - dx;
+        m.doc.yMax = dragView_.yMax + dy;
+        m.doc.yMin = dragView_.yMin + dy;
         if (!keepIfFinite(before))
             return;
         viewUpdated(true, true);
         requestRedraw();
         return;
     }
-    const double xw = X / xmu + m.xMin;
-    const double yw = (picHeight - Y) / ymu + m.yMin;
-    if (button == 1 && shift == 0 && (m.mouseMode & 64)) {
+    const double xw = X / xmu + m.doc.xMin;
+    const double yw = (picHeight - Y) / ymu + m.doc.yMin;
+    if (button == 1 && shift == 0 && (m.session.mouseMode & 64)) {
         parkop(X, Y, -1);
-    } else if ((m.mouseMode & 8) && dragState > 1) {
+    } else if ((m.session.mouseMode & 8) && dragState > 1) {
         frameX1_ = X;
         frameY1_ = Y;
         frame = {X > frameX0_ ? frameX0_ : X, Y > frameY0_ ? frameY0_ : Y, std::abs(X - frameX0_),
@@ -97,9 +97,9 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
 {
     PlotModel &m = model_;
     statusText.clear();
-    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     for (int j = 0; j <= last; ++j) {
-        const FunctionRow &r = m.fn[std::size_t(j)];
+        const FunctionRow &r = m.doc.fn[std::size_t(j)];
         if (r.def.fTerm.isEmpty() || !r.appearance.visible || r.def.isIntegral() || !r.def.isFunction())
             continue;
         if (!(xw >= r.sampling.nodeFromX && xw <= r.sampling.nodeToX))
@@ -119,7 +119,7 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
             continue;
         hoverNames += (hoverNames.isEmpty() ? QString() : QStringLiteral(", ")) + r.def.name;
         // The value at the x that the read-out shows.
-        setX(numberOf(ev_, fmtnum(xw, m.xLabelFormat)));
+        setX(numberOf(ev_, fmtnum(xw, m.doc.xLabelFormat)));
         ParsedTerms parsed(ev_);
         const Evaluator::Handle hf = parsed.parse(r.def.fTerm);
         const double value = hf ? ev_.evEvaluate(hf) : 0;
@@ -127,16 +127,17 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
             evalError();
             continue;
         }
-        statusText = (statusText.isEmpty() ? QStringLiteral("x=") + fmtnum(xw, m.xLabelFormat) + QStringLiteral(";  ")
-                                           : statusText + QStringLiteral(";  ")) +
-                     r.def.name + QStringLiteral("(x)=") + numberText(value);
+        statusText =
+            (statusText.isEmpty() ? QStringLiteral("x=") + fmtnum(xw, m.doc.xLabelFormat) + QStringLiteral(";  ")
+                                  : statusText + QStringLiteral(";  ")) +
+            r.def.name + QStringLiteral("(x)=") + numberText(value);
     }
     QString text;
     if (statusText.isEmpty()) {
         if (!hoverNames.isEmpty())
             text = QStringLiteral("Graph von ") + hoverNames + QStringLiteral(",     ");
-        text += QStringLiteral("Koordinaten:   x = ") + fmtnum(xw, m.xLabelFormat) + QStringLiteral("        y = ") +
-                fmtnum(yw, m.yLabelFormat);
+        text += QStringLiteral("Koordinaten:   x = ") + fmtnum(xw, m.doc.xLabelFormat) +
+                QStringLiteral("        y = ") + fmtnum(yw, m.doc.yLabelFormat);
     } else {
         text = statusText;
     }
@@ -149,16 +150,16 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
 void graphform::Picture1_MouseUp(int button, int shift, double X, double Y)
 {
     PlotModel &m = model_;
-    if ((m.mouseMode & 8) && dragState >= 2) {
+    if ((m.session.mouseMode & 8) && dragState >= 2) {
         frameVisible = false;
         emit changed();
         if (frame.width >= kMinFrame && frame.height >= kMinFrame) {
             const View before = currentView();
             m.pushZoomHistory();
-            m.yMax = (picHeight - frame.top) / ymu + m.yMin;
-            m.yMin = m.yMax - frame.height / ymu;
-            m.xMin = m.xMin + frame.left / xmu;
-            m.xMax = frame.width / xmu + m.xMin;
+            m.doc.yMax = (picHeight - frame.top) / ymu + m.doc.yMin;
+            m.doc.yMin = m.doc.yMax - frame.height / ymu;
+            m.doc.xMin = m.doc.xMin + frame.left / xmu;
+            m.doc.xMax = frame.width / xmu + m.doc.xMin;
             rescale();
             if (!viewPrecise()) {
                 setView(before);
@@ -167,7 +168,7 @@ void graphform::Picture1_MouseUp(int button, int shift, double X, double Y)
             viewUpdated(true, true);
             redraw();
             // After one frame zoom the left button moves the coordinate system again.
-            m.mouseMode = std::uint8_t((m.mouseMode & 240) | 4);
+            m.session.mouseMode = std::uint8_t((m.session.mouseMode & 240) | 4);
             peers_.frameZoomDone();
         }
     } else {

@@ -35,30 +35,32 @@ bool indexPrecise(double from, double start, double step)
 
 graphform::View graphform::currentView() const
 {
-    return {model_.xMin, model_.xMax, model_.yMin, model_.yMax};
+    return {model_.doc.xMin, model_.doc.xMax, model_.doc.yMin, model_.doc.yMax};
 }
 
 void graphform::setView(const View &v)
 {
-    model_.xMin = v.xMin;
-    model_.xMax = v.xMax;
-    model_.yMin = v.yMin;
-    model_.yMax = v.yMax;
+    model_.doc.xMin = v.xMin;
+    model_.doc.xMax = v.xMax;
+    model_.doc.yMin = v.yMin;
+    model_.doc.yMax = v.yMax;
 }
 
 bool graphform::viewFinite() const
 {
     const PlotModel &m = model_;
-    return finite(m.xMin) && finite(m.xMax) && finite(m.yMin) && finite(m.yMax) && m.xMin < m.xMax && m.yMin < m.yMax &&
-           finite(xRange) && finite(yRange) && std::isnormal(xRange) && std::isnormal(yRange) &&
-           (picWidth <= 0 || (finite(xmu) && xmu > 0)) && (picHeight <= 0 || (finite(ymu) && ymu > 0));
+    return finite(m.doc.xMin) && finite(m.doc.xMax) && finite(m.doc.yMin) && finite(m.doc.yMax) &&
+           m.doc.xMin < m.doc.xMax && m.doc.yMin < m.doc.yMax && finite(xRange) && finite(yRange) &&
+           std::isnormal(xRange) && std::isnormal(yRange) && (picWidth <= 0 || (finite(xmu) && xmu > 0)) &&
+           (picHeight <= 0 || (finite(ymu) && ymu > 0));
 }
 
 bool graphform::viewPrecise() const
 {
     const PlotModel &m = model_;
     return viewFinite() && xStep >= kFinestStep && yStep >= kFinestStep && finite(xStep) && finite(yStep) &&
-           indexPrecise(m.xMin, m.settings.gridStartX, xStep) && indexPrecise(m.yMin, m.settings.gridStartY, yStep);
+           indexPrecise(m.doc.xMin, m.doc.settings.gridStartX, xStep) &&
+           indexPrecise(m.doc.yMin, m.doc.settings.gridStartY, yStep);
 }
 
 void graphform::viewUpdated(bool x, bool y)
@@ -126,18 +128,18 @@ void graphform::applyHeldScale()
     if (!holdOneToOne_)
         return;
     PlotModel &m = model_;
-    if (heldViewSet_ && (m.xMin != heldView_.xMin || m.xMax != heldView_.xMax || m.yMin != heldView_.yMin ||
-                         m.yMax != heldView_.yMax)) {
+    if (heldViewSet_ && (m.doc.xMin != heldView_.xMin || m.doc.xMax != heldView_.xMax || m.doc.yMin != heldView_.yMin ||
+                         m.doc.yMax != heldView_.yMax)) {
         holdOneToOne_ = false; // the view was changed meanwhile: it stays as it is
         return;
     }
     if (picWidth <= 0 || picHeight <= 0)
         return;
     // As "1:1" keeping the x range and the y centre.
-    const double oldHeight = m.yMax - m.yMin;
-    const double newHeight = picHeight / picWidth * (m.xMax - m.xMin);
-    m.yMin += (oldHeight - newHeight) / 2;
-    m.yMax = m.yMin + newHeight;
+    const double oldHeight = m.doc.yMax - m.doc.yMin;
+    const double newHeight = picHeight / picWidth * (m.doc.xMax - m.doc.xMin);
+    m.doc.yMin += (oldHeight - newHeight) / 2;
+    m.doc.yMax = m.doc.yMin + newHeight;
     heldView_ = currentView();
     heldViewSet_ = true;
     rescale();
@@ -161,8 +163,8 @@ void graphform::shiftView(int n, bool horizontal)
     if (n == 0)
         return;
     const View before = currentView();
-    double &from = horizontal ? model_.xMin : model_.yMin;
-    double &to = horizontal ? model_.xMax : model_.yMax;
+    double &from = horizontal ? model_.doc.xMin : model_.doc.yMin;
+    double &to = horizontal ? model_.doc.xMax : model_.doc.yMax;
     const double d = n * (horizontal ? xRange : yRange) / 100;
     from += d;
     to += d;
@@ -190,15 +192,15 @@ void graphform::zoom(int button, int shift, double x, double y)
     if (menu_.isChecked(QLatin1String(menu::mn_zoomtoggle)))
         return; // "Zoom sperren"
     if (shift == 0) {
-        if (button == 1 && (m.mouseMode & 64))
+        if (button == 1 && (m.session.mouseMode & 64))
             parkop(x, y, 0);
         return;
     }
     const View before = currentView();
     const double xr = xRange, yr = yRange;
     y = picHeight - y;
-    const double xw = x / xmu + m.xMin;
-    const double yw = y / ymu + m.yMin;
+    const double xw = x / xmu + m.doc.xMin;
+    const double yw = y / ymu + m.doc.yMin;
     if (shift == 1) {
         if (button != 1 && button != 2)
             return; // no change of the view: nothing to store or draw
@@ -207,29 +209,29 @@ void graphform::zoom(int button, int shift, double x, double y)
             // The clicked point moves to the centre.
             const double dx = (picWidth / 2 - x) / xmu;
             const double dy = (picHeight / 2 - y) / ymu;
-            m.xMin -= dx;
-            m.xMax -= dx;
-            m.yMin -= dy;
-            m.yMax -= dy;
+            m.doc.xMin -= dx;
+            m.doc.xMax -= dx;
+            m.doc.yMin -= dy;
+            m.doc.yMax -= dy;
         } else {
             // The clicked point becomes the origin.
-            m.xMin -= xw;
-            m.xMax = m.xMin + xr;
-            m.yMin -= yw;
-            m.yMax = m.yMin + yr;
+            m.doc.xMin -= xw;
+            m.doc.xMax = m.doc.xMin + xr;
+            m.doc.yMin -= yw;
+            m.doc.yMax = m.doc.yMin + yr;
         }
     } else if (shift & (2 | 4)) {
-        const double fx = button != 2 ? 1 / m.settings.zoomFactorA : m.settings.zoomFactorA;
-        const double fy = button != 2 ? 1 / m.settings.zoomFactorB : m.settings.zoomFactorB;
+        const double fx = button != 2 ? 1 / m.doc.settings.zoomFactorA : m.doc.settings.zoomFactorA;
+        const double fy = button != 2 ? 1 / m.doc.settings.zoomFactorB : m.doc.settings.zoomFactorB;
         m.pushZoomHistory();
         // The point under the mouse keeps its place.
         if (shift & 2) {
-            m.xMin = xw - (xw - m.xMin) * fx;
-            m.xMax = fx * xr + m.xMin;
+            m.doc.xMin = xw - (xw - m.doc.xMin) * fx;
+            m.doc.xMax = fx * xr + m.doc.xMin;
         }
         if (shift & 4) {
-            m.yMin = yw - (yw - m.yMin) * fy;
-            m.yMax = yr * fy + m.yMin;
+            m.doc.yMin = yw - (yw - m.doc.yMin) * fy;
+            m.doc.yMax = yr * fy + m.doc.yMin;
         }
     }
     rescale();

@@ -56,17 +56,17 @@ bool graphform::checked(const char *item) const
 
 bool graphform::keepNodeCount() const
 {
-    return model_.keepNodeCount;
+    return model_.doc.keepNodeCount;
 }
 
 int graphform::twipsPerPixelX() const
 {
-    return model_.twipsPerPixelX;
+    return model_.session.twipsPerPixelX;
 }
 
 int graphform::twipsPerPixelY() const
 {
-    return model_.twipsPerPixelY;
+    return model_.session.twipsPerPixelY;
 }
 
 void graphform::setSurface(Canvas *surface)
@@ -93,7 +93,7 @@ QString graphform::makemy(const QString &t) const
 
 void graphform::setX(double x)
 {
-    ev_.evSetVariable(model_.varX, x);
+    ev_.evSetVariable(model_.derived.varX, x);
 }
 
 void graphform::evalError()
@@ -106,19 +106,19 @@ void graphform::evalError()
 void graphform::rescale()
 {
     PlotModel &m = model_;
-    yRange = m.yMax - m.yMin;
-    xRange = m.xMax - m.xMin;
+    yRange = m.doc.yMax - m.doc.yMin;
+    xRange = m.doc.xMax - m.doc.xMin;
     ymu = picHeight / yRange;
     xmu = picWidth / xRange;
     setsteps();
-    ev_.evSetVariable(m.varXmu, xmu);
-    ev_.evSetVariable(m.varXmi, m.xMin);
-    ev_.evSetVariable(m.varYmu, ymu);
-    ev_.evSetVariable(m.varYmi, m.yMin);
-    xStep = gridStep(xRange, m.settings.gridStepX, m.settings.minLinesX, m.settings.maxLinesX);
-    yStep = gridStep(yRange, m.settings.gridStepY, m.settings.minLinesY, m.settings.maxLinesY);
-    m.xLabelFormat = labelFormatFor(xStep, m.settings.xDecimals);
-    m.yLabelFormat = labelFormatFor(yStep, m.settings.yDecimals);
+    ev_.evSetVariable(m.derived.varXmu, xmu);
+    ev_.evSetVariable(m.derived.varXmi, m.doc.xMin);
+    ev_.evSetVariable(m.derived.varYmu, ymu);
+    ev_.evSetVariable(m.derived.varYmi, m.doc.yMin);
+    xStep = gridStep(xRange, m.doc.settings.gridStepX, m.doc.settings.minLinesX, m.doc.settings.maxLinesX);
+    yStep = gridStep(yRange, m.doc.settings.gridStepY, m.doc.settings.minLinesY, m.doc.settings.maxLinesY);
+    m.doc.xLabelFormat = labelFormatFor(xStep, m.doc.settings.xDecimals);
+    m.doc.yLabelFormat = labelFormatFor(yStep, m.doc.settings.yDecimals);
     backImage_ = false;
     lastPrint_ = 0; // a new view: the next redraw draws everything, keeping no picture of rows
 }
@@ -127,11 +127,11 @@ void graphform::setsteps()
 {
     PlotModel &m = model_;
     for (int row = 0; row < kRowCount; ++row) {
-        FunctionRow &r = m.fn[std::size_t(row)];
+        FunctionRow &r = m.doc.fn[std::size_t(row)];
         if (r.def.term.contains(QLatin1String("fill")))
-            r.sampling.nodeCount = toInt16(4 * picWidth / m.twipsPerPixelX);
+            r.sampling.nodeCount = toInt16(4 * picWidth / m.session.twipsPerPixelX);
         if (r.def.isFunction())
-            m.fn[std::size_t(row)].sampling.nodeStep = xRange / std::max<int>(1, r.sampling.nodeCount);
+            m.doc.fn[std::size_t(row)].sampling.nodeStep = xRange / std::max<int>(1, r.sampling.nodeCount);
     }
 }
 
@@ -159,15 +159,15 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     yClip = 2 * picHeight;
     PlotModel &m = model_;
     if (!keepNodeCount()) {
-        const std::int16_t before = m.busy;
-        m.busy = 1;
-        const double n = picWidth / m.twipsPerPixelX;
+        const std::int16_t before = m.session.busy;
+        m.session.busy = 1;
+        const double n = picWidth / m.session.twipsPerPixelX;
         for (int row = 0; row < kRowCount; ++row) {
-            m.fn[std::size_t(row)].sampling.nodeCount = toInt16(n);
+            m.doc.fn[std::size_t(row)].sampling.nodeCount = toInt16(n);
             setWert(kFirstNodeSlot + row, n + 1);
             peers_.setpar(kFirstNodeSlot + row, n + 1);
         }
-        m.busy = before;
+        m.session.busy = before;
     }
     emit surfaceResized();
     emit changed();
@@ -234,14 +234,16 @@ void graphform::makepens(int flags)
     if (flags & 1) {
         for (int i = 0; i < kRowCount; ++i) {
             const auto slot = std::size_t(i);
-            const std::int16_t w = m.slotWidthOverride[slot] >= 0 ? m.slotWidthOverride[slot] : m.slotLineWidth[slot];
-            if (w != m.penWidthCache[slot] || std::int64_t(m.colourTable[slot]) != m.penColourCache[slot]) {
+            const std::int16_t w =
+                m.doc.slotWidthOverride[slot] >= 0 ? m.doc.slotWidthOverride[slot] : m.doc.slotLineWidth[slot];
+            if (w != m.cache.penWidthCache[slot] ||
+                std::int64_t(m.doc.colourTable[slot]) != m.cache.penColourCache[slot]) {
                 DrawObject &o = objects_[slot];
                 o.kind = DrawObject::Kind::Pen;
-                o.pen = PenParams{std::max<int>(1, w), m.colourTable[slot] & 0xFFFFFF, PenStyle::Solid, true};
-                m.gdiHandles[slot] = nextHandle_++;
-                m.penWidthCache[slot] = w;
-                m.penColourCache[slot] = m.colourTable[slot];
+                o.pen = PenParams{std::max<int>(1, w), m.doc.colourTable[slot] & 0xFFFFFF, PenStyle::Solid, true};
+                m.cache.gdiHandles[slot] = nextHandle_++;
+                m.cache.penWidthCache[slot] = w;
+                m.cache.penColourCache[slot] = m.doc.colourTable[slot];
             }
         }
     }
@@ -250,19 +252,19 @@ void graphform::makepens(int flags)
             DrawObject &o = objects_[std::size_t(index)];
             o.kind = DrawObject::Kind::Pen;
             o.pen = PenParams{std::max(1, width), colour & 0xFFFFFF, PenStyle::Solid, false};
-            m.gdiHandles[std::size_t(index)] = nextHandle_++;
+            m.cache.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
         auto font = [&](int index, int weight, int height) {
             DrawObject &o = objects_[std::size_t(index)];
             o.kind = DrawObject::Kind::Font;
             o.font = FontParams{QStringLiteral("Arial"), weight, height};
-            m.gdiHandles[std::size_t(index)] = nextHandle_++;
+            m.cache.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
-        pen(kGridPen, m.settings.axisWidth - 1, m.colourTable[kGridPen]);
-        pen(kAxisPen, m.settings.axisWidth, kBlack);
-        font(kNumberFont, 400, m.settings.numberFontSize);
-        font(kNameFont, 700, m.settings.nameFontSize);
-        font(kPointNameFont, 700, m.pointNameSize);
+        pen(kGridPen, m.doc.settings.axisWidth - 1, m.doc.colourTable[kGridPen]);
+        pen(kAxisPen, m.doc.settings.axisWidth, kBlack);
+        font(kNumberFont, 400, m.doc.settings.numberFontSize);
+        font(kNameFont, 700, m.doc.settings.nameFontSize);
+        font(kPointNameFont, 700, m.doc.pointNameSize);
         pen(kThinPen, 1, kBlack);
     }
 }
@@ -293,7 +295,7 @@ void graphform::measureCells()
     Canvas *dc = drawDC_ ? drawDC_ : surface_;
     if (!dc)
         return;
-    const int tpp = model_.twipsPerPixelY;
+    const int tpp = model_.session.twipsPerPixelY;
     for (int which : {1, 0}) {
         const DrawObject &o = objects_[std::size_t(which == 1 ? kNumberFont : kNameFont)];
         if (o.kind != DrawObject::Kind::Font)
@@ -318,7 +320,7 @@ void graphform::refresh()
 
 void graphform::redraw()
 {
-    if (model_.busy > 0)
+    if (model_.session.busy > 0)
         return;
     if (inRedraw_) {
         // Something inside a pass asked again: one more pass once this one is done.
@@ -347,21 +349,21 @@ void graphform::redraw()
 std::size_t graphform::contentPrint() const
 {
     const PlotModel &m = model_;
-    std::size_t h = qHash(m.familyParam);
+    std::size_t h = qHash(m.doc.familyParam);
     const auto mix = [&h](const auto &...v) { h = qHashMulti(h, v...); };
-    for (const FunctionRow &r : m.fn) {
+    for (const FunctionRow &r : m.doc.fn) {
         mix(r.def.name, r.def.fTerm, r.def.calledTerms, r.def.curvePartner, r.def.usesFamilyParam, r.def.familyAllowed);
         mix(r.sampling.lowerBound, r.sampling.upperBound);
         mix(r.appearance.visible, r.appearance.lineWidth, r.appearance.colourSlot, r.appearance.lineStyle);
     }
-    for (const ParamSlot &p : m.params)
+    for (const ParamSlot &p : m.doc.params)
         mix(p.paramName, p.paramHandle);
-    for (std::uint32_t c : m.colourTable)
+    for (std::uint32_t c : m.doc.colourTable)
         mix(c);
     for (int i = 0; i < kRowCount; ++i)
-        mix(m.slotLineWidth[std::size_t(i)], m.slotWidthOverride[std::size_t(i)]);
-    mix(m.settings.familyCount, m.settings.familyStep, m.lastRow, m.linesVisible, m.pointsFlags);
-    mix(m.linesText, m.pointsText, m.intervalFormulaText);
+        mix(m.doc.slotLineWidth[std::size_t(i)], m.doc.slotWidthOverride[std::size_t(i)]);
+    mix(m.doc.settings.familyCount, m.doc.settings.familyStep, m.doc.lastRow, m.doc.linesVisible, m.doc.pointsFlags);
+    mix(m.doc.linesText, m.doc.pointsText, m.doc.intervalFormulaText);
     for (const MenuItem *item : {menu_.find(QLatin1String(menu::mn_smooth)), menu_.find(QLatin1String(menu::mn_asyvis)),
                                  menu_.find(QLatin1String(menu::mn_puvis))})
         mix(item && item->checked);
@@ -375,7 +377,7 @@ graphform::SlotSet graphform::changedParams()
     SlotSet changed;
     const bool same = print == lastPrint_;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const double v = m.params[std::size_t(slot)].paramValue;
+        const double v = m.doc.params[std::size_t(slot)].paramValue;
         double &last = lastValues_[std::size_t(slot)];
         if (same && v != last && !(std::isnan(v) && std::isnan(last)))
             changed.set(std::size_t(slot));
@@ -390,10 +392,10 @@ void graphform::drawPass()
 {
     PlotModel &m = model_;
     // The mapping variables may have been defined anew since the last rescale.
-    ev_.evSetVariable(m.varXmu, xmu);
-    ev_.evSetVariable(m.varXmi, m.xMin);
-    ev_.evSetVariable(m.varYmu, ymu);
-    ev_.evSetVariable(m.varYmi, m.yMin);
+    ev_.evSetVariable(m.derived.varXmu, xmu);
+    ev_.evSetVariable(m.derived.varXmi, m.doc.xMin);
+    ev_.evSetVariable(m.derived.varYmu, ymu);
+    ev_.evSetVariable(m.derived.varYmi, m.doc.yMin);
     refineBudget_ = kRefineBudget;
     const int savedPen = selectedPen_;
     const SlotSet changed = changedParams();
@@ -430,32 +432,33 @@ void graphform::drawContent(Layer layer)
 {
     PlotModel &m = model_;
     const auto wanted = [layer](bool onTop) { return layer == Layer::All || (layer == Layer::Changing) == onTop; };
-    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
-        if (m.fn[row].def.fTerm.isEmpty() || !m.fn[row].appearance.visible || !wanted(onTop_[row]))
+        if (m.doc.fn[row].def.fTerm.isEmpty() || !m.doc.fn[row].appearance.visible || !wanted(onTop_[row]))
             continue;
         const int kind = drawRow(i);
-        const int fp = m.familyParam;
-        if (kind != 0 && m.fn[row].def.usesFamilyParam && m.fn[row].def.familyAllowed && fp >= 0 && fp < kSlotCount) {
-            const double base = m.params[std::size_t(fp)].paramValue;
-            for (int j = 1; j <= m.settings.familyCount; ++j) {
-                setWert(fp, base + j * m.settings.familyStep);
+        const int fp = m.doc.familyParam;
+        if (kind != 0 && m.doc.fn[row].def.usesFamilyParam && m.doc.fn[row].def.familyAllowed && fp >= 0 &&
+            fp < kSlotCount) {
+            const double base = m.doc.params[std::size_t(fp)].paramValue;
+            for (int j = 1; j <= m.doc.settings.familyCount; ++j) {
+                setWert(fp, base + j * m.doc.settings.familyStep);
                 drawRowAgain(i, kind);
             }
             setWert(fp, base);
         }
     }
-    if (m.linesVisible && wanted(linesOnTop_))
+    if (m.doc.linesVisible && wanted(linesOnTop_))
         peers_.interprete();
-    if (m.pointsFlags != 0 && wanted(pointsOnTop_))
+    if (m.doc.pointsFlags != 0 && wanted(pointsOnTop_))
         peers_.drawpoints();
 }
 
 bool graphform::rowUsesParams(int i, const SlotSet &set) const
 {
     const PlotModel &m = model_;
-    const FunctionRow &r = m.fn[std::size_t(i)];
+    const FunctionRow &r = m.doc.fn[std::size_t(i)];
     // The row and, for a curve, its y-part: terms (with the functions they call) and
     // display intervals, the lower limit of an integral function and the node count.
     std::vector<int> parts{i};
@@ -465,10 +468,10 @@ bool graphform::rowUsesParams(int i, const SlotSet &set) const
         if (!set.test(std::size_t(slot)))
             continue;
         for (int k : parts) {
-            const FunctionRow &d = m.fn[std::size_t(k)];
+            const FunctionRow &d = m.doc.fn[std::size_t(k)];
             if ((slot == kFirstIntegralSlot + k && d.def.isIntegral()) || slot == kFirstNodeSlot + k)
                 return true;
-            if (slot == m.familyParam && d.def.usesFamilyParam && d.def.familyAllowed)
+            if (slot == m.doc.familyParam && d.def.usesFamilyParam && d.def.familyAllowed)
                 return true;
             for (const QString *t : {&d.def.fTerm, &d.def.calledTerms, &d.sampling.lowerBound, &d.sampling.upperBound})
                 if (textUsesParam(m, *t, slot))
@@ -484,26 +487,26 @@ int graphform::drawRow(int i)
 {
     PlotModel &m = model_;
     const auto row = std::size_t(i);
-    const FunctionRow &r = m.fn[row];
+    const FunctionRow &r = m.doc.fn[row];
     const int slot = std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1);
     selectObject(slot);
-    curColour = m.colourTable[std::size_t(slot)] & 0xFFFFFF;
-    m.curNodeCount = std::max<std::int16_t>(1, r.sampling.nodeCount);
+    curColour = m.doc.colourTable[std::size_t(slot)] & 0xFFFFFF;
+    m.session.curNodeCount = std::max<std::int16_t>(1, r.sampling.nodeCount);
     curPointStyle = r.appearance.lineStyle;
     int kind = 0;
     if (r.def.isFunction()) {
-        curStep = m.fn[row].sampling.nodeStep;
+        curStep = m.doc.fn[row].sampling.nodeStep;
         plainRange(i);
-        kind = m.fn[row].def.intTerm.isEmpty() ? 1 : 2;
+        kind = m.doc.fn[row].def.intTerm.isEmpty() ? 1 : 2;
     } else if (r.def.isXPart() && r.def.yPartRow() < kRowCount &&
-               !m.fn[std::size_t(r.def.yPartRow())].def.fTerm.isEmpty()) {
+               !m.doc.fn[std::size_t(r.def.yPartRow())].def.fTerm.isEmpty()) {
         // A curve whose y-part has no term is not drawn; it would show as the x axis.
         curveRange(i);
         // The curve's own step, as its range has just set it.
-        curStep = m.fn[row].sampling.nodeStep;
-        kind = m.fn[std::size_t(r.def.yPartRow())].def.intTerm.isEmpty() ? 3 : 4;
+        curStep = m.doc.fn[row].sampling.nodeStep;
+        kind = m.doc.fn[std::size_t(r.def.yPartRow())].def.intTerm.isEmpty() ? 3 : 4;
     }
-    ev_.evSetVariable(m.varSw, curStep);
+    ev_.evSetVariable(m.derived.varSw, curStep);
     if (kind != 0)
         drawRowAgain(i, kind);
     return kind;
@@ -519,10 +522,10 @@ void graphform::drawRowAgain(int i, int kind)
         stammf(i);
         break;
     case 3:
-        drawk(model_.fn[std::size_t(i)].def.fTerm, i);
+        drawk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
         break;
     case 4:
-        stammk(model_.fn[std::size_t(i)].def.fTerm, i);
+        stammk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
         break;
     default:
         break;
@@ -567,8 +570,12 @@ bool graphform::refining() const
 
 Stroke graphform::rowStroke() const
 {
-    const StrokeFrame frame{
-        picWidth, picHeight, xClip, yClip, double(model_.twipsPerPixelX), double(model_.twipsPerPixelY)};
+    const StrokeFrame frame{picWidth,
+                            picHeight,
+                            xClip,
+                            yClip,
+                            double(model_.session.twipsPerPixelX),
+                            double(model_.session.twipsPerPixelY)};
     return Stroke(*drawDC_, frame, curPointStyle, curColour);
 }
 
@@ -577,48 +584,48 @@ void graphform::drawf(int i)
     PlotModel &m = model_;
     ParsedTerms terms(ev_);
     setX(0);
-    const Evaluator::Handle h = terms.parse(makemy(m.fn[std::size_t(i)].def.fTerm));
+    const Evaluator::Handle h = terms.parse(makemy(m.doc.fn[std::size_t(i)].def.fTerm));
     Stroke stroke = rowStroke();
     const bool refine = h > 0 && refining();
     if (refine)
         stroke.refineWith(
             [&](double s, double &px, double &py) {
-                setX(m.xMin + s * curStep);
+                setX(m.doc.xMin + s * curStep);
                 const double ty = ev_.evEvaluate(h);
                 if (!(std::fabs(ty) <= yClip))
                     return false;
-                px = m.nodePixels * s;
+                px = m.cache.nodePixels * s;
                 py = stroke.toPixelY(ty);
                 return true;
             },
             &refineBudget_);
-    const double lo = m.fn[std::size_t(i)].sampling.nodeFrom;
-    const double hi = m.fn[std::size_t(i)].sampling.nodeTo;
+    const double lo = m.doc.fn[std::size_t(i)].sampling.nodeFrom;
+    const double hi = m.doc.fn[std::size_t(i)].sampling.nodeTo;
     double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock];
     double k = lo;
     while (k <= hi) {
         int n = 0;
         for (; n < kBlock && k <= hi; ++n, k += 1) {
             ks[n] = k;
-            xs[n] = m.xMin + k * curStep;
+            xs[n] = m.doc.xMin + k * curStep;
         }
         if (h > 0)
-            ev_.evEvaluateBlock(h, m.varX, xs, ty, n);
+            ev_.evEvaluateBlock(h, m.derived.varX, xs, ty, n);
         else
             std::fill(ty, ty + n, std::nan(""));
         if (refine) {
             // The middles of the intervals before the samples.
             for (int j = 0; j < n; ++j)
-                mid[j] = m.xMin + (ks[j] - 0.5) * curStep;
-            ev_.evEvaluateBlock(h, m.varX, mid, mid, n);
+                mid[j] = m.doc.xMin + (ks[j] - 0.5) * curStep;
+            ev_.evEvaluateBlock(h, m.derived.varX, mid, mid, n);
             for (int j = 0; j < n; ++j) {
-                const Stroke::Knot knot{ks[j], m.nodePixels * (ks[j] - 0.5), stroke.toPixelY(mid[j]),
+                const Stroke::Knot knot{ks[j], m.cache.nodePixels * (ks[j] - 0.5), stroke.toPixelY(mid[j]),
                                         std::fabs(mid[j]) <= yClip};
-                stroke.sample(m.nodePixels * ks[j], ty[j], &knot);
+                stroke.sample(m.cache.nodePixels * ks[j], ty[j], &knot);
             }
         } else {
             for (int j = 0; j < n; ++j)
-                stroke.sample(m.nodePixels * ks[j], ty[j]);
+                stroke.sample(m.cache.nodePixels * ks[j], ty[j]);
         }
         if (n == 0)
             break;
@@ -630,11 +637,11 @@ void graphform::drawf(int i)
 void graphform::drawk(const QString &xterm, int i)
 {
     PlotModel &m = model_;
-    const FunctionRow &r = m.fn[std::size_t(i)];
+    const FunctionRow &r = m.doc.fn[std::size_t(i)];
     const int k = r.def.yPartRow();
     ParsedTerms terms(ev_);
     const Evaluator::Handle hx = terms.parse(makemx(xterm));
-    const Evaluator::Handle hy = terms.parse(makemy(m.fn[std::size_t(k)].def.fTerm));
+    const Evaluator::Handle hy = terms.parse(makemy(m.doc.fn[std::size_t(k)].def.fTerm));
     Stroke stroke = rowStroke();
     const bool refine = hx > 0 && hy > 0 && refining();
     if (refine)
@@ -645,22 +652,22 @@ void graphform::drawk(const QString &xterm, int i)
                 const double ty = ev_.evEvaluate(hy);
                 if (!(std::fabs(tx) <= xClip && std::fabs(ty) <= yClip))
                     return false;
-                px = tx / m.twipsPerPixelX;
+                px = tx / m.session.twipsPerPixelX;
                 py = stroke.toPixelY(ty);
                 return true;
             },
             &refineBudget_);
-    m.tMin = r.sampling.tFrom;
-    const int count = m.curNodeCount;
+    m.doc.tMin = r.sampling.tFrom;
+    const int count = m.session.curNodeCount;
     double ts[kBlock], tx[kBlock], ty[kBlock], midT[kBlock], midX[kBlock], midY[kBlock];
     int n = 0;
     while (n <= count) {
         int b = 0;
         for (; b < kBlock && n <= count; ++b, ++n)
-            ts[b] = m.tMin + n * curStep;
+            ts[b] = m.doc.tMin + n * curStep;
         if (hx > 0 && hy > 0) {
-            ev_.evEvaluateBlock(hx, m.varX, ts, tx, b);
-            ev_.evEvaluateBlock(hy, m.varX, ts, ty, b);
+            ev_.evEvaluateBlock(hx, m.derived.varX, ts, tx, b);
+            ev_.evEvaluateBlock(hy, m.derived.varX, ts, ty, b);
         } else {
             std::fill(tx, tx + b, std::nan(""));
             std::fill(ty, ty + b, std::nan(""));
@@ -668,10 +675,10 @@ void graphform::drawk(const QString &xterm, int i)
         if (refine) {
             for (int j = 0; j < b; ++j)
                 midT[j] = ts[j] - curStep / 2;
-            ev_.evEvaluateBlock(hx, m.varX, midT, midX, b);
-            ev_.evEvaluateBlock(hy, m.varX, midT, midY, b);
+            ev_.evEvaluateBlock(hx, m.derived.varX, midT, midX, b);
+            ev_.evEvaluateBlock(hy, m.derived.varX, midT, midY, b);
             for (int j = 0; j < b; ++j) {
-                const Stroke::Knot knot{ts[j], midX[j] / m.twipsPerPixelX, stroke.toPixelY(midY[j]),
+                const Stroke::Knot knot{ts[j], midX[j] / m.session.twipsPerPixelX, stroke.toPixelY(midY[j]),
                                         std::fabs(midX[j]) <= xClip && std::fabs(midY[j]) <= yClip};
                 stroke.sampleXY(tx[j], ty[j], &knot);
             }
@@ -686,7 +693,7 @@ void graphform::drawk(const QString &xterm, int i)
 
 QString graphform::ifdl(const QString &term) const
 {
-    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.settings.epsilonText +
+    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.doc.settings.epsilonText +
            QStringLiteral(",0,1)");
 }
 
@@ -694,24 +701,25 @@ void graphform::stammf(int i)
 {
     PlotModel &m = model_;
     const auto row = std::size_t(i);
-    const double x0 = m.params[row].paramValue;
-    const double lo = m.fn[row].sampling.nodeFrom;
-    const double hi = m.fn[row].sampling.nodeTo;
+    const double x0 = m.doc.params[row].paramValue;
+    const double lo = m.doc.fn[row].sampling.nodeFrom;
+    const double hi = m.doc.fn[row].sampling.nodeTo;
     ParsedTerms terms(ev_);
     Stroke stroke = rowStroke();
     Evaluator::Handle hf = 0; // the integrand alone, for a long stretch before the view
     if (ev_.evGetError() != 0)
         evalError();
     for (int dir : {1, -1}) {
-        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.fn[row].def.intTerm;
+        const QString s =
+            (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[row].def.intTerm;
         const Evaluator::Handle hc = terms.parse(ifdl(s));
         const Evaluator::Handle hs = terms.parse(s);
-        double kpos = (x0 - m.xMin) * m.curNodeCount / xRange;
+        double kpos = (x0 - m.doc.xMin) * m.session.curNodeCount / xRange;
         if (!std::isfinite(kpos))
             continue; // a NaN limit, or a view too wide for a node position
-        double ty = -m.yMin * ymu;
+        double ty = -m.doc.yMin * ymu;
         setX(x0);
-        ev_.evSetVariable(m.varQq, 0);
+        ev_.evSetVariable(m.derived.varQq, 0);
         stroke.reset(Stroke::Rule::Walk, ty);
         double n = 0;
         const double gap = dir > 0 ? lo - kpos : kpos - hi;
@@ -720,15 +728,15 @@ void graphform::stammf(int i)
             // nothing, so that it enters the range in the state it would have.
             const double skip = std::floor(gap) - 4;
             if (hf == 0)
-                hf = terms.parse(m.fn[row].def.intTerm);
+                hf = terms.parse(m.doc.fn[row].def.intTerm);
             double F = 0;
             if (!leapToNodeRange(hf, hc, x0, dir, skip, F))
                 continue;
             n = dir * skip;
             kpos += n;
             setX(x0 + (n - dir) * curStep);
-            ev_.evSetVariable(m.varQq, F);
-            ty = (F - m.yMin) * ymu;
+            ev_.evSetVariable(m.derived.varQq, F);
+            ty = (F - m.doc.yMin) * ymu;
         }
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
             if (ev_.evGetError() != 0) {
@@ -742,11 +750,11 @@ void graphform::stammf(int i)
             ty = stroke.clamp(ty);
             if (kpos < lo || kpos > hi)
                 stroke.lift();
-            stroke.add(m.nodePixels * kpos, stroke.toPixelY(ty));
+            stroke.add(m.cache.nodePixels * kpos, stroke.toPixelY(ty));
             setX(x0 + n * curStep);
             const double v = ev_.evEvaluate(hs);
-            ev_.evSetVariable(m.varQq, v);
-            ty = (v - m.yMin) * ymu;
+            ev_.evSetVariable(m.derived.varQq, v);
+            ty = (v - m.doc.yMin) * ymu;
             n += dir;
             const double next = kpos + dir;
             if (next == kpos)
@@ -769,8 +777,10 @@ bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, doub
     PlotModel &m = model_;
     const double h = curStep;
     const double e = x0 + dir * steps * h;
-    const BlockFunction f = [&](const double *x, double *out, int n) { ev_.evEvaluateBlock(hf, m.varX, x, out, n); };
-    const double tol = kLeapPixels * m.twipsPerPixelY / std::fabs(ymu);
+    const BlockFunction f = [&](const double *x, double *out, int n) {
+        ev_.evEvaluateBlock(hf, m.derived.varX, x, out, n);
+    };
+    const double tol = kLeapPixels * m.session.twipsPerPixelY / std::fabs(ymu);
     const std::vector<QuadraturePiece> pieces =
         hf > 0 ? integratePieces(f, std::min(x0, e), std::max(x0, e), tol, kLeapEvaluations)
                : std::vector<QuadraturePiece>{};
@@ -781,7 +791,7 @@ bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, doub
     // The stop rule as the walk would meet it along the stretch.
     const auto goesOn = [&](double x, double value) {
         setX(x);
-        ev_.evSetVariable(m.varQq, value);
+        ev_.evSetVariable(m.derived.varQq, value);
         const bool on = ev_.evEvaluate(hc) != 0 && ev_.evGetError() == 0 && std::isfinite(value);
         if (ev_.evGetError() != 0)
             evalError();
@@ -815,11 +825,11 @@ bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, doub
 void graphform::stammk(const QString &xterm, int i)
 {
     PlotModel &m = model_;
-    FunctionRow &r = m.fn[std::size_t(i)];
+    FunctionRow &r = m.doc.fn[std::size_t(i)];
     const int k = r.def.yPartRow();
-    m.tMin = r.sampling.tFrom;
-    m.tMax = r.sampling.tTo;
-    const double t0 = m.params[std::size_t(k)].paramValue;
+    m.doc.tMin = r.sampling.tFrom;
+    m.doc.tMax = r.sampling.tTo;
+    const double t0 = m.doc.params[std::size_t(k)].paramValue;
     if (ev_.evGetError() != 0)
         evalError();
     ParsedTerms terms(ev_);
@@ -827,13 +837,14 @@ void graphform::stammk(const QString &xterm, int i)
     const Evaluator::Handle hxc = terms.parse(ifdl(xterm));
     Stroke stroke = rowStroke();
     for (int dir : {1, -1}) {
-        const QString s = (dir > 0 ? m.qqPlusSw.left(6) : m.qqMinusSw.left(6)) + m.fn[std::size_t(k)].def.intTerm;
+        const QString s =
+            (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[std::size_t(k)].def.intTerm;
         const Evaluator::Handle hs = terms.parse(s);
         const Evaluator::Handle hc = terms.parse(ifdl(s));
         setX(t0);
         double tx = ev_.evEvaluate(hx);
-        double ty = -m.yMin * ymu;
-        ev_.evSetVariable(m.varQq, 0);
+        double ty = -m.doc.yMin * ymu;
+        ev_.evSetVariable(m.derived.varQq, 0);
         stroke.reset();
         int n = 0;
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
@@ -859,11 +870,11 @@ void graphform::stammk(const QString &xterm, int i)
             const double t = t0 + n * curStep;
             setX(t);
             const double v = ev_.evEvaluate(hs);
-            ev_.evSetVariable(m.varQq, v);
-            ty = (v - m.yMin) * ymu;
+            ev_.evSetVariable(m.derived.varQq, v);
+            ty = (v - m.doc.yMin) * ymu;
             tx = ev_.evEvaluate(hx);
             n += dir;
-            if (!(m.tMin <= t && t <= m.tMax))
+            if (!(m.doc.tMin <= t && t <= m.doc.tMax))
                 break;
         }
     }
@@ -880,12 +891,12 @@ QString graphform::messageKey() const
     // so with rows of their own parameter intervals they differ from row to row.
     QString key;
     for (int i = 0; i < kRowCount; ++i) {
-        const FunctionRow &r = m.fn[std::size_t(i)];
-        for (const QString *t : {&m.fn[std::size_t(i)].def.fTerm, &m.fn[std::size_t(i)].def.intTerm,
+        const FunctionRow &r = m.doc.fn[std::size_t(i)];
+        for (const QString *t : {&m.doc.fn[std::size_t(i)].def.fTerm, &m.doc.fn[std::size_t(i)].def.intTerm,
                                  &r.sampling.intervalText, &r.sampling.lowerBound, &r.sampling.upperBound})
             key += *t + QLatin1Char('|');
     }
-    for (double v : {m.xMin, m.xMax, m.yMin, m.yMax})
+    for (double v : {m.doc.xMin, m.doc.xMax, m.doc.yMin, m.doc.yMax})
         key += QString::number(v, 'g', 17) + QLatin1Char(';');
     return key;
 }

@@ -29,22 +29,22 @@ QString integrandOf(const QString &fTerm)
 void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double graphPicWidth)
 {
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &row = m.fn[i];
+        FunctionRow &row = m.doc.fn[i];
         const QString &n = row.def.name;
         const int nodeSlot = i + kFirstNodeSlot;
         if (n.isEmpty()) {
-            m.params[i].paramName.clear();
-            m.params[i].paramHandle = -1;
-            m.params[nodeSlot].paramHandle = -1;
+            m.doc.params[i].paramName.clear();
+            m.doc.params[i].paramHandle = -1;
+            m.doc.params[nodeSlot].paramHandle = -1;
             continue;
         }
         // The windows show the colour of the row's colour field.
-        const std::uint32_t rowColour = m.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots];
+        const std::uint32_t rowColour = m.doc.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots];
 
-        if (!m.fn[i].def.intTerm.isEmpty()) {
+        if (!m.doc.fn[i].def.intTerm.isEmpty()) {
             const QString u = QStringLiteral("u") + n;
-            m.params[i].paramName = u;
-            m.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
+            m.doc.params[i].paramName = u;
+            m.doc.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
             para &w = windows.paraWindow(i);
             w.init({.state = para::IntegralWindow,
                     .wer = i,
@@ -55,17 +55,17 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double gra
             w.setBackColor(rowColour);
             m.addParamIndex(u, i);
         } else {
-            m.params[i].paramHandle = -1;
-            m.params[i].paramName.clear();
+            m.doc.params[i].paramHandle = -1;
+            m.doc.params[i].paramName.clear();
         }
 
         const QString anz = QStringLiteral("anz") + n;
-        m.params[nodeSlot].paramName = anz;
-        m.params[nodeSlot].paramHandle = ev.evDefineVariable(anz.toUtf8().toStdString());
+        m.doc.params[nodeSlot].paramName = anz;
+        m.doc.params[nodeSlot].paramHandle = ev.evDefineVariable(anz.toUtf8().toStdString());
         if (row.def.term.contains(QStringLiteral("fill"))) {
             // The stripe pattern needs four sampling intervals per screen pixel; the
             // count stays within what the node-count window accepts.
-            const double pixels = graphPicWidth / std::max<int>(m.twipsPerPixelX, 1);
+            const double pixels = graphPicWidth / std::max<int>(m.session.twipsPerPixelX, 1);
             if (pixels > 0)
                 row.sampling.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
         }
@@ -85,14 +85,14 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double gra
 
 LimitRange integralLimitRange(const PlotModel &model, int row)
 {
-    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].def.isFunction())
-        return {model.xMin, model.xMax};
+    if (row < 0 || row >= kRowCount || model.doc.fn[std::size_t(row)].def.isFunction())
+        return {model.doc.xMin, model.doc.xMax};
     int curve = row;
-    if (model.fn[std::size_t(row)].def.isYPart())
+    if (model.doc.fn[std::size_t(row)].def.isYPart())
         for (int i = 0; i < kRowCount; ++i)
-            if (model.fn[std::size_t(i)].def.isXPartOf(row))
+            if (model.doc.fn[std::size_t(i)].def.isXPartOf(row))
                 curve = i;
-    const RowSampling &s = model.fn[std::size_t(curve)].sampling;
+    const RowSampling &s = model.doc.fn[std::size_t(curve)].sampling;
     return {s.tFrom, s.tTo};
 }
 

@@ -44,12 +44,13 @@ struct NewParam {
 // variable in place of the internal one.
 QString rowMessage(const PlotModel &m, int row, QString text)
 {
-    const QString variable = m.fn[std::size_t(row)].def.variable;
+    const QString variable = m.doc.fn[std::size_t(row)].def.variable;
     if (!variable.isEmpty())
-        text.replace(QRegularExpression(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(m.internalVar) +
+        text.replace(QRegularExpression(QStringLiteral("(?<![\\w.])") +
+                                        QRegularExpression::escape(m.derived.internalVar) +
                                         QStringLiteral("(?![\\w.])")),
                      variable);
-    return m.fn[std::size_t(row)].def.name + variableText(m, row) + QStringLiteral(": ") + text;
+    return m.doc.fn[std::size_t(row)].def.name + variableText(m, row) + QStringLiteral(": ") + text;
 }
 
 } // namespace
@@ -82,20 +83,20 @@ bool Interpreter::interpretAll()
     Evaluator &ev = ev_;
     Run run;
 
-    const std::int16_t savedBusy = m.busy;
+    const std::int16_t savedBusy = m.session.busy;
     run.showNewParams = savedBusy == 0;
-    m.busy = 1;
+    m.session.busy = 1;
     stopAnimation();
     resetEvaluatorState(ev, m);
 
-    m.paramMemo.clear();
-    m.paramIndex = QStringLiteral(":");
+    m.derived.paramMemo.clear();
+    m.derived.paramIndex = QStringLiteral(":");
     run.status = peers_.checknames();
-    if (m.familyParam >= 0 && m.familyParam < kSlotCount)
-        run.familyName = m.params[m.familyParam].paramName;
+    if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
+        run.familyName = m.doc.params[m.doc.familyParam].paramName;
 
     peers_.rescale();
-    ev.evSetVariable(m.varSw, 1);
+    ev.evSetVariable(m.derived.varSw, 1);
 
     translateRows(run);
     setupAuxSlots(m, ev, peers_, peers_.graphPicWidth());
@@ -120,12 +121,12 @@ bool Interpreter::interpretAll()
     }
 
     if (m.findParam(run.familyName) == -1)
-        m.familyParam = -1;
+        m.doc.familyParam = -1;
     if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_spal)))
         peers_.refpar();
     if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_pardock)))
         peers_.arrangeParamWindows();
-    m.busy = savedBusy;
+    m.session.busy = savedBusy;
 
     const QString undefined = defineAll();
     if (!undefined.isEmpty())
@@ -148,9 +149,10 @@ QString Interpreter::formulasText() const
 {
     const PlotModel &m = model_;
     QString t;
-    for (int i = 0; i < std::clamp<int>(m.rowCount, 0, kRowCount); ++i)
-        t += m.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.fn[std::size_t(i)].def.evalTerm + QLatin1Char('\n');
-    return t + m.linesText + QLatin1Char('\n') + m.pointsText + QLatin1Char('\n') + m.intervalFormulaText;
+    for (int i = 0; i < std::clamp<int>(m.doc.rowCount, 0, kRowCount); ++i)
+        t += m.doc.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.doc.fn[std::size_t(i)].def.evalTerm +
+             QLatin1Char('\n');
+    return t + m.doc.linesText + QLatin1Char('\n') + m.doc.pointsText + QLatin1Char('\n') + m.doc.intervalFormulaText;
 }
 
 void Interpreter::refuseRowsUsing(const Run &run)
@@ -163,9 +165,9 @@ void Interpreter::refuseRowsUsing(const Run &run)
     // it calls, uses one fails with code 3.
     for (const NewParam &p : run.refused)
         ev.evReleaseVariable(p.handle);
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     for (int i = 0; i < R; ++i) {
-        RowDefinition &d = m.fn[std::size_t(i)].def;
+        RowDefinition &d = m.doc.fn[std::size_t(i)].def;
         if (d.fTerm.isEmpty())
             continue;
         const int placeholders = definePlaceholders(m, ev);
@@ -189,30 +191,30 @@ void Interpreter::translateRows(Run &run)
 {
     PlotModel &m = model_;
     Evaluator &ev = ev_;
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     const bool autoIntegral = menu_.isChecked(QLatin1String(menu::mn_autoint));
     for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {
-            m.fn[i].def.fTerm.clear();
+            m.doc.fn[i].def.fTerm.clear();
             if (!run.status.isEmpty())
                 run.status += QStringLiteral("; ");
             run.status += rowMessage(m, i, e);
         }
-        m.fn[i].def.intTerm = integrandOf(m.fn[i].def.fTerm);
+        m.doc.fn[i].def.intTerm = integrandOf(m.doc.fn[i].def.fTerm);
         if (autoIntegral) {
             para &w = peers_.paraWindow(i);
-            if (m.fn[i].def.intTerm.isEmpty())
+            if (m.doc.fn[i].def.intTerm.isEmpty())
                 w.hide();
             else
                 w.show();
         }
     }
     for (int i = R; i < kRowCount; ++i) {
-        m.fn[i].def.fTerm.clear();
-        m.fn[i].def.intTerm.clear();
+        m.doc.fn[i].def.fTerm.clear();
+        m.doc.fn[i].def.intTerm.clear();
     }
-    for (auto &row : m.fn)
+    for (auto &row : m.doc.fn)
         row.def.calledTerms.clear();
 }
 
@@ -222,14 +224,15 @@ void Interpreter::hideStaleAuxWindows()
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
         para &bound = peers_.paraWindow(slot);
         const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
-        if (bound.window.visible && m.fn[owner].def.intTerm.isEmpty())
+        if (bound.window.visible && m.doc.fn[owner].def.intTerm.isEmpty())
             bound.hide();
         const int nodeSlot = slot + kFirstNodeSlot;
         para &nodes = peers_.paraWindow(nodeSlot);
         const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
-        if (nodes.window.visible && m.params[nodeSlot].paramName != QStringLiteral("anz") + m.fn[nodeOwner].def.name) {
+        if (nodes.window.visible &&
+            m.doc.params[nodeSlot].paramName != QStringLiteral("anz") + m.doc.fn[nodeOwner].def.name) {
             nodes.hide();
-            m.params[nodeSlot].paramHandle = -1;
+            m.doc.params[nodeSlot].paramHandle = -1;
         }
     }
 }
@@ -238,9 +241,9 @@ void Interpreter::memoriseParams(Run &run)
 {
     PlotModel &m = model_;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
-        if (m.params[slot].inUse())
-            m.paramMemo += QLatin1Char('[') + m.params[slot].paramName + QLatin1Char(']') + QString::number(slot) +
-                           QLatin1Char(';');
+        if (m.doc.params[slot].inUse())
+            m.derived.paramMemo += QLatin1Char('[') + m.doc.params[slot].paramName + QLatin1Char(']') +
+                                   QString::number(slot) + QLatin1Char(';');
         run.freeSlots.push_back(slot);
     }
 }
@@ -248,17 +251,17 @@ void Interpreter::memoriseParams(Run &run)
 QString Interpreter::checkLineText(int j, QString *label) const
 {
     const PlotModel &m = model_;
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
     if (row >= 0) {
-        *label = m.fn[row].def.name;
-        return m.fn[row].def.fTerm;
+        *label = m.doc.fn[row].def.name;
+        return m.doc.fn[row].def.fTerm;
     }
     QString t;
     if (j == R) {
         // Colour, equation and type of a line become one sum: the evaluator has no
         // implicit product, so fields separated by blanks would not parse.
-        t = m.linesText;
+        t = m.doc.linesText;
         t.replace(QStringLiteral("\r\n"), QStringLiteral("+"));
         t.replace(QLatin1Char(':'), QLatin1Char('+'));
         t.remove(QStringLiteral("x="));
@@ -266,11 +269,11 @@ QString Interpreter::checkLineText(int j, QString *label) const
         t.remove(QStringLiteral("c="));
         *label = QStringLiteral("Geradenfenster");
     } else if (j == R + 1) {
-        t = m.pointsText;
+        t = m.doc.pointsText;
         *label = QStringLiteral("Punktefenster");
     } else {
         // The bounds stand side by side in brackets, "(a)(b)"; join them into a sum.
-        t = m.intervalFormulaText;
+        t = m.doc.intervalFormulaText;
         t.replace(QStringLiteral(")("), QStringLiteral(")+("));
         *label = QStringLiteral("Intervallfenster");
     }
@@ -281,7 +284,7 @@ void Interpreter::detectParams(Run &run)
 {
     // The rows, the lines, points and interval texts, then the rows once more without
     // placeholders to find which defined functions each row calls.
-    const int R = std::clamp<int>(model_.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(model_.doc.rowCount, 0, kRowCount);
     for (int j = 0; j < 2 * R + 3; ++j) {
         QString label;
         const QString t = checkLineText(j, &label);
@@ -309,7 +312,7 @@ void Interpreter::noteCalledTerms(const Run &run)
         reached &= ~(1u << i);
         for (std::size_t r = 0; r < run.calls.size(); ++r)
             if (reached & (1u << r))
-                m.fn[i].def.calledTerms += QLatin1Char('+') + m.fn[r].def.fTerm;
+                m.doc.fn[i].def.calledTerms += QLatin1Char('+') + m.doc.fn[r].def.fTerm;
     }
 }
 
@@ -337,9 +340,9 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
                 lineFunctions.insert(name);
                 const QString key = QLatin1Char(':') + name + QLatin1Char(',');
                 // Row names keep the case they were typed in.
-                const int at = int(m.functionNameList.indexOf(key, 0, Qt::CaseInsensitive));
+                const int at = int(m.derived.functionNameList.indexOf(key, 0, Qt::CaseInsensitive));
                 if (at >= 0) {
-                    const int r = numberAfter(m.functionNameList, at + int(key.size()), QLatin1Char(':'));
+                    const int r = numberAfter(m.derived.functionNameList, at + int(key.size()), QLatin1Char(':'));
                     if (r >= 0 && r < kRowCount)
                         run.calls[std::size_t(callerRow)] |= 1u << r;
                 }
@@ -373,20 +376,20 @@ void Interpreter::defineParam(Run &run, const QString &name)
     const Evaluator::Handle h = ev.evDefineVariable(utf8(name));
     ev.evSetVariable(h, 1.0);
     const QString key = QLatin1Char('[') + name + QLatin1Char(']');
-    const int at = int(m.paramMemo.indexOf(key));
+    const int at = int(m.derived.paramMemo.indexOf(key));
     if (at < 0) {
         run.newParams.push_back({name, h});
         return;
     }
     // A parameter of the last run: it keeps its slot, value, range and window.
     const int from = at + int(key.size());
-    const int slot = numberAfter(m.paramMemo, from, QLatin1Char(';'));
-    int end = int(m.paramMemo.indexOf(QLatin1Char(';'), from));
-    end = end < 0 ? int(m.paramMemo.size()) : end + 1;
-    m.paramMemo.remove(at, end - at);
+    const int slot = numberAfter(m.derived.paramMemo, from, QLatin1Char(';'));
+    int end = int(m.derived.paramMemo.indexOf(QLatin1Char(';'), from));
+    end = end < 0 ? int(m.derived.paramMemo.size()) : end + 1;
+    m.derived.paramMemo.remove(at, end - at);
     if (slot < kFirstFamilySlot || slot > kLastSlot)
         return;
-    m.params[slot].paramHandle = h;
+    m.doc.params[slot].paramHandle = h;
     std::erase(run.freeSlots, slot);
     peers_.paraWindow(slot).init();
     m.addParamIndex(name, slot);
@@ -395,13 +398,13 @@ void Interpreter::defineParam(Run &run, const QString &name)
 void Interpreter::freeVanishedParams()
 {
     PlotModel &m = model_;
-    for (int at = int(m.paramMemo.indexOf(QLatin1Char(']'))); at >= 0;
-         at = int(m.paramMemo.indexOf(QLatin1Char(']'), at + 1))) {
-        const int slot = numberAfter(m.paramMemo, at + 1, QLatin1Char(';'));
+    for (int at = int(m.derived.paramMemo.indexOf(QLatin1Char(']'))); at >= 0;
+         at = int(m.derived.paramMemo.indexOf(QLatin1Char(']'), at + 1))) {
+        const int slot = numberAfter(m.derived.paramMemo, at + 1, QLatin1Char(';'));
         if (slot < kFirstFamilySlot || slot > kLastSlot)
             continue;
-        m.params[slot].paramHandle = -1;
-        m.params[slot].paramName.clear();
+        m.doc.params[slot].paramHandle = -1;
+        m.doc.params[slot].paramName.clear();
         peers_.paraWindow(slot).hide();
     }
 }
@@ -416,9 +419,9 @@ bool Interpreter::assignNewParams(Run &run)
         }
         const int slot = run.freeSlots.front();
         run.freeSlots.erase(run.freeSlots.begin());
-        m.params[slot].paramName = p.name;
+        m.doc.params[slot].paramName = p.name;
         m.addParamIndex(p.name, slot);
-        m.params[slot].paramHandle = p.handle;
+        m.doc.params[slot].paramHandle = p.handle;
         para &w = peers_.paraWindow(slot);
         if (p.name == QLatin1String("dichte")) {
             // The density of the stripe pattern.
@@ -452,7 +455,7 @@ QString Interpreter::defineAll()
 {
     PlotModel &m = model_;
     Evaluator &ev = ev_;
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     QString result;
     QString limits;
     std::vector<bool> pending(std::size_t(R), true);
@@ -460,20 +463,21 @@ QString Interpreter::defineAll()
         for (int i = 0; i < R; ++i) {
             if (!pending[std::size_t(i)])
                 continue;
-            ev.evEval(utf8(m.fn[i].def.fTerm));
+            ev.evEval(utf8(m.doc.fn[i].def.fTerm));
             if (errorCode(ev) != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
-                if (!m.fn[i].def.fTerm.isEmpty()) {
-                    ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=') + m.fn[i].def.fTerm));
+                if (!m.doc.fn[i].def.fTerm.isEmpty()) {
+                    ev.evDefineFunction(
+                        utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=') + m.doc.fn[i].def.fTerm));
                     // A body beyond the evaluator's limits (calls are inlined) is
                     // reported for this row, not only by the rows that call it.
                     if (errorCode(ev) == everr::Limit) {
-                        m.fn[i].def.fTerm.clear();
+                        m.doc.fn[i].def.fTerm.clear();
                         limits += rowMessage(m, i, errorText(ev, -1)) + QStringLiteral("; ");
                     }
                 }
             } else if (pass == R - 1) {
-                m.fn[i].def.fTerm.clear();
+                m.doc.fn[i].def.fTerm.clear();
                 result += errorText(ev, -1) + QStringLiteral("; ");
             }
             ev.evEval({});
@@ -481,8 +485,8 @@ QString Interpreter::defineAll()
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
-        if (m.fn[i].def.fTerm.isEmpty())
-            ev.evDefineFunction(utf8(m.fn[i].def.name + argText(m) + QLatin1Char('=')));
+        if (m.doc.fn[i].def.fTerm.isEmpty())
+            ev.evDefineFunction(utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=')));
     ev.evEval({});
     return limits + result;
 }
@@ -490,11 +494,11 @@ QString Interpreter::defineAll()
 void Interpreter::markFamilyRows()
 {
     PlotModel &m = model_;
-    const int R = std::clamp<int>(m.rowCount, 0, kRowCount);
+    const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &row = m.fn[i];
-        if (i < R && m.familyParam >= 0)
-            row.def.usesFamilyParam = usesParam(m.fn[i].def.fTerm + row.def.calledTerms, m.familyParam);
+        FunctionRow &row = m.doc.fn[i];
+        if (i < R && m.doc.familyParam >= 0)
+            row.def.usesFamilyParam = usesParam(m.doc.fn[i].def.fTerm + row.def.calledTerms, m.doc.familyParam);
         else
             row.def.usesFamilyParam = false;
     }
@@ -505,16 +509,16 @@ bool Interpreter::usesParam(const QString &term, int slot)
     PlotModel &m = model_;
     Evaluator &ev = ev_;
     // A free slot may still carry its old name; it must not come back to life here.
-    if (slot < 0 || slot >= kSlotCount || !m.params[slot].inUse() || m.params[slot].paramName.isEmpty())
+    if (slot < 0 || slot >= kSlotCount || !m.doc.params[slot].inUse() || m.doc.params[slot].paramName.isEmpty())
         return false;
-    const std::string name = utf8(m.params[slot].paramName);
+    const std::string name = utf8(m.doc.params[slot].paramName);
     ev.evReleaseVariable(ev.evDefineVariable(name));
     ev.evEval(utf8(term));
     const bool uses = errorCode(ev) == everr::UnknownVariable;
     ev.evEval({});
     const Evaluator::Handle h = ev.evDefineVariable(name);
-    m.params[slot].paramHandle = h;
-    ev.evSetVariable(h, m.params[slot].paramValue);
+    m.doc.params[slot].paramHandle = h;
+    ev.evSetVariable(h, m.doc.params[slot].paramValue);
     return uses;
 }
 

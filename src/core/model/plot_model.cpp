@@ -6,11 +6,11 @@ namespace lorimund {
 
 PlotModel::PlotModel()
 {
-    penColourCache.fill(-1);
-    modeTitles = {QStringLiteral("Funktionenplotter"), QStringLiteral("Kurvenplotter")};
-    entryBuffer[0] = QStringLiteral("__tmp__");
+    cache.penColourCache.fill(-1);
+    session.modeTitles = {QStringLiteral("Funktionenplotter"), QStringLiteral("Kurvenplotter")};
+    session.entryBuffer[0] = QStringLiteral("__tmp__");
     for (int i = 0; i < kRowCount; ++i)
-        fn[i].appearance.colourSlot = std::int16_t(i);
+        doc.fn[i].appearance.colourSlot = std::int16_t(i);
     resetColourDefaults();
 }
 
@@ -20,7 +20,7 @@ void PlotModel::resetFunctionTable()
     const RowSampling sampling;
     const RowAppearance appearance;
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &row = fn[i];
+        FunctionRow &row = doc.fn[i];
         row.def.fTerm = def.fTerm;
         row.def.name = def.name;
         row.def.term = def.term;
@@ -32,37 +32,37 @@ void PlotModel::resetFunctionTable()
         row.appearance.lineWidth = appearance.lineWidth;
         row.appearance.visible = appearance.visible;
         row.appearance.colourSlot = std::int16_t(i);
-        slotLineWidth[i] = 0;
+        doc.slotLineWidth[i] = 0;
     }
 }
 
 void PlotModel::resetColourDefaults()
 {
-    defaultColours = {rgb(0, 0, 255),   rgb(0, 160, 0),   rgb(255, 0, 0),    rgb(255, 128, 0),   rgb(128, 0, 128),
-                      rgb(255, 0, 255), rgb(128, 64, 0),  rgb(0, 128, 255),  rgb(255, 128, 128), rgb(128, 128, 128),
-                      rgb(200, 200, 0), rgb(0, 200, 200), rgb(64, 128, 128), rgb(80, 0, 80)};
-    slotLineWidth.fill(0);
-    slotWidthOverride.fill(-1);
+    doc.defaultColours = {rgb(0, 0, 255),   rgb(0, 160, 0),   rgb(255, 0, 0),    rgb(255, 128, 0),   rgb(128, 0, 128),
+                          rgb(255, 0, 255), rgb(128, 64, 0),  rgb(0, 128, 255),  rgb(255, 128, 128), rgb(128, 128, 128),
+                          rgb(200, 200, 0), rgb(0, 200, 200), rgb(64, 128, 128), rgb(80, 0, 80)};
+    doc.slotLineWidth.fill(0);
+    doc.slotWidthOverride.fill(-1);
 }
 
 int PlotModel::findParam(const QString &name) const
 {
     const QString key = QLatin1Char(':') + name + QLatin1Char(',');
-    const int at = paramIndex.indexOf(key);
+    const int at = derived.paramIndex.indexOf(key);
     if (at < 0)
         return -1;
     const int start = at + key.size();
-    int end = paramIndex.indexOf(QLatin1Char(':'), start);
+    int end = derived.paramIndex.indexOf(QLatin1Char(':'), start);
     if (end < 0)
-        end = paramIndex.size();
+        end = derived.paramIndex.size();
     bool ok = false;
-    const int slot = paramIndex.mid(start, end - start).toInt(&ok);
+    const int slot = derived.paramIndex.mid(start, end - start).toInt(&ok);
     return ok ? slot : -1;
 }
 
 void PlotModel::addParamIndex(const QString &name, int slot)
 {
-    paramIndex += name + QLatin1Char(',') + QString::number(slot) + QLatin1Char(':');
+    derived.paramIndex += name + QLatin1Char(',') + QString::number(slot) + QLatin1Char(':');
 }
 
 QString PlotModel::zoomEntryText(double x0, double y0, double x1, double y1) const
@@ -87,49 +87,50 @@ static bool readZoomEntry(const QString &entry, double v[4])
 
 bool PlotModel::pushZoomHistory()
 {
-    const QString current = zoomEntryText(xMin, yMin, xMax, yMax);
-    if (zoomHistoryCount > 0) {
-        const int end = zoomHistory.indexOf(QLatin1Char(' '));
+    const QString current = zoomEntryText(doc.xMin, doc.yMin, doc.xMax, doc.yMax);
+    if (session.zoomHistoryCount > 0) {
+        const int end = session.zoomHistory.indexOf(QLatin1Char(' '));
         double v[4];
-        if (end > 0 && readZoomEntry(zoomHistory.left(end), v) && zoomEntryText(v[0], v[1], v[2], v[3]) == current)
+        if (end > 0 && readZoomEntry(session.zoomHistory.left(end), v) &&
+            zoomEntryText(v[0], v[1], v[2], v[3]) == current)
             return false;
     }
-    if (zoomHistoryCount >= kZoomHistoryLimit) {
+    if (session.zoomHistoryCount >= kZoomHistoryLimit) {
         // Drop the oldest entry: the last blank-terminated item.
-        const int lastEnd = zoomHistory.size() - 1;
-        const int prev = zoomHistory.lastIndexOf(QLatin1Char(' '), lastEnd - 1);
-        zoomHistory.truncate(prev + 1);
-        --zoomHistoryCount;
+        const int lastEnd = session.zoomHistory.size() - 1;
+        const int prev = session.zoomHistory.lastIndexOf(QLatin1Char(' '), lastEnd - 1);
+        session.zoomHistory.truncate(prev + 1);
+        --session.zoomHistoryCount;
     }
-    zoomHistory.prepend(current);
-    ++zoomHistoryCount;
+    session.zoomHistory.prepend(current);
+    ++session.zoomHistoryCount;
     return true;
 }
 
 bool PlotModel::zoomBack()
 {
-    if (zoomHistoryCount <= 0 || zoomHistory.isEmpty())
+    if (session.zoomHistoryCount <= 0 || session.zoomHistory.isEmpty())
         return false;
-    const int end = zoomHistory.indexOf(QLatin1Char(' '));
-    const QString first = end < 0 ? zoomHistory : zoomHistory.left(end);
-    zoomHistory.remove(0, end < 0 ? zoomHistory.size() : end + 1);
+    const int end = session.zoomHistory.indexOf(QLatin1Char(' '));
+    const QString first = end < 0 ? session.zoomHistory : session.zoomHistory.left(end);
+    session.zoomHistory.remove(0, end < 0 ? session.zoomHistory.size() : end + 1);
     double v[4];
     if (readZoomEntry(first, v)) {
-        xMin = v[0];
-        yMin = v[1];
-        xMax = v[2];
-        yMax = v[3];
+        doc.xMin = v[0];
+        doc.yMin = v[1];
+        doc.xMax = v[2];
+        doc.yMax = v[3];
     }
-    --zoomHistoryCount;
-    if (zoomHistoryCount <= 0)
+    --session.zoomHistoryCount;
+    if (session.zoomHistoryCount <= 0)
         clearZoomHistory();
     return true;
 }
 
 void PlotModel::clearZoomHistory()
 {
-    zoomHistory.clear();
-    zoomHistoryCount = 0;
+    session.zoomHistory.clear();
+    session.zoomHistoryCount = 0;
 }
 
 } // namespace lorimund

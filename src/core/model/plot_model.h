@@ -139,38 +139,60 @@ struct GraphSettings {
     QString epsilonText = QStringLiteral("1E-10"); // numeric limit of the antiderivative drawing
 };
 
-// The one shared state of the program. Plain data read and written directly by
-// every window; the few operations below keep its invariants.
-class PlotModel {
-public:
-    PlotModel();
-
+// What entries and the settings file store: the rows as typed with their intervals and
+// appearance, the parameters, the view, the settings, colours, and the lines and points texts.
+// Composing an entry reads only this part; reading an entry writes only this part.
+// Writers: collection (reading an entry, the settings file, the options dialogs), terms (the
+// rows and intervals as typed), params (slider values, bounds and timer settings), graph
+// (the view when zooming or dragging, the lines texts), points (the points texts and flags),
+// calc (its decimals) and the shell's menu commands (visibility, colours, widths).
+struct PlotDocument {
     // Function table.
     std::array<FunctionRow, kRowCount> fn{};
     std::int16_t rowCount = 0;
     std::int16_t lastRow = -1;
-    double nodePixels = 1; // pixels between two samples of the row being drawn
 
     // Colours and widths.
     std::array<std::uint32_t, kColourSlots> colourTable{};
     std::array<std::uint32_t, kDefaultColourCount> defaultColours{};
     std::array<std::int16_t, kRowCount> slotLineWidth{};
     std::array<std::int16_t, kRowCount> slotWidthOverride{};
-    std::array<std::int64_t, kGdiHandleCount> gdiHandles{};
-    std::array<std::int64_t, kRowCount> penColourCache{}; // last colour a slot's pen was made with, -1 none
-    std::array<std::int16_t, kRowCount> penWidthCache{};  // last width a slot's pen was made with
 
     // Parameter table.
     std::array<ParamSlot, kSlotCount> params{};
-    QString paramIndex = QStringLiteral(":");
-    QString paramMemo;
     std::int16_t familyParam = -1;
 
     // Intervals.
     double xMin = -10, xMax = 10, yMin = -10, yMax = 10;
     double tMin = 0, tMax = 10;
-    QString zoomHistory;
-    std::int16_t zoomHistoryCount = 0;
+
+    // Texts of the other inputs that take part in parameter detection.
+    QString linesText;
+    QString linesSource;
+    QString pointsText;
+    QString intervalFormulaText;
+
+    // Global settings.
+    bool linesVisible = true;
+    std::uint8_t pointsFlags = 3;
+    std::int16_t pointRadius = 4;
+    std::int16_t pointNameSize = 15;
+    std::int16_t calcDecimals = 3;
+    std::int16_t defaultLineType = 2;
+
+    // Graph settings (edited by the settings dialogs).
+    GraphSettings settings;
+    bool keepNodeCount = true; // "Anzahl der x-Werte konstant lassen"
+    QString xLabelFormat = QStringLiteral("0.##");
+    QString yLabelFormat = QStringLiteral("0.##");
+};
+
+// What the definition checks and the interpreter derive from the stored part; rebuilt from it.
+// Writers: terms (the definition check: name lists, defined count), model (the interpreter:
+// parameter index and memo), expr (the evaluator variables the program defines itself).
+struct PlotDerived {
+    QString paramIndex = QStringLiteral(":");
+    QString paramMemo;
 
     // Evaluator variables the program defines itself.
     std::int32_t varX = 0, varQq = 0, varSw = 0, varXmu = 0, varXmi = 0, varYmu = 0, varYmi = 0;
@@ -178,55 +200,72 @@ public:
     QString qqPlusSw = QStringLiteral("qq+sw*");
     QString qqMinusSw = QStringLiteral("qq-sw*");
 
-    // Texts of the other inputs that take part in parameter detection.
-    QString linesText;
-    QString linesSource;
-    QString pointsText;
-    QString intervalFormulaText;
+    // Evaluator handles of the interval formula.
     std::array<std::int32_t, 3> intervalExpr{-1, -1, -1};
     std::array<std::int32_t, 3> intervalExprAlt{-1, -1, -1};
 
-    // Animation: one character per running timer, its code is the slot.
-    QString runningTimers;
-
-    // Global settings.
-    std::int16_t busy = 0;
-    bool linesVisible = true;
-    std::uint8_t pointsFlags = 3;
-    std::int16_t pointRadius = 4;
-    std::int16_t pointNameSize = 15;
-    bool collectionChanged = false;
-    QStringList entryKeys;
-    QStringList modeTitles;
-    std::int16_t calcDecimals = 3;
-    std::int16_t twipsPerPixelX = 15;
-    std::int16_t twipsPerPixelY = 15;
-    double piValue = 3.14159265358979323846;
-
-    // Further shared values.
-    std::int16_t currentRow = 0;
     int definedCount = 0;
     QString functionNameList;
     QString curveXList;
     QString namePool;
+};
+
+// The graph window's drawing cache: pens and handles of the last redraw.
+// Writers: graph (redraw), collection and shell (invalidate it when colours change).
+struct DrawingCache {
+    double nodePixels = 1; // pixels between two samples of the row being drawn
+    std::array<std::int64_t, kGdiHandleCount> gdiHandles{};
+    std::array<std::int64_t, kRowCount> penColourCache{}; // last colour a slot's pen was made with, -1 none
+    std::array<std::int16_t, kRowCount> penWidthCache{};  // last width a slot's pen was made with
+};
+
+// The running session: nothing of it is stored.
+// Writers: every window for busy; terms (current row, term height), graph (mouse mode, zoom
+// history), params (running timers, selected parameter, sizes), collection (paths, entry buffer,
+// change flags), shell (start-up values).
+struct PlotSession {
+    std::int16_t busy = 0;
+    std::int16_t currentRow = 0;
+    std::uint8_t mouseMode = 4;
+    std::int16_t curNodeCount = 499;
+    std::int16_t selectedParam = -1;
+
+    // Zoom history, newest first.
+    QString zoomHistory;
+    std::int16_t zoomHistoryCount = 0;
+
+    // Animation: one character per running timer, its code is the slot.
+    QString runningTimers;
+
+    // Sizes.
     std::int16_t termHeight = 0;
     std::int16_t paraWidth = 4740;
     std::int16_t paraHeight = 0;
-    std::int16_t selectedParam = -1;
-    std::uint8_t mouseMode = 4;
-    std::int16_t curNodeCount = 499;
-    std::int16_t defaultLineType = 2;
+    std::int16_t twipsPerPixelX = 15;
+    std::int16_t twipsPerPixelY = 15;
+
+    // Collection.
+    bool collectionChanged = false;
     std::array<QString, kEntryFieldCount> entryBuffer{};
     bool autoUpdateEntry = false;
     QString tempCollectionPath;
     QString collectionPath;
     bool bufferFound = false;
 
-    // Graph settings (edited by the settings dialogs).
-    GraphSettings settings;
-    bool keepNodeCount = true; // "Anzahl der x-Werte konstant lassen"
-    QString xLabelFormat = QStringLiteral("0.##");
-    QString yLabelFormat = QStringLiteral("0.##");
+    QStringList entryKeys;
+    QStringList modeTitles;
+    double piValue = 3.14159265358979323846;
+};
+
+// The one shared state of the program, in four parts by who writes them (see each part).
+class PlotModel {
+public:
+    PlotModel();
+
+    PlotDocument doc;
+    PlotDerived derived;
+    DrawingCache cache;
+    PlotSession session;
 
     // Operations.
     void resetFunctionTable();

@@ -68,7 +68,7 @@ void Animation::setEnabled(bool on)
 
 bool Animation::runs(int slot) const
 {
-    return model_.runningTimers.contains(QChar(char16_t(slot)));
+    return model_.session.runningTimers.contains(QChar(char16_t(slot)));
 }
 
 void Animation::Timer1_Timer()
@@ -76,34 +76,35 @@ void Animation::Timer1_Timer()
     if (!enabled_)
         return;
     tickClock_.start();
-    if (model_.runningTimers.isEmpty()) {
+    if (model_.session.runningTimers.isEmpty()) {
         setEnabled(false);
         peers_.setTimerMenuCaption(startCaption());
         return;
     }
     // A tick that arrives while a batch has let events run would step a half-built
     // model; it waits for the next frame.
-    if (model_.busy > 0) {
+    if (model_.session.busy > 0) {
         scheduleNext();
         return;
     }
-    model_.busy = 1;
+    model_.session.busy = 1;
     int rangeFlags = 0;
     // A copy: the set of running timers is read once per tick.
-    const QString running = model_.runningTimers;
+    const QString running = model_.session.runningTimers;
     for (const QChar c : running) {
         const int slot = c.unicode();
-        if (slot < 0 || slot >= kSlotCount || !model_.params[slot].inUse())
+        if (slot < 0 || slot >= kSlotCount || !model_.doc.params[slot].inUse())
             continue;
         para &w = peers_.paraWindow(slot);
         rangeFlags |= w.state() & (para::InXBounds | para::InYBounds | para::InTBounds);
-        const TimerMove move = timerMove(w.wert(), model_.params[slot].paramTimerStep, model_.params[slot].paramMin,
-                                         model_.params[slot].paramMax, model_.params[slot].paramTimerMode);
-        if (model_.params[slot].paramTimerMode == kTimerReverse)
-            model_.params[slot].paramTimerStep = move.step;
+        const TimerMove move =
+            timerMove(w.wert(), model_.doc.params[slot].paramTimerStep, model_.doc.params[slot].paramMin,
+                      model_.doc.params[slot].paramMax, model_.doc.params[slot].paramTimerMode);
+        if (model_.doc.params[slot].paramTimerMode == kTimerReverse)
+            model_.doc.params[slot].paramTimerStep = move.step;
         w.setpar(move.value);
     }
-    model_.busy = 0;
+    model_.session.busy = 0;
     if (rangeFlags != 0)
         peers_.reevaluateRanges();
     peers_.redraw();
@@ -125,17 +126,17 @@ void Animation::mn_timergo_Click()
 {
     const bool start = !enabled_;
     setEnabled(false);
-    model_.runningTimers.clear();
+    model_.session.runningTimers.clear();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (model_.params[slot].paramTimerStep == 0)
+        if (model_.doc.params[slot].paramTimerStep == 0)
             continue;
-        if (start && model_.params[slot].inUse())
-            model_.runningTimers += QChar(char16_t(slot));
-        peers_.paraWindow(slot).setTimerShown(start && model_.params[slot].inUse());
+        if (start && model_.doc.params[slot].inUse())
+            model_.session.runningTimers += QChar(char16_t(slot));
+        peers_.paraWindow(slot).setTimerShown(start && model_.doc.params[slot].inUse());
     }
-    if (!model_.runningTimers.isEmpty())
+    if (!model_.session.runningTimers.isEmpty())
         setEnabled(true);
-    peers_.setTimerMenuCaption(model_.runningTimers.isEmpty() ? startCaption() : stopCaption());
+    peers_.setTimerMenuCaption(model_.session.runningTimers.isEmpty() ? startCaption() : stopCaption());
 }
 
 bool Animation::switchTimer(int slot, bool on)
@@ -143,17 +144,17 @@ bool Animation::switchTimer(int slot, bool on)
     if (slot < 0 || slot >= kSlotCount)
         return false;
     const QChar c{char16_t(slot)};
-    model_.runningTimers.remove(c);
-    if (on && model_.params[slot].paramTimerStep != 0)
-        model_.runningTimers += c;
-    if (!model_.runningTimers.isEmpty())
+    model_.session.runningTimers.remove(c);
+    if (on && model_.doc.params[slot].paramTimerStep != 0)
+        model_.session.runningTimers += c;
+    if (!model_.session.runningTimers.isEmpty())
         setEnabled(true);
     return runs(slot);
 }
 
 void Animation::stopAll()
 {
-    model_.runningTimers.clear();
+    model_.session.runningTimers.clear();
     setEnabled(false);
     for (int slot = 0; slot < kSlotCount; ++slot)
         peers_.paraWindow(slot).setTimerShown(false);

@@ -46,15 +46,15 @@ void ParamCoupling::mgk(bool couplingOn, bool moveOn, bool zoomOn)
 {
     menu_.setChecked(QLatin1String(menu::mnka), couplingOn);
     graphPopup_.setChecked(QLatin1String(menu::mnga), couplingOn);
-    if (model_.busy == 0) {
-        const QScopedValueRollback busy(model_.busy, std::int16_t(1));
+    if (model_.session.busy == 0) {
+        const QScopedValueRollback busy(model_.session.busy, std::int16_t(1));
         peers_.paramList().setCheck1(couplingOn);
     }
     graphPopup_.setChecked(QLatin1String(menu::mng_move), moveOn);
     graphPopup_.setChecked(QLatin1String(menu::mng_zoom), zoomOn);
-    model_.mouseMode = std::uint8_t((model_.mouseMode & 179) | (couplingOn ? CouplingBit : 0));
+    model_.session.mouseMode = std::uint8_t((model_.session.mouseMode & 179) | (couplingOn ? CouplingBit : 0));
     if (moveOn)
-        model_.mouseMode = MoveMode;
+        model_.session.mouseMode = MoveMode;
     peers_.menuChanged();
 }
 
@@ -84,7 +84,7 @@ void ParamCoupling::mnclr()
 
 void ParamCoupling::paramenu()
 {
-    const bool rows = model_.rowCount > 0;
+    const bool rows = model_.doc.rowCount > 0;
     menu_.setEnabled(QLatin1String(menu::mnk1), rows);
     graphPopup_.setEnabled(QLatin1String(menu::mnga), rows);
     graphPopup_.setEnabled(QLatin1String(menu::mngc), rows);
@@ -94,24 +94,24 @@ void ParamCoupling::paramenu()
 void ParamCoupling::pop2show()
 {
     Parameter &list = peers_.paramList();
-    const int slot = model_.selectedParam;
+    const int slot = model_.session.selectedParam;
     if (slot < 0 || slot >= kSlotCount || list.List1.items.isEmpty() || list.List1.ListIndex < 0)
         return;
     const int mk = peers_.paraWindow(slot).mk();
     for (int k = 0; k <= 2; ++k)
         pop2_.setChecked(QStringLiteral("mp2(%1)").arg(k), mk == k);
     const bool family = slot >= kFirstNodeSlot &&
-                        model_.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
+                        model_.doc.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
     for (int k : {5, 6})
         if (MenuItem *m = pop2_.find(QStringLiteral("mp2(%1)").arg(k)))
             m->visible = family;
-    pop2_.setChecked(QStringLiteral("mp2(6)"), slot == model_.familyParam);
+    pop2_.setChecked(QStringLiteral("mp2(6)"), slot == model_.doc.familyParam);
     peers_.showPop2();
 }
 
 void ParamCoupling::mp2_Click(int index)
 {
-    const int slot = model_.selectedParam;
+    const int slot = model_.session.selectedParam;
     if (slot < 0 || slot >= kSlotCount)
         return;
     para &w = peers_.paraWindow(slot);
@@ -120,7 +120,7 @@ void ParamCoupling::mp2_Click(int index)
     } else if (index == 4) {
         mnclr();
     } else if (index == 6) {
-        model_.familyParam = std::int16_t(slot == model_.familyParam ? -1 : slot);
+        model_.doc.familyParam = std::int16_t(slot == model_.doc.familyParam ? -1 : slot);
         peers_.markFamilyRows();
         peers_.redraw();
     }
@@ -130,7 +130,7 @@ void ParamCoupling::mp2_Click(int index)
 
 void ParamCoupling::couple(double wx, double wy, int mode)
 {
-    if ((model_.mouseMode & CouplingBit) == 0)
+    if ((model_.session.mouseMode & CouplingBit) == 0)
         return;
     const Parameter &list = peers_.paramList();
     const bool click = mode == 0;
@@ -138,7 +138,8 @@ void ParamCoupling::couple(double wx, double wy, int mode)
     int rangeFlags = 0;
     {
         // A click sets every coupled parameter through setpar; the graph follows once.
-        const QScopedValueRollback busy(model_.busy, std::int16_t(click ? model_.busy + 1 : model_.busy));
+        const QScopedValueRollback busy(model_.session.busy,
+                                        std::int16_t(click ? model_.session.busy + 1 : model_.session.busy));
         for (int slot : list.List1.itemData) {
             if (slot < 0 || slot >= kSlotCount)
                 continue;
@@ -146,7 +147,9 @@ void ParamCoupling::couple(double wx, double wy, int mode)
             const int mk = w.mk();
             if (mk < 0)
                 continue;
-            double v = mk == 0 ? wx : mk == 1 ? wy : polarAngle(wx, wy, int(model_.settings.angleMode), model_.piValue);
+            double v = mk == 0   ? wx
+                       : mk == 1 ? wy
+                                 : polarAngle(wx, wy, int(model_.doc.settings.angleMode), model_.session.piValue);
             if (!std::isfinite(v))
                 continue;
             if (click) {
@@ -164,7 +167,7 @@ void ParamCoupling::couple(double wx, double wy, int mode)
         return;
     if (click) {
         dragRedraw_.stop();
-        if (rangeFlags != 0 && model_.busy == 0)
+        if (rangeFlags != 0 && model_.session.busy == 0)
             peers_.reevaluateRanges();
         peers_.redraw();
         return;

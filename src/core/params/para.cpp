@@ -48,7 +48,7 @@ para::para(PlotModel &model, Evaluator &evaluator, Host &host, ParaPeers &peers,
     Text3.ToolTipText = kBoxTip;
     Command1.Caption = QStringLiteral("X");
     Image1.ToolTipText = QStringLiteral("Rechte Maustaste: Einstellungen  -  linke Maustaste: Timer an / aus");
-    window.width = model_.paraWidth;
+    window.width = model_.session.paraWidth;
     window.height = kHeight;
     layout();
 }
@@ -57,7 +57,7 @@ void para::setMk(int mode)
 {
     mk_ = mode;
     if ((state_ & IntegralWindow) && wer_ >= 0 && wer_ < kRowCount)
-        model_.fn[wer_].def.integralFlag = std::int16_t(mode);
+        model_.doc.fn[wer_].def.integralFlag = std::int16_t(mode);
 }
 
 void para::setState(int bits)
@@ -72,7 +72,7 @@ void para::setWer(int row)
 
 double para::wert() const
 {
-    return model_.params[index_].paramValue;
+    return model_.doc.params[index_].paramValue;
 }
 
 void para::setWert(double value)
@@ -80,9 +80,9 @@ void para::setWert(double value)
     if (!std::isfinite(value))
         return;
     PlotModel &m = model_;
-    m.params[index_].paramValue = value;
-    if (m.params[index_].inUse())
-        ev_.evSetVariable(m.params[index_].paramHandle, value);
+    m.doc.params[index_].paramValue = value;
+    if (m.doc.params[index_].inUse())
+        ev_.evSetVariable(m.doc.params[index_].paramHandle, value);
 }
 
 void para::init(const InitArgs &args)
@@ -93,7 +93,7 @@ void para::init(const InitArgs &args)
     if (args.wer)
         wer_ = *args.wer;
     if (args.value && std::isfinite(*args.value))
-        m.params[index_].paramValue = *args.value;
+        m.doc.params[index_].paramValue = *args.value;
     if (args.caption)
         window.caption = *args.caption;
     if (args.mk)
@@ -107,24 +107,24 @@ void para::init(const InitArgs &args)
     if (integral && wer_ >= 0 && wer_ < kRowCount) {
         // The limit may lie anywhere in the range the row is drawn over.
         const LimitRange range = integralLimitRange(m, wer_);
-        m.params[index_].paramMin = range.lo;
-        m.params[index_].paramMax = range.hi;
+        m.doc.params[index_].paramMin = range.lo;
+        m.doc.params[index_].paramMax = range.hi;
     }
     if (args.min && std::isfinite(*args.min))
-        m.params[index_].paramMin = *args.min;
+        m.doc.params[index_].paramMin = *args.min;
     if (args.max && std::isfinite(*args.max))
-        m.params[index_].paramMax = *args.max;
+        m.doc.params[index_].paramMax = *args.max;
 
-    window.width = std::clamp(double(m.paraWidth), kMinWidth, kMaxWidth);
+    window.width = std::clamp(double(m.session.paraWidth), kMinWidth, kMaxWidth);
     window.height = kHeight;
     sliderLock = false;
     Image1.BorderStyle = false;
     layout();
-    setparb(m.params[index_].paramMin, m.params[index_].paramMax);
+    setparb(m.doc.params[index_].paramMin, m.doc.params[index_].paramMax);
     Text1.Enabled = true;
     Text2.Enabled = true;
     Text3.Enabled = true;
-    m.paraHeight = std::int16_t(window.height);
+    m.session.paraHeight = std::int16_t(window.height);
     emit changed();
 }
 
@@ -136,8 +136,8 @@ void para::init()
 void para::changepar()
 {
     const PlotModel &m = model_;
-    const double lo = m.params[index_].paramMin;
-    const double hi = m.params[index_].paramMax;
+    const double lo = m.doc.params[index_].paramMin;
+    const double hi = m.doc.params[index_].paramMax;
     double value = lo + (hi - lo) * HScroll1.Value / kSliderSteps;
     // Bounds far apart overflow the difference; the weighted form stays finite.
     if (!std::isfinite(value))
@@ -176,24 +176,24 @@ bool para::setpar(double value, bool fromSlider)
         if (!fromSlider || clamped)
             HScroll1.Value = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
         if (ownRow)
-            m.fn[wer_].def.integralFrom = value;
+            m.doc.fn[wer_].def.integralFrom = value;
     } else {
         if (state_ & NodeCountWindow) {
             const double n = std::clamp(std::floor(std::fabs(value)), double(kNodeCountMin), double(kNodeCountMax));
             value = n;
             if (ownRow) {
-                FunctionRow &row = m.fn[wer_];
+                FunctionRow &row = m.doc.fn[wer_];
                 row.sampling.nodeCount = std::int16_t(n - 1);
                 // The width of the x-range as the graph window's last rescale computed it.
                 if (row.def.isFunction())
-                    m.fn[wer_].sampling.nodeStep = peers_.graphXRange() / (n - 1);
+                    m.doc.fn[wer_].sampling.nodeStep = peers_.graphXRange() / (n - 1);
             }
         } else if (state_ & WholeNumbers) {
             value = std::floor(value);
         }
         if (!fromSlider) {
-            const double lo = m.params[index_].paramMin;
-            const double hi = m.params[index_].paramMax;
+            const double lo = m.doc.params[index_].paramMin;
+            const double hi = m.doc.params[index_].paramMax;
             const int position = sliderPosition((value - lo) * kSliderSteps / (hi - lo));
             if (position != HScroll1.Value)
                 HScroll1.Value = position;
@@ -203,7 +203,7 @@ bool para::setpar(double value, bool fromSlider)
     setWert(value);
     // Range formulas of the interval window may use this parameter. They are evaluated
     // once the new value is set, so that the range follows the slider at once.
-    if ((state_ & (InXBounds | InYBounds | InTBounds)) != 0 && m.busy == 0)
+    if ((state_ & (InXBounds | InYBounds | InTBounds)) != 0 && m.session.busy == 0)
         for (int k = 0; k < 3; ++k)
             peers_.vonenter(k, 0);
     peers_.redraw();
@@ -223,11 +223,11 @@ void para::chpari()
     Evaluator &ev = ev_;
     const std::optional<double> typedLo = finiteNumberOf(ev, Text1.Text);
     const std::optional<double> typedHi = finiteNumberOf(ev, Text2.Text);
-    double lo = m.params[index_].paramMin;
-    double hi = m.params[index_].paramMax;
+    double lo = m.doc.params[index_].paramMin;
+    double hi = m.doc.params[index_].paramMax;
     if (!typedLo || !typedHi || *typedLo >= *typedHi) {
         host_.messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
-                         QStringLiteral("Ungültige Parametergrenzen von ") + m.params[index_].paramName +
+                         QStringLiteral("Ungültige Parametergrenzen von ") + m.doc.params[index_].paramName +
                              QLatin1Char(':'),
                          Host::Icon::Critical, Host::Buttons::Ok);
     } else {
@@ -237,8 +237,8 @@ void para::chpari()
     if ((state_ & NodeCountWindow) && !(lo >= kNodeCountMin && hi <= kNodeCountMax)) {
         host_.messageBox(QStringLiteral("Stützstellenanzahl muss im Bereich [2; 20000] liegen!"),
                          QStringLiteral("Fehlerhafte Eingabe"), Host::Icon::Critical, Host::Buttons::Ok);
-        lo = m.params[index_].paramMin;
-        hi = m.params[index_].paramMax;
+        lo = m.doc.params[index_].paramMin;
+        hi = m.doc.params[index_].paramMax;
     }
     setparb(lo, hi);
 }
@@ -247,8 +247,8 @@ void para::setparb(double min, double max)
 {
     PlotModel &m = model_;
     if (std::isfinite(min) && std::isfinite(max)) {
-        m.params[index_].paramMin = min;
-        m.params[index_].paramMax = max;
+        m.doc.params[index_].paramMin = min;
+        m.doc.params[index_].paramMax = max;
     }
     showBounds();
     setpar(wert());
@@ -349,7 +349,7 @@ void para::Command1_Click()
 void para::Image1_MouseDown(int button)
 {
     constexpr int left = 1;
-    if (button == left && model_.params[index_].paramTimerStep != 0) {
+    if (button == left && model_.doc.params[index_].paramTimerStep != 0) {
         const bool running = peers_.switchTimer(index_, !Image1.BorderStyle);
         setTimerShown(running);
         return;
@@ -383,8 +383,8 @@ void para::Form_Resize(double width, double /*height*/)
         width = window.width;
     window.width = std::clamp(std::nearbyint(width), kMinWidth, kMaxWidth);
     window.height = kHeight;
-    m.paraWidth = std::int16_t(window.width);
-    const bool timerRuns = m.runningTimers.contains(QChar(index_));
+    m.session.paraWidth = std::int16_t(window.width);
+    const bool timerRuns = m.session.runningTimers.contains(QChar(index_));
     Image1.BorderStyle = timerRuns;
     Text1.Enabled = !timerRuns;
     Text2.Enabled = !timerRuns;
@@ -477,8 +477,8 @@ void para::layout()
 void para::showBounds()
 {
     const PlotModel &m = model_;
-    Text1.Text = boundText(m.params[index_].paramMin, m.xLabelFormat);
-    Text2.Text = boundText(m.params[index_].paramMax, m.xLabelFormat);
+    Text1.Text = boundText(m.doc.params[index_].paramMin, m.doc.xLabelFormat);
+    Text2.Text = boundText(m.doc.params[index_].paramMax, m.doc.xLabelFormat);
     shown1_ = Text1.Text;
     shown2_ = Text2.Text;
 }

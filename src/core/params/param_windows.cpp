@@ -18,7 +18,7 @@ constexpr double kColumnShift = 300; // twips between two columns of parameter w
 
 bool inUse(const PlotModel &m, int slot)
 {
-    return m.params[slot].inUse();
+    return m.doc.params[slot].inUse();
 }
 
 } // namespace
@@ -27,16 +27,16 @@ void arrangeParamColumns(const PlotModel &m, ParaWindows &windows, double innerW
                          std::optional<double> graphRight)
 {
     double x0 = graphRight.value_or(0);
-    if (innerWidth < x0 + m.paraWidth)
+    if (innerWidth < x0 + m.session.paraWidth)
         x0 = 0;
-    const double y0 = std::nearbyint(innerHeight - m.paraHeight);
+    const double y0 = std::nearbyint(innerHeight - m.session.paraHeight);
     double y = y0;
     for (int slot = kLastSlot; slot >= 0; --slot) {
         para &window = windows.paraWindow(slot);
         if (!inUse(m, slot) || !window.window.visible)
             continue;
         window.move(x0, y);
-        y -= m.paraHeight;
+        y -= m.session.paraHeight;
         if (y < 0) {
             y = y0;
             x0 += kColumnShift;
@@ -57,15 +57,15 @@ void showParamWindowsOfRow(const PlotModel &m, ParaWindows &windows, Interpreter
         for (int slot = 0; slot < kSlotCount; ++slot)
             windows.paraWindow(slot).hide();
     if (row >= 0 && row < kRowCount) {
-        const FunctionRow &r = m.fn[row];
+        const FunctionRow &r = m.doc.fn[row];
         // A parameter in any part counts. Each part is checked on its own: the
         // evaluator reads no product from parts set side by side. The bounds are
         // typed in the rows' notation.
-        QStringList parts = {m.fn[row].def.fTerm, r.def.calledTerms, translate(m, r.sampling.lowerBound, true),
+        QStringList parts = {m.doc.fn[row].def.fTerm, r.def.calledTerms, translate(m, r.sampling.lowerBound, true),
                              translate(m, r.sampling.upperBound, true)};
         parts.removeAll(QString());
         // paramIndex is ":name,slot:name,slot:".
-        const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        const QStringList entries = m.derived.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         for (const QString &entry : entries) {
             const int comma = entry.lastIndexOf(QLatin1Char(','));
             bool ok = false;

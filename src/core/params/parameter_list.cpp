@@ -47,15 +47,15 @@ QString couplingText(int mk)
 bool Parameter::eligibleForFamily(int slot) const
 {
     // Never an integral lower limit, a sample count or the curve density.
-    return slot >= kFirstFamilySlot && model_.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive);
+    return slot >= kFirstFamilySlot && model_.doc.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive);
 }
 
 QString Parameter::lineText(int slot) const
 {
-    const QString &name = model_.params[slot].paramName;
+    const QString &name = model_.doc.params[slot].paramName;
     if (slot >= kFirstIntegralSlot && slot < kFirstNodeSlot) {
         const int row = slot; // the window's wer: the row of the integral function
-        return name + QStringLiteral(" = untere Grenze für Integralfunktion in ") + model_.fn[std::size_t(row)].def.name;
+        return name + QStringLiteral(" = untere Grenze für Integralfunktion in ") + model_.doc.fn[std::size_t(row)].def.name;
     }
     return name;
 }
@@ -72,12 +72,12 @@ void Parameter::refpar()
     Combo1 = ComboBox{};
     Combo1.items << QStringLiteral("KEINER");
     Combo1.itemData.push_back(-1);
-    if (model_.familyParam < 0)
+    if (model_.doc.familyParam < 0)
         Combo1.ListIndex = 0;
 
     double widest = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (model_.params[slot].paramHandle < 0 || (slot >= kFirstNodeSlot && slot < kFirstFamilySlot))
+        if (model_.doc.params[slot].paramHandle < 0 || (slot >= kFirstNodeSlot && slot < kFirstFamilySlot))
             continue;
         const QString line = lineText(slot);
         List1.items << line;
@@ -85,9 +85,9 @@ void Parameter::refpar()
         List2.items << couplingText(peers_.paraWindow(slot).mk());
         List2.itemData.push_back(slot);
         if (eligibleForFamily(slot)) {
-            Combo1.items << model_.params[slot].paramName;
+            Combo1.items << model_.doc.params[slot].paramName;
             Combo1.itemData.push_back(slot);
-            if (slot == model_.familyParam)
+            if (slot == model_.doc.familyParam)
                 Combo1.ListIndex = int(Combo1.items.size()) - 1;
         }
         widest = std::max(widest, textWidth(line) + kLineMargin);
@@ -128,7 +128,7 @@ int Parameter::getclick()
     if (List1.ListIndex < 0 || List1.ListIndex >= int(List1.itemData.size()) || listLock)
         return -1;
     const int slot = List1.itemData[std::size_t(List1.ListIndex)];
-    model_.selectedParam = std::int16_t(slot);
+    model_.session.selectedParam = std::int16_t(slot);
     return slot;
 }
 
@@ -204,7 +204,7 @@ void Parameter::Combo1_Click(int index)
     if (listLock || index < 0 || index >= int(Combo1.itemData.size()))
         return;
     Combo1.ListIndex = index;
-    model_.familyParam = std::int16_t(Combo1.itemData[std::size_t(index)]);
+    model_.doc.familyParam = std::int16_t(Combo1.itemData[std::size_t(index)]);
     peers_.markFamilyRows();
     peers_.redraw();
     emit changed();
@@ -213,9 +213,9 @@ void Parameter::Combo1_Click(int index)
 void Parameter::Check1_Click(bool checked)
 {
     Check1 = checked;
-    if (model_.busy != 0)
+    if (model_.session.busy != 0)
         return;
-    const QScopedValueRollback busy(model_.busy, std::int16_t(1));
+    const QScopedValueRollback busy(model_.session.busy, std::int16_t(1));
     peers_.mgk(checked, !checked, false);
 }
 
@@ -255,7 +255,7 @@ void Parameter::Command1_Click()
 
 void Parameter::Command2_Click()
 {
-    if (model_.definedCount > 0)
+    if (model_.derived.definedCount > 0)
         peers_.fktmenu();
 }
 

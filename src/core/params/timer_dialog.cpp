@@ -23,10 +23,10 @@ void Dialog::init(int slot)
     if (slot < 0 || slot >= kSlotCount)
         return;
     slot_ = slot;
-    const int mode = model_.params[slot].paramTimerMode;
+    const int mode = model_.doc.params[slot].paramTimerMode;
     Combo1.ListIndex = mode == kTimerReverse ? 1 : 0;
-    Text1 = numberText(model_.params[slot].paramTimerStep);
-    window.caption = QStringLiteral("Timer für ") + model_.params[slot].paramName;
+    Text1 = numberText(model_.doc.params[slot].paramTimerStep);
+    window.caption = QStringLiteral("Timer für ") + model_.doc.params[slot].paramName;
     emit changed();
 }
 
@@ -56,13 +56,13 @@ bool Dialog::OKButton_Click()
                          Host::Buttons::Ok);
         return false;
     }
-    if (model_.params[slot_].paramMax - model_.params[slot_].paramMin < std::fabs(*step)) {
+    if (model_.doc.params[slot_].paramMax - model_.doc.params[slot_].paramMin < std::fabs(*step)) {
         host_.messageBox(QStringLiteral("Schrittweite ist größer als das Intervall!"), title, Host::Icon::Critical,
                          Host::Buttons::Ok);
         return false;
     }
-    model_.params[slot_].paramTimerMode = Combo1.itemData[std::size_t(Combo1.ListIndex < 0 ? 0 : Combo1.ListIndex)];
-    model_.params[slot_].paramTimerStep = *step;
+    model_.doc.params[slot_].paramTimerMode = Combo1.itemData[std::size_t(Combo1.ListIndex < 0 ? 0 : Combo1.ListIndex)];
+    model_.doc.params[slot_].paramTimerStep = *step;
     close();
     return true;
 }

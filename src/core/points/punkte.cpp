@@ -41,16 +41,16 @@ Punkte::~Punkte() = default;
 
 void Punkte::Form_Load()
 {
-    Text2 = QString::number(model_.pointNameSize);
-    Text1 = QString::number(std::abs(int(model_.pointRadius)));
-    Check1 = (model_.pointsFlags & 1) != 0;
-    Check2 = (model_.pointsFlags & 2) != 0;
+    Text2 = QString::number(model_.doc.pointNameSize);
+    Text1 = QString::number(std::abs(int(model_.doc.pointRadius)));
+    Check1 = (model_.doc.pointsFlags & 1) != 0;
+    Check2 = (model_.doc.pointsFlags & 2) != 0;
     activate();
 }
 
 void Punkte::showRadius()
 {
-    Text1 = QString::number(std::abs(int(model_.pointRadius)));
+    Text1 = QString::number(std::abs(int(model_.doc.pointRadius)));
     emit changed();
 }
 
@@ -155,7 +155,7 @@ void Punkte::makeplist()
     for (int i = 0; i < List3.ListCount() && i < List4.ListCount(); ++i)
         if (!List3.List(i).isEmpty() && !List4.List(i).isEmpty())
             parts << QLatin1Char('(') + List3.List(i) + QStringLiteral(")+(") + List4.List(i) + QLatin1Char(')');
-    model_.pointsText = parts.join(QLatin1Char('+'));
+    model_.doc.pointsText = parts.join(QLatin1Char('+'));
 }
 
 QString Punkte::getliste() const
@@ -228,10 +228,10 @@ void Punkte::chsize()
     const auto f = finiteNumberOf(ev_, Text2);
     if (!f || *f < 5 || *f > 30)
         return;
-    model_.pointNameSize = std::int16_t(roundEven(*f));
+    model_.doc.pointNameSize = std::int16_t(roundEven(*f));
     // A radius that is no number keeps the one before.
     if (const auto r = finiteNumberOf(ev_, Text1); r && std::fabs(*r) <= 32767)
-        model_.pointRadius = std::int16_t(std::fabs(roundEven(*r)));
+        model_.doc.pointRadius = std::int16_t(std::fabs(roundEven(*r)));
     peers_.makepens(2);
     peers_.refresh();
 }
@@ -253,7 +253,7 @@ void Punkte::nimms()
 void Punkte::Check1_Click(bool on)
 {
     Check1 = on;
-    model_.pointsFlags = std::uint8_t(on ? model_.pointsFlags | 1 : model_.pointsFlags & ~1);
+    model_.doc.pointsFlags = std::uint8_t(on ? model_.doc.pointsFlags | 1 : model_.doc.pointsFlags & ~1);
     emit changed();
     peers_.redraw();
 }
@@ -261,7 +261,7 @@ void Punkte::Check1_Click(bool on)
 void Punkte::Check2_Click(bool on)
 {
     Check2 = on;
-    model_.pointsFlags = std::uint8_t(on ? model_.pointsFlags | 2 : model_.pointsFlags & ~2);
+    model_.doc.pointsFlags = std::uint8_t(on ? model_.doc.pointsFlags | 2 : model_.doc.pointsFlags & ~2);
     emit changed();
     peers_.redraw();
 }
@@ -269,7 +269,7 @@ void Punkte::Check2_Click(bool on)
 void Punkte::setVisible(bool on)
 {
     Check1 = Check2 = on;
-    model_.pointsFlags = on ? 3 : 0;
+    model_.doc.pointsFlags = on ? 3 : 0;
     emit changed();
     peers_.redraw();
 }
@@ -287,14 +287,14 @@ bool Punkte::moveLabel(int ddx, int ddy)
 
 bool Punkte::usesParamSlot(int slot) const
 {
-    return textUsesParam(model_, model_.pointsText, slot);
+    return textUsesParam(model_, model_.doc.pointsText, slot);
 }
 
 // ---------------------------------------------------------------- drawing
 
 QString Punkte::compiledKey() const
 {
-    QString key = QString::number(model_.varX);
+    QString key = QString::number(model_.derived.varX);
     for (int i = 0; i < List3.ListCount() && i < List4.ListCount(); ++i)
         key += QLatin1Char('\n') + List3.List(i) + QLatin1Char(';') + List4.List(i);
     return key;
@@ -324,15 +324,15 @@ void Punkte::drawpoints(Canvas &dc, const graphform &graph)
 {
     PlotModel &m = model_;
     compile();
-    const double tx = m.twipsPerPixelX;
-    const double ty = m.twipsPerPixelY;
+    const double tx = m.session.twipsPerPixelX;
+    const double ty = m.session.twipsPerPixelY;
     const double widthPx = graph.picWidth / tx;
     const double heightPx = graph.picHeight / ty;
     const DrawObject &font = graph.drawObject(kPointNameFont);
     dc.setFont(font.kind == DrawObject::Kind::Font ? font.font
-                                                   : FontParams{QStringLiteral("Arial"), 700, m.pointNameSize});
-    const bool points = (m.pointsFlags & 1) != 0;
-    const bool names = (m.pointsFlags & 2) != 0;
+                                                   : FontParams{QStringLiteral("Arial"), 700, m.doc.pointNameSize});
+    const bool points = (m.doc.pointsFlags & 1) != 0;
+    const bool names = (m.doc.pointsFlags & 2) != 0;
     const int n = std::min<int>(int(compiled_.size()), List1.ListCount());
     for (int i = 0; i < n; ++i) {
         const Compiled &c = compiled_[std::size_t(i)];
@@ -343,8 +343,8 @@ void Punkte::drawpoints(Canvas &dc, const graphform &graph)
         const double vy = ev_.evEvaluate(c.y);
         const bool yOk = errorCode(ev_) == 0;
         ev_.evEval({});
-        double px = (vx - m.xMin) * graph.xmu / tx;
-        double py = (graph.picHeight - (vy - m.yMin) * graph.ymu) / ty;
+        double px = (vx - m.doc.xMin) * graph.xmu / tx;
+        double py = (graph.picHeight - (vy - m.doc.yMin) * graph.ymu) / ty;
         // A value that is no number or far off the surface draws nothing.
         if (!xOk || !yOk || !std::isfinite(px) || !std::isfinite(py) || px < 0 || py < 0 || px > widthPx ||
             py > heightPx)
@@ -354,7 +354,7 @@ void Punkte::drawpoints(Canvas &dc, const graphform &graph)
         const bool labelOnly = name.startsWith(QLatin1Char('!'));
         const bool ring = name.startsWith(QChar(0x00B0));
         if (points && !labelOnly) {
-            const int r = std::abs(int(m.pointRadius)) + (ring ? 1 : 0);
+            const int r = std::abs(int(m.doc.pointRadius)) + (ring ? 1 : 0);
             const int left = int(roundEven(px - r)), top = int(roundEven(py - r));
             const int right = int(roundEven(px + r + 1)), bottom = int(roundEven(py + r + 1));
             if (ring)
@@ -371,7 +371,7 @@ void Punkte::drawpoints(Canvas &dc, const graphform &graph)
         if (name.isEmpty())
             continue;
         dc.setTextColour(colour);
-        const double h = m.pointNameSize * 0.5;
+        const double h = m.doc.pointNameSize * 0.5;
         px += double(List3.ItemData(i));
         py -= double(List4.ItemData(i));
         // Up to each "_" or "^": the part, then lower or raise what follows.

@@ -137,58 +137,58 @@ void App::startup()
     PlotModel &m = model_;
     // Clears whatever error state the engine starts with.
     clearError(evaluator_);
-    m.busy = 1;
+    m.session.busy = 1;
     // The model starts with its defaults; start-up adds what only the desktop knows.
     m.resetFunctionTable();
-    m.entryKeys = {QString(),
-                   QStringLiteral("}"),
-                   QStringLiteral("["),
-                   QStringLiteral("short:"),
-                   QStringLiteral("long:"),
-                   QStringLiteral("Coltab="),
-                   QStringLiteral("LDicke="),
-                   QStringLiteral("LArt="),
-                   QStringLiteral("x["),
-                   QStringLiteral("y["),
-                   QStringLiteral("t["),
-                   QStringLiteral("x$["),
-                   QStringLiteral("y$["),
-                   QStringLiteral("t$["),
-                   QStringLiteral("Attribs="),
-                   QStringLiteral("(]"),
-                   QStringLiteral("(]"),
-                   QStringLiteral("(]"),
-                   QStringLiteral("(]"),
-                   QStringLiteral("(]"),
-                   QStringLiteral("asy="),
-                   QStringLiteral("Punkte="),
-                   QStringLiteral("$")};
-    m.twipsPerPixelX = std::int16_t(host_.twipsPerPixelX());
-    m.twipsPerPixelY = std::int16_t(host_.twipsPerPixelY());
+    m.session.entryKeys = {QString(),
+                           QStringLiteral("}"),
+                           QStringLiteral("["),
+                           QStringLiteral("short:"),
+                           QStringLiteral("long:"),
+                           QStringLiteral("Coltab="),
+                           QStringLiteral("LDicke="),
+                           QStringLiteral("LArt="),
+                           QStringLiteral("x["),
+                           QStringLiteral("y["),
+                           QStringLiteral("t["),
+                           QStringLiteral("x$["),
+                           QStringLiteral("y$["),
+                           QStringLiteral("t$["),
+                           QStringLiteral("Attribs="),
+                           QStringLiteral("(]"),
+                           QStringLiteral("(]"),
+                           QStringLiteral("(]"),
+                           QStringLiteral("(]"),
+                           QStringLiteral("(]"),
+                           QStringLiteral("asy="),
+                           QStringLiteral("Punkte="),
+                           QStringLiteral("$")};
+    m.session.twipsPerPixelX = std::int16_t(host_.twipsPerPixelX());
+    m.session.twipsPerPixelY = std::int16_t(host_.twipsPerPixelY());
     minicalc_->Form_Load();
     setDefaults(0);
     installBuiltins(evaluator_);
-    m.xLabelFormat = QStringLiteral("0.") + QString(m.settings.xDecimals, QLatin1Char('#'));
-    m.yLabelFormat = QStringLiteral("0.") + QString(m.settings.yDecimals, QLatin1Char('#'));
+    m.doc.xLabelFormat = QStringLiteral("0.") + QString(m.doc.settings.xDecimals, QLatin1Char('#'));
+    m.doc.yLabelFormat = QStringLiteral("0.") + QString(m.doc.settings.yDecimals, QLatin1Char('#'));
     graphform_->rescale();
     tmpcoll();
     interform_->updateall();
     interform_->updatestamm();
     sammlung_->detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
     sammlung_->showerror(QStringLiteral("Ok."), sammlung::kButtonFace);
-    if (!m.tempCollectionPath.isEmpty())
-        sammlung_->loadcoll(m.tempCollectionPath, 1);
+    if (!m.session.tempCollectionPath.isEmpty())
+        sammlung_->loadcoll(m.session.tempCollectionPath, 1);
     graphform_->fosize();
     asymptoten_->Form_Load();
     punkte_->Form_Load();
     termform_->Form_Load();
     termform_->window.visible = true;
     graphform_->show();
-    m.busy = 0;
+    m.session.busy = 0;
     if (mother_->menu.isChecked(QLatin1String(menu::mn_dock)))
         dock(0);
-    termform_->fcolBackColor[0] = m.colourTable[0];
-    if (!m.bufferFound) {
+    termform_->fcolBackColor[0] = m.doc.colourTable[0];
+    if (!m.session.bufferFound) {
         interform_->einszueins(1);
         // The surface gets its real size only when the windows are on screen.
         graphform_->holdOneToOne();
@@ -211,7 +211,7 @@ void App::startup()
 
 void App::tmpcoll()
 {
-    model_.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
+    model_.session.tempCollectionPath = QDir(programFolder_).filePath(QStringLiteral("lorimund.tmp"));
     sammlung_->tmpcoll();
 }
 
@@ -235,26 +235,27 @@ void App::setDefaults(int keepNodeCounts)
     menu.setChecked(QLatin1String(menu::mn_axevis), true);
     menu.setChecked(QLatin1String(menu::mn_helpdopp), false);
     menu.setChecked(QLatin1String(menu::mn_smooth), true);
-    m.settings = GraphSettings{};
+    m.doc.settings = GraphSettings{};
     applyAngleMode();
     // The grid colour follows the grey level, as the settings dialog sets it.
-    m.colourTable[13] = rgb(m.settings.gridBrightness, m.settings.gridBrightness, m.settings.gridBrightness);
+    m.doc.colourTable[13] =
+        rgb(m.doc.settings.gridBrightness, m.doc.settings.gridBrightness, m.doc.settings.gridBrightness);
     makepens(2);
-    if (m.busy == 0)
+    if (m.session.busy == 0)
         graphform_->fosize();
     m.resetColourDefaults();
     if (keepNodeCounts != 1) {
         const RowSampling fresh;
-        for (auto &row : m.fn)
+        for (auto &row : m.doc.fn)
             row.sampling.nodeCount = fresh.nodeCount;
         // A node-count window shows the number of nodes, one more than the intervals.
         for (int slot = kFirstNodeSlot; slot < kFirstFamilySlot; ++slot)
-            if (m.params[slot].inUse())
+            if (m.doc.params[slot].inUse())
                 paraWindow(slot).setpar(fresh.nodeCount + 1);
-        m.curNodeCount = fresh.nodeCount;
+        m.session.curNodeCount = fresh.nodeCount;
     }
     for (int i = 0; i < kRowCount; ++i)
-        m.colourTable[i] = m.defaultColours[i];
+        m.doc.colourTable[i] = m.doc.defaultColours[i];
     makepens(1);
     m.clearZoomHistory();
     // The settings dialogs show the defaults.
@@ -274,14 +275,14 @@ void App::shutdown(int keepSettingsFile)
     animation_->stopAll();
     if (keepSettingsFile != 1)
         settings_->saveini();
-    const bool changed = model_.collectionChanged;
+    const bool changed = model_.session.collectionChanged;
     sammlung_->aktpuff();
-    sammlung_->writefile(model_.tempCollectionPath, 0);
+    sammlung_->writefile(model_.session.tempCollectionPath, 0);
     if (changed &&
         host_.messageBox(QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"),
                          QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) == Host::Answer::Yes)
         sammlung_->savecoll(0);
-    model_.gdiHandles.fill(0);
+    model_.cache.gdiHandles.fill(0);
     emit ended();
 }
 
@@ -394,7 +395,7 @@ void App::raiseParamWindows()
 
 void App::redraw()
 {
-    if (model_.busy > 0)
+    if (model_.session.busy > 0)
         return;
     graphform_->redraw();
 }
@@ -416,7 +417,7 @@ void App::makepens(int flags)
 
 void App::applyAngleMode()
 {
-    evaluator_.evSetTrigMode(int(model_.settings.angleMode));
+    evaluator_.evSetTrigMode(int(model_.doc.settings.angleMode));
 }
 
 } // namespace lorimund

@@ -115,7 +115,7 @@ void AppSettingsPeers::colourChanged(int slot)
     if (slot < kRowCount)
         for (int row = 0; row < kRowCount; ++row)
             app_.termEditor().fcolBackColor[row] =
-                app_.model().colourTable[std::size_t(app_.model().fn[std::size_t(row)].appearance.colourSlot)];
+                app_.model().doc.colourTable[std::size_t(app_.model().doc.fn[std::size_t(row)].appearance.colourSlot)];
     if (slot == 14)
         app_.linesWindow().showStandardColour();
     emit app_.termEditor().changed();
@@ -207,7 +207,7 @@ void AppSammlungPeers::showNewParamWindows(const QString &before)
     PlotModel &m = app_.model();
     bool shown = false;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
-        const ParamSlot &s = m.params[std::size_t(slot)];
+        const ParamSlot &s = m.doc.params[std::size_t(slot)];
         if (!s.inUse() || before.contains(QLatin1Char(':') + s.paramName + QLatin1Char(',')))
             continue;
         app_.paraWindow(slot).show();
@@ -220,12 +220,12 @@ void AppSammlungPeers::showNewParamWindows(const QString &before)
 QString AppSammlungPeers::linesText()
 {
     app_.linesWindow().readlist();
-    return app_.model().linesSource;
+    return app_.model().doc.linesSource;
 }
 
 void AppSammlungPeers::setLinesText(const QString &text)
 {
-    app_.model().linesSource = text;
+    app_.model().doc.linesSource = text;
     app_.linesWindow().text2list();
 }
 

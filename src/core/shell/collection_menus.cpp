@@ -45,7 +45,7 @@ void App::installCollectionMenus()
     on(menu::mn_add, [this, &s] {
         s.showcoll();
         s.addcol();
-        s.writefile(model_.tempCollectionPath, 1);
+        s.writefile(model_.session.tempCollectionPath, 1);
     });
     on(menu::mn_newentry, [&s] { s.newentry(); });
     on(menu::mn_einakt, [&s] { s.allakt(); });

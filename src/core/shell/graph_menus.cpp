@@ -46,16 +46,16 @@ void installGraphMenus(App &app)
     for (const char *name : {menu::mng_move, menu::mng_zoom})
         if (MenuItem *item = popup.find(QString::fromLatin1(name)))
             item->checkable = true;
-    popup.setChecked(QLatin1String(menu::mng_move), (model.mouseMode & 4) != 0);
+    popup.setChecked(QLatin1String(menu::mng_move), (model.session.mouseMode & 4) != 0);
     popup.setAction(QLatin1String(menu::mng_move), [&main, &popup, &model] {
         const bool on = toggle(main, popup, menu::mng_move);
         popup.setChecked(QLatin1String(menu::mng_zoom), false);
-        model.mouseMode = on ? 4 : 0;
+        model.session.mouseMode = on ? 4 : 0;
     });
     popup.setAction(QLatin1String(menu::mng_zoom), [&main, &popup, &model] {
         const bool on = toggle(main, popup, menu::mng_zoom);
         popup.setChecked(QLatin1String(menu::mng_move), false);
-        model.mouseMode = on ? 8 : 0;
+        model.session.mouseMode = on ? 8 : 0;
     });
 
     popup.setAction(QStringLiteral("mnp(2)"), [&graph] { graph.zoomBack(); });

@@ -212,7 +212,7 @@ void mother::buildMenus()
 
 void mother::winkelmas(int mode)
 {
-    app_.model().settings.angleMode = float(mode);
+    app_.model().doc.settings.angleMode = float(mode);
     menu.setChecked(QLatin1String(menu::mn_rad), mode == 1);
     menu.setChecked(QLatin1String(menu::mn_deg), mode == 2);
     menu.setChecked(QLatin1String(menu::mn_grad), mode == 3);
@@ -257,7 +257,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
             m->visible = on;
     };
     const PlotModel &model = app_.model();
-    const FunctionRow &row = model.fn[std::size_t(std::clamp<int>(model.currentRow, 0, kRowCount - 1))];
+    const FunctionRow &row = model.doc.fn[std::size_t(std::clamp<int>(model.session.currentRow, 0, kRowCount - 1))];
     for (int k : {0, 1, 6, 25, 26, 27})
         show(k, general);
     if (!rowMenu && !functionMenu)
@@ -276,7 +276,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     for (int k : {18, 19, 20, 13, 14})
         show(k, rowMenu);
     show(2, general);
-    popupMenu.setEnabled(QStringLiteral("mnp(2)"), model.zoomHistoryCount > 0);
+    popupMenu.setEnabled(QStringLiteral("mnp(2)"), model.session.zoomHistoryCount > 0);
     if (row.def.term.contains(QLatin1String("fill")))
         functionMenu = false;
     popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);
@@ -287,8 +287,8 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
 void mother::swvis()
 {
     const PlotModel &model = app_.model();
-    const int row = model.currentRow;
-    if (row < 0 || row >= kRowCount || model.fn[std::size_t(row)].def.name.isEmpty())
+    const int row = model.session.currentRow;
+    if (row < 0 || row >= kRowCount || model.doc.fn[std::size_t(row)].def.name.isEmpty())
         return;
     app_.termEditor().swvis(row);
 }

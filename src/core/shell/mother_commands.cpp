@@ -25,13 +25,13 @@ void mother::paracopy(int mode)
 {
     const PlotModel &m = app_.model();
     QString text;
-    for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
-        const FunctionRow &row = m.fn[std::size_t(i)];
+    for (int i = 0; i <= m.doc.lastRow && i < kRowCount; ++i) {
+        const FunctionRow &row = m.doc.fn[std::size_t(i)];
         if (row.def.term.isEmpty())
             continue;
         const QString term = mode == 1 ? app_.termEditor().entpara(row.def.term) : row.def.term;
         text += row.def.name + QLatin1Char('(') + row.def.variable + QStringLiteral(")=") + term;
-        if (i < m.lastRow)
+        if (i < m.doc.lastRow)
             text += QStringLiteral("\r\n");
     }
     app_.host().setClipboardText(text);
@@ -57,8 +57,8 @@ void mother::fktmenu()
 {
     PlotModel &m = app_.model();
     pop3Menu.items.clear();
-    for (int i = 0; i <= m.lastRow && i < kRowCount; ++i) {
-        const FunctionRow &row = m.fn[std::size_t(i)];
+    for (int i = 0; i <= m.doc.lastRow && i < kRowCount; ++i) {
+        const FunctionRow &row = m.doc.fn[std::size_t(i)];
         if (row.def.name.isEmpty())
             continue;
         const std::size_t k = pop3Menu.items.size();
@@ -68,7 +68,7 @@ void mother::fktmenu()
         item.checkable = true;
         item.checked = row.def.familyAllowed;
         item.action = [this, i, k] {
-            FunctionRow &r = app_.model().fn[std::size_t(i)];
+            FunctionRow &r = app_.model().doc.fn[std::size_t(i)];
             r.def.familyAllowed = !r.def.familyAllowed;
             if (k < pop3Menu.items.size())
                 pop3Menu.items[k].checked = r.def.familyAllowed;

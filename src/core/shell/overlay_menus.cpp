@@ -18,8 +18,8 @@ void installOverlayMenus(App &app)
     menu.setAction(QLatin1String(menu::mn_punkt), [&points] { points.showWindow(); });
     menu.setAction(QLatin1String(menu::mn_asyvis), [&app, &main] {
         PlotModel &m = app.model();
-        m.linesVisible = !m.linesVisible;
-        main.menu.setChecked(QLatin1String(menu::mn_asyvis), m.linesVisible);
+        m.doc.linesVisible = !m.doc.linesVisible;
+        main.menu.setChecked(QLatin1String(menu::mn_asyvis), m.doc.linesVisible);
         main.menuChanged();
         app.redraw();
     });

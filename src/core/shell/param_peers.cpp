@@ -118,12 +118,12 @@ void CouplingLinks::showPop2()
 
 QString CouplingLinks::xLabelFormat()
 {
-    return app_.model().xLabelFormat;
+    return app_.model().doc.xLabelFormat;
 }
 
 QString CouplingLinks::yLabelFormat()
 {
-    return app_.model().yLabelFormat;
+    return app_.model().doc.yLabelFormat;
 }
 
 void installParamMenus(App &app)

@@ -23,12 +23,12 @@ QString mnp(int k)
 // The popup row, inside the table (the graph window may point one past the last row).
 int popupRow(App &app)
 {
-    return std::clamp<int>(app.model().currentRow, 0, kRowCount - 1);
+    return std::clamp<int>(app.model().session.currentRow, 0, kRowCount - 1);
 }
 
 bool popupRowNamed(App &app)
 {
-    return !app.model().fn[std::size_t(popupRow(app))].def.name.isEmpty();
+    return !app.model().doc.fn[std::size_t(popupRow(app))].def.name.isEmpty();
 }
 } // namespace
 
@@ -63,7 +63,7 @@ void installTermMenus(App &app)
         editor.clr(row);
         // As with Shift+Del: the focus stays on that row, or the one above when it was
         // the last; the focus leaving a hidden row would select the first row whole.
-        editor.focusRow(std::min<int>(row, app.model().lastRow));
+        editor.focusRow(std::min<int>(row, app.model().doc.lastRow));
     });
     popup.setAction(mnp(11), [&main] { main.swvis(); });
     popup.setAction(mnp(12), [&editor] { editor.showcd(); });
@@ -78,16 +78,16 @@ void installTermMenus(App &app)
     for (int k = 0; k < 8; ++k) {
         popup.setAction(QStringLiteral("mnp151(%1)").arg(k), [&app, k] {
             PlotModel &m = app.model();
-            FunctionRow &row = m.fn[std::size_t(popupRow(app))];
+            FunctionRow &row = m.doc.fn[std::size_t(popupRow(app))];
             row.appearance.lineWidth = std::int16_t(k);
-            m.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = std::int16_t(k);
+            m.doc.slotLineWidth[std::size_t(row.appearance.colourSlot) % kRowCount] = std::int16_t(k);
             app.makepens(1);
             app.redraw();
         });
     }
     for (int k = 0; k <= 10; ++k) {
         popup.setAction(QStringLiteral("mpua1(%1)").arg(k), [&app, k] {
-            app.model().fn[std::size_t(popupRow(app))].appearance.lineStyle = std::int16_t(k);
+            app.model().doc.fn[std::size_t(popupRow(app))].appearance.lineStyle = std::int16_t(k);
             app.redraw();
         });
     }
@@ -109,7 +109,7 @@ void installTermMenus(App &app)
     popup.setAction(mnp(24), [&app, &main] {
         MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(24)"));
         item->checked = !item->checked;
-        app.model().fn[std::size_t(popupRow(app))].def.familyAllowed = item->checked;
+        app.model().doc.fn[std::size_t(popupRow(app))].def.familyAllowed = item->checked;
         app.interpreter().markFamilyRows();
         app.redraw();
     });

@@ -256,7 +256,7 @@ void WindowPeers::parkop(double x, double y, int mode)
     // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
     const graphform &g = app_.graph();
     const PlotModel &m = app_.model();
-    app_.coupling().couple(x / g.xmu + m.xMin, (g.picHeight - y) / g.ymu + m.yMin, mode);
+    app_.coupling().couple(x / g.xmu + m.doc.xMin, (g.picHeight - y) / g.ymu + m.doc.yMin, mode);
 }
 
 bool WindowPeers::nudgePointLabel(int dx, int dy)

@@ -68,8 +68,8 @@ void interform::updatex()
 {
     const PlotModel &m = model_;
     if (window.visible) {
-        nvon[0] = boundText(m.xMin, m.xLabelFormat);
-        nbis[0] = boundText(m.xMax, m.xLabelFormat);
+        nvon[0] = boundText(m.doc.xMin, m.doc.xLabelFormat);
+        nbis[0] = boundText(m.doc.xMax, m.doc.xLabelFormat);
         emit changed();
     }
     updatestamm();
@@ -80,16 +80,16 @@ void interform::updatey()
     const PlotModel &m = model_;
     if (!window.visible)
         return;
-    nvon[1] = boundText(m.yMin, m.yLabelFormat);
-    nbis[1] = boundText(m.yMax, m.yLabelFormat);
+    nvon[1] = boundText(m.doc.yMin, m.doc.yLabelFormat);
+    nbis[1] = boundText(m.doc.yMax, m.doc.yLabelFormat);
     emit changed();
 }
 
 void interform::updatet()
 {
     const PlotModel &m = model_;
-    nvon[2] = numberText(m.tMin);
-    nbis[2] = numberText(m.tMax);
+    nvon[2] = numberText(m.doc.tMin);
+    nbis[2] = numberText(m.doc.tMax);
     emit changed();
 }
 
@@ -103,17 +103,17 @@ void interform::updateall()
 void interform::updatestamm()
 {
     PlotModel &m = model_;
-    const std::int16_t before = m.busy;
-    m.busy = 1;
-    for (int row = 0; row <= m.lastRow; ++row)
+    const std::int16_t before = m.session.busy;
+    m.session.busy = 1;
+    for (int row = 0; row <= m.doc.lastRow; ++row)
         updateLimitWindow(row);
-    m.busy = before;
+    m.session.busy = before;
 }
 
 void interform::updateLimitWindow(int row)
 {
     PlotModel &m = model_;
-    FunctionRow &r = m.fn[row];
+    FunctionRow &r = m.doc.fn[row];
     if (r.def.name.isEmpty() || r.def.intTerm.isEmpty())
         return;
     const LimitRange range = integralLimitRange(m, row);
@@ -132,7 +132,7 @@ void interform::clrvb()
         von[k].clear();
         bis[k].clear();
     }
-    model_.intervalFormulaText.clear();
+    model_.doc.intervalFormulaText.clear();
     emit changed();
 }
 
@@ -174,9 +174,9 @@ double interform::columnsOf(int k) const
     const PlotModel &m = model_;
     double pixels = 0;
     if (k == 0)
-        pixels = peers_.graphPicWidth() / std::max<int>(1, m.twipsPerPixelX);
+        pixels = peers_.graphPicWidth() / std::max<int>(1, m.session.twipsPerPixelX);
     else if (k == 1)
-        pixels = peers_.graphPicHeight() / std::max<int>(1, m.twipsPerPixelY);
+        pixels = peers_.graphPicHeight() / std::max<int>(1, m.session.twipsPerPixelY);
     else
         pixels = 20000; // the most sampling intervals a curve can have
     return std::max(1.0, pixels);
@@ -190,20 +190,22 @@ void interform::vonenter(int k, int mode)
     Evaluator &ev = ev_;
     double lo = 0;
     double hi = 0;
-    if (mode < 1 && m.busy != 1) {
-        if (m.intervalExpr[k] < 0)
+    if (mode < 1 && m.session.busy != 1) {
+        if (m.derived.intervalExpr[k] < 0)
             return;
         // A bound that is no finite number is as useless as an unreadable one.
-        lo = m.intervalExpr[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExpr[k]);
-        if (m.intervalExpr[k] == 0 || ev.evGetError() != 0 || !std::isfinite(lo)) {
+        lo = m.derived.intervalExpr[k] == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                            : ev.evEvaluate(m.derived.intervalExpr[k]);
+        if (m.derived.intervalExpr[k] == 0 || ev.evGetError() != 0 || !std::isfinite(lo)) {
             clearError(ev);
             setStatus(Label4[k] + QStringLiteral(": UntereGrenze unverständlich!"), kErrorColour);
             return;
         }
-        if (m.intervalExprAlt[k] < 0)
+        if (m.derived.intervalExprAlt[k] < 0)
             return;
-        hi = m.intervalExprAlt[k] == 0 ? std::numeric_limits<double>::quiet_NaN() : ev.evEvaluate(m.intervalExprAlt[k]);
-        if (m.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi)) {
+        hi = m.derived.intervalExprAlt[k] == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                               : ev.evEvaluate(m.derived.intervalExprAlt[k]);
+        if (m.derived.intervalExprAlt[k] == 0 || ev.evGetError() != 0 || !std::isfinite(hi)) {
             clearError(ev);
             setStatus(Label4[k] + QStringLiteral(": Obere Grenze unverständlich!"), kErrorColour);
             return;
@@ -245,14 +247,14 @@ void interform::vonenter(int k, int mode)
     if (!batchFailed_)
         setStatus(QStringLiteral("O.k."), kButtonFace);
     if (k == 0) {
-        m.xMin = lo;
-        m.xMax = hi;
+        m.doc.xMin = lo;
+        m.doc.xMax = hi;
     } else if (k == 1) {
-        m.yMin = lo;
-        m.yMax = hi;
+        m.doc.yMin = lo;
+        m.doc.yMax = hi;
     } else {
-        m.tMin = lo;
-        m.tMax = hi;
+        m.doc.tMin = lo;
+        m.doc.tMax = hi;
     }
     showBounds(k, lo, hi);
     peers_.rescale();
@@ -318,15 +320,15 @@ void interform::einszueins(int mode)
     const double w = peers_.graphPicWidth();
     if (h > 0 && w > 0) {
         if (mode == 1) {
-            const double oldWidth = m.yMax - m.yMin;
-            const double newWidth = h / w * (m.xMax - m.xMin);
-            m.yMin = m.yMin + (oldWidth - newWidth) / 2;
-            m.yMax = m.yMin + newWidth;
+            const double oldWidth = m.doc.yMax - m.doc.yMin;
+            const double newWidth = h / w * (m.doc.xMax - m.doc.xMin);
+            m.doc.yMin = m.doc.yMin + (oldWidth - newWidth) / 2;
+            m.doc.yMax = m.doc.yMin + newWidth;
         } else if (mode == 2) {
-            const double oldWidth = m.xMax - m.xMin;
-            const double newWidth = w / h * (m.yMax - m.yMin);
-            m.xMin = m.xMin + (oldWidth - newWidth) / 2;
-            m.xMax = m.xMin + newWidth;
+            const double oldWidth = m.doc.xMax - m.doc.xMin;
+            const double newWidth = w / h * (m.doc.yMax - m.doc.yMin);
+            m.doc.xMin = m.doc.xMin + (oldWidth - newWidth) / 2;
+            m.doc.xMax = m.doc.xMin + newWidth;
         }
     }
     peers_.rescale();
@@ -339,7 +341,7 @@ void interform::checkp()
 {
     PlotModel &m = model_;
     // Walk the name-to-slot map ":name,slot:name,slot:".
-    const QStringList entries = m.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList entries = m.derived.paramIndex.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (int k = 0; k < 3; ++k) {
         const QString s = evaluatorForm(von[k]) + QLatin1Char('+') + evaluatorForm(bis[k]);
         for (const QString &entry : entries) {
@@ -371,8 +373,8 @@ void interform::parseFormulas()
             clearError(ev);
             return h > 0 ? h : 0;
         };
-        m.intervalExpr[k] = parse(von[k]);
-        m.intervalExprAlt[k] = parse(bis[k]);
+        m.derived.intervalExpr[k] = parse(von[k]);
+        m.derived.intervalExprAlt[k] = parse(bis[k]);
     }
     checkp();
 }
@@ -385,15 +387,15 @@ void interform::makedtxt()
         if (!part.isEmpty())
             text += QLatin1Char('(') + part + QLatin1Char(')');
     };
-    for (int row = 0; row <= m.lastRow; ++row) {
-        add(translate(m, m.fn[row].sampling.lowerBound, false));
-        add(translate(m, m.fn[row].sampling.upperBound, false));
+    for (int row = 0; row <= m.doc.lastRow; ++row) {
+        add(translate(m, m.doc.fn[row].sampling.lowerBound, false));
+        add(translate(m, m.doc.fn[row].sampling.upperBound, false));
     }
     for (int k = 0; k < 3; ++k) {
         add(evaluatorForm(von[k]));
         add(evaluatorForm(bis[k]));
     }
-    m.intervalFormulaText = text;
+    m.doc.intervalFormulaText = text;
 }
 
 double interform::boundValue(const QString &bound, bool *ok)
@@ -415,15 +417,15 @@ void interform::checkdef(int row)
     if (row < 0 || row >= kRowCount)
         return;
     PlotModel &m = model_;
-    const FunctionRow &r = m.fn[row];
-    const double step = m.fn[row].sampling.nodeStep;
-    const double count = m.curNodeCount;
+    const FunctionRow &r = m.doc.fn[row];
+    const double step = m.doc.fn[row].sampling.nodeStep;
+    const double count = m.session.curNodeCount;
     const auto indexOf = [&](const QString &bound, double fallback) {
         bool ok = false;
         const double value = boundValue(bound, &ok);
         if (!ok)
             return fallback;
-        double index = (value - m.xMin) / step;
+        double index = (value - m.doc.xMin) / step;
         if (!(index >= 0))
             index = 0; // below the view, or no number at all
         else if (index > count)
@@ -434,11 +436,11 @@ void interform::checkdef(int row)
     double last = indexOf(r.sampling.upperBound, count);
     if (first > last)
         std::swap(first, last);
-    m.fn[row].sampling.nodeFrom = first;
-    m.fn[row].sampling.nodeTo = last;
-    m.fn[row].sampling.nodeFromX = first * step + m.xMin;
-    m.fn[row].sampling.nodeToX = last * step + m.xMin;
-    m.nodePixels = (peers_.graphPicWidth() / count) / std::max<int>(1, m.twipsPerPixelX);
+    m.doc.fn[row].sampling.nodeFrom = first;
+    m.doc.fn[row].sampling.nodeTo = last;
+    m.doc.fn[row].sampling.nodeFromX = first * step + m.doc.xMin;
+    m.doc.fn[row].sampling.nodeToX = last * step + m.doc.xMin;
+    m.cache.nodePixels = (peers_.graphPicWidth() / count) / std::max<int>(1, m.session.twipsPerPixelX);
 }
 
 void interform::checkdef2(int row)
@@ -446,25 +448,25 @@ void interform::checkdef2(int row)
     if (row < 0 || row >= kRowCount)
         return;
     PlotModel &m = model_;
-    FunctionRow &r = m.fn[row];
+    FunctionRow &r = m.doc.fn[row];
     bool ok = false;
     const double from = boundValue(r.sampling.lowerBound, &ok);
-    r.sampling.tFrom = ok && std::isfinite(from) ? from : m.tMin;
+    r.sampling.tFrom = ok && std::isfinite(from) ? from : m.doc.tMin;
     const double to = boundValue(r.sampling.upperBound, &ok);
-    r.sampling.tTo = ok && std::isfinite(to) ? to : m.tMax;
+    r.sampling.tTo = ok && std::isfinite(to) ? to : m.doc.tMax;
     // The lower-limit window of an integral in either part of the curve offers this range.
     if (r.def.isXPart() && (r.sampling.tFrom != limitRangeShown_[std::size_t(row)].lo ||
                             r.sampling.tTo != limitRangeShown_[std::size_t(row)].hi)) {
         limitRangeShown_[std::size_t(row)] = {r.sampling.tFrom, r.sampling.tTo};
-        const std::int16_t before = m.busy;
-        m.busy = 1;
+        const std::int16_t before = m.session.busy;
+        m.session.busy = 1;
         updateLimitWindow(row);
         if (r.def.yPartRow() >= 0 && r.def.yPartRow() < kRowCount)
             updateLimitWindow(r.def.yPartRow());
-        m.busy = before;
+        m.session.busy = before;
     }
     peers_.setsteps();
-    m.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
+    m.doc.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
 }
 
 } // namespace lorimund

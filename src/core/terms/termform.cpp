@@ -47,7 +47,7 @@ termform::termform(PlotModel &model, Evaluator &evaluator, Host &host, const Men
 
 QString termform::termsViewText(int row) const
 {
-    const FunctionRow &r = model_.fn[row];
+    const FunctionRow &r = model_.doc.fn[row];
     if (r.def.name.isEmpty())
         return {};
     return r.def.name + QLatin1Char('(') + r.def.variable + QStringLiteral(") = ") + r.def.term;
@@ -59,21 +59,21 @@ QString termform::checknames()
         return {};
     PlotModel &m = model_;
     Evaluator &ev = ev_;
-    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
 
     QString err;
     int placeholders = 0;
-    m.definedCount = 0;
-    m.functionNameList = QStringLiteral(":");
-    m.curveXList = QStringLiteral(":");
-    m.namePool = initialNamePool();
+    m.derived.definedCount = 0;
+    m.derived.functionNameList = QStringLiteral(":");
+    m.derived.curveXList = QStringLiteral(":");
+    m.derived.namePool = initialNamePool();
     // Names are case-insensitive for the evaluator, so a row F also takes f.
     for (int i = 0; i <= last; ++i)
-        if (m.fn[i].def.name.size() == 1)
-            m.namePool.remove(m.fn[i].def.name.toLower());
+        if (m.doc.fn[i].def.name.size() == 1)
+            m.derived.namePool.remove(m.doc.fn[i].def.name.toLower());
 
     for (int i = 0; i <= last; ++i) {
-        FunctionRow &row = m.fn[i];
+        FunctionRow &row = m.doc.fn[i];
         QString t = withoutBlanks(fnam[i]);
         row.def.name.clear();
         row.def.evalTerm.clear();
@@ -84,7 +84,7 @@ QString termform::checknames()
         int p = int(t.indexOf(QLatin1Char('=')));
         if (p < 0) {
             // A row without "=" gets the first free one-letter name and the variable x.
-            const QString prefix = m.namePool.left(1) + QStringLiteral("(x)=");
+            const QString prefix = m.derived.namePool.left(1) + QStringLiteral("(x)=");
             t = prefix + t;
             p = int(prefix.size()) - 1;
         }
@@ -138,20 +138,20 @@ QString termform::checknames()
         } else {
             row.def.name = left;
             if (left.size() == 1)
-                m.namePool.remove(left.toLower());
+                m.derived.namePool.remove(left.toLower());
             // The term as typed, with its blanks; a row without "=" is all term.
             const QString &text = fnam[i];
             const int eq = int(text.indexOf(QLatin1Char('=')));
             const QString term = trimBlanks(text.mid(eq + 1));
             row.def.evalTerm =
-                replaceName(term, variable, QStringLiteral(" !") + m.internalVar + QStringLiteral("! "), 3);
+                replaceName(term, variable, QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! "), 3);
             row.def.term = term;
             fnam[i] = termsViewText(i);
-            ++m.definedCount;
+            ++m.derived.definedCount;
             row.def.makeFunction();
-            m.functionNameList += left + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
+            m.derived.functionNameList += left + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
             if (left.startsWith(QLatin1Char('x')))
-                m.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
+                m.derived.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
         }
         ev.evEval({});
     }
@@ -169,25 +169,25 @@ QString termform::checknames()
 void termform::checkxy()
 {
     PlotModel &m = model_;
-    if (m.curveXList == QLatin1String(":"))
+    if (m.derived.curveXList == QLatin1String(":"))
         return;
-    const int last = std::min<int>(m.lastRow, kRowCount - 1);
+    const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
-        const QString &name = m.fn[i].def.name;
+        const QString &name = m.doc.fn[i].def.name;
         if (!name.startsWith(QLatin1Char('y')))
             continue;
         const QString key = QLatin1Char(':') + name.mid(1) + QLatin1Char(',');
-        const int at = int(m.curveXList.indexOf(key));
+        const int at = int(m.derived.curveXList.indexOf(key));
         if (at < 0)
             continue;
         const int from = at + int(key.size());
-        const int to = int(m.curveXList.indexOf(QLatin1Char(':'), from));
+        const int to = int(m.derived.curveXList.indexOf(QLatin1Char(':'), from));
         bool ok = false;
-        const int k = m.curveXList.mid(from, to - from).toInt(&ok);
+        const int k = m.derived.curveXList.mid(from, to - from).toInt(&ok);
         if (!ok || k < 0 || k >= kRowCount)
             continue;
-        m.fn[i].def.makeYPart();
-        m.fn[k].def.makeXPartOf(i);
+        m.doc.fn[i].def.makeYPart();
+        m.doc.fn[k].def.makeXPartOf(i);
     }
 }
 

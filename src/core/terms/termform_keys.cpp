@@ -29,7 +29,7 @@ void termform::fnam_GotFocus(int row)
     // Esc must bring back this row's own text, even when the focus arrives in the
     // middle of a batch that may not apply.
     savedText = fnam[std::size_t(row)];
-    if (m.busy != 0 || applying_ || restructuring_)
+    if (m.session.busy != 0 || applying_ || restructuring_)
         return;
     findandgetpre(0);
 }
@@ -37,7 +37,7 @@ void termform::fnam_GotFocus(int row)
 void termform::Form_Deactivate()
 {
     const int row = focusedRow();
-    if (row < 0 || model_.busy != 0 || applying_ || restructuring_)
+    if (row < 0 || model_.session.busy != 0 || applying_ || restructuring_)
         return;
     if (fnam[std::size_t(row)] == savedText)
         return; // nothing typed since the last apply: clicking about changes nothing
@@ -68,9 +68,9 @@ void termform::Form_KeyUp(int /*key*/, int /*shift*/)
 void termform::fnam_KeyUp(int row, int key, int shift)
 {
     PlotModel &m = model_;
-    if (row < 0 || row > m.lastRow)
+    if (row < 0 || row > m.doc.lastRow)
         return;
-    m.currentRow = std::int16_t(row);
+    m.session.currentRow = std::int16_t(row);
     // Shift+Enter typed quickly lets go of Shift before Enter: the modifiers held when
     // the key went down count as well.
     if (key == pressedKey_) {
@@ -86,7 +86,7 @@ void termform::fnam_KeyUp(int row, int key, int shift)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Shift+Enter adds a row below while there is room; otherwise it applies as Enter.
-        if (shiftHeld && row < kRowCount - 1 && m.rowCount < kRowCount)
+        if (shiftHeld && row < kRowCount - 1 && m.doc.rowCount < kRowCount)
             add_before(row, 1);
         else
             findandgetpre(0);
@@ -102,24 +102,24 @@ void termform::fnam_KeyUp(int row, int key, int shift)
     case Qt::Key_Delete:
         if (shiftHeld) {
             clr(row);
-            focusRow(std::min<int>(row, m.lastRow));
+            focusRow(std::min<int>(row, m.doc.lastRow));
         }
         break;
     case Qt::Key_Up:
     case Qt::Key_Down: {
         // To the previous or next formula row, applying the rows as leaving one does.
         const int target = key == Qt::Key_Up ? row - 1 : row + 1;
-        if (shift != 0 || target < 0 || target > m.lastRow)
+        if (shift != 0 || target < 0 || target > m.doc.lastRow)
             break;
-        if (m.busy == 0 && !applying_ && !restructuring_)
+        if (m.session.busy == 0 && !applying_ && !restructuring_)
             findandgetpre(0);
-        focusRow(std::min<int>(target, m.lastRow));
+        focusRow(std::min<int>(target, m.doc.lastRow));
         break;
     }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (!shiftHeld) {
-            m.currentRow = std::int16_t(popupRowFor(row));
+            m.session.currentRow = std::int16_t(popupRowFor(row));
             showPopup();
         } else if (key == Qt::Key_PageDown) {
             peers_.swvis();
@@ -135,36 +135,36 @@ void termform::fnam_KeyUp(int row, int key, int shift)
 void termform::cmplus_MouseUp(int row, int button, int shift)
 {
     PlotModel &m = model_;
-    if (row < 0 || row > m.lastRow)
+    if (row < 0 || row > m.doc.lastRow)
         return;
     if (button == LeftButton) {
         if (shift & (ShiftMask | CtrlMask | AltMask)) {
             clr(row);
-            focusRow(std::min<int>(row, m.lastRow));
-        } else if (row < kRowCount - 1 && m.rowCount < kRowCount) {
+            focusRow(std::min<int>(row, m.doc.lastRow));
+        } else if (row < kRowCount - 1 && m.doc.rowCount < kRowCount) {
             add_before(row, 1);
         }
         return;
     }
-    m.currentRow = std::int16_t(row);
+    m.session.currentRow = std::int16_t(row);
     peers_.swvis();
 }
 
 void termform::fcol_MouseDown(int row, int button)
 {
     PlotModel &m = model_;
-    if (row < 0 || row > m.lastRow || button != RightButton)
+    if (row < 0 || row > m.doc.lastRow || button != RightButton)
         return;
-    m.currentRow = std::int16_t(popupRowFor(row));
+    m.session.currentRow = std::int16_t(popupRowFor(row));
     showPopup();
 }
 
 void termform::fcol_DblClick(int row)
 {
     PlotModel &m = model_;
-    if (row < 0 || row > m.lastRow)
+    if (row < 0 || row > m.doc.lastRow)
         return;
-    m.currentRow = std::int16_t(row);
+    m.session.currentRow = std::int16_t(row);
     host_.processEvents();
     switch (shiftState) {
     case 0:

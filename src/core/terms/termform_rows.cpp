@@ -36,7 +36,7 @@ QString termform::intervalTextOf(const FunctionRow &row)
 
 QString termform::intervalsViewText(int row) const
 {
-    const FunctionRow &r = model_.fn[std::size_t(row)];
+    const FunctionRow &r = model_.doc.fn[std::size_t(row)];
     if (r.def.name.isEmpty() || r.def.isYPart())
         return {};
     const QString text = r.def.name + QStringLiteral(": ] ") + r.sampling.intervalText + QStringLiteral(" [");
@@ -46,8 +46,8 @@ QString termform::intervalsViewText(int row) const
 void termform::setasein(int n)
 {
     PlotModel &m = model_;
-    m.rowCount = std::int16_t(n);
-    m.lastRow = std::int16_t(n - 1);
+    m.doc.rowCount = std::int16_t(n);
+    m.doc.lastRow = std::int16_t(n - 1);
 }
 
 void termform::resize(std::optional<double> size, bool clear)
@@ -61,7 +61,7 @@ void termform::resize(std::optional<double> size, bool clear)
         fnamTop[std::size_t(i)] = fnamTop0 + (h + 15) * i;
     if (clear) {
         for (int i = 0; i < kRowCount; ++i) {
-            FunctionRow &r = m.fn[std::size_t(i)];
+            FunctionRow &r = m.doc.fn[std::size_t(i)];
             fnam[std::size_t(i)].clear();
             rowShown[std::size_t(i)] = false;
             fnamBackColor[std::size_t(i)] = kWindowColour;
@@ -72,10 +72,10 @@ void termform::resize(std::optional<double> size, bool clear)
             r.sampling.upperBound.clear();
             r.def.makeFunction();
             r.appearance.lineStyle = 0;
-            r.sampling.tFrom = m.tMin;
-            r.sampling.tTo = m.tMax;
+            r.sampling.tFrom = m.doc.tMin;
+            r.sampling.tTo = m.doc.tMax;
             r.def.integralFlag = -1;
-            fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(i)];
+            fcolBackColor[std::size_t(i)] = m.doc.colourTable[std::size_t(i)];
         }
         termsDraft_ = {};
         hasDrafts_ = false;
@@ -96,9 +96,9 @@ void termform::resize(std::optional<double> size, bool clear)
 void termform::fitheight(int /*mode*/)
 {
     PlotModel &m = model_;
-    const double height = (17 * fontSize + 240) * std::max<int>(1, m.rowCount) + fnamTop0 + 60 + frameHeight;
-    m.termHeight = to16(height);
-    window.height = m.termHeight;
+    const double height = (17 * fontSize + 240) * std::max<int>(1, m.doc.rowCount) + fnamTop0 + 60 + frameHeight;
+    m.session.termHeight = to16(height);
+    window.height = m.session.termHeight;
     emit changed();
 }
 
@@ -127,33 +127,33 @@ void termform::refreshColourFields()
     const PlotModel &m = model_;
     for (int i = 0; i < kRowCount; ++i)
         fcolBackColor[std::size_t(i)] =
-            m.colourTable[std::size_t(m.fn[std::size_t(i)].appearance.colourSlot) % kColourSlots];
+            m.doc.colourTable[std::size_t(m.doc.fn[std::size_t(i)].appearance.colourSlot) % kColourSlots];
 }
 
 void termform::init(int n)
 {
     PlotModel &m = model_;
     setasein(n);
-    if (m.rowCount <= 0)
+    if (m.doc.rowCount <= 0)
         setasein(1);
-    for (int i = 0; i <= m.lastRow; ++i) {
-        FunctionRow &r = m.fn[std::size_t(i)];
-        fcolBackColor[std::size_t(i)] = m.colourTable[std::size_t(r.appearance.colourSlot) % kColourSlots];
+    for (int i = 0; i <= m.doc.lastRow; ++i) {
+        FunctionRow &r = m.doc.fn[std::size_t(i)];
+        fcolBackColor[std::size_t(i)] = m.doc.colourTable[std::size_t(r.appearance.colourSlot) % kColourSlots];
         r.sampling.intervalText = intervalTextOf(r);
         rowShown[std::size_t(i)] = true;
         fnamBackColor[std::size_t(i)] = r.appearance.visible ? kWindowColour : kHiddenRowColour;
-        m.slotLineWidth[std::size_t(i)] = r.appearance.lineWidth;
-        if (r.def.integralFrom < m.xMin || r.def.integralFrom > m.xMax)
-            r.def.integralFrom = m.xMin;
-        r.sampling.tFrom = m.tMin;
-        r.sampling.tTo = m.tMax;
+        m.doc.slotLineWidth[std::size_t(i)] = r.appearance.lineWidth;
+        if (r.def.integralFrom < m.doc.xMin || r.def.integralFrom > m.doc.xMax)
+            r.def.integralFrom = m.doc.xMin;
+        r.sampling.tFrom = m.doc.tMin;
+        r.sampling.tTo = m.doc.tMax;
         r.def.integralFlag = -1;
     }
     // A new entry: drafts of the old one must not come back.
     termsDraft_ = {};
     hasDrafts_ = false;
     setstate(0);
-    for (int i = m.rowCount; i < kRowCount; ++i)
+    for (int i = m.doc.rowCount; i < kRowCount; ++i)
         rowShown[std::size_t(i)] = false;
     fitheight(0);
 }
@@ -163,11 +163,11 @@ void termform::clrall()
     PlotModel &m = model_;
     // A formula typed later is sampled as a fresh one, not with a count set for an
     // earlier formula: one sample per pixel column unless the count is kept constant.
-    const std::int16_t freshCount = m.keepNodeCount || peers_.graphPicWidth() <= 0
+    const std::int16_t freshCount = m.doc.keepNodeCount || peers_.graphPicWidth() <= 0
                                         ? RowSampling{}.nodeCount
-                                        : toInt16(peers_.graphPicWidth() / std::max<int>(1, m.twipsPerPixelX));
+                                        : toInt16(peers_.graphPicWidth() / std::max<int>(1, m.session.twipsPerPixelX));
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &r = m.fn[std::size_t(i)];
+        FunctionRow &r = m.doc.fn[std::size_t(i)];
         r.def.name.clear();
         r.def.term.clear();
         // The intervals view runs no definition check: without these the next run
@@ -176,9 +176,9 @@ void termform::clrall()
         r.def.variable.clear();
         r.sampling.lowerBound.clear();
         r.sampling.upperBound.clear();
-        m.fn[std::size_t(i)].def.fTerm.clear();
+        m.doc.fn[std::size_t(i)].def.fTerm.clear();
         r.appearance.lineWidth = 0;
-        m.slotLineWidth[std::size_t(i)] = 0;
+        m.doc.slotLineWidth[std::size_t(i)] = 0;
         r.appearance.lineStyle = 0;
         r.def.familyAllowed = false;
         r.def.integralFrom = 0;
@@ -191,13 +191,13 @@ void termform::clrall()
         fnamBackColor[std::size_t(i)] = kWindowColour;
     }
     for (int i = 2; i < kEntryFieldCount; ++i)
-        m.entryBuffer[std::size_t(i)].clear();
+        m.session.entryBuffer[std::size_t(i)].clear();
     termsDraft_ = {};
-    m.linesSource.clear();
+    m.doc.linesSource.clear();
     peers_.linesText2list();
     peers_.pointsMakeliste(QString());
-    m.linesText.clear();
-    m.pointsText.clear();
+    m.doc.linesText.clear();
+    m.doc.pointsText.clear();
     peers_.clrvb();
     // The pens follow the widths just reset.
     peers_.makepens(1);
@@ -207,7 +207,7 @@ void termform::clrall()
 void termform::clearRow(int row)
 {
     PlotModel &m = model_;
-    FunctionRow &r = m.fn[std::size_t(row)];
+    FunctionRow &r = m.doc.fn[std::size_t(row)];
     fnam[std::size_t(row)].clear();
     termsDraft_[std::size_t(row)].clear();
     r.appearance.visible = true;
@@ -225,21 +225,21 @@ void termform::clearRow(int row)
 void termform::add_before(int row, int offset)
 {
     PlotModel &m = model_;
-    if (m.rowCount >= kRowCount || row < 0 || row > m.lastRow)
+    if (m.doc.rowCount >= kRowCount || row < 0 || row > m.doc.lastRow)
         return;
     const QScopedValueRollback guard(restructuring_, true);
     const bool wasIntervals = viewState == 1;
     if (wasIntervals)
         setstate(0);
-    const std::int16_t freeSlot = m.fn[std::size_t(m.rowCount)].appearance.colourSlot;
-    for (int k = m.rowCount; k > row; --k)
+    const std::int16_t freeSlot = m.doc.fn[std::size_t(m.doc.rowCount)].appearance.colourSlot;
+    for (int k = m.doc.rowCount; k > row; --k)
         fmove(k, k - 1);
     const int fresh = row + (offset == 0 ? 0 : 1);
     clearRow(fresh);
-    m.fn[std::size_t(fresh)].appearance.colourSlot = freeSlot;
-    fcolBackColor[std::size_t(fresh)] = m.colourTable[std::size_t(freeSlot) % kColourSlots];
-    rowShown[std::size_t(m.rowCount)] = true;
-    setasein(m.rowCount + 1);
+    m.doc.fn[std::size_t(fresh)].appearance.colourSlot = freeSlot;
+    fcolBackColor[std::size_t(fresh)] = m.doc.colourTable[std::size_t(freeSlot) % kColourSlots];
+    rowShown[std::size_t(m.doc.rowCount)] = true;
+    setasein(m.doc.rowCount + 1);
     fitheight(0);
     findandgetpre(0);
     if (wasIntervals)
@@ -250,19 +250,19 @@ void termform::add_before(int row, int offset)
 void termform::clr(int row)
 {
     PlotModel &m = model_;
-    if (m.rowCount <= 1 || row < 0 || row > m.lastRow)
+    if (m.doc.rowCount <= 1 || row < 0 || row > m.doc.lastRow)
         return;
     const QScopedValueRollback guard(restructuring_, true);
-    const std::int16_t slot = m.fn[std::size_t(row)].appearance.colourSlot;
-    for (int k = row; k <= m.rowCount - 2; ++k)
+    const std::int16_t slot = m.doc.fn[std::size_t(row)].appearance.colourSlot;
+    for (int k = row; k <= m.doc.rowCount - 2; ++k)
         fmove(k, k + 1);
     // The deleted row's colour waits in the first unshown record for the next added row.
-    m.fn[std::size_t(m.lastRow)].appearance.colourSlot = slot;
-    setasein(m.lastRow);
-    rowShown[std::size_t(m.rowCount)] = false;
-    m.fn[std::size_t(m.rowCount)].def.name.clear();
-    fnam[std::size_t(m.rowCount)].clear();
-    termsDraft_[std::size_t(m.rowCount)].clear();
+    m.doc.fn[std::size_t(m.doc.lastRow)].appearance.colourSlot = slot;
+    setasein(m.doc.lastRow);
+    rowShown[std::size_t(m.doc.rowCount)] = false;
+    m.doc.fn[std::size_t(m.doc.rowCount)].def.name.clear();
+    fnam[std::size_t(m.doc.rowCount)].clear();
+    termsDraft_[std::size_t(m.doc.rowCount)].clear();
     fitheight(0);
     findandgetpre(0);
 }
@@ -270,8 +270,8 @@ void termform::clr(int row)
 void termform::fmove(int dest, int src)
 {
     PlotModel &m = model_;
-    FunctionRow &d = m.fn[std::size_t(dest)];
-    const FunctionRow &s = m.fn[std::size_t(src)];
+    FunctionRow &d = m.doc.fn[std::size_t(dest)];
+    const FunctionRow &s = m.doc.fn[std::size_t(src)];
     // The translated terms are the interpreter's and the node step and range the graph
     // window's; they rebuild them on their next run.
     const RowDefinition kept = d.def;
@@ -310,9 +310,9 @@ void termform::findandgetpre(int mode)
 int termform::focusedRow() const
 {
     const PlotModel &m = model_;
-    if (lastFocusRow_ >= 0 && lastFocusRow_ <= m.lastRow)
+    if (lastFocusRow_ >= 0 && lastFocusRow_ <= m.doc.lastRow)
         return lastFocusRow_;
-    return std::clamp<int>(m.currentRow, 0, std::max<int>(0, m.lastRow));
+    return std::clamp<int>(m.session.currentRow, 0, std::max<int>(0, m.doc.lastRow));
 }
 
 void termform::switchView(int view)
@@ -321,7 +321,7 @@ void termform::switchView(int view)
         view = 1 - viewState;
     // The edit of the row typed in counts before the rows show the other view, as
     // leaving the row would apply it.
-    if (view != viewState && model_.busy == 0)
+    if (view != viewState && model_.session.busy == 0)
         findandgetpre(0);
     setstate(view);
     if (const int row = focusedRow(); row >= 0)
@@ -342,8 +342,8 @@ void termform::readintervals()
 {
     PlotModel &m = model_;
     bool semicolonMissing = false;
-    for (int i = 0; i <= m.lastRow; ++i) {
-        FunctionRow &r = m.fn[std::size_t(i)];
+    for (int i = 0; i <= m.doc.lastRow; ++i) {
+        FunctionRow &r = m.doc.fn[std::size_t(i)];
         QString t = QString(fnam[std::size_t(i)]).remove(QLatin1Char(' '));
         int cut = int(t.indexOf(QLatin1Char(':')));
         if (cut < 0)
@@ -381,14 +381,14 @@ QString termform::entpara(const QString &term) const
     Evaluator &ev = ev_;
     QString result = term;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!m.params[std::size_t(slot)].inUse() || m.params[std::size_t(slot)].paramName.isEmpty())
+        if (!m.doc.params[std::size_t(slot)].inUse() || m.doc.params[std::size_t(slot)].paramName.isEmpty())
             continue;
-        const double value = numberOf(ev, m.params[std::size_t(slot)].paramName);
+        const double value = numberOf(ev, m.doc.params[std::size_t(slot)].paramName);
         clearError(ev);
         QString text = numberText(value);
         if (value < 0)
             text = QLatin1Char('(') + text + QLatin1Char(')');
-        result = replaceName(result, m.params[std::size_t(slot)].paramName, text, 3);
+        result = replaceName(result, m.doc.params[std::size_t(slot)].paramName, text, 3);
     }
     return result;
 }
@@ -396,12 +396,12 @@ QString termform::entpara(const QString &term) const
 void termform::showcd()
 {
     PlotModel &m = model_;
-    const int row = std::clamp<int>(m.currentRow, 0, kRowCount - 1);
-    const std::size_t slot = std::size_t(m.fn[std::size_t(row)].appearance.colourSlot) % kColourSlots;
-    const auto chosen = host_.chooseColour(m.colourTable[slot]);
+    const int row = std::clamp<int>(m.session.currentRow, 0, kRowCount - 1);
+    const std::size_t slot = std::size_t(m.doc.fn[std::size_t(row)].appearance.colourSlot) % kColourSlots;
+    const auto chosen = host_.chooseColour(m.doc.colourTable[slot]);
     if (!chosen)
         return;
-    m.colourTable[slot] = *chosen;
+    m.doc.colourTable[slot] = *chosen;
     peers_.makepens(1);
     coloursChanged();
     peers_.redraw();
@@ -424,7 +424,7 @@ void termform::setstate(int view)
     popup.setEnabled(QStringLiteral("mnp(13)"), view == 1);
     popup.setEnabled(QStringLiteral("mnp(14)"), view == 0);
     if (view == 1 && viewState == 0) {
-        for (int i = 0; i <= m.lastRow; ++i)
+        for (int i = 0; i <= m.doc.lastRow; ++i)
             termsDraft_[std::size_t(i)] = fnam[std::size_t(i)];
         hasDrafts_ = true;
     }
@@ -432,7 +432,7 @@ void termform::setstate(int view)
     viewState = std::int16_t(view);
     btbackCaption = view == 0 ? QStringLiteral("[ a ; b ]") : QStringLiteral("Terme");
     window.caption = view == 0 ? caption() : QStringLiteral("Darstellungsintervalle");
-    for (int i = 0; i <= m.lastRow; ++i) {
+    for (int i = 0; i <= m.doc.lastRow; ++i) {
         if (view == 1) {
             fnam[std::size_t(i)] = intervalsViewText(i);
             continue;
@@ -440,7 +440,7 @@ void termform::setstate(int view)
         // Rows that did not pass keep what the user typed; passed rows show their
         // definition (rewritten by the checks).
         const QString draft = termsDraft_[std::size_t(i)];
-        fnam[std::size_t(i)] = restoreDrafts && m.fn[std::size_t(i)].def.name.isEmpty() ? draft : termsViewText(i);
+        fnam[std::size_t(i)] = restoreDrafts && m.doc.fn[std::size_t(i)].def.name.isEmpty() ? draft : termsViewText(i);
     }
     if (view == 0)
         hasDrafts_ = false;
@@ -453,7 +453,7 @@ void termform::swvis(int row)
     PlotModel &m = model_;
     if (row < 0 || row >= kRowCount)
         return;
-    FunctionRow &r = m.fn[std::size_t(row)];
+    FunctionRow &r = m.doc.fn[std::size_t(row)];
     r.appearance.visible = !r.appearance.visible;
     fnamBackColor[std::size_t(row)] = r.appearance.visible ? kWindowColour : kHiddenRowColour;
     if (!r.def.name.isEmpty())
@@ -464,12 +464,12 @@ void termform::swvis(int row)
 int termform::popupRowFor(int row) const
 {
     const PlotModel &m = model_;
-    const FunctionRow &r = m.fn[std::size_t(row)];
+    const FunctionRow &r = m.doc.fn[std::size_t(row)];
     if (!r.def.isYPart() || r.def.name.isEmpty())
         return row;
     // The curve's x-part, wherever it stands: the check paired them.
-    for (int i = 0; i <= m.lastRow; ++i)
-        if (m.fn[std::size_t(i)].def.isXPartOf(row) && rowShown[std::size_t(i)])
+    for (int i = 0; i <= m.doc.lastRow; ++i)
+        if (m.doc.fn[std::size_t(i)].def.isXPartOf(row) && rowShown[std::size_t(i)])
             return i;
     return row;
 }

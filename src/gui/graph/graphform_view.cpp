@@ -447,7 +447,7 @@ void installExport(graphform &graph, Host &host, PlotModel &model, mother &main,
     const auto vector = [&graph, &host, &model, guard] {
         if (!guard)
             return;
-        emfstart(graph, host, model.tempCollectionPath + QStringLiteral(".svg"), screenMetrics(guard));
+        emfstart(graph, host, model.session.tempCollectionPath + QStringLiteral(".svg"), screenMetrics(guard));
     };
     MenuTree &menu = main.menu;
     MenuTree &popup = main.popupMenu;

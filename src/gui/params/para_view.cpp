@@ -116,12 +116,12 @@ paraView::paraView(PlotModel &model, para &window, QWidget *parent)
 
 int paraView::toPixelsX(double twips) const
 {
-    return pixelsOf(twips, model_.twipsPerPixelX);
+    return pixelsOf(twips, model_.session.twipsPerPixelX);
 }
 
 int paraView::toPixelsY(double twips) const
 {
-    return pixelsOf(twips, model_.twipsPerPixelY);
+    return pixelsOf(twips, model_.session.twipsPerPixelY);
 }
 
 void paraView::refresh()
@@ -240,14 +240,15 @@ void paraView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
     if (!applying_)
-        core_.Form_Resize(width() * double(model_.twipsPerPixelX), height() * double(model_.twipsPerPixelY));
+        core_.Form_Resize(width() * double(model_.session.twipsPerPixelX),
+                          height() * double(model_.session.twipsPerPixelY));
 }
 
 void paraView::moveEvent(QMoveEvent *event)
 {
     QMdiSubWindow::moveEvent(event);
     if (!applying_)
-        core_.Form_Move(x() * double(model_.twipsPerPixelX), y() * double(model_.twipsPerPixelY));
+        core_.Form_Move(x() * double(model_.session.twipsPerPixelX), y() * double(model_.session.twipsPerPixelY));
 }
 
 void paraView::closeEvent(QCloseEvent *event)

@@ -66,7 +66,7 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
     functionsLabel_->setObjectName(QStringLiteral("Label2(2)"));
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWidget(content_);
-    setMinimumHeight(pixelsOf(Parameter::kMinHeight, model_.twipsPerPixelY));
+    setMinimumHeight(pixelsOf(Parameter::kMinHeight, model_.session.twipsPerPixelY));
 
     auto *grid = new QGridLayout(content_);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -82,7 +82,7 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
     grid->setRowStretch(4, 1);
 
     core_.textWidth = [this](const QString &text) {
-        return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * model_.twipsPerPixelX;
+        return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * model_.session.twipsPerPixelX;
     };
     List1_->viewport()->installEventFilter(this);
     List2_->viewport()->installEventFilter(this);
@@ -103,7 +103,7 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
     connect(&core_, &Parameter::changed, this, &ParameterView::refresh);
     connect(&core_, &Parameter::heightDocked, this, [this] {
         // Shortened to stand below the collection window; its controls stay whole.
-        const int h = pixelsOf(core_.window.height, model_.twipsPerPixelY);
+        const int h = pixelsOf(core_.window.height, model_.session.twipsPerPixelY);
         resize(width(), std::max(h, minimumSizeHint().height()));
     });
     connect(&core_, &Parameter::raised, this, [this] {
@@ -124,7 +124,7 @@ void ParameterView::refresh()
     Check1_->setText(core_.Check1Caption);
     Command1_->setText(core_.Command1);
     Command2_->setText(core_.Command2);
-    Command2_->setEnabled(model_.definedCount > 0);
+    Command2_->setEnabled(model_.derived.definedCount > 0);
     {
         const QSignalBlocker block(Check1_);
         Check1_->setChecked(core_.Check1);
@@ -145,8 +145,8 @@ void ParameterView::refresh()
 
     if (core_.window.visible && isHidden()) {
         // First shown: as large as the core asks, at least as large as the controls.
-        const int tx = model_.twipsPerPixelX;
-        const int ty = model_.twipsPerPixelY;
+        const int tx = model_.session.twipsPerPixelX;
+        const int ty = model_.session.twipsPerPixelY;
         const QSize want(pixelsOf(core_.window.width, tx), pixelsOf(core_.window.height, ty));
         resize(want.expandedTo(sizeHint()));
         // The layout reads the size the window really has.
@@ -155,8 +155,8 @@ void ParameterView::refresh()
     }
     {
         // Where the docked layout puts it (the user's moves are reported back).
-        const QPoint at(pixelsOf(core_.window.left, model_.twipsPerPixelX),
-                        pixelsOf(core_.window.top, model_.twipsPerPixelY));
+        const QPoint at(pixelsOf(core_.window.left, model_.session.twipsPerPixelX),
+                        pixelsOf(core_.window.top, model_.session.twipsPerPixelY));
         if (pos() != at)
             move(at);
     }
@@ -188,8 +188,8 @@ void ParameterView::moveEvent(QMoveEvent *event)
 {
     QMdiSubWindow::moveEvent(event);
     if (!applying_) {
-        core_.window.left = x() * double(model_.twipsPerPixelX);
-        core_.window.top = y() * double(model_.twipsPerPixelY);
+        core_.window.left = x() * double(model_.session.twipsPerPixelX);
+        core_.window.top = y() * double(model_.session.twipsPerPixelY);
     }
 }
 
@@ -197,7 +197,8 @@ void ParameterView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
     if (!applying_)
-        core_.Form_Resize(width() * double(model_.twipsPerPixelX), height() * double(model_.twipsPerPixelY));
+        core_.Form_Resize(width() * double(model_.session.twipsPerPixelX),
+                          height() * double(model_.session.twipsPerPixelY));
 }
 
 void ParameterView::closeEvent(QCloseEvent *event)

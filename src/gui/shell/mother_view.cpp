@@ -43,8 +43,8 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
         new TermWindows(app_.termEditor(), app_.intervalWindow(), app_.model(), app_.mainWindow(), *mdi_, this);
     // The graph window's size limits; the term editor keeps its own.
     createGraphWindow(app_.graph(), app_.host(), app_.model(), app_.mainWindow(), mdi_)
-        ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().twipsPerPixelX),
-                         pixelsOf(kMinGraphHeight, app_.model().twipsPerPixelY));
+        ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().session.twipsPerPixelX),
+                         pixelsOf(kMinGraphHeight, app_.model().session.twipsPerPixelY));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto *view = new paraView(app_.model(), app_.paraWindow(slot));
         mdi_->addSubWindow(view);
@@ -56,7 +56,8 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createCollectionWindows(app_.collection(), app_.mainWindow().menu, mdi_);
     mdi_->addSubWindow(new ParameterView(app_.paramList(), app_.model(), app_.mainWindow().menu))->hide();
     createOptionsViews(app_.generalSettings(), app_.zoomSettings(), mdi_);
-    new DialogView(app_.timerDialog(), mdi_, app_.model().twipsPerPixelX, app_.model().twipsPerPixelY, this);
+    new DialogView(app_.timerDialog(), mdi_, app_.model().session.twipsPerPixelX, app_.model().session.twipsPerPixelY,
+                   this);
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
@@ -182,8 +183,8 @@ bool motherView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
         mother &core = app_.mainWindow();
-        core.ScaleWidth = mdi_->viewport()->width() * double(app_.model().twipsPerPixelX);
-        core.ScaleHeight = mdi_->viewport()->height() * double(app_.model().twipsPerPixelY);
+        core.ScaleWidth = mdi_->viewport()->width() * double(app_.model().session.twipsPerPixelX);
+        core.ScaleHeight = mdi_->viewport()->height() * double(app_.model().session.twipsPerPixelY);
         core.MDIForm_Resize();
     }
     return QMainWindow::eventFilter(watched, event);

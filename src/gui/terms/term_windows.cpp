@@ -100,9 +100,9 @@ bool TermWindows::eventFilter(QObject *watched, QEvent *event)
         termWindow_->isVisible()) {
         // The layout reads where the user left the window.
         WindowState &w = editor_.window;
-        w.left = termWindow_->x() * double(model_.twipsPerPixelX);
-        w.top = termWindow_->y() * double(model_.twipsPerPixelY);
-        w.width = termWindow_->width() * double(model_.twipsPerPixelX);
+        w.left = termWindow_->x() * double(model_.session.twipsPerPixelX);
+        w.top = termWindow_->y() * double(model_.session.twipsPerPixelY);
+        w.width = termWindow_->width() * double(model_.session.twipsPerPixelX);
     }
     if (event->type() == QEvent::Resize && watched == termWindow_) {
         // A new frame (style, title font) changes the height. Not from inside this event:
@@ -139,7 +139,7 @@ void TermWindows::syncTermWindow()
             // sub-window, the first row would get the focus with its text selected whole.
             // Set before showing, the sub-window hands the focus to that row.
             if (editor.lastFocusRow() >= 0)
-                editor.focusRow(std::clamp<int>(editor.lastFocusRow(), 0, model_.lastRow));
+                editor.focusRow(std::clamp<int>(editor.lastFocusRow(), 0, model_.doc.lastRow));
             termWindow_->show();
         } else {
             // Let go of the focus first: hiding hands it on to the first row, which
