@@ -14,6 +14,10 @@ LORIMUND_BUILD_PACKAGES=(
 # Extra packages for looking at the program without a display.
 LORIMUND_SCREEN_PACKAGES=(xvfb xauth x11-utils imagemagick)
 
+# Extra packages for building the Debian package (dpkg-shlibdeps, the PNG icons) and checking it.
+LORIMUND_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
+LORIMUND_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils)
+
 missing_packages() {
   local p
   for p in "$@"; do

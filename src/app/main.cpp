@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "core/collection/sammlung.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
@@ -9,12 +10,32 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // The command line is read before QApplication: --help and --version need no screen.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const lorimund::CommandLine commandLine = lorimund::parseCommandLine(arguments, QStringLiteral(LORIMUND_VERSION));
+    switch (commandLine.action) {
+    case lorimund::CommandLine::Action::Help:
+    case lorimund::CommandLine::Action::Version:
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case lorimund::CommandLine::Action::Error:
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+        return lorimund::kCommandLineErrorExit;
+    case lorimund::CommandLine::Action::Run:
+        // A collection file given (commandLine.collectionFile) does not change the start yet.
+        break;
+    }
+
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lorimund"));
     QCoreApplication::setOrganizationName(QString());
-    QGuiApplication::setDesktopFileName(QStringLiteral("lorimund"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.lorimund.Lorimund"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lorimund.svg")));
     lorimund::installGermanQtTranslations();
 

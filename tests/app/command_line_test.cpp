@@ -1,0 +1,79 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+using lorimund::CommandLine;
+using lorimund::parseCommandLine;
+
+namespace {
+
+CommandLine parse(QStringList args)
+{
+    args.prepend(QStringLiteral("/usr/bin/lorimund"));
+    return parseCommandLine(args, QStringLiteral("2.0.35"));
+}
+
+struct Case {
+    const char *name;
+    QStringList args;
+    CommandLine::Action action;
+    const char *textHas; // a piece of the printed text, or of the collection file for Run
+};
+
+class CommandLineCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineCases, AnswersAsExpected)
+{
+    const Case &c = GetParam();
+    const CommandLine r = parse(c.args);
+    EXPECT_EQ(r.action, c.action);
+    if (c.action == CommandLine::Action::Run)
+        EXPECT_EQ(r.collectionFile, QString::fromUtf8(c.textHas));
+    else
+        EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.textHas))) << r.text.toStdString();
+}
+
+using A = CommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineCases,
+    ::testing::Values(
+        Case{"nothing", {}, A::Run, ""},
+        Case{"collectionFile", {"Kurven.txt"}, A::Run, "Kurven.txt"},
+        Case{"fileAfterDoubleDash", {"--", "-neu.txt"}, A::Run, "-neu.txt"},
+        // Qt's own options stay QApplication's, with their values, in both spellings.
+        Case{"qtOptionsWithValues", {"-platform", "xcb", "-style=fusion", "-reverse", "a.txt"}, A::Run, "a.txt"},
+        Case{"sessionRestore", {"-session", "1234abcd"}, A::Run, ""},
+        Case{"helpShort", {"-h"}, A::Help, "--version"},
+        Case{"helpLong", {"--help"}, A::Help, "Aufruf: lorimund [Optionen]"},
+        Case{"helpWins", {"--version", "--help"}, A::Help, "zeigt diese Hilfe an"},
+        Case{"versionShort", {"-v"}, A::Version, "Lorimund 2.0.35\n"},
+        Case{"versionLong", {"--version"}, A::Version, "Lorimund 2.0.35\n"},
+        Case{"unknownLong", {"--drucken"}, A::Error, "lorimund: Unbekannte Option: --drucken\n"},
+        Case{"unknownShort", {"-x"}, A::Error, "Unbekannte Option: -x"},
+        Case{"unknownBeatsHelp", {"--help", "--neu"}, A::Error, "Unbekannte Option: --neu"},
+        Case{"lettersAreNotSplit", {"-hv"}, A::Error, "Unbekannte Option: --hv"},
+        Case{"valueMissing", {"-platform"}, A::Error, "Der Option -platform fehlt ihr Wert"},
+        Case{"valueNotTaken", {"--version=2"}, A::Error, "Die Option --version hat keinen Wert"},
+        Case{"twoFiles", {"a.txt", "b.txt"}, A::Error, "nur eine Sammlungsdatei"}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ErrorsPointToTheHelp)
+{
+    for (const QStringList &args : {QStringList{"--drucken"}, QStringList{"a", "b"}, QStringList{"-platform"}}) {
+        const CommandLine r = parse(args);
+        ASSERT_EQ(r.action, CommandLine::Action::Error);
+        EXPECT_TRUE(r.text.endsWith(QStringLiteral("\"lorimund --help\" zeigt die möglichen Optionen.\n")))
+            << r.text.toStdString();
+    }
+}
+
+TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions)
+{
+    const QString help = parse({"--help"}).text;
+    EXPECT_TRUE(help.contains(QStringLiteral("-h, --help")));
+    EXPECT_TRUE(help.contains(QStringLiteral("-v, --version")));
+    EXPECT_FALSE(help.contains(QStringLiteral("platform")));
+    EXPECT_FALSE(help.contains(QStringLiteral("Usage")));
+}
+
+} // namespace
