@@ -8,6 +8,9 @@
 #include "support/scripted_host.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -183,6 +186,39 @@ struct GraphFixture {
         graph->refresh();
     }
     std::uint32_t colourOf(int row) const { return model.doc.colourTable[std::size_t(row)]; }
+    // Row's display interval [a; b] inside the view, as the interval window sets it.
+    void interval(double a, double b)
+    {
+        peers.on.checkdef = [this, a, b](int row) {
+            RowSampling &s = model.doc.fn[std::size_t(row)].sampling;
+            const double step = (model.doc.xMax - model.doc.xMin) / model.session.curNodeCount;
+            s.nodeFrom = (a - model.doc.xMin) / step;
+            s.nodeTo = (b - model.doc.xMin) / step;
+            s.nodeFromX = a;
+            s.nodeToX = b;
+            model.cache.nodePixels = graph->picWidth / model.session.curNodeCount / model.session.twipsPerPixelX;
+        };
+    }
+    // The first line of the row's colour that joins the two sides of a pole: it spans
+    // one of the poles (world x) and its ends lie on opposite sides of y = 0; "" if none.
+    std::string poleJoin(int row, const std::vector<double> &poles) const
+    {
+        const double w = graph->picWidth / model.session.twipsPerPixelX,
+                     h = graph->picHeight / model.session.twipsPerPixelY;
+        const double zero = model.doc.yMax / (model.doc.yMax - model.doc.yMin) * h;
+        for (const RecordingCanvas::Op &o : static_cast<const RecordingCanvas &>(*canvas).strokesOf(colourOf(row))) {
+            if (o.kind != RecordingCanvas::Kind::Line || !((o.fy - zero) * (o.fy2 - zero) < 0))
+                continue;
+            for (double pole : poles) {
+                const double px = (pole - model.doc.xMin) / (model.doc.xMax - model.doc.xMin) * w;
+                if (std::min(o.fx, o.fx2) < px && px < std::max(o.fx, o.fx2))
+                    return "line from (" + std::to_string(o.fx) + "," + std::to_string(o.fy) + ") to (" +
+                           std::to_string(o.fx2) + "," + std::to_string(o.fy2) + ") across the pole at x=" +
+                           std::to_string(pole);
+            }
+        }
+        return {};
+    }
 };
 
 } // namespace lorimund::testing

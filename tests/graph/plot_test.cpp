@@ -55,17 +55,73 @@ TEST(Functions, PoleWithoutVerticalLineBothBranchesReachTheEdges)
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(f.poleJoin(0, {0}), "");
     bool top = false, bottom = false;
     for (const auto &stroke : s)
         for (std::size_t i = 1; i < stroke.size(); ++i) {
             const int lo = std::min(stroke[i - 1].y, stroke[i].y), hi = std::max(stroke[i - 1].y, stroke[i].y);
-            EXPECT_FALSE(lo < 0 && hi > 400) << "segment joining the branches at x=" << stroke[i].x;
             top |= lo <= 0 && stroke[i].x > 200;
             bottom |= hi >= 400 && stroke[i].x < 200;
         }
     EXPECT_TRUE(top);
     EXPECT_TRUE(bottom);
     EXPECT_EQ(s.front().front(), (Pt{0, 202})) << "f(-10) = -0.1";
+}
+
+// No line joins the two sides of a pole, whether the samples next to it lie inside
+// the view, beyond the band or at the start of the row's interval, with smoothing on
+// or off; each side still reaches an edge of the view next to the pole.
+TEST(Functions, NoLineJoinsTheSidesOfAPole)
+{
+    const auto every = [](double first, double period) {
+        std::vector<double> at;
+        for (int k = -20; k <= 20; ++k)
+            at.push_back(first + k * period);
+        return at;
+    };
+    struct Case {
+        const char *term;
+        std::vector<double> poles;
+        double from, to; // display interval, or the view when from == to
+        int width, height;
+    } cases[] = {
+        {"tan(_x)", {M_PI / 2}, 1.55, 3, 400, 400},           // the stroke starts next to the pole
+        {"-1/_x", {0}, -0.03, 1, 400, 400},                   // the same, the first sample below
+        {"-10/_x+0*sqrt(_x+0.04)", {0}, 0, 0, 400, 400},      // the same through the domain
+        {"tan(3*_x)", every(M_PI / 6, M_PI / 3), 0, 0, 1500, 900}, // samples inside the view next to poles
+        {"1/sin(5*_x)", every(0, M_PI / 5), 0, 0, 1500, 900},
+        {"tan(_x)", every(M_PI / 2, M_PI), 0, 0, 400, 400},
+        {"1/_x", {0}, 0, 0, 400, 400},
+    };
+    for (const Case &c : cases)
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.term << (smooth ? " smooth" : " plain"));
+            GraphFixture f(c.width, c.height);
+            f.function(0, QString::fromLatin1(c.term));
+            if (c.from != c.to)
+                f.interval(c.from, c.to);
+            f.setChecked("mn_smooth", smooth);
+            f.draw();
+            EXPECT_EQ(f.poleJoin(0, c.poles), "");
+            // Both sides of every pole inside the drawn range reach an edge within a
+            // sample's distance.
+            const double lo = c.from != c.to ? c.from : -10, hi = c.from != c.to ? c.to : 10;
+            const double near = f.model.cache.nodePixels + 1;
+            for (double pole : c.poles) {
+                if (pole <= lo + 0.1 || pole >= hi - 0.1)
+                    continue;
+                const double px = (pole + 10) / 20 * c.width;
+                bool left = false, right = false;
+                for (const Op &o : f.rec().strokesOf(f.colourOf(0)))
+                    for (auto [x, y] : {std::pair{o.fx, o.fy}, std::pair{o.fx2, o.fy2}}) {
+                        if (o.kind != Kind::Line || (y > 0 && y < c.height))
+                            continue;
+                        left |= x <= px + 1 && x > px - near;
+                        right |= x >= px - 1 && x < px + near;
+                    }
+                EXPECT_TRUE(left && right) << "pole at x=" << pole << ": left " << left << ", right " << right;
+            }
+        }
 }
 
 // Between two samples a graph may leave the band on the far side of the surface: at

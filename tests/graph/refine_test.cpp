@@ -157,7 +157,11 @@ TEST(Refinement, KeepsSamplesPolesAndPoints)
     struct Case {
         const char *term;
         int lineStyle;
-    } cases[] = {{"1/_x", 0}, {"tan(_x)", 0}, {"sqrt(_x)", 0}, {"_x^2/4", 3}};
+        std::vector<double> poles;
+    } cases[] = {{"1/_x", 0, {0}},
+                 {"tan(_x)", 0, {-3 * M_PI / 2, -M_PI / 2, M_PI / 2, 3 * M_PI / 2}},
+                 {"sqrt(_x)", 0, {}},
+                 {"_x^2/4", 3, {}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.term);
         GraphFixture f(400, 400);
@@ -196,11 +200,6 @@ TEST(Refinement, KeepsSamplesPolesAndPoints)
         else
             EXPECT_GT(smooth.size(), plain.size()) << "40 intervals are refined";
         // No segment joins the branches of a pole.
-        for (const Op &o : smooth) {
-            if (o.kind == Kind::Line && o.colour == f.colourOf(0)) {
-                EXPECT_FALSE(std::min(o.fy, o.fy2) < 0 && std::max(o.fy, o.fy2) > 400)
-                    << "from " << o.fx << "," << o.fy << " to " << o.fx2 << "," << o.fy2;
-            }
-        }
+        EXPECT_EQ(f.poleJoin(0, c.poles), "");
     }
 }

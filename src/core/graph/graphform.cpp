@@ -575,7 +575,8 @@ Stroke graphform::rowStroke() const
                             xClip,
                             yClip,
                             double(model_.session.twipsPerPixelX),
-                            double(model_.session.twipsPerPixelY)};
+                            double(model_.session.twipsPerPixelY),
+                            -model_.doc.yMin * ymu};
     return Stroke(*drawDC_, frame, curPointStyle, curColour);
 }
 
@@ -586,6 +587,11 @@ void graphform::drawf(int i)
     setX(0);
     const Evaluator::Handle h = terms.parse(makemy(m.doc.fn[std::size_t(i)].def.fTerm));
     Stroke stroke = rowStroke();
+    if (h > 0)
+        stroke.probeWith([&](double px) {
+            setX(m.doc.xMin + px / m.cache.nodePixels * curStep);
+            return ev_.evEvaluate(h);
+        });
     const bool refine = h > 0 && refining();
     if (refine)
         stroke.refineWith(

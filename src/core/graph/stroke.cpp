@@ -79,6 +79,53 @@ void Stroke::refine(const Vertex &a, const Vertex &b, const Vertex &m, int depth
         broken_ = true;
 }
 
+bool Stroke::findPole(double xa, double ya, double xb, double yb, double &xp) const
+{
+    const double clip = frame_.yClip, zero = frame_.yZero;
+    const auto inBand = [clip](double v) { return std::fabs(v) <= clip; };
+    for (int depth = 0; depth < kPoleDepth; ++depth) {
+        if (!(std::fabs(yb - ya) > kSteep * frame_.twipsY))
+            return false; // a steep zero, not a pole
+        const double xm = (xa + xb) / 2;
+        const double ym = probe_(xm);
+        // No value, or beyond the band outside the range of the ends: the curve
+        // heads off between them.
+        if (!std::isfinite(ym) || (!inBand(ym) && (ym > std::max(ya, yb) || ym < std::min(ya, yb)))) {
+            xp = xm;
+            return true;
+        }
+        if (ym == zero)
+            return false;
+        if ((ym - zero) * (ya - zero) > 0) {
+            xa = xm;
+            ya = ym;
+        } else {
+            xb = xm;
+            yb = ym;
+        }
+    }
+    // Still steep after all the halving: a pole where its sides lie beyond the band,
+    // a finite jump (joined as a line) otherwise.
+    xp = (xa + xb) / 2;
+    return !(inBand(ya) && inBand(yb));
+}
+
+void Stroke::breakAtPole(double xp, double ya, double yb)
+{
+    const double edgeA = toPixelY(ya > frame_.yZero ? frame_.yClip : -frame_.yClip);
+    const double edgeB = toPixelY(yb > frame_.yZero ? frame_.yClip : -frame_.yClip);
+    if (lastEmitted_ && !penUp_)
+        dc_.lineToF(xp, edgeA);
+    lastEmitted_ = false; // nothing to refine across the pole
+    broken_ = false;
+    if (exact_) {
+        dc_.moveToF(xp, edgeB);
+        newStroke_ = false;
+    } else {
+        newStroke_ = true;
+    }
+}
+
 void Stroke::drawpoint(double x, double y)
 {
     const double r = pointStyle_;

@@ -18,6 +18,7 @@ struct StrokeFrame {
     double yClip = 0;
     double twipsX = 15;
     double twipsY = 15;
+    double yZero = 0; // the value 0 in twips above the bottom
 };
 
 // The one pen of every graph, curve and integral function: the drawing loops are
@@ -27,6 +28,9 @@ struct StrokeFrame {
 //   clamp   the clip rule for one sample (twips above the bottom, from the left)
 //   add     the sample's place in pixels: a disc for the point styles, else a move
 //           or a line from the last sample
+// Between two graph samples on opposite sides of y = 0 with a steep chord, the pole
+// rule looks for a pole (a place without a value or beyond the band); at one, each
+// side is drawn to the band edge it heads for and the sides are not joined.
 // With refinement, a line between two samples inside the band whose chord departs
 // from the curve by more than a quarter pixel at its middle is drawn through more
 // places of the curve, to a bounded depth and within a budget of extra places.
@@ -35,6 +39,8 @@ public:
     // The curve at parameter s in pixels; false where it has no value or lies beyond
     // the clip band.
     using Place = std::function<bool(double s, double &x, double &y)>;
+    // A graph's value in twips above the bottom at x pixels (NaN where it has none).
+    using Probe = std::function<double(double x)>;
     // A sample's parameter and the curve's place at the middle of the interval
     // before it (midOk false where that has no value or lies beyond the band).
     struct Knot {
@@ -49,6 +55,10 @@ public:
     static constexpr int kMaxDepth = 10;
     // Departure in pixels that, left after all the halving, means the curve jumps.
     static constexpr double kJump = 1;
+    // Pole rule: a chord across y = 0 taller than this (pixels) is looked into, by
+    // halving at most this often.
+    static constexpr double kSteep = 2;
+    static constexpr int kPoleDepth = 60;
 
     // Graph samples follow the pole rule (a jump across the view breaks the stroke
     // at a pole, a steep line is drawn through); the integral walk does not.
@@ -68,6 +78,8 @@ public:
     void add(double x, double y, const Knot *knot = nullptr);
     // Refinement through place, taking extra places from *budget; off by default.
     void refineWith(Place place, int *budget);
+    // The graph's values for the pole rule; without them only the samples are known.
+    void probeWith(Probe probe) { probe_ = std::move(probe); }
 
     // Compositions for the sampling loops: gap, clamp and add in one.
     void sample(double x, double ty, const Knot *knot = nullptr);    // x in pixels, ty in twips above the bottom
@@ -86,6 +98,12 @@ private:
     };
     double clampAxis(Axis &a, double v, double size, double clip, bool &outside);
     void drawpoint(double x, double y);
+    // Pole rule between the previous sample (xa, ya) and this one (xb, yb), values in
+    // twips; true with the pole's place xp when one lies between them.
+    bool findPole(double xa, double ya, double xb, double yb, double &xp) const;
+    // Draws the side before a pole found at xp up to its band edge and starts the
+    // side after it from its own edge (or leaves that to a new stroke).
+    void breakAtPole(double xp, double ya, double yb);
     // Lines towards b through the curve's places between a and b, m at the middle.
     void refine(const Vertex &a, const Vertex &b, const Vertex &m, int depth);
     // A line to v, or a move where refinement broke the stroke.
@@ -113,6 +131,8 @@ private:
     bool broken_ = false; // refinement found a jump: the next place starts a new piece
     Place place_;
     int *budget_ = nullptr;
+    Probe probe_;
+    double prevX_ = 0; // the previous graph sample's x in pixels
 };
 
 // Inline: the sampling loops call these for every sample.
@@ -129,8 +149,8 @@ inline Crossing crossing(double before, double previous, double now, double size
 {
     const bool across = (previous < 0 && now > size) || (previous > size && now < 0);
     const double trend = previous - before;
-    if (!across || !(trend != 0))
-        return Crossing::None; // unknown or flat trend: the plain band rules decide
+    if (!across || !(std::fabs(trend) > 0))
+        return Crossing::None; // unknown (NaN after a reset or gap) or flat trend: the plain band rules decide
     return (trend > 0) == (now > previous) ? Crossing::Steep : Crossing::Pole;
 }
 } // namespace stroke_detail
@@ -217,7 +237,13 @@ inline void Stroke::sample(double x, double ty, const Knot *knot)
         gap();
         return;
     }
+    const double before = y_.prev, xa = prevX_;
+    prevX_ = x;
     ty = clamp(ty);
+    double xp = 0;
+    if (probe_ && pointStyle_ == 0 && rule_ == Rule::Graph && std::isfinite(before) &&
+        (before - frame_.yZero) * (ty - frame_.yZero) < 0 && findPole(xa, before, x, y_.prev, xp))
+        breakAtPole(xp, before, y_.prev);
     add(x, toPixelY(ty), knot);
 }
 
