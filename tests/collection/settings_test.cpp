@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "support/qstring_print.h"
@@ -146,6 +148,35 @@ TEST_F(SettingsTest, EveryFieldReadsBack)
     expected[19] = expected[20] = QStringLiteral("-1");
     expected[27] = QStringLiteral("7");
     EXPECT_EQ(settings.getattribs().toStdString(), expected.join(QLatin1Char(':')).toStdString());
+}
+
+// Each field on its own, set to a value other than its default, comes back in its own
+// place and moves no other field: reading and writing agree on every index.
+TEST_F(SettingsTest, EachFieldComesBackInItsOwnPlace)
+{
+    const QStringList defaults = kDefaults.split(QLatin1Char(':'));
+    ASSERT_EQ(defaults.size(), 39);
+    const QStringList other = QStringLiteral("Zeit:Weg:20:9:0:100:0,25:-1:2,5:0,125:3:4:30:40:1:3:0:0:0:0:0:2:14:9:0:"
+                                             "-1:-1:7:-1:4000:5000:100:200:5:0,5:3:0:4:-1")
+                                  .split(QLatin1Char(':'));
+    ASSERT_EQ(other.size(), 39);
+    // Fields 19 and 20 are never applied, and field 24 is ticked again by every reading.
+    const std::set<int> neverApplied = {19, 20, 24};
+    for (int i = 0; i < 39; ++i) {
+        ASSERT_NE(defaults[i], other[i]) << "field " << i;
+        model = PlotModel();
+        menu = menuWithDefaults();
+        popup.items[0].checked = false;
+        peers = FakePeers();
+        ASSERT_EQ(settings.getattribs(), kDefaults);
+        QStringList f = defaults;
+        f[i] = other[i];
+        settings.setattribs(f.join(QLatin1Char(':')), 1);
+        QStringList expected = defaults;
+        if (!neverApplied.count(i))
+            expected[i] = other[i];
+        EXPECT_EQ(settings.getattribs().toStdString(), expected.join(QLatin1Char(':')).toStdString()) << "field " << i;
+    }
 }
 
 TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)

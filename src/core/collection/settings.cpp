@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -95,6 +96,259 @@ QString list13(const auto &valueOf)
     return out;
 }
 
+// A line break cannot come from a file; it would break the line that stores the string.
+QString withoutLineBreaks(QString text)
+{
+    return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
+// What composing and applying an attribute string work on.
+struct AttribTarget {
+    PlotModel &model;
+    MenuTree &menu;
+    MenuTree &popup;
+    SettingsPeers &peers;
+};
+
+// One application of an attribute string: mode 1 from the settings file, 0 from an entry.
+struct AttribReading {
+    AttribTarget &to;
+    int mode;
+    // The windows' places, taken at the first place field and given back once at the end.
+    std::optional<SettingsPeers::Placement> placement;
+
+    SettingsPeers::Placement &place()
+    {
+        if (!placement)
+            placement = to.peers.placement();
+        return *placement;
+    }
+};
+
+// When a field is applied. The user's own switches come only from the settings file;
+// the values they guard come from an entry too while the switch is on.
+enum class When {
+    Always,
+    SettingsFileOnly,
+    TermFontSwitch,    // "mnp(19)"
+    DescriptionSwitch, // mn_ivar
+    PlaceSwitch,       // mn_gri
+};
+
+bool applies(When when, const AttribReading &r)
+{
+    const bool fromFile = r.mode == 1;
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::SettingsFileOnly:
+        return fromFile;
+    case When::TermFontSwitch:
+        return fromFile || r.to.popup.isChecked(QStringLiteral("mnp(19)"));
+    case When::DescriptionSwitch:
+        return fromFile || r.to.menu.isChecked(QLatin1String(menu::mn_ivar));
+    case When::PlaceSwitch:
+        return fromFile || r.to.menu.isChecked(QLatin1String(menu::mn_gri));
+    }
+    return false;
+}
+
+// One field of the attribute string. Composing writes every field in index order;
+// applying reads each field that applies; a field that is missing or cannot be read
+// leaves its setting as it is, except that a field newer than an older, shorter
+// string reads as `absent`.
+struct AttribField {
+    int index;
+    const char *name;
+    QString (*write)(const AttribTarget &);
+    void (*read)(AttribReading &, const QString &field); // nullptr: written, never applied
+    When when = When::Always;
+    const char *absent = nullptr;
+};
+
+using Settings16 = std::int16_t GraphSettings::*;
+
+template <QString GraphSettings::*Member>
+constexpr AttribField textField(int index, const char *name)
+{
+    return {index, name, [](const AttribTarget &t) { return t.model.doc.settings.*Member; },
+            [](AttribReading &r, const QString &f) { r.to.model.doc.settings.*Member = withoutLineBreaks(f); }};
+}
+
+// A whole number, rounded. Strict: a field that is no number is skipped; lenient: its
+// leading number counts, 0 without one.
+enum class Reading { Strict, Lenient };
+
+template <Settings16 Member, Reading reading = Reading::Strict>
+constexpr AttribField intField(int index, const char *name)
+{
+    return {index, name, [](const AttribTarget &t) { return QString::number(t.model.doc.settings.*Member); },
+            [](AttribReading &r, const QString &f) {
+                const auto v = toInt16(reading == Reading::Strict ? strictNumber(f) : leadingNumber(f));
+                if (v)
+                    r.to.model.doc.settings.*Member = *v;
+            }};
+}
+
+template <double GraphSettings::*Member>
+constexpr AttribField lenientNumberField(int index, const char *name)
+{
+    return {index, name, [](const AttribTarget &t) { return numberText(t.model.doc.settings.*Member); },
+            [](AttribReading &r, const QString &f) { r.to.model.doc.settings.*Member = leadingNumber(f); }};
+}
+
+// The check mark of a menu item: on when the field is a number other than 0.
+template <const char *Item, When when = When::Always>
+constexpr AttribField switchField(int index, const char *absent = nullptr)
+{
+    return {index, Item, [](const AttribTarget &t) { return sw(t.menu.isChecked(QLatin1String(Item))); },
+            [](AttribReading &r, const QString &f) {
+                if (const auto v = strictNumber(f))
+                    r.to.menu.setChecked(QLatin1String(Item), *v != 0);
+            },
+            when, absent};
+}
+
+// A switch that is written but never applied.
+template <const char *Item>
+constexpr AttribField shownSwitchField(int index)
+{
+    return {index, Item, [](const AttribTarget &t) { return sw(t.menu.isChecked(QLatin1String(Item))); }, nullptr};
+}
+
+// Font sizes as the window toolkit takes them; others are skipped.
+std::optional<double> fontSize(const QString &f)
+{
+    const auto v = strictNumber(f);
+    if (v && *v > 0 && *v <= 2160)
+        return v;
+    return std::nullopt;
+}
+
+// The inner size of the graph window and the left edges, in twips.
+template <double SettingsPeers::Placement::*Member, bool isSize>
+constexpr AttribField placeField(int index, const char *name)
+{
+    return {index, name, [](const AttribTarget &t) { return floatText(float(t.peers.placement().*Member)); },
+            [](AttribReading &r, const QString &f) {
+                const auto v = strictNumber(f);
+                if (v && std::fabs(*v) <= 1e7 && (!isSize || *v >= 0))
+                    r.place().*Member = float(*v);
+            },
+            When::PlaceSwitch};
+}
+
+void readAngleMode(AttribReading &r, const QString &f)
+{
+    const auto v = strictNumber(f);
+    if (!v || (*v != 1 && *v != 2 && *v != 3))
+        return;
+    r.to.model.doc.settings.angleMode = float(*v);
+    r.to.menu.setChecked(QLatin1String(menu::mn_rad), *v == 1);
+    r.to.menu.setChecked(QLatin1String(menu::mn_deg), *v == 2);
+    r.to.menu.setChecked(QLatin1String(menu::mn_grad), *v == 3);
+    r.to.peers.applyAngleMode();
+}
+
+void readTermFontSize(AttribReading &r, const QString &f)
+{
+    // The term editor lays its rows out anew only for a size it does not have.
+    if (const auto v = fontSize(f); v && float(*v) != float(r.to.peers.termFontSize()))
+        r.to.peers.resizeTermRows(float(*v));
+}
+
+void readDescriptionFontSize(AttribReading &r, const QString &f)
+{
+    if (const auto v = fontSize(f))
+        r.to.peers.setDescriptionFontSize(float(*v));
+}
+
+void readPointRadius(AttribReading &r, const QString &f)
+{
+    if (const auto v = toInt16(strictNumber(f)))
+        r.to.model.doc.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
+}
+
+void readFamilyStep(AttribReading &r, const QString &f)
+{
+    if (const auto v = strictNumber(f))
+        r.to.model.doc.settings.familyStep = *v;
+}
+
+void readExtraLines(AttribReading &r, const QString &f)
+{
+    if (const auto v = toInt16(strictNumber(f)); v && *v < 32767)
+        r.to.model.doc.settings.extraLines = *v;
+}
+
+void readPopupTermFontSwitch(AttribReading &r, const QString &f)
+{
+    if (const auto v = strictNumber(f))
+        r.to.popup.setChecked(QStringLiteral("mnp(19)"), *v != 0);
+}
+
+using S = GraphSettings;
+using P = SettingsPeers::Placement;
+
+// The 39 fields of the attribute string. A new field is one line here, at the end.
+constexpr std::array<AttribField, 39> kAttribFields = {{
+    textField<&S::xAxisName>(0, "xAxisName"),
+    textField<&S::yAxisName>(1, "yAxisName"),
+    intField<&S::nameFontSize>(2, "nameFontSize"),
+    intField<&S::numberFontSize>(3, "numberFontSize"),
+    switchField<menu::mn_axname>(4),
+    intField<&S::gridBrightness>(5, "gridBrightness"),
+    lenientNumberField<&S::gridStartX>(6, "gridStartX"),
+    lenientNumberField<&S::gridStartY>(7, "gridStartY"),
+    lenientNumberField<&S::gridStepX>(8, "gridStepX"),
+    lenientNumberField<&S::gridStepY>(9, "gridStepY"),
+    intField<&S::minLinesX, Reading::Lenient>(10, "minLinesX"),
+    intField<&S::minLinesY, Reading::Lenient>(11, "minLinesY"),
+    intField<&S::maxLinesX, Reading::Lenient>(12, "maxLinesX"),
+    intField<&S::maxLinesY, Reading::Lenient>(13, "maxLinesY"),
+    intField<&S::xDecimals, Reading::Lenient>(14, "xDecimals"),
+    intField<&S::yDecimals, Reading::Lenient>(15, "yDecimals"),
+    switchField<menu::mn_helpline>(16),
+    switchField<menu::mn_viewnumb>(17),
+    switchField<menu::mn_axevis>(18),
+    shownSwitchField<menu::mn_asyvis>(19),
+    shownSwitchField<menu::mn_puvis>(20),
+    {21, "angleMode", [](const AttribTarget &t) { return floatText(t.model.doc.settings.angleMode); }, readAngleMode},
+    {22, "termFontSize", [](const AttribTarget &t) { return floatText(float(t.peers.termFontSize())); },
+     readTermFontSize, When::TermFontSwitch},
+    {23, "descriptionFontSize", [](const AttribTarget &t) { return floatText(float(t.peers.descriptionFontSize())); },
+     readDescriptionFontSize, When::DescriptionSwitch},
+    // The settings dialog's check box, ticked again whenever a string has been applied.
+    {24, "keepNodeCount", [](const AttribTarget &t) { return QString::number(t.model.doc.keepNodeCount ? 1 : 0); },
+     nullptr},
+    switchField<menu::mn_ivar, When::SettingsFileOnly>(25),
+    {26, "mnp(19)", [](const AttribTarget &t) { return sw(t.popup.isChecked(QStringLiteral("mnp(19)"))); },
+     readPopupTermFontSwitch, When::SettingsFileOnly},
+    {27, "pointRadius", [](const AttribTarget &t) { return QString::number(t.model.doc.pointRadius); }, readPointRadius},
+    switchField<menu::mn_gri, When::SettingsFileOnly>(28),
+    placeField<&P::graphInnerHeight, true>(29, "graphInnerHeight"),
+    placeField<&P::graphInnerWidth, true>(30, "graphInnerWidth"),
+    placeField<&P::graphLeft, false>(31, "graphLeft"),
+    placeField<&P::termLeft, false>(32, "termLeft"),
+    intField<&S::familyCount>(33, "familyCount"),
+    {34, "familyStep", [](const AttribTarget &t) { return numberText(t.model.doc.settings.familyStep); }, readFamilyStep},
+    intField<&S::axisWidth>(35, "axisWidth"),
+    // Older strings end before the last three fields.
+    switchField<menu::mn_viewnumby>(36, "-1"),
+    {37, "extraLines", [](const AttribTarget &t) { return QString::number(t.model.doc.settings.extraLines); },
+     readExtraLines, When::Always, "1"},
+    switchField<menu::mn_helpdopp>(38, "0"),
+}};
+
+constexpr bool indicesInOrder()
+{
+    for (std::size_t i = 0; i < kAttribFields.size(); ++i)
+        if (kAttribFields[i].index != int(i))
+            return false;
+    return true;
+}
+static_assert(indicesInOrder(), "the attribute fields stand in index order");
+
 } // namespace
 
 Settings::Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath)
@@ -104,26 +358,10 @@ Settings::Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, Settin
 
 QString Settings::getattribs() const
 {
-    const PlotModel &m = model_;
-    const auto on = [this](const char *name) { return sw(menu_.isChecked(QLatin1String(name))); };
-    const SettingsPeers::Placement p = peers_.placement();
+    const AttribTarget target{model_, menu_, popup_, peers_};
     QStringList f;
-    f << m.doc.settings.xAxisName << m.doc.settings.yAxisName << QString::number(m.doc.settings.nameFontSize)
-      << QString::number(m.doc.settings.numberFontSize) << on(menu::mn_axname)
-      << QString::number(m.doc.settings.gridBrightness) << numberText(m.doc.settings.gridStartX)
-      << numberText(m.doc.settings.gridStartY) << numberText(m.doc.settings.gridStepX)
-      << numberText(m.doc.settings.gridStepY) << QString::number(m.doc.settings.minLinesX)
-      << QString::number(m.doc.settings.minLinesY) << QString::number(m.doc.settings.maxLinesX)
-      << QString::number(m.doc.settings.maxLinesY) << QString::number(m.doc.settings.xDecimals)
-      << QString::number(m.doc.settings.yDecimals) << on(menu::mn_helpline) << on(menu::mn_viewnumb)
-      << on(menu::mn_axevis) << on(menu::mn_asyvis) << on(menu::mn_puvis) << floatText(m.doc.settings.angleMode)
-      << floatText(float(peers_.termFontSize())) << floatText(float(peers_.descriptionFontSize()))
-      << QString::number(m.doc.keepNodeCount ? 1 : 0) << on(menu::mn_ivar)
-      << sw(popup_.isChecked(QStringLiteral("mnp(19)"))) << QString::number(m.doc.pointRadius) << on(menu::mn_gri)
-      << floatText(float(p.graphInnerHeight)) << floatText(float(p.graphInnerWidth)) << floatText(float(p.graphLeft))
-      << floatText(float(p.termLeft)) << QString::number(m.doc.settings.familyCount)
-      << numberText(m.doc.settings.familyStep) << QString::number(m.doc.settings.axisWidth) << on(menu::mn_viewnumby)
-      << QString::number(m.doc.settings.extraLines) << on(menu::mn_helpdopp);
+    for (const AttribField &field : kAttribFields)
+        f << field.write(target);
     return f.join(QLatin1Char(':'));
 }
 
@@ -134,119 +372,23 @@ bool Settings::setattribs(const QString &text, int mode)
     const QStringList f = text.isEmpty()
                               ? QStringList()
                               : QString(text).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
-    const auto count = f.size();
-    const auto field = [&](int i) -> std::optional<QString> {
-        if (i < count)
-            return f[i];
-        return std::nullopt;
-    };
-    const auto number = [&](int i) -> std::optional<double> {
-        if (i >= count)
-            return std::nullopt;
-        return strictNumber(f[i]);
-    };
-    const auto lenient = [&](int i) -> std::optional<double> {
-        if (i >= count)
-            return std::nullopt;
-        return leadingNumber(f[i]);
-    };
-    // Font sizes and window places as the window toolkit takes them; others are skipped.
-    const auto fontSize = [&](int i) -> std::optional<double> {
-        const auto v = number(i);
-        if (v && *v > 0 && *v <= 2160)
-            return v;
-        return std::nullopt;
-    };
-    const auto twips = [&](int i, bool isSize) -> std::optional<double> {
-        const auto v = number(i);
-        if (v && std::fabs(*v) <= 1e7 && (!isSize || *v >= 0))
-            return v;
-        return std::nullopt;
-    };
-    const auto check = [&](MenuTree &menu, const char *name, int i) {
-        if (const auto v = number(i))
-            menu.setChecked(QLatin1String(name), *v != 0);
-    };
-
-    // A line break cannot come from a file; it would break the line that stores the string.
-    const auto name = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
-    if (const auto v = field(0))
-        m.doc.settings.xAxisName = name(*v);
-    if (const auto v = field(1))
-        m.doc.settings.yAxisName = name(*v);
-    if (const auto v = toInt16(number(2)))
-        m.doc.settings.nameFontSize = *v;
-    if (const auto v = toInt16(number(3)))
-        m.doc.settings.numberFontSize = *v;
-    if (const auto v = toInt16(number(5)))
-        m.doc.settings.gridBrightness = *v;
-    if (const auto v = toInt16(number(27)))
-        m.doc.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
-    double *floats[] = {&m.doc.settings.gridStartX, &m.doc.settings.gridStartY, &m.doc.settings.gridStepX,
-                        &m.doc.settings.gridStepY};
-    for (int i = 0; i < 4; ++i)
-        if (const auto v = lenient(6 + i))
-            *floats[i] = *v;
-    std::int16_t *ints[] = {&m.doc.settings.minLinesX, &m.doc.settings.minLinesY, &m.doc.settings.maxLinesX,
-                            &m.doc.settings.maxLinesY, &m.doc.settings.xDecimals, &m.doc.settings.yDecimals};
-    for (int i = 0; i < 6; ++i)
-        if (const auto v = toInt16(lenient(10 + i)))
-            *ints[i] = *v;
-    check(menu_, menu::mn_axname, 4);
-    check(menu_, menu::mn_helpline, 16);
-    check(menu_, menu::mn_viewnumb, 17);
-    check(menu_, menu::mn_axevis, 18);
-    if (const auto v = number(21); v && (*v == 1 || *v == 2 || *v == 3)) {
-        m.doc.settings.angleMode = float(*v);
-        menu_.setChecked(QLatin1String(menu::mn_rad), *v == 1);
-        menu_.setChecked(QLatin1String(menu::mn_deg), *v == 2);
-        menu_.setChecked(QLatin1String(menu::mn_grad), *v == 3);
-        peers_.applyAngleMode();
+    AttribTarget target{model_, menu_, popup_, peers_};
+    AttribReading reading{target, mode, std::nullopt};
+    for (const AttribField &field : kAttribFields) {
+        if (!field.read || !applies(field.when, reading))
+            continue;
+        if (field.index < f.size())
+            field.read(reading, f[field.index]);
+        else if (field.absent)
+            field.read(reading, QLatin1String(field.absent));
     }
-    if (mode == 1) {
-        check(menu_, menu::mn_ivar, 25);
-        check(popup_, "mnp(19)", 26);
-        check(menu_, menu::mn_gri, 28);
-    }
-    if (popup_.isChecked(QStringLiteral("mnp(19)")) || mode == 1)
-        if (const auto v = fontSize(22); v && float(*v) != float(peers_.termFontSize()))
-            peers_.resizeTermRows(float(*v));
-    if (menu_.isChecked(QLatin1String(menu::mn_ivar)) || mode == 1)
-        if (const auto v = fontSize(23))
-            peers_.setDescriptionFontSize(float(*v));
-    if (menu_.isChecked(QLatin1String(menu::mn_gri)) || mode == 1) {
-        SettingsPeers::Placement p = peers_.placement();
-        bool any = false;
-        double *places[] = {&p.graphInnerHeight, &p.graphInnerWidth, &p.graphLeft, &p.termLeft};
-        for (int i = 0; i < 4; ++i)
-            if (const auto v = twips(29 + i, i < 2)) {
-                *places[i] = float(*v);
-                any = true;
-            }
-        if (any)
-            peers_.place(p);
-    }
-    if (const auto v = toInt16(number(33)))
-        m.doc.settings.familyCount = *v;
-    if (const auto v = number(34))
-        m.doc.settings.familyStep = *v;
-    if (const auto v = toInt16(number(35)))
-        m.doc.settings.axisWidth = *v;
-    if (count < 37)
-        menu_.setChecked(QLatin1String(menu::mn_viewnumby), true);
-    check(menu_, menu::mn_viewnumby, 36);
-    if (count < 38)
-        m.doc.settings.extraLines = 1;
-    if (const auto v = toInt16(number(37)); v && *v < 32767)
-        m.doc.settings.extraLines = *v;
+    if (reading.placement)
+        peers_.place(*reading.placement);
     m.doc.settings.extraLinesDerived = std::int16_t(m.doc.settings.extraLines + 1);
-    if (count < 39)
-        menu_.setChecked(QLatin1String(menu::mn_helpdopp), false);
-    check(menu_, menu::mn_helpdopp, 38);
     // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
     m.doc.keepNodeCount = true;
-    m.doc.colourTable[13] = rgb(m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255,
-                                m.doc.settings.gridBrightness & 255);
+    m.doc.colourTable[13] =
+        rgb(m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255);
     peers_.settingsApplied();
     peers_.makepens(2);
     return true;
