@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringView>
 
+#include <optional>
+
 namespace lorimund {
 
 namespace {
@@ -13,45 +15,64 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kEnd = QStringLiteral("\\end\\");
 const QString kTmp = QStringLiteral("__tmp__");
 
-// Keys 1..22 of the entry text, in the order the reader tries them.
-const std::array<QString, 22> &keys()
-{
-    static const std::array<QString, 22> k = {
-        QStringLiteral("}"),       QStringLiteral("["),        QStringLiteral("short:"), QStringLiteral("long:"),
-        QStringLiteral("Coltab="), QStringLiteral("LDicke="),  QStringLiteral("LArt="),  QStringLiteral("x["),
-        QStringLiteral("y["),      QStringLiteral("t["),       QStringLiteral("x$["),    QStringLiteral("y$["),
-        QStringLiteral("t$["),     QStringLiteral("Attribs="), QStringLiteral("(]"),     QStringLiteral("(]"),
-        QStringLiteral("(]"),      QStringLiteral("(]"),       QStringLiteral("(]"),     QStringLiteral("asy="),
-        QStringLiteral("Punkte="), QStringLiteral("$")};
-    return k;
-}
-
-enum Key : int {
-    NoKey = 0,
-    CloseKey = 1,
-    BracketKey = 2,
-    ShortKey = 3,
-    LongKey = 4,
-    ColtabKey = 5,
-    LDickeKey = 6,
-    LArtKey = 7,
-    FirstRangeKey = 8,
-    LastRangeKey = 13,
-    AttribsKey = 14,
-    FirstPlaceholderKey = 15,
-    LastPlaceholderKey = 19,
-    AsyKey = 20,
-    PunkteKey = 21,
-    DollarKey = 22,
+// How a line of a block that starts with a key is read.
+enum class LineKind {
+    Close,     // "}": the block ends
+    Section,   // "[": the block and its section end
+    Short,     // the short description, the rest of the line
+    MultiLine, // the rest of the line and the lines up to the end marker
+    List,      // one line of a list field, the rest of the line
+    WholeLine, // the whole line belongs to a section
+    Skip,      // a line no reader takes
 };
 
-int keyOf(QStringView line)
+struct LineKey {
+    QLatin1String text;
+    LineKind kind;
+    int field = -1;
+};
+
+// The keys of the entry text, in the order the reader tries them; the writer takes the
+// keys of its fields from here too.
+constexpr std::array<LineKey, 18> kLineKeys = {{
+    {QLatin1String("}"), LineKind::Close},
+    {QLatin1String("["), LineKind::Section},
+    {QLatin1String("short:"), LineKind::Short, ShortField},
+    {QLatin1String("long:"), LineKind::MultiLine, LongField},
+    {QLatin1String("Coltab="), LineKind::List, ColoursField},
+    {QLatin1String("LDicke="), LineKind::List, WidthsField},
+    {QLatin1String("LArt="), LineKind::List, StylesField},
+    {QLatin1String("x["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("y["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("t["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("x$["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("y$["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("t$["), LineKind::WholeLine, IntervalsField},
+    {QLatin1String("Attribs="), LineKind::List, AttribsField},
+    {QLatin1String("(]"), LineKind::Skip},
+    {QLatin1String("asy="), LineKind::MultiLine, LinesField},
+    {QLatin1String("Punkte="), LineKind::MultiLine, PointsField},
+    {QLatin1String("$"), LineKind::WholeLine, FunctionsField},
+}};
+
+// The placeholder key that readers skip.
+constexpr QLatin1String kSkipKey("(]");
+
+const LineKey *keyOf(QStringView line)
 {
-    const auto &k = keys();
-    for (int i = 0; i < int(k.size()); ++i)
-        if (line.startsWith(k[i]))
-            return i + 1;
-    return NoKey;
+    for (const LineKey &key : kLineKeys)
+        if (line.startsWith(key.text))
+            return &key;
+    return nullptr;
+}
+
+// The key a field is written behind.
+QLatin1String keyOfField(int field)
+{
+    for (const LineKey &key : kLineKeys)
+        if (key.field == field && key.kind != LineKind::WholeLine)
+            return key.text;
+    return QLatin1String();
 }
 
 bool isBlank(QChar c)
@@ -130,7 +151,7 @@ QString multiLineForm(const QString &text)
     return text;
 }
 
-// The line class of a line without a key; 0 when it fits no rule.
+// The field of a line without a key; 0 when it fits no rule.
 int fieldOfPlainLine(QStringView line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -138,11 +159,11 @@ int fieldOfPlainLine(QStringView line)
         const qsizetype open = line.indexOf(QLatin1Char('('));
         const qsizetype close = line.indexOf(QLatin1Char(')'));
         if (open >= 0 && close >= 0 && open < eq && close < eq)
-            return 2;
-        return line.startsWith(QLatin1Char('u')) ? 6 : 3;
+            return FunctionsField;
+        return line.startsWith(QLatin1Char('u')) ? BoundsField : ParamsField;
     }
     if (line.contains(QLatin1Char('[')))
-        return line.startsWith(QLatin1Char('D')) ? 5 : 4;
+        return line.startsWith(QLatin1Char('D')) ? IntervalsField : ParamRangesField;
     return 0;
 }
 
@@ -176,9 +197,9 @@ QString readableLines(const QString &text)
         const QStringView t = trimmed(line);
         if (t.isEmpty())
             continue;
-        const int key = keyOf(t);
-        if (key == CloseKey || key == BracketKey || (key == NoKey && fieldOfPlainLine(t) == 0))
-            line.prepend(QStringLiteral("(]"));
+        const LineKey *key = keyOf(t);
+        if (key ? key->kind == LineKind::Close || key->kind == LineKind::Section : fieldOfPlainLine(t) == 0)
+            line.prepend(kSkipKey);
     }
     return lines.join(kCrLf);
 }
@@ -256,40 +277,38 @@ QString remcrlf(const QString &text)
 
 QString composeCollection(const EntryFields &buffer, const std::vector<CollectionEntry> &entries)
 {
-    static const std::array<QString, 4> listPrefix = {QStringLiteral("Coltab="), QStringLiteral("LDicke="),
-                                                      QStringLiteral("LArt="), QStringLiteral("Attribs=")};
     QString out = QStringLiteral("[Funktionenplotter]\r\n");
     auto block = [&](const EntryFields &f, bool prot) {
         out += QLatin1Char('{');
         if (prot)
             out += QLatin1Char('*');
-        QString name = f[0];
+        QString name = f[ShortField];
         endWithoutBrace(name);
-        out += QStringLiteral("short:") + name + kCrLf;
-        out += QStringLiteral("long:") + multiLineForm(f[1]) + kEnd;
-        const QString lines = remcrlf(f[11]);
-        if (!lines.isEmpty())
-            out += kCrLf + QStringLiteral("asy=") + multiLineForm(lines) + kEnd;
-        const QString points = remcrlf(f[12]);
-        if (!points.isEmpty())
-            out += kCrLf + QStringLiteral("Punkte=") + multiLineForm(points) + kEnd;
-        for (int k = 2; k <= 6; ++k) {
+        out += keyOfField(ShortField) + name + kCrLf;
+        out += keyOfField(LongField) + multiLineForm(f[LongField]) + kEnd;
+        for (const int k : {LinesField, PointsField}) {
+            const QString s = remcrlf(f[k]);
+            if (!s.isEmpty())
+                out += kCrLf + keyOfField(k) + multiLineForm(s) + kEnd;
+        }
+        for (int k = FunctionsField; k <= BoundsField; ++k) {
             const QString s = remcrlf(f[k]);
             if (!s.isEmpty())
                 out += kCrLf + readableLines(s);
         }
         // Every line of a list field carries the key, so a field of several lines
         // reads back as it was.
-        for (int k = 7; k <= 10; ++k) {
+        for (int k = ColoursField; k <= AttribsField; ++k) {
             const QString s = remcrlf(f[k]);
+            const QString key = keyOfField(k);
             if (!s.isEmpty())
-                out += kCrLf + listPrefix[k - 7] + listLines(s).replace(kCrLf, kCrLf + listPrefix[k - 7]);
+                out += kCrLf + key + listLines(s).replace(kCrLf, kCrLf + key);
         }
         out += QLatin1Char('}');
     };
     EntryFields head = buffer;
-    head[0] = kTmp;
-    head[1].clear();
+    head[ShortField] = kTmp;
+    head[LongField].clear();
     block(head, false);
     for (const CollectionEntry &e : entries) {
         out += kCrLf;
@@ -314,131 +333,167 @@ QString truncatedMessage()
     return QStringLiteral("Die Sammlungsdatei bricht unerwartet ab!");
 }
 
+namespace {
+
+constexpr std::array<QLatin1String, 2> kIdentifications = {QLatin1String("[Funktionenplotter]"),
+                                                           QLatin1String("[Kurvenplotter]")};
+
+// Moves the reader behind the identification line; false when the text has none.
+bool findIdentification(LineReader &reader, QLatin1String identification)
+{
+    reader.rewind();
+    while (!reader.atEnd())
+        if (reader.next() == identification)
+            return true;
+    return false;
+}
+
+// The next line that starts a block, trimmed; nullopt at a section line or the end.
+std::optional<QStringView> nextBlockStart(LineReader &reader)
+{
+    while (!reader.atEnd()) {
+        const QStringView line = trimmed(reader.next());
+        if (line.startsWith(QLatin1Char('{')))
+            return line;
+        if (line.startsWith(QLatin1Char('[')))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The next line that is not empty, trimmed; empty at the end of the text.
+QStringView nextFilledLine(LineReader &reader)
+{
+    QStringView line;
+    while (line.isEmpty() && !reader.atEnd())
+        line = trimmed(reader.next());
+    return line;
+}
+
+// A line whose last character is "}" ends its block. A multi-line field loses that
+// brace only; any other line loses every "}" (cleaned keeps the text).
+bool cutClosingBrace(QStringView &line, QString &cleaned, bool multiLine)
+{
+    if (!line.endsWith(QLatin1Char('}')))
+        return false;
+    if (multiLine) {
+        line.chop(1);
+    } else {
+        cleaned = line.toString().remove(QLatin1Char('}'));
+        line = cleaned;
+    }
+    return true;
+}
+
+// Adds one line of a multi-line field; returns the field while its end marker is
+// still to come, else -1.
+int addMultiLinePiece(EntryFields &fields, int field, QStringView rest)
+{
+    QString piece = rest.toString().replace(QStringLiteral("\\n"), kCrLf);
+    const qsizetype marker = piece.indexOf(kEnd);
+    if (marker >= 0) {
+        piece.truncate(marker);
+        fields[field] += piece;
+        return -1;
+    }
+    fields[field] += piece + kCrLf;
+    return field;
+}
+
+enum class BlockEnd { Block, Section, Truncated };
+
+// Reads one block from its first line (which starts with "{") to its end.
+BlockEnd readBlock(LineReader &reader, QStringView line, CollectionEntry &entry)
+{
+    line = trimmedLeft(line.mid(1));
+    if (line.startsWith(QLatin1Char('*'))) {
+        entry.isProtected = true;
+        line = trimmedLeft(line.mid(1));
+    }
+    int open = -1; // the multi-line field being read
+    for (;;) {
+        if (line.isEmpty() && open < 0) {
+            line = nextFilledLine(reader);
+            if (line.isEmpty())
+                return BlockEnd::Truncated;
+        }
+        const LineKey *key = nullptr;
+        int target = open;
+        if (open < 0) {
+            key = keyOf(line);
+            target = key ? key->field : fieldOfPlainLine(line);
+            if (!key && target == 0)
+                return BlockEnd::Truncated;
+        }
+        const bool multiLine = open >= 0 || (key && key->kind == LineKind::MultiLine);
+        QString cleaned;
+        bool blockEnds = cutClosingBrace(line, cleaned, multiLine);
+        const QStringView rest = key ? line.mid(key->text.size()) : line;
+        switch (multiLine ? LineKind::MultiLine : key ? key->kind : LineKind::WholeLine) {
+        case LineKind::MultiLine:
+            open = addMultiLinePiece(entry.field, target, rest);
+            break;
+        case LineKind::Close:
+            blockEnds = true;
+            break;
+        case LineKind::Section:
+            return BlockEnd::Section;
+        case LineKind::Short:
+            entry.field[target] = trimmed(rest).toString();
+            break;
+        case LineKind::List:
+            addline(entry.field[target], trimmed(rest));
+            break;
+        case LineKind::WholeLine:
+            addline(entry.field[target], line);
+            break;
+        case LineKind::Skip:
+            // A placeholder key no writer uses: the line is ignored.
+            break;
+        }
+        if (blockEnds)
+            return BlockEnd::Block;
+        if (reader.atEnd())
+            return BlockEnd::Truncated;
+        line = trimmed(reader.next());
+    }
+}
+
+// Reads the blocks of one section, numbering those without a short description;
+// false when the text breaks off inside a block.
+bool readSection(LineReader &reader, int &counter, CollectionRead &result)
+{
+    while (const std::optional<QStringView> start = nextBlockStart(reader)) {
+        CollectionEntry entry;
+        entry.field[ShortField] = QStringLiteral("Eintrag ") + QString::number(counter + 1);
+        const BlockEnd end = readBlock(reader, *start, entry);
+        result.entries.push_back(std::move(entry));
+        if (end == BlockEnd::Truncated) {
+            result.error = truncatedMessage();
+            return false;
+        }
+        ++counter;
+        if (end == BlockEnd::Section)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
 CollectionRead readCollection(const QString &text, int firstNumber)
 {
     CollectionRead result;
     LineReader reader(text);
     int counter = firstNumber;
-    const std::array<QString, 2> names = {QStringLiteral("[Funktionenplotter]"), QStringLiteral("[Kurvenplotter]")};
-    for (int pass = 0; pass < 2; ++pass) {
-        reader.rewind();
-        bool found = false;
-        while (!reader.atEnd())
-            if (reader.next() == names[pass]) {
-                found = true;
-                break;
-            }
-        if (!found) {
-            if (pass == 0)
+    for (const QLatin1String identification : kIdentifications) {
+        if (!findIdentification(reader, identification)) {
+            if (identification == kIdentifications[0])
                 result.error = missingIdentificationMessage();
             break;
         }
-        bool passOpen = true;
-        while (passOpen) {
-            // Block search.
-            QStringView line;
-            bool start = false;
-            while (!reader.atEnd()) {
-                line = trimmed(reader.next());
-                if (line.startsWith(QLatin1Char('{')) || line.startsWith(QLatin1Char('['))) {
-                    start = true;
-                    break;
-                }
-            }
-            if (!start || line.startsWith(QLatin1Char('[')))
-                break;
-
-            CollectionEntry entry;
-            entry.field[0] = QStringLiteral("Eintrag ") + QString::number(counter + 1);
-            line = trimmedLeft(line.mid(1));
-            if (line.startsWith(QLatin1Char('*'))) {
-                entry.isProtected = true;
-                line = trimmedLeft(line.mid(1));
-            }
-            int open = -1; // the multi-line field being read
-            bool blockEnds = false;
-            for (;;) {
-                if (line.isEmpty() && open < 0) {
-                    while (line.isEmpty() && !reader.atEnd())
-                        line = trimmed(reader.next());
-                    if (line.isEmpty()) {
-                        result.error = truncatedMessage();
-                        break;
-                    }
-                }
-                QString cleaned;
-                int key = NoKey;
-                int target = 0;
-                if (open < 0) {
-                    key = keyOf(line);
-                    if (key == NoKey) {
-                        target = fieldOfPlainLine(line);
-                        if (target == 0) {
-                            result.error = truncatedMessage();
-                            break;
-                        }
-                    }
-                }
-                const bool multiLine = open >= 0 || key == LongKey || key == AsyKey || key == PunkteKey;
-                if (line.endsWith(QLatin1Char('}'))) {
-                    blockEnds = true;
-                    if (multiLine)
-                        line.chop(1);
-                    else {
-                        cleaned = line.toString().remove(QLatin1Char('}'));
-                        line = cleaned;
-                    }
-                }
-                if (multiLine) {
-                    int field = open;
-                    QStringView rest = line;
-                    if (open < 0) {
-                        field = key == LongKey ? 1 : key == AsyKey ? 11 : 12;
-                        rest = line.mid(keys()[key - 1].size());
-                    }
-                    QString piece = rest.toString().replace(QStringLiteral("\\n"), kCrLf);
-                    const qsizetype marker = piece.indexOf(kEnd);
-                    if (marker >= 0) {
-                        piece.truncate(marker);
-                        entry.field[field] += piece;
-                        open = -1;
-                    } else {
-                        entry.field[field] += piece + kCrLf;
-                        open = field;
-                    }
-                } else if (key == CloseKey) {
-                    blockEnds = true;
-                } else if (key == BracketKey) {
-                    blockEnds = true;
-                    passOpen = false;
-                } else if (key == ShortKey) {
-                    entry.field[0] = trimmed(line.mid(6)).toString();
-                } else if (key >= ColtabKey && key <= LArtKey) {
-                    addline(entry.field[key - ColtabKey + 7], trimmed(line.mid(keys()[key - 1].size())));
-                } else if (key == AttribsKey) {
-                    addline(entry.field[10], trimmed(line.mid(8)));
-                } else if (key >= FirstRangeKey && key <= LastRangeKey) {
-                    addline(entry.field[5], line);
-                } else if (key == DollarKey) {
-                    addline(entry.field[2], line);
-                } else if (key >= FirstPlaceholderKey && key <= LastPlaceholderKey) {
-                    // A placeholder key no writer uses: the line is ignored.
-                } else {
-                    addline(entry.field[target], line);
-                }
-                if (blockEnds)
-                    break;
-                if (reader.atEnd()) {
-                    result.error = truncatedMessage();
-                    break;
-                }
-                line = trimmed(reader.next());
-            }
-            result.entries.push_back(std::move(entry));
-            if (!result.error.isEmpty())
-                return result;
-            ++counter;
-        }
+        if (!readSection(reader, counter, result))
+            break;
     }
     return result;
 }
@@ -448,7 +503,7 @@ bool takepuff(std::vector<CollectionEntry> &entries, EntryFields &buffer)
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->field[0] != kTmp)
             continue;
-        for (int k = 2; k < kFieldCount; ++k)
+        for (int k = FunctionsField; k < kFieldCount; ++k)
             buffer[k] = it->field[k];
         entries.erase(it);
         return true;

@@ -8,10 +8,25 @@
 
 namespace lorimund {
 
-inline constexpr int kFieldCount = 13;
+// The thirteen texts of one entry: short and long description, the nine sections of
+// the collection window ("Funktionsterme" to "Andere"), the lines text and the points text.
+enum EntryField : int {
+    ShortField,
+    LongField,
+    FunctionsField,
+    ParamsField,
+    ParamRangesField,
+    IntervalsField,
+    BoundsField,
+    ColoursField,
+    WidthsField,
+    StylesField,
+    AttribsField,
+    LinesField,
+    PointsField,
+    kFieldCount
+};
 
-// The thirteen texts of one entry: short and long description, the nine sections,
-// the lines text and the points text.
 using EntryFields = std::array<QString, kFieldCount>;
 
 struct CollectionEntry {

@@ -14,6 +14,9 @@
 
 namespace lorimund {
 
+// The plot model keeps the entry buffer without knowing the entry fields.
+static_assert(kFieldCount == kEntryFieldCount);
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -395,7 +398,7 @@ void sammlung::allakt()
 {
     if (selected >= 0 && selected < int(entries.size()) && !geschutzt(selected)) {
         EntryFields &f = entries[std::size_t(selected)].field;
-        for (int k = 2; k < kFieldCount; ++k)
+        for (int k = FunctionsField; k < kFieldCount; ++k)
             f[std::size_t(k)] = addone(k);
         txt[1] = readandcut(f[2]);
         for (int s = 2; s <= 9; ++s)
@@ -436,7 +439,7 @@ void sammlung::addcol()
     CollectionEntry e;
     e.field[0] = entryName(QStringLiteral("Eintrag "));
     e.field[1] = QStringLiteral("hinzugefügt am ") + stamp();
-    for (int k = 2; k < kFieldCount; ++k)
+    for (int k = FunctionsField; k < kFieldCount; ++k)
         e.field[std::size_t(k)] = addone(k);
     entries.push_back(e);
     select(int(entries.size()) - 1);
