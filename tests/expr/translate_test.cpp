@@ -148,6 +148,22 @@ TEST_F(TranslateTest, DerivativesOfNamedRowsExpandToDifferenceQuotients)
     EXPECT_EQ(s(translate(model, QStringLiteral("f(!_x!)"), true)), "f(_x)");
 }
 
+TEST_F(TranslateTest, DerivativeMarksMatchWholeNamesOnly)
+{
+    // Rows f and ff: the mark of ff must not be read as f's mark inside the longer name.
+    model.doc.rowCount = 3;
+    model.doc.fn[1].def.name = QStringLiteral("ff");
+    model.doc.fn[1].def.variable = QStringLiteral("x");
+    const TextCase cases[] = {
+        {"ff'(!_x!)", "((ff((_x)+sw)-ff((_x)))/sw)"},
+        {"ff''(!_x!)", "((ff((_x)+sw)-2*ff((_x))+ff((_x)-sw))/sw^2)"},
+        {"f'(!_x!)+ff'(1)", "((f((_x)+sw)-f((_x)))/sw)+((ff((1)+sw)-ff((1)))/sw)"},
+        {"(ff'(2))", "(((ff((2)+sw)-ff((2)))/sw))"},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(s(translate(model, QString::fromUtf8(c.input), false)), c.expected) << c.input;
+}
+
 TEST_F(TranslateTest, LeftoverApostropheEmptiesTheTerm)
 {
     // g is no row, the call is unclosed, or the mark stands alone.

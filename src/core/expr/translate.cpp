@@ -182,7 +182,11 @@ bool expandMarks(QString &term, const std::array<MarkTemplate, 2> &marks)
     out.reserve(term.size());
     for (int i = 0; i < term.size(); ++i) {
         const MarkTemplate *found = nullptr;
+        // A mark starts a name only where no longer name runs into it (ff'( is not f'().
+        const bool nameStart = i == 0 || !(isNameLetter(term[i - 1]) || isAsciiDigit(term[i - 1]));
         for (const MarkTemplate &m : marks) {
+            if (!nameStart)
+                break;
             if (QStringView(term).mid(i, m.mark.size()) == m.mark) {
                 found = &m;
                 break;
