@@ -329,7 +329,12 @@ TEST(Integrals, StopRuleEndsBothDirectionsAtTheLimit)
     struct Case {
         const char *epsilon;
         int left, right;
-    } cases[] = {{"0.01", 102, 298}, {"1E-10", 0, 400}};
+    } cases[] = {
+        {"0.01", 102, 298},
+        {"0,01", 102, 298}, // the decimal comma the dialog accepts
+        {"1/100", 102, 298},
+        {"1E-10", 0, 400},
+    };
     for (const Case &c : cases) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral(1)"));

@@ -496,11 +496,14 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
     return result;
 }
 
+QString numberFormula(const QString &text)
+{
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 double numberOf(Evaluator &ev, const QString &text)
 {
-    QString s = text;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return ev.evEval(s.toUtf8().toStdString());
+    return ev.evEval(numberFormula(text).toUtf8().toStdString());
 }
 
 std::optional<double> finiteNumberOf(Evaluator &ev, const QString &text)

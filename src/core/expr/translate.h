@@ -61,6 +61,10 @@ QString replaceName(const QString &text, const QString &name, const QString &rep
 // `position` in `text`.
 int nameContext(int position, const QString &text, int length);
 
+// A typed number as the evaluator reads it: every "," becomes ".", so "0,01" and any
+// formula with decimal commas can be pasted into a longer evaluator text.
+QString numberFormula(const QString &text);
+
 // Evaluates a typed number: every "," becomes "." and the text goes to the evaluator,
 // so any formula is accepted. The caller reads the evaluator's error code when it
 // needs to know whether the text was valid; an empty text gives 0 without an error.

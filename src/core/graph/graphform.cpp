@@ -1,6 +1,7 @@
 #include "core/graph/graphform.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/expr/translate.h"
 #include "core/graph/overlay.h"
 #include "core/graph/parsed_terms.h"
 #include "core/graph/quadrature.h"
@@ -699,8 +700,9 @@ void graphform::drawk(const QString &xterm, int i)
 
 QString graphform::ifdl(const QString &term) const
 {
-    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<") + model_.doc.settings.epsilonText +
-           QStringLiteral(",0,1)");
+    // The limit is kept as typed; it is read as every typed number is (decimal comma).
+    return QStringLiteral("iif(1/(1+abs(") + term + QStringLiteral("))<(") +
+           numberFormula(model_.doc.settings.epsilonText) + QStringLiteral("),0,1)");
 }
 
 void graphform::stammf(int i)
