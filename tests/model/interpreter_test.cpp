@@ -628,6 +628,30 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
     EXPECT_EQ(status(), "h(x): Höchstens zwei Ableitungsstriche: f'(x) oder f''(x)");
 }
 
+// The value of an integral row's function is its integrand, so an integral of it would
+// silently integrate the wrong function: such a row is refused with its reason.
+TEST_F(Interpret, IntegralOfAnIntegralFunctionIsRefused)
+{
+    const char *refused = "h(x): Die Integralfunktion einer Integralfunktion (g) kann nicht gezeichnet werden";
+    const struct {
+        std::initializer_list<const char *> rows;
+        const char *status;
+    } cases[] = {
+        {{"f(x) = 1", "g(x) = F(x)", "h(x) = G(x)"}, refused},
+        {{"f(x) = 1", "g(x) = F(x)", "h(x) = integral(g(x)*2)"}, refused},
+        // Reached through a row that calls the integral row.
+        {{"f(x) = 1", "g(x) = F(x)", "k(x) = g(x)+1", "h(x) = K(x)"}, refused},
+        {{"f(x) = 1", "g(x) = x", "h(x) = G(x)"}, "Ok."},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(run(c.rows));
+        EXPECT_EQ(status(), c.status) << *(c.rows.end() - 1);
+        const int h = int(c.rows.size()) - 1;
+        EXPECT_EQ(m.doc.fn[h].def.fTerm.isEmpty(), *c.status != 'O');
+        EXPECT_FALSE(m.doc.fn[1].def.fTerm.isEmpty()) << "g itself stays";
+    }
+}
+
 // More names than family slots: the failure is said in the status line, the message box
 // comes once per change of the formulas, and the rows that need no refused parameter are
 // still defined, an integral function among them.

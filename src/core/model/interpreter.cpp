@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -292,6 +293,52 @@ void Interpreter::detectParams(Run &run)
             checkLine(run, t, label, j < R + 3 ? -1 : j - R - 3);
     }
     noteCalledTerms(run);
+    refuseNestedIntegrals(run);
+}
+
+namespace {
+
+// The rows reachable from row i through calls at any depth (bit r: row r), i itself excluded.
+std::uint32_t rowsReached(const std::array<std::uint32_t, kRowCount> &calls, std::size_t i)
+{
+    std::uint32_t reached = calls[i];
+    for (std::uint32_t grown = reached; grown;) {
+        std::uint32_t next = 0;
+        for (std::size_t r = 0; r < calls.size(); ++r)
+            if (grown & (1u << r))
+                next |= calls[r];
+        grown = next & ~reached;
+        reached |= next;
+    }
+    return reached & ~(1u << i);
+}
+
+} // namespace
+
+void Interpreter::refuseNestedIntegrals(Run &run)
+{
+    PlotModel &m = model_;
+    std::uint32_t integralRows = 0;
+    for (std::size_t r = 0; r < run.calls.size(); ++r)
+        if (m.doc.fn[r].def.isIntegral())
+            integralRows |= 1u << r;
+    for (std::size_t i = 0; i < run.calls.size(); ++i) {
+        if (!(integralRows & (1u << i)))
+            continue;
+        const std::uint32_t inner = rowsReached(run.calls, i) & integralRows;
+        if (!inner)
+            continue;
+        const int r = std::countr_zero(inner);
+        RowDefinition &d = m.doc.fn[i].def;
+        d.fTerm.clear();
+        d.intTerm.clear();
+        d.calledTerms.clear();
+        if (!run.status.isEmpty())
+            run.status += QStringLiteral("; ");
+        run.status += rowMessage(m, int(i),
+                                 QStringLiteral("Die Integralfunktion einer Integralfunktion (") +
+                                     m.doc.fn[std::size_t(r)].def.name + QStringLiteral(") kann nicht gezeichnet werden"));
+    }
 }
 
 void Interpreter::noteCalledTerms(const Run &run)
@@ -300,16 +347,7 @@ void Interpreter::noteCalledTerms(const Run &run)
     // terms of every row reachable through calls, each once, in the order of the rows.
     PlotModel &m = model_;
     for (std::size_t i = 0; i < run.calls.size(); ++i) {
-        std::uint32_t reached = run.calls[i];
-        for (std::uint32_t grown = reached; grown;) {
-            std::uint32_t next = 0;
-            for (std::size_t r = 0; r < run.calls.size(); ++r)
-                if (grown & (1u << r))
-                    next |= run.calls[r];
-            grown = next & ~reached;
-            reached |= next;
-        }
-        reached &= ~(1u << i);
+        const std::uint32_t reached = rowsReached(run.calls, i);
         for (std::size_t r = 0; r < run.calls.size(); ++r)
             if (reached & (1u << r))
                 m.doc.fn[i].def.calledTerms += QLatin1Char('+') + m.doc.fn[r].def.fTerm;

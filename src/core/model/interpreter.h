@@ -78,6 +78,9 @@ private:
     void checkLine(Run &run, const QString &text, const QString &label, int callerRow);
     // calledTerms of every row from the calls the second pass found, through any depth.
     void noteCalledTerms(const Run &run);
+    // An integral row whose integrand reaches another integral row is refused: that
+    // row's function has its integrand as value, not the antiderivative drawn.
+    void refuseNestedIntegrals(Run &run);
     void defineParam(Run &run, const QString &name);
     // Frees the slots of parameters that no longer occur.
     void freeVanishedParams();
