@@ -110,13 +110,23 @@ TEST_F(CalcTest, FollowsTheParametersAndEveryInterpreterRun)
     typeRows({QStringLiteral("f(x) = a*x")});
     const int slot = model().findParam(QStringLiteral("a"));
     ASSERT_GE(slot, 0);
-    app->paraWindow(slot).setWert(2);
+    para &a = app->paraWindow(slot);
+    a.setparb(-10, 10);
+    a.setpar(2);
     calc.Text1_Change(QStringLiteral("a^2 + f(1)"));
     calc.docalc();
     EXPECT_EQ(calc.Label1, QStringLiteral("6"));
-    app->paraWindow(slot).setWert(3);
-    calc.docalc();
-    EXPECT_EQ(calc.Label1, QStringLiteral("12"));
+
+    // Every way of changing the parameter reaches the result without "=".
+    a.setpar(3);
+    EXPECT_EQ(calc.Label1, QStringLiteral("12")) << "setpar";
+    a.Text3_Change(QStringLiteral("4"));
+    a.Text3_LostFocus();
+    EXPECT_EQ(calc.Label1, QStringLiteral("20")) << "value box";
+    a.changepar(); // the slider: setpar from the slider position (4 on -10..10)
+    EXPECT_EQ(calc.Label1, QStringLiteral("20")) << "slider";
+    a.setpar(-1);
+    EXPECT_EQ(calc.Label1, QStringLiteral("0")) << "setpar again";
 
     // A new formula row is interpreted; the calculator recomputes by itself.
     typeRows({QStringLiteral("f(x) = a*x"), QStringLiteral("g(x) = 10*x")});

@@ -1,5 +1,6 @@
 #include "anim_fixture.h"
 
+#include "core/calc/minicalc.h"
 #include "core/graph/graphform.h"
 #include "core/params/coupling.h"
 #include "core/params/para.h"
@@ -264,6 +265,9 @@ TEST_F(ParkopTest, ADragSetsTheValuesBeyondTheBoundsAndRedrawsOncePerFrame)
     b.setMk(1);
     a.setpar(1);
     const int slider = a.HScroll1.Value;
+    minicalc &calc = app.calculator();
+    calc.Text1_Change(QStringLiteral("a*b"));
+    calc.docalc();
     QSignalSpy drawn(&app.graph(), &graphform::imageChanged);
     for (double x : {3.0, 4.5, 6.0})
         app.graph().parkop(px(x), py(-x), -1);
@@ -278,6 +282,7 @@ TEST_F(ParkopTest, ADragSetsTheValuesBeyondTheBoundsAndRedrawsOncePerFrame)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, 30000));
     QTest::qWait(3 * ParamCoupling::kFrameMs);
     EXPECT_EQ(drawn.count(), 1);
+    EXPECT_EQ(calc.Label1, QStringLiteral("-36")) << "the calculator follows the drag with the picture";
 
     // A click moves the slider too, with one redraw.
     drawn.clear();

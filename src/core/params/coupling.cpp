@@ -179,7 +179,9 @@ void ParamCoupling::couple(double wx, double wy, int mode)
 
 void ParamCoupling::frameRedraw()
 {
+    // A drag only sets the values; the picture and the calculator follow once per frame.
     peers_.redraw();
+    peers_.docalc();
 }
 
 } // namespace lorimund

@@ -22,6 +22,8 @@ struct CouplingPeers {
     virtual para &paraWindow(int slot) = 0;
     virtual Parameter &paramList() = 0;
     virtual void redraw() = 0;
+    // The pocket calculator recomputes its result with the parameters' new values.
+    virtual void docalc() = 0;
     virtual void markFamilyRows() = 0;
     // The interval window re-evaluates its bound formulas.
     virtual void reevaluateRanges() = 0;

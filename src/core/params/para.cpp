@@ -207,6 +207,7 @@ bool para::setpar(double value, bool fromSlider)
         for (int k = 0; k < 3; ++k)
             peers_.vonenter(k, 0);
     peers_.redraw();
+    peers_.docalc();
     peers_.entryChanged();
     showValue();
     sliderLock = false;

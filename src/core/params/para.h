@@ -30,6 +30,8 @@ struct ParaPeers {
     // The interval window evaluates range row k's bound formulas again (mode 0).
     virtual void vonenter(int k, int mode) = 0;
     virtual void redraw() = 0;
+    // The pocket calculator recomputes its result: its formula may use parameters.
+    virtual void docalc() = 0;
     // The plot on screen changed: the current entry of the collection is marked changed.
     virtual void entryChanged() = 0;
     // Starts or stops the slot's timer; returns whether it runs.

@@ -1,5 +1,6 @@
 #include "core/shell/param_peers.h"
 
+#include "core/calc/minicalc.h"
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -93,6 +94,11 @@ Parameter &CouplingLinks::paramList()
 void CouplingLinks::redraw()
 {
     app_.redraw();
+}
+
+void CouplingLinks::docalc()
+{
+    app_.calculator().docalc();
 }
 
 void CouplingLinks::markFamilyRows()

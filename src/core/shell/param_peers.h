@@ -45,6 +45,7 @@ public:
     para &paraWindow(int slot) override;
     Parameter &paramList() override;
     void redraw() override;
+    void docalc() override;
     void markFamilyRows() override;
     void reevaluateRanges() override;
     void menuChanged() override;
