@@ -18,6 +18,7 @@ SvgCanvas::SvgCanvas(int width, int height) : width_(std::max(1, width)), height
     generator_.setViewBox(QRect(0, 0, width_, height_));
     generator_.setResolution(96);
     generator_.setTitle(QStringLiteral("Lorimund"));
+    setCrisp(false);
 }
 
 SvgCanvas::~SvgCanvas()

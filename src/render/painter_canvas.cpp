@@ -1,5 +1,7 @@
 #include "render/painter_canvas.h"
 
+#include "core/graph/scale.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPolygonF>
@@ -50,18 +52,27 @@ void PainterCanvas::drawStroke()
     QPainter &p = painter();
     p.setPen(qpen());
     p.setBrush(Qt::NoBrush);
-    if (pen_.smooth) {
+    if (pen_.smooth || !crisp_) {
         // Anti-aliased strokes through their exact places; a whole coordinate is a
         // pixel centre, where aliased lines fall too.
         p.setRenderHint(QPainter::Antialiasing, true);
         stroke_.translate(0.5, 0.5);
         p.drawPolyline(stroke_);
     } else {
-        // Grid and axes: crisp, on whole pixels.
+        // Grid and axes on screen: crisp, on the nearest whole pixels.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawPolyline(stroke_.toPolygon());
+        p.drawPolyline(snapped(stroke_));
     }
     stroke_.clear();
+}
+
+QPolygon PainterCanvas::snapped(const QPolygonF &points)
+{
+    QPolygon out;
+    out.reserve(points.size());
+    for (const QPointF &p : points)
+        out << QPoint(toPixel(p.x()), toPixel(p.y()));
+    return out;
 }
 
 void PainterCanvas::clear(std::uint32_t colour)
@@ -128,10 +139,15 @@ void PainterCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_
     for (const CanvasPoint &pt : points)
         poly << QPointF(pt.x, pt.y);
     QPainter &p = painter();
-    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, !crisp_);
     p.setPen(qpen());
     p.setBrush(toColor(fillColour));
-    p.drawPolygon(poly, Qt::OddEvenFill);
+    if (crisp_) {
+        p.drawPolygon(snapped(poly), Qt::OddEvenFill);
+    } else {
+        poly.translate(0.5, 0.5);
+        p.drawPolygon(poly, Qt::OddEvenFill);
+    }
     p.setBrush(Qt::NoBrush);
 }
 

@@ -35,6 +35,12 @@ public:
     static QFont toFont(const FontParams &font);
 
     const PenParams &currentPen() const { return pen_; }
+
+    // Crisp (the screen): grid, axes and arrow heads fall on the nearest whole pixels,
+    // aliased. Otherwise (exports at any scale) every line and polygon lies at its
+    // exact place, anti-aliased, in the same mapping as the graphs.
+    void setCrisp(bool crisp) { crisp_ = crisp; }
+    bool crisp() const { return crisp_; }
     const QFont &currentFont() const { return font_; }
 
 protected:
@@ -46,12 +52,14 @@ protected:
 
 private:
     QPen qpen() const;
+    static QPolygon snapped(const QPolygonF &points);
 
     PenParams pen_;
     QFont font_ = toFont(FontParams{});
     QColor textColour_ = Qt::black;
     QPointF current_;
     QPolygonF stroke_;
+    bool crisp_ = true;
 };
 
 // The persistent image of the graph window, drawn at the device pixel ratio of the

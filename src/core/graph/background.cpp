@@ -98,11 +98,11 @@ void graphform::drawGridX(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const int bottom = toPixel(picHeight / m.session.twipsPerPixelY);
+    const double bottom = pixelY(0);
     walkGrid(m.doc.xMin, m.doc.xMax, m.doc.settings.gridStartX, step, dc.pixelWidth(), [&](double xv) {
-        const int x = toInt16((xv - m.doc.xMin) * xmu / m.session.twipsPerPixelX);
-        dc.moveTo(x, 0);
-        dc.lineTo(x, bottom);
+        const double x = pixelX((xv - m.doc.xMin) * xmu);
+        dc.moveToF(x, 0);
+        dc.lineToF(x, bottom);
     });
 }
 
@@ -110,11 +110,11 @@ void graphform::drawGridY(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
-    const int right = toPixel(picWidth / m.session.twipsPerPixelX);
+    const double right = pixelX(picWidth);
     walkGrid(m.doc.yMin, m.doc.yMax, m.doc.settings.gridStartY, step, dc.pixelHeight(), [&](double yv) {
-        const int y = toInt16((picHeight - (yv - m.doc.yMin) * ymu) / m.session.twipsPerPixelY);
-        dc.moveTo(0, y);
-        dc.lineTo(right, y);
+        const double y = pixelY((yv - m.doc.yMin) * ymu);
+        dc.moveToF(0, y);
+        dc.lineToF(right, y);
     });
 }
 
@@ -126,24 +126,22 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
     const std::uint32_t black = kBlack;
     if (yVisible) {
         selectObject(kAxisPen);
-        dc.moveTo(toPixel(ox / tx), toPixel(64 / ty));
-        dc.lineTo(toPixel(ox / tx), toPixel(picHeight / ty));
+        dc.moveToF(pixelX(ox), toPixel(64 / ty));
+        dc.lineToF(pixelX(ox), pixelY(0));
         if (checked(menu::mn_axname)) {
             selectObject(kNameFont);
             dc.textOut(toPixel((ox + 120) / tx), -2, m.doc.settings.yAxisName);
         }
-        const double oxp = ox / tx;
+        const double oxp = pixelX(ox);
         const double top = roundEven(1 / ty), base = roundEven(65 / ty);
         selectObject(kThinPen);
-        dc.polygon(
-            {{roundEven(oxp), top}, {roundEven(oxp + 4), base}, {roundEven(oxp - 4), base}, {roundEven(oxp), top}},
-            black);
+        dc.polygon({{oxp, top}, {oxp + 4, base}, {oxp - 4, base}, {oxp, top}}, black);
     }
     if (xVisible) {
         selectObject(kAxisPen);
-        const int y = toPixel((picHeight - oy) / ty);
-        dc.moveTo(0, y);
-        dc.lineTo(toPixel((picWidth - 64) / tx), y);
+        const double y = pixelY(oy);
+        dc.moveToF(0, y);
+        dc.lineToF(toPixel((picWidth - 64) / tx), y);
         if (checked(menu::mn_axname)) {
             dc.setFont(kWindowFont);
             const double wname =
@@ -154,10 +152,9 @@ void graphform::drawAxes(double ox, double oy, bool xVisible, bool yVisible)
             dc.textOut(toPixel(nx / tx), toPixel(ny / ty), m.doc.settings.xAxisName);
         }
         const double x1 = roundEven((picWidth - 21) / tx), x2 = roundEven((picWidth - 82) / tx);
-        const double oyp = (picHeight - oy) / ty;
+        const double oyp = pixelY(oy);
         selectObject(kThinPen);
-        dc.polygon({{x1, roundEven(oyp)}, {x2, roundEven(oyp - 4)}, {x2, roundEven(oyp + 4)}, {x1, roundEven(oyp)}},
-                   black);
+        dc.polygon({{x1, oyp}, {x2, oyp - 4}, {x2, oyp + 4}, {x1, oyp}}, black);
     }
 }
 
@@ -186,8 +183,8 @@ void graphform::drawXLabels(double oy, bool xVisible)
             dc.textOut(toPixel(left / tx), toPixel((picHeight - pos) / ty), text);
             if (xVisible) {
                 selectObject(kAxisPen);
-                dc.moveTo(toPixel(c / tx), toPixel((picHeight - oy - 60) / ty));
-                dc.lineTo(toPixel(c / tx), toPixel((picHeight - oy + 50) / ty));
+                dc.moveToF(pixelX((xv - m.doc.xMin) * xmu), toPixel((picHeight - oy - 60) / ty));
+                dc.lineToF(pixelX((xv - m.doc.xMin) * xmu), toPixel((picHeight - oy + 50) / ty));
             }
             last = left + w;
         }
@@ -225,8 +222,9 @@ void graphform::drawYLabels(double ox, bool yVisible)
                 dc.textOut(toPixel(lx / tx), toPixel((picHeight - top) / ty), text);
             if (yVisible) {
                 selectObject(kAxisPen);
-                dc.moveTo(toPixel((ox - 60) / tx), toPixel((picHeight - cy) / ty));
-                dc.lineTo(toPixel((ox + 40) / tx), toPixel((picHeight - cy) / ty));
+                const double tick = pixelY((yv - m.doc.yMin) * ymu);
+                dc.moveToF(toPixel((ox - 60) / tx), tick);
+                dc.lineToF(toPixel((ox + 40) / tx), tick);
             }
             last = top + charHeight[1];
         }

@@ -125,6 +125,12 @@ public:
     bool hasBackImage() const { return backImage_; }
     int twipsPerPixelX() const;
     int twipsPerPixelY() const;
+    // The one mapping of everything drawn, from twips to the surface's pixels: x from
+    // the left edge, y above the bottom edge (as ymu * (y - yMin) gives it). Graphs,
+    // curves, grid lines, axes and ticks all go through it; only the canvas decides
+    // whether a line is then put on whole pixels (the screen) or at its exact place.
+    double pixelX(double twipsFromLeft) const { return twipsFromLeft / model_.session.twipsPerPixelX; }
+    double pixelY(double twipsAboveBottom) const { return (picHeight - twipsAboveBottom) / model_.session.twipsPerPixelY; }
 
     // The drawing objects made by makepens, index as in gdiHandles.
     const DrawObject &drawObject(int index) const { return objects_[std::size_t(index)]; }
