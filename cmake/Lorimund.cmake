@@ -1,6 +1,9 @@
 # Shared build settings of the project's own targets.
 function(lorimund_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(LORIMUND_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # lorimund_add_test(NAME name SOURCES ... LIBS ...)

@@ -3,12 +3,18 @@
 
 LORIMUND_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages needed to build and test.
+# Packages needed to build and run the program.
 LORIMUND_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-liberation2
+)
+
+# Extra packages of the test build: the test and benchmark libraries, muparser (the
+# benchmarks' peer) and clang with libFuzzer (the clang build and the fuzz targets).
+LORIMUND_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  clang libclang-rt-dev
 )
 
 # Extra packages for looking at the program without a display.
@@ -39,11 +45,14 @@ ensure_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
-# configure_build DIR ARGS... : configures DIR with Ninja unless it is configured already.
+# configure_build DIR ARGS... : configures DIR with Ninja unless it is configured already
+# with the same ARGS (a folder configured by an older script gets the new options).
 configure_build() {
   local dir="$1"; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local stamp="$dir/.lorimund-configure-args"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
     cmake -S "$LORIMUND_ROOT" -B "$dir" -G Ninja "$@"
+    printf '%s' "$*" > "$stamp"
   fi
 }
 

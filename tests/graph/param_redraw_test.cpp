@@ -50,7 +50,7 @@ struct Scene : GraphFixture {
             graph->drawDC()->moveTo(0, 0);
             graph->drawDC()->lineTo(10, 10);
         };
-        peers.on.linesUse = [this](int slot) { return slot == kA; };
+        peers.on.linesUse = [](int slot) { return slot == kA; };
         draw();
     }
     void set(int slot, double v)

@@ -180,7 +180,8 @@ TEST(Dock, ParameterListStandsBelowAShownCollectionWithoutOverlap)
         EXPECT_EQ(s.list.left, 0);
         EXPECT_EQ(s.list.top, c.listTop);
         EXPECT_EQ(s.list.height, c.listHeight);
-        if (c.collectionShown)
+        if (c.collectionShown) {
             EXPECT_GE(s.list.top, s.collection.top + s.collection.height) << "no overlap";
+        }
     }
 }
