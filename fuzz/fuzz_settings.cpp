@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const QString composed = settings.getattribs();
     settings.setattribs(composed, 1);
-    if (settings.getattribs() != composed && !model.settings.xAxisName.contains(QLatin1Char(':')))
+    if (settings.getattribs() != composed && !model.doc.settings.xAxisName.contains(QLatin1Char(':')))
         std::abort();
     return 0;
 }
