@@ -1,5 +1,5 @@
-// While parameters change, the rows that do not use them come from one cached picture
-// and only the rows that do are drawn on top.
+// While parameters change, the rows before the first row that uses them come from one
+// cached picture, and everything from that row on is drawn on top in its usual order.
 #include "graph/graph_fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,20 +95,32 @@ std::size_t indexOf(const std::vector<Op> &ops, Kind kind)
 
 TEST(ParameterRedraw, RowsThatUseTheParameterAreDrawnOnTopOfOnePicture)
 {
+    // With the rows before it hidden, the row that uses the parameter is the first on top.
     struct Case {
         int slot;
+        std::set<int> hidden;
         std::set<int> onTop;
     } cases[] = {
-        {kA, {-1, 0, 2, 3, 5}}, // directly, through f0, in the display interval, in a curve's y-part, the line
-        {kB, {4, 7}},           // in an integrand
-        {4, {4}},               // the integral function's lower limit
-        {kFirstNodeSlot + 1, {1}},
+        {kA, {}, {-1, 0, 1, 2, 3, 4, 5, 7}},  // directly
+        {kA, {0, 1}, {-1, 2, 3, 4, 5, 7}},    // through f0
+        {kA, {0, 1, 2}, {-1, 3, 4, 5, 7}},    // in the display interval
+        {kA, {0, 1, 2, 3, 4}, {-1, 5, 7}},    // in a curve's y-part
+        {kA, {0, 2, 3, 5}, {-1}},             // only in the line
+        {kB, {}, {-1, 4, 5, 7}},              // in an integrand
+        {kB, {4}, {-1, 7}},                   // directly, not in the curve
+        {4, {}, {-1, 4, 5, 7}},               // the integral function's lower limit
+        {kFirstNodeSlot + 1, {}, {-1, 1, 2, 3, 4, 5, 7}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.slot);
+        SCOPED_TRACE(::testing::Message() << c.slot << " with " << c.hidden.size() << " rows hidden");
         Scene s;
-        const std::set<int> all = s.rowsIn(s.rec().ops, 0, s.rec().ops.size());
-        ASSERT_EQ(all, (std::set<int>{-1, 0, 1, 2, 3, 4, 5, 7}));
+        std::set<int> all{-1, 0, 1, 2, 3, 4, 5, 7};
+        for (int r : c.hidden) {
+            s.model.doc.fn[std::size_t(r)].appearance.visible = false;
+            all.erase(r);
+        }
+        s.draw();
+        ASSERT_EQ(s.rowsIn(s.rec().ops, 0, s.rec().ops.size()), all);
         std::set<int> rest;
         for (int r : all)
             if (!c.onTop.count(r))

@@ -179,32 +179,58 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
 }
 
 // A parameter redraw from the cached picture shows what a full drawing shows, at the
-// device pixel ratio (rows that do not cross, so that the order of drawing does not
-// matter).
+// device pixel ratio: rows apart, a later row and the lines drawn over a changing row.
 TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
 {
-    for (qreal dpr : {1.0, 2.0}) {
-        SCOPED_TRACE(dpr);
-        const auto scene = [dpr](double a) {
-            auto g = std::make_unique<ImageGraph>(300, 300, dpr);
-            g->model.doc.params[26].paramName = QStringLiteral("a");
-            g->model.doc.params[26].paramHandle = g->ev.evDefineVariable("a");
-            g->model.doc.params[26].paramValue = a;
-            g->ev.evSetVariable(g->model.doc.params[26].paramHandle, a);
-            g->function(0, QStringLiteral("a*sin(_x)/4+6"));
-            g->function(1, QStringLiteral("cos(_x)-6"));
-            g->function(2, QStringLiteral("_x^2/40+a/4"));
-            g->draw();
-            return g;
-        };
-        auto moved = scene(1);
-        for (double a : {2.0, 3.0, 4.0}) {
-            moved->model.doc.params[26].paramValue = a;
-            moved->ev.evSetVariable(moved->model.doc.params[26].paramHandle, a);
-            moved->graph->redraw();
+    struct Case {
+        const char *what;
+        std::vector<const char *> rows;
+        bool line; // a line that does not use a, across the view
+    } cases[] = {
+        {"rows apart", {"a*sin(_x)/4+6", "cos(_x)-6", "_x^2/40+a/4"}, false},
+        {"a later row crosses a changing one", {"a*_x/4", "-_x", "_x^2/40+a/4"}, false},
+        {"the lines cross a changing row", {"a*_x/4"}, true},
+    };
+    for (const Case &c : cases)
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << c.what << " " << dpr);
+            const auto scene = [&c, dpr](double a) {
+                auto g = std::make_unique<ImageGraph>(300, 300, dpr);
+                g->model.doc.params[26].paramName = QStringLiteral("a");
+                g->model.doc.params[26].paramHandle = g->ev.evDefineVariable("a");
+                g->model.doc.params[26].paramValue = a;
+                g->ev.evSetVariable(g->model.doc.params[26].paramHandle, a);
+                for (std::size_t i = 0; i < c.rows.size(); ++i) {
+                    g->function(int(i), QString::fromLatin1(c.rows[i]));
+                    g->model.doc.slotLineWidth[i] = 4;
+                }
+                g->graph->makepens(1);
+                if (c.line) {
+                    g->model.doc.linesVisible = true;
+                    g->peers.on.linesUse = [](int) { return false; };
+                    g->peers.on.interprete = [g = g.get()] {
+                        g->graph->drawDC()->setPen(PenParams{6, 0x00AA00});
+                        g->graph->drawDC()->moveTo(0, 150);
+                        g->graph->drawDC()->lineTo(300, 140);
+                    };
+                }
+                g->draw();
+                return g;
+            };
+            auto moved = scene(1);
+            for (double a : {2.0, 3.0, 4.0}) {
+                moved->model.doc.params[26].paramValue = a;
+                moved->ev.evSetVariable(moved->model.doc.params[26].paramHandle, a);
+                moved->graph->redraw();
+            }
+            const QImage got = moved->image().image(), want = scene(4)->image().image();
+            ASSERT_EQ(got.size(), want.size());
+            int differing = 0;
+            for (int y = 0; y < got.height(); ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    differing += got.pixel(x, y) != want.pixel(x, y);
+            EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(moved->image().image(), scene(4)->image().image());
-    }
 }
 
 TEST(Export, SvgHoldsTheWholeGraphAsVectorsAndTheScreenIsRedrawn)

@@ -408,9 +408,17 @@ void graphform::drawPass()
         // picture, made when they started changing.
         if (!(backImage_ && cacheParams_.any() && (changed & ~cacheParams_).none() && drawDC_->restoreSnapshot())) {
             helpline();
-            for (int i = 0; i < kRowCount; ++i)
-                onTop_[std::size_t(i)] = rowUsesParams(i, changed);
-            linesOnTop_ = false;
+            // Everything from the first changing row on is drawn on top, in the order of
+            // a full drawing: rows, lines, points. So a later row stays over a changing one.
+            bool changing = false;
+            for (int i = 0; i < kRowCount; ++i) {
+                const FunctionRow &r = m.doc.fn[std::size_t(i)];
+                // A y-part is drawn with its x-part.
+                const bool drawn = !r.def.fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart();
+                changing = changing || (drawn && rowUsesParams(i, changed));
+                onTop_[std::size_t(i)] = changing;
+            }
+            linesOnTop_ = changing;
             pointsOnTop_ = false;
             for (int slot = 0; slot < kSlotCount; ++slot) {
                 if (!changed.test(std::size_t(slot)))
@@ -418,6 +426,7 @@ void graphform::drawPass()
                 linesOnTop_ = linesOnTop_ || peers_.linesUse(slot);
                 pointsOnTop_ = pointsOnTop_ || peers_.pointsUse(slot);
             }
+            pointsOnTop_ = pointsOnTop_ || linesOnTop_;
             drawContent(Layer::Unchanged);
             drawDC_->takeSnapshot();
             backImage_ = true;
