@@ -23,7 +23,7 @@ namespace lorimund::testing {
 struct GraphStandIns : GraphPeers {
     struct {
         std::function<void(int row)> checkdef, checkdef2;
-        std::function<void()> interprete, drawpoints, updatex, updatey, relayout;
+        std::function<void()> interprete, drawpoints, updatex, updatey, updatet, relayout;
         std::function<void(int slot, double value)> wert, setpar;
         std::function<void(bool general, bool rowMenu, bool functionMenu)> popchange;
         std::function<void(int mode)> einszueins;
@@ -77,6 +77,7 @@ struct GraphStandIns : GraphPeers {
     void drawpoints() override { call(on.drawpoints); }
     void updatex() override { call(on.updatex); }
     void updatey() override { call(on.updatey); }
+    void updatet() override { call(on.updatet); }
     void relayout() override { call(on.relayout); }
     void popchange(bool general, bool rowMenu, bool functionMenu) override
     {

@@ -3,6 +3,7 @@
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/mother.h"
+#include "support/recording_canvas.h"
 
 #include <cmath>
 #include <numbers>
@@ -191,6 +192,25 @@ TEST_F(IntervalWindow, CurveParameterIntervals)
     EXPECT_EQ(row.sampling.tFrom, 1);
     EXPECT_EQ(row.sampling.tTo, model().doc.tMax);
     EXPECT_DOUBLE_EQ(model().doc.fn[0].sampling.nodeStep, (model().doc.tMax - 1) / row.sampling.nodeCount);
+}
+
+// Drawing a curve with its own t interval makes that interval the shared one (the next
+// curve without one is drawn over it): the window shows the t range in use.
+TEST_F(IntervalWindow, ShowsTheTRangeACurveLeftInUse)
+{
+    intervals().showWindow();
+    typeRows({QStringLiteral("x1(t)=cos(t)"), QStringLiteral("y1(t)=sin(t)"), QStringLiteral("x2(t)=t"),
+              QStringLiteral("y2(t)=t")});
+    model().doc.fn[0].sampling.lowerBound = QStringLiteral("2");
+    model().doc.fn[0].sampling.upperBound = QStringLiteral("6");
+    lorimund::testing::RecordingCanvas canvas(600, 300);
+    graph().setSurface(&canvas);
+    app->redraw();
+    EXPECT_EQ(model().doc.tMin, 2);
+    EXPECT_EQ(model().doc.fn[2].sampling.tFrom, 2) << "the second curve is drawn over the range in use";
+    EXPECT_EQ(intervals().nvon[2], QStringLiteral("2"));
+    EXPECT_EQ(intervals().nbis[2], QStringLiteral("10"));
+    graph().setSurface(nullptr);
 }
 
 TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)

@@ -398,6 +398,8 @@ void graphform::drawPass()
     ev_.evSetVariable(m.derived.varYmu, ymu);
     ev_.evSetVariable(m.derived.varYmi, m.doc.yMin);
     refineBudget_ = kRefineBudget;
+    const double tMinBefore = m.doc.tMin;
+    const double tMaxBefore = m.doc.tMax;
     const int savedPen = selectedPen_;
     const SlotSet changed = changedParams();
     if (emfMode != 0 || changed.none()) {
@@ -436,6 +438,10 @@ void graphform::drawPass()
     }
     selectObject(savedPen);
     drawDC_->flush();
+    // A curve with its own t interval leaves it as the shared one, which the next curve
+    // without one is drawn over: the interval window shows that range.
+    if (m.doc.tMin != tMinBefore || m.doc.tMax != tMaxBefore)
+        peers_.updatet();
 }
 
 void graphform::drawContent(Layer layer)

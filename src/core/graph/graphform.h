@@ -61,6 +61,8 @@ struct GraphPeers {
     // The interval window shows the x or y range.
     virtual void updatex() = 0;
     virtual void updatey() = 0;
+    // The interval window shows the t range (tMin, tMax) in use.
+    virtual void updatet() = 0;
     // A parameter window's value (wert) and its full setter (setpar, node counts on resize).
     virtual void wert(int slot, double value) = 0;
     virtual void setpar(int slot, double value) = 0;

@@ -199,6 +199,11 @@ void WindowPeers::updatey()
     app_.intervalWindow().updatey();
 }
 
+void WindowPeers::updatet()
+{
+    app_.intervalWindow().updatet();
+}
+
 void WindowPeers::wert(int slot, double value)
 {
     app_.paraWindow(slot).setWert(value);

@@ -68,6 +68,7 @@ public:
     bool pointsUse(int slot) override;
     void updatex() override;
     void updatey() override;
+    void updatet() override;
     void wert(int slot, double value) override;
     void setpar(int slot, double value) override;
     void relayout() override;
