@@ -32,6 +32,7 @@ struct Peers : SettingsPeers {
     void settingsApplied() override {}
     void makepens(int) override {}
     void colourChanged(int) override {}
+    void showWriteFailure(const QString &) override {}
 };
 
 MenuTree menu(std::initializer_list<const char *> names)

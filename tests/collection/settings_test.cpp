@@ -4,6 +4,7 @@
 #include "core/model/plot_model.h"
 #include "core/base/menu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ struct FakePeers : SettingsPeers {
     void settingsApplied() override { ++applied; }
     void makepens(int flags) override { pens.push_back(flags); }
     void colourChanged(int slot) override { colours.push_back(slot); }
+    void showWriteFailure(const QString &message) override { failures.push_back(message); }
+    std::vector<QString> failures;
 };
 
 MenuTree menuWithDefaults()
@@ -314,6 +317,31 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
     EXPECT_EQ(settings.saveini(), QString());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), first);
+}
+
+// A settings file that cannot be written (here a folder stands in its place) is reported:
+// an automatic write once until a write works again, the user's own save every time.
+TEST_F(SettingsTest, AFailedWriteIsShownOnceAndEveryTimeTheUserAsks)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lorimund.ini")));
+    EXPECT_NE(settings.saveini(), QString());
+    ASSERT_EQ(peers.failures.size(), 1u);
+    EXPECT_TRUE(peers.failures[0].startsWith(QStringLiteral("Die Einstellungen können nicht gespeichert werden:\n") +
+                                             settings.iniPath() + QLatin1Char('\n')))
+        << peers.failures[0].toStdString();
+    model.doc.slotLineWidth[2] = 3; // something new to write
+    EXPECT_NE(settings.saveini(), QString());
+    EXPECT_EQ(peers.failures.size(), 1u) << "an automatic write says it once";
+    EXPECT_NE(settings.saveini(true), QString());
+    EXPECT_EQ(peers.failures.size(), 2u) << "Einstellungen speichern always answers";
+
+    // Once it works again, the next failure is reported anew.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Lorimund.ini")));
+    EXPECT_EQ(settings.saveini(), QString());
+    ASSERT_TRUE(QFile::remove(settings.iniPath()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lorimund.ini")));
+    EXPECT_NE(settings.saveini(), QString());
+    EXPECT_EQ(peers.failures.size(), 3u);
 }
 
 TEST_F(SettingsTest, ReadingListsOfTheSettingsFile)

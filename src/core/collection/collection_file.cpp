@@ -2,7 +2,9 @@
 
 #include "core/collection/cp1252.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringView>
 
 #include <optional>
@@ -224,18 +226,35 @@ QString newcoll(const QString &path)
     return writeFileAtomically(path, encodeCp1252(newCollectionText()).bytes);
 }
 
+namespace {
+
+// The cause of a failed write in words the user can act on. A full disk often reaches
+// the commit only as an unknown error, so the volume itself is asked.
+QString writeFailureText(const QFileDevice &file, const QString &path, qint64 size)
+{
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    const bool full = volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < size + 4096;
+    if (file.error() == QFileDevice::ResourceError || full)
+        return QStringLiteral("Kein Speicherplatz auf dem Datenträger");
+    if (volume.isValid() && volume.isReadOnly())
+        return QStringLiteral("Der Datenträger ist schreibgeschützt");
+    return file.errorString();
+}
+
+} // namespace
+
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return writeFailureText(file, path, bytes.size());
     if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+        const QString error = writeFailureText(file, path, bytes.size());
         file.cancelWriting();
         return error;
     }
     if (!file.commit())
-        return file.errorString();
+        return writeFailureText(file, path, bytes.size());
     return QString();
 }
 

@@ -409,7 +409,7 @@ QString Settings::styleList() const
     return list13([this](int i) { return int(model_.doc.fn[i].appearance.lineStyle); });
 }
 
-QString Settings::saveini()
+QString Settings::saveini(bool askedFor)
 {
     QFile file(iniPath_);
     QByteArray before;
@@ -425,9 +425,18 @@ QString Settings::saveini()
                  menu_.isChecked(QLatin1String(menu::mn_smooth)) ? QStringLiteral("-1") : QStringLiteral("0"));
     // It runs after every interpretation: a file that already says all this is left alone.
     const QByteArray bytes = encodeFileText(ini.text());
-    if (bytes == before)
+    if (bytes == before && !askedFor)
         return QString();
-    return writeFileAtomically(iniPath_, bytes);
+    const QString failure = writeFileAtomically(iniPath_, bytes);
+    if (failure.isEmpty()) {
+        writeFailed_ = false;
+        return failure;
+    }
+    if (askedFor || !writeFailed_)
+        peers_.showWriteFailure(QStringLiteral("Die Einstellungen können nicht gespeichert werden:\n") + iniPath_ +
+                                QLatin1Char('\n') + failure);
+    writeFailed_ = true;
+    return failure;
 }
 
 void Settings::readini()

@@ -39,6 +39,8 @@ struct SettingsPeers {
     // A colour slot changed: the term editor's colour fields (slot < 13) or the lines
     // window's colour box follow.
     virtual void colourChanged(int slot) = 0;
+    // Writing the settings file failed: the user is told why.
+    virtual void showWriteFailure(const QString &message) = 0;
 };
 
 // The settings file "Lorimund.ini" (section "Lorimund", keys "Attribs", "Coltab",
@@ -58,8 +60,9 @@ public:
     bool setattribs(const QString &text, int mode);
 
     // Writes the keys, keeping everything else in the file. Returns the error
-    // text, empty on success (the callers do not report it).
-    QString saveini();
+    // text, empty on success. A failure is shown to the user: when the user asked for
+    // the write, every time; otherwise once, until a write succeeds again.
+    QString saveini(bool askedFor = false);
     // Reads the file and applies it; a missing file or key changes nothing.
     void readini();
     // Applies the four values as readini does (the text form of the file).
@@ -78,6 +81,7 @@ private:
     MenuTree &popup_;
     SettingsPeers &peers_;
     QString iniPath_;
+    bool writeFailed_ = false; // the last write failed and was reported
 };
 
 } // namespace lorimund

@@ -1,5 +1,7 @@
 #include "core/shell/app_peers.h"
 
+#include "core/base/host.h"
+
 #include "core/collection/options_dialogs.h"
 #include "core/graph/graphform.h"
 #include "core/params/parameter_list.h"
@@ -119,6 +121,11 @@ void AppSettingsPeers::colourChanged(int slot)
     if (slot == 14)
         app_.linesWindow().showStandardColour();
     emit app_.termEditor().changed();
+}
+
+void AppSettingsPeers::showWriteFailure(const QString &message)
+{
+    app_.host().messageBox(message, QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
 }
 
 } // namespace lorimund

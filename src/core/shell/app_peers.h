@@ -23,6 +23,7 @@ public:
     void settingsApplied() override;
     void makepens(int flags) override;
     void colourChanged(int slot) override;
+    void showWriteFailure(const QString &message) override;
 
 private:
     // A place read before the graph window was laid out on screen waits for its layout:

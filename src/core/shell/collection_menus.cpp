@@ -20,7 +20,7 @@ void App::installCollectionMenus()
     on(menu::mn_mrg, [&s] { s.opencoll(1); });
     on(menu::mn_save, [&s] { s.savecoll(1); });
     on(menu::mn_saveas, [&s] { s.savecoll(0); });
-    on(menu::mn_saveopt, [this] { settings_->saveini(); });
+    on(menu::mn_saveopt, [this] { settings_->saveini(true); });
     const auto toggleWindow = [&s] {
         if (s.window.visible)
             s.hidesammlung();
