@@ -235,7 +235,12 @@ TEST_F(TermsFixture, ReadsTypedIntervals)
         {"f: ] -3 ; 2,5 [", "-3", "2,5", "f: ] -3 ; 2,5 ["},
         {";", "", "", "f: ] -oo ; +oo ["},
         {"", "1", "2", "f: ] 1 ; 2 ["}, // an emptied row keeps its bounds
-        {"0 5", "1", "2", "0 5"},       // no ";": not taken over, left as typed
+        // Closed brackets, as the editor's own button reads "[ a ; b ]".
+        {"[0;5]", "0", "5", "f: ] 0 ; 5 ["},
+        {"[ 1 ; 2,5 ]", "1", "2,5", "f: ] 1 ; 2,5 ["},
+        {"f: [ -2 ; oo [", "-2", "", "f: ] -2 ; +oo ["},
+        {"[-oo;3]", "", "3", "f: ] -oo ; 3 ["},
+        {"0 5", "1", "2", "0 5"}, // no ";": not taken over, left as typed
     };
     typeRows({QStringLiteral("f(x)=x")});
     for (const Case &c : cases) {

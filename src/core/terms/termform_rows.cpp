@@ -345,9 +345,8 @@ void termform::readintervals()
     for (int i = 0; i <= m.doc.lastRow; ++i) {
         FunctionRow &r = m.doc.fn[std::size_t(i)];
         QString t = QString(fnam[std::size_t(i)]).remove(QLatin1Char(' '));
-        int cut = int(t.indexOf(QLatin1Char(':')));
-        if (cut < 0)
-            cut = int(t.indexOf(QLatin1Char(']')));
+        // The row's name up to ":" is dropped; the brackets may face either way.
+        const int cut = int(t.indexOf(QLatin1Char(':')));
         if (cut >= 0)
             t = t.mid(cut + 1);
         t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
