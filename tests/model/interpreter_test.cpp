@@ -430,6 +430,31 @@ TEST_F(Interpret, LowerLimitWindowsFollowTheIntegralRecognitionSwitch)
     EXPECT_FALSE(slotUsed(1));
 }
 
+TEST_F(Interpret, ALowerLimitWindowTheUserClosedStaysClosed)
+{
+    MenuTree &menu = app.mainWindow().menu;
+    menu.setChecked(QStringLiteral("mn_autoint"), true);
+    para &bound = app.paraWindow(1);
+    ASSERT_TRUE(run({"f(x) = x^2/4-2", "g(x) = F(x)"}));
+    ASSERT_TRUE(bound.window.visible);
+    bound.Command1_Click(); // its X
+    // Applying the rows again (leaving a row, another row changed) keeps it closed.
+    ASSERT_TRUE(run({"f(x) = x^2/4-2", "g(x) = F(x)"}));
+    EXPECT_FALSE(bound.window.visible);
+    ASSERT_TRUE(run({"f(x) = x^2/4-1", "g(x) = F(x)+1"}));
+    EXPECT_FALSE(bound.window.visible);
+    // No longer an integral, then one again: a new integral row shows its window.
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = 2*x"}));
+    ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
+    EXPECT_TRUE(bound.window.visible);
+    // Switching the recognition on (F9) shows every integral row's window again.
+    bound.Command1_Click();
+    menu.setChecked(QStringLiteral("mn_autoint"), false);
+    menu.find(QStringLiteral("mn_autoint"))->action();
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_autoint")));
+    EXPECT_TRUE(bound.window.visible);
+}
+
 TEST_F(Interpret, SliderDrivesTheEvaluatorAfterInterpretation)
 {
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));

@@ -681,13 +681,16 @@ TEST_F(TermsOnScreen, WindowsShownByTheProgramLeaveTheFocusInTheRow)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+1"));
     EXPECT_EQ(row(1)->text(), QStringLiteral("h(x) = F(x)+1"));
 
-    // Closed with its X and shown again by the next apply: the keys still go to the row.
+    // Closed with its X, it stays closed when the row is applied again, and the keys
+    // still go to the row.
     app->paraWindow(1).Command1_Click();
     QApplication::processEvents();
     QTest::keyClick(row(1), Qt::Key_Return);
     QApplication::processEvents();
-    ASSERT_TRUE(app->paraWindow(1).window.visible);
+    EXPECT_FALSE(app->paraWindow(1).window.visible);
     EXPECT_EQ(QApplication::focusWidget(), row(1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+2"));
+    EXPECT_EQ(row(1)->text(), QStringLiteral("h(x) = F(x)+1+2"));
 }
 
 int main(int argc, char **argv)

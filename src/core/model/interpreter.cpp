@@ -204,11 +204,15 @@ void Interpreter::translateRows(Run &run)
         }
         m.doc.fn[i].def.intTerm = integrandOf(m.doc.fn[i].def.fTerm);
         if (autoIntegral) {
+            // A lower-limit window the user closed stays closed while its row stays an
+            // integral function; it comes back when the row becomes one again.
             para &w = peers_.paraWindow(i);
-            if (m.doc.fn[i].def.intTerm.isEmpty())
+            if (m.doc.fn[i].def.intTerm.isEmpty()) {
                 w.hide();
-            else
+                w.forgetClosed();
+            } else if (!w.closedByUser()) {
                 w.show();
+            }
         }
     }
     for (int i = R; i < kRowCount; ++i) {

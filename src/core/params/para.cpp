@@ -94,8 +94,11 @@ void para::init(const InitArgs &args)
         wer_ = *args.wer;
     if (args.value && std::isfinite(*args.value))
         m.doc.params[index_].paramValue = *args.value;
-    if (args.caption)
+    if (args.caption) {
+        if (*args.caption != window.caption)
+            closedByUser_ = false; // a slot with a new meaning
         window.caption = *args.caption;
+    }
     if (args.mk)
         setMk(*args.mk);
     if (args.valueColour)
@@ -345,6 +348,7 @@ void para::applyValueBox()
 void para::Command1_Click()
 {
     hide();
+    closedByUser_ = true;
 }
 
 void para::Image1_MouseDown(int button)
@@ -402,6 +406,7 @@ void para::Form_Move(double left, double top)
 
 void para::show()
 {
+    closedByUser_ = false;
     window.visible = true;
     emit changed();
 }

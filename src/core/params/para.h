@@ -174,6 +174,10 @@ public:
 
     void show();
     void hide();
+    // Closed by the user (its X or its close button) and not shown since: the program
+    // does not bring it back by itself while the slot keeps its meaning.
+    bool closedByUser() const { return closedByUser_; }
+    void forgetClosed() { closedByUser_ = false; }
     void raise();
     void move(double left, double top);
     void setBackColor(std::uint32_t colour);
@@ -196,6 +200,7 @@ signals:
     void raised();
 
 private:
+    bool closedByUser_ = false;
     void layout();
     void applyPendingSlider();
     void applyValueBox();

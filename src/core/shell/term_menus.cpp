@@ -48,12 +48,16 @@ void installTermMenus(App &app)
     menu.setAction(QLatin1String(menu::mn_inter), [&intervals] { intervals.showWindow(); });
     menu.setAction(QLatin1String(menu::mn_std), [&intervals] { intervals.standardRange(); });
     menu.setAction(QLatin1String(menu::mn_allclr), [&editor] { editor.clrall(); });
-    menu.setAction(QLatin1String(menu::mn_autoint), [&main, &editor] {
+    menu.setAction(QLatin1String(menu::mn_autoint), [&app, &main, &editor] {
         MenuItem *item = main.menu.find(QLatin1String(menu::mn_autoint));
         item->checked = !item->checked;
         main.menuChanged();
-        if (item->checked)
+        if (item->checked) {
+            // Switched on, the recognition shows every integral row's window again.
+            for (int slot = kFirstIntegralSlot; slot < kFirstNodeSlot; ++slot)
+                app.paraWindow(slot).forgetClosed();
             editor.findandget(0);
+        }
     });
 
     popup.setAction(mnp(7), [&app, &editor] { editor.add_before(popupRow(app), 1); });
