@@ -15,6 +15,7 @@
 #include "core/terms/termform.h"
 #include "support/qstring_print.h"
 #include "support/scripted_host.h"
+#include "support/type_rows.h"
 
 #include <QFile>
 #include <QLocale>
@@ -28,16 +29,7 @@ using namespace lorimund;
 
 namespace {
 
-void typeRows(App &app, const QStringList &texts)
-{
-    termform &e = app.termEditor();
-    e.setasein(int(texts.size()));
-    for (int i = 0; i < texts.size(); ++i) {
-        e.rowShown[std::size_t(i)] = true;
-        e.fnam_Change(i, texts[i]);
-    }
-    e.fnam_KeyUp(int(texts.size()) - 1, Qt::Key_Return, 0);
-}
+using lorimund::testing::typeRows;
 
 int slotOf(App &app, const char *name)
 {

@@ -16,7 +16,7 @@ struct CountingPeers : OverlayPeers {
         ++interpreted;
         return true;
     }
-    void entryChanged() override { ++entries; }
+    void entryChanged(const PlotChange &) override { ++entries; }
     void saveini() override { ++saved; }
     void redraw() override
     {

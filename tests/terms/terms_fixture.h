@@ -5,6 +5,7 @@
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "support/scripted_host.h"
+#include "support/type_rows.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -33,16 +34,7 @@ protected:
     PlotModel &model() { return app->model(); }
 
     // Shows n rows with these texts (as typed) and applies them as Enter in the last would.
-    void typeRows(const QStringList &texts)
-    {
-        termform &e = editor();
-        e.setasein(int(texts.size()));
-        for (int i = 0; i < texts.size(); ++i) {
-            e.rowShown[std::size_t(i)] = true;
-            e.fnam_Change(i, texts[i]);
-        }
-        e.fnam_KeyUp(int(texts.size()) - 1, Qt::Key_Return, 0);
-    }
+    void typeRows(const QStringList &texts) { lorimund::testing::typeRows(*app, texts); }
 
     QStringList rowTexts()
     {

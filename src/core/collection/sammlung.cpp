@@ -48,8 +48,10 @@ bool sammlung::writeText(const QString &path, const QString &text)
     const QString failure = writeFileAtomically(path, encodeFileText(text));
     const bool temp = path == model_.session.tempCollectionPath;
     if (failure.isEmpty()) {
-        if (temp)
+        if (temp) {
             tempWriteFailed_ = false;
+            tempText_ = text;
+        }
         return true;
     }
     if (temp) {
@@ -76,6 +78,23 @@ void sammlung::writefile(const QString &path, int flag)
     if (flag == 1)
         model_.session.collectionChanged = true;
     settings_.saveini();
+}
+
+bool sammlung::autosave()
+{
+    if (reading_ || interpreting_ || model_.session.busy > 0 || model_.session.tempCollectionPath.isEmpty())
+        return false;
+    aktpuff();
+    const QString text = composeCollection(model_.session.entryBuffer, entries);
+    if (text != tempText_)
+        writeText(model_.session.tempCollectionPath, text);
+    return true;
+}
+
+void sammlung::autosaveBaseline()
+{
+    aktpuff();
+    tempText_ = composeCollection(model_.session.entryBuffer, entries);
 }
 
 QString sammlung::loadcoll(const QString &path, int flags)
@@ -345,6 +364,7 @@ void sammlung::listakt()
     peers_.showNewParamWindows(paramsBefore);
     model_.session.autoUpdateEntry = saved;
     aktpuff();
+    emit plotReplaced(QStringLiteral("Eintrag zeichnen"));
     emit changed();
 }
 
@@ -355,6 +375,24 @@ void sammlung::tmpakt()
     showEntry(model_.session.entryBuffer, false);
     colgetall();
     model_.session.autoUpdateEntry = saved;
+}
+
+void sammlung::showPlot(const EntryFields &fields)
+{
+    // The section boxes and the description belong to the selected entry: they are the
+    // interpreter's input only for this drawing, and show the entry again afterwards.
+    const std::array<QString, 10> boxes = txt;
+    const QString description = detail.txt;
+    const bool label7 = Label7;
+    const bool saved = model_.session.autoUpdateEntry;
+    model_.session.autoUpdateEntry = false;
+    showEntry(fields, false);
+    colgetall();
+    model_.session.autoUpdateEntry = saved;
+    txt = boxes;
+    detail.txt = description;
+    Label7 = label7;
+    emit changed();
 }
 
 void sammlung::select(int i)
@@ -382,6 +420,9 @@ void sammlung::takeandsave(int mode)
     intolist();
     colgetall();
     writefile(model_.session.tempCollectionPath, 1);
+    // With mode 1 the change protocol stores a change made elsewhere, which names itself.
+    if (mode == 0)
+        emit plotReplaced(QStringLiteral("Auswahl zeichnen"));
     emit changed();
 }
 

@@ -104,6 +104,11 @@ public:
     // ---- Entry text ----
     QString addone(int k) const;
     void aktpuff();
+    // The entry of the plot on screen (fields 2 to 12), composed as aktpuff does.
+    EntryFields currentPlot() const;
+    // Draws fields 2 to 12 as the plot on screen, as start-up draws the stored plot; the
+    // section boxes keep showing the selected entry.
+    void showPlot(const EntryFields &fields);
     bool colget(int s);
     void colgetall();
     static QString offMarker() { return QStringLiteral("\u00ABaus"); }
@@ -111,6 +116,12 @@ public:
 
     // ---- Collection file ----
     void writefile(const QString &path, int flag);
+    // Writes the temporary collection with the plot on screen when that text differs from
+    // what the file holds; the settings file is left alone. False while a batch runs.
+    bool autosave();
+    // The plot on screen and the collection as they are now count as written: start-up
+    // has just read them from the temporary collection.
+    void autosaveBaseline();
     // Reads path; bit 2 appends, bit 1 reads the settings file afterwards. An empty
     // text, or the reader's message (already shown).
     QString loadcoll(const QString &path, int flags);
@@ -177,6 +188,8 @@ public:
 
 signals:
     void changed();
+    // An entry was drawn as the plot on screen (label: the undo step's name).
+    void plotReplaced(const QString &label);
 
 private:
     bool colgetFunctions(const QStringList &lines, QString *error);
@@ -200,6 +213,7 @@ private:
     SammlungPeers &peers_;
     bool reading_ = false; // collectionFileNo != 0
     bool tempWriteFailed_ = false;
+    QString tempText_; // what the temporary collection holds, as far as written here
     bool lastWriteOk_ = true;
     bool interpreting_ = false; // inside colgetall
     bool examplesInstalled_ = false;

@@ -192,6 +192,14 @@ void sammlung::aktpuff()
         model_.session.entryBuffer[std::size_t(k)] = addone(k);
 }
 
+EntryFields sammlung::currentPlot() const
+{
+    EntryFields fields;
+    for (int k = 2; k < kFieldCount; ++k)
+        fields[std::size_t(k)] = addone(k);
+    return fields;
+}
+
 bool sammlung::colget(int s)
 {
     const QStringList raw = sectionLines(txt[std::size_t(s)]);

@@ -276,7 +276,7 @@ void Asymptoten::takeit(bool noInterpret)
 void Asymptoten::nimms()
 {
     takeit();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::edit(QStringLiteral("Geraden ändern")));
     peers_.saveini();
     peers_.redraw();
 }

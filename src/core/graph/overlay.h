@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/plot_change.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,7 +17,7 @@ struct OverlayPeers {
     virtual bool interpretAll() = 0;
     // The collection window takes the plot on screen into its current data and, with
     // "Daten bei Änderung sofort in Auswahl übernehmen" on, into the selected entry.
-    virtual void entryChanged() = 0;
+    virtual void entryChanged(const PlotChange &change) = 0;
     // Writes the settings file.
     virtual void saveini() = 0;
     virtual void redraw() = 0;

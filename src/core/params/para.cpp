@@ -211,7 +211,11 @@ bool para::setpar(double value, bool fromSlider)
             peers_.vonenter(k, 0);
     peers_.redraw();
     peers_.docalc();
-    peers_.entryChanged();
+    // A slider's moves are one undo step; every typed value is a step of its own. Values
+    // set inside a batch (an entry drawn, a timer tick) belong to the batch.
+    peers_.entryChanged(m.session.busy > 0 ? PlotChange::drawn()
+                                   : PlotChange::edit(QStringLiteral("Parameter ") + m.doc.params[index_].paramName,
+                                                      fromSlider ? QStringLiteral("slider %1").arg(index_) : QString()));
     showValue();
     sliderLock = false;
     emit changed();

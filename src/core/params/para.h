@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/window_state.h"
+#include "core/model/plot_change.h"
 
 #include <QObject>
 #include <QString>
@@ -33,7 +34,7 @@ struct ParaPeers {
     // The pocket calculator recomputes its result: its formula may use parameters.
     virtual void docalc() = 0;
     // The plot on screen changed: the current entry of the collection is marked changed.
-    virtual void entryChanged() = 0;
+    virtual void entryChanged(const PlotChange &change) = 0;
     // Starts or stops the slot's timer; returns whether it runs.
     virtual bool switchTimer(int slot, bool on) = 0;
     // Opens the timer dialog of the slot at (left, top), twips in the main window.

@@ -245,7 +245,7 @@ void Punkte::activate()
 void Punkte::nimms()
 {
     peers_.interpretAll();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::edit(QStringLiteral("Punkte ändern")));
     peers_.saveini();
     peers_.redraw();
 }

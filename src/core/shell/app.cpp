@@ -11,6 +11,8 @@
 #include "core/shell/overlay_menus.h"
 
 #include "core/calc/minicalc.h"
+#include "core/collection/autosave.h"
+#include "core/collection/undo_history.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
@@ -54,7 +56,7 @@ namespace {
 struct OverlayLink : OverlayPeers {
     explicit OverlayLink(App &app) : app(app) {}
     bool interpretAll() override { return app.interpretAll(); }
-    void entryChanged() override { app.entryChanged(); }
+    void entryChanged(const PlotChange &change) override { app.entryChanged(change); }
     void saveini() override { app.settings().saveini(); }
     void redraw() override { app.redraw(); }
     void refresh() override { app.refresh(); }
@@ -123,6 +125,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     optionsgraph_ = std::make_unique<optionsgraph>(model_, evaluator_, host_, mother_->menu, *optionsLinks_);
     optionszoom_ = std::make_unique<optionszoom>(model_, evaluator_, host_, *optionsLinks_);
     installOptionsMenus(*this);
+    installUndo();
 }
 
 App::~App() = default;
@@ -207,6 +210,10 @@ void App::startup()
             sammlung_->showcoll();
     }
     m.clearZoomHistory();
+    // The plot as start-up drew it is where undo begins, and what the temporary
+    // collection holds.
+    undo_->reset();
+    sammlung_->autosaveBaseline();
 }
 
 void App::tmpcoll()
@@ -215,9 +222,63 @@ void App::tmpcoll()
     sammlung_->tmpcoll();
 }
 
-void App::entryChanged()
+void App::entryChanged(const PlotChange &change)
 {
     sammlung_->plotChanged();
+    notePlotChange(change);
+}
+
+void App::notePlotChange(const PlotChange &change)
+{
+    // Inside a menu command the command names the change when it ends.
+    if (commandDepth_ > 0 || shutDown_)
+        return;
+    emit plotChanged(change);
+}
+
+void App::runCommand(const PlotChange &change, const std::function<void()> &action)
+{
+    ++commandDepth_;
+    action();
+    --commandDepth_;
+    notePlotChange(change);
+}
+
+void App::armSettle(int ms)
+{
+    if (settleArmed_ || !QCoreApplication::instance())
+        return;
+    settleArmed_ = true;
+    QTimer::singleShot(ms, this, [this] {
+        settleArmed_ = false;
+        settleChanges();
+    });
+}
+
+void App::settleChanges()
+{
+    if (!undo_->hasPending())
+        return;
+    // A batch that lets events run, or a command waiting for a dialog, is not finished.
+    if (model_.session.busy > 0 || commandDepth_ > 0) {
+        armSettle(50);
+        return;
+    }
+    undo_->settle();
+}
+
+void App::undo()
+{
+    if (model_.session.busy > 0)
+        return;
+    undo_->undo();
+}
+
+void App::redo()
+{
+    if (model_.session.busy > 0)
+        return;
+    undo_->redo();
 }
 
 void App::setDefaults(int keepNodeCounts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/plot_change.h"
 #include "core/model/plot_model.h"
 #include "evaluator/evaluator.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace lorimund {
@@ -39,6 +41,9 @@ class OptionsLinks;
 class ParameterLinks;
 class ParamCoupling;
 class CouplingLinks;
+class Autosave;
+class UndoHistory;
+class MenuTree;
 
 // The application object, the composition root: owns the plot model, the evaluator
 // and every window, hands each window the peers interface it needs (implemented in
@@ -100,7 +105,20 @@ public:
     sammlung &collection() { return *sammlung_; }
     // The plot on screen was changed through a window: the collection window takes it
     // into its current data and, when so set, into the selected entry.
-    void entryChanged();
+    void entryChanged(const PlotChange &change);
+    // Reports a change of the plot on screen to autosave and undo (also while busy).
+    void notePlotChange(const PlotChange &change);
+    // Runs a menu command as one change named by its caption.
+    void runCommand(const PlotChange &change, const std::function<void()> &action);
+    // Writes the plot on screen into the temporary collection soon after it changed.
+    Autosave &autosave() { return *autosave_; }
+    // Undo and redo of the plot on screen ("Rückgängig", "Wiederherstellen").
+    UndoHistory &undoHistory() { return *undo_; }
+    void undo();
+    void redo();
+    // Takes the changes reported so far into the undo history (normally once the event
+    // loop is idle again).
+    void settleChanges();
     // The lines window "Zusätzliche Geraden".
     Asymptoten &linesWindow() { return *asymptoten_; }
     // The points window "Punkte".
@@ -136,11 +154,19 @@ public:
 signals:
     // Shutdown ran; the views close.
     void ended();
+    // The plot on screen may have changed: every window's change, animation ticks, mouse
+    // coupling, zoom, scroll and wheel, menu commands.
+    void plotChanged(const lorimund::PlotChange &change);
 
 private:
     void tmpcoll();
     // The "Datei" and "Sammlung" commands of the collection (collection_menus.cpp).
     void installCollectionMenus();
+    // "Rückgängig" and "Wiederherstellen", and every menu command as one change.
+    void installUndo();
+    void wrapCommands(MenuTree &tree);
+    void showUndoState();
+    void armSettle(int ms);
 
     Host &host_;
     QString programFolder_;
@@ -172,6 +198,10 @@ private:
     std::unique_ptr<Parameter> paramList_;
     std::unique_ptr<CouplingLinks> couplingLinks_;
     std::unique_ptr<ParamCoupling> coupling_;
+    std::unique_ptr<Autosave> autosave_;
+    std::unique_ptr<UndoHistory> undo_;
+    int commandDepth_ = 0;
+    bool settleArmed_ = false;
     bool shutDown_ = false;
 };
 

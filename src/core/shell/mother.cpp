@@ -60,7 +60,8 @@ void mother::buildMenus()
                 item(menu::mn_close, QStringLiteral("&S&chließen"))}),
         menuOf(
             menu::mn_edit, QStringLiteral("&Bearbeiten"),
-            {item(menu::mn_allclr, QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
+            {item(menu::mn_undo, undoCaption(), "Ctrl+Alt+Z"), item(menu::mn_redo, redoCaption(), "Ctrl+Alt+Shift+Z"),
+             sep(menu::mn_undosep), item(menu::mn_allclr, QStringLiteral("Alle Einträge löschen"), "Ctrl+Q"),
              item(menu::mn_std, QStringLiteral("Standardbereich verwenden"), "Ctrl+R"), sep(menu::mn_sk1),
              item(menu::mn_copytoclip, QStringLiteral("Graphik als Bitmap in Zwischenablage &kopieren"), "Ctrl+B"),
              item(menu::mn_emf, QStringLiteral("Graphik im &SVG-Format in Zwischenablage kopieren"), "Ctrl+M"),

@@ -20,6 +20,16 @@ public:
         return QStringLiteral("Lorimund 2 - Funktionsgraphen und Kurven mit dynamischen Parametern");
     }
 
+    // "Rückgängig" and "Wiederherstellen", followed by ": " and the step when there is one.
+    static QString undoCaption(const QString &step = QString())
+    {
+        return step.isEmpty() ? QStringLiteral("&Rückgängig") : QStringLiteral("&Rückgängig: ") + step;
+    }
+    static QString redoCaption(const QString &step = QString())
+    {
+        return step.isEmpty() ? QStringLiteral("&Wiederherstellen") : QStringLiteral("&Wiederherstellen: ") + step;
+    }
+
     MenuTree menu;      // the menu bar
     MenuTree popupMenu; // mn_pop1, the graph window's function context menu
     MenuTree pop2Menu;  // pop2, the parameter list's context menu (mp2)

@@ -94,6 +94,8 @@ Parameter &CouplingLinks::paramList()
 void CouplingLinks::redraw()
 {
     app_.redraw();
+    // A drag sets values without the change protocol; its moves are one step.
+    app_.notePlotChange(PlotChange::command(QStringLiteral("Parameterkopplung"), QStringLiteral("coupling")));
 }
 
 void CouplingLinks::docalc()

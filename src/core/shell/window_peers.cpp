@@ -24,9 +24,9 @@ void WindowPeers::redraw()
     app_.redraw();
 }
 
-void WindowPeers::entryChanged()
+void WindowPeers::entryChanged(const PlotChange &change)
 {
-    app_.entryChanged();
+    app_.entryChanged(change);
 }
 
 void WindowPeers::rescale()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/plot_change.h"
+
 #include "core/graph/graphform.h"
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
@@ -23,7 +25,7 @@ public:
     // Several windows.
     para &paraWindow(int slot) override;
     void redraw() override;
-    void entryChanged() override;
+    void entryChanged(const PlotChange &change) override;
     void rescale() override;
     bool interpretAll() override;
     void arrangeParamWindows() override;

@@ -165,7 +165,7 @@ void interform::vonbis(int mode)
         batchFailed_ = false;
     }
     peers_.redraw();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::edit(QStringLiteral("Intervalle ändern")));
     emit changed();
 }
 
@@ -334,7 +334,7 @@ void interform::einszueins(int mode)
     peers_.rescale();
     updateall();
     peers_.redraw();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::view());
 }
 
 void interform::checkp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/plot_change.h"
+
 #include "core/model/plot_model.h"
 #include "core/base/window_state.h"
 
@@ -27,7 +29,7 @@ struct IntervalPeers : virtual ParaWindows {
     virtual void rescale() = 0;
     virtual void redraw() = 0;
     // The plot on screen changed: the current entry of the collection is marked changed.
-    virtual void entryChanged() = 0;
+    virtual void entryChanged(const PlotChange &change) = 0;
     // The entry interpreter on the current formulas; false when it stopped.
     virtual bool interpretAll() = 0;
     // Whether term depends on the parameter of slot (the interpreter's test).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/plot_change.h"
+
 #include "core/model/plot_model.h"
 #include "core/base/window_state.h"
 
@@ -22,7 +24,7 @@ struct TermPeers {
     virtual bool interpretAll() = 0;
     virtual void redraw() = 0;
     // The plot on screen changed: the current entry of the collection is marked changed.
-    virtual void entryChanged() = 0;
+    virtual void entryChanged(const PlotChange &change) = 0;
     // Rebuilds the graph window's pens (flag 1: the rows' pens).
     virtual void makepens(int flags) = 0;
     virtual void arrangeParamWindows() = 0;

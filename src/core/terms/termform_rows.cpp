@@ -335,7 +335,7 @@ void termform::findandget(int mode)
         peers_.arrangeParamWindows();
     if (mode == 0)
         peers_.redraw();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::edit(QStringLiteral("Funktionsterme ändern")));
 }
 
 void termform::readintervals()
@@ -368,7 +368,7 @@ void termform::readintervals()
     peers_.makedtxt();
     peers_.interpretAll();
     peers_.redraw();
-    peers_.entryChanged();
+    peers_.entryChanged(PlotChange::edit(QStringLiteral("Darstellungsintervall ändern")));
     // The interpreter has written its verdict; a row without ";" was left as typed.
     if (semicolonMissing)
         showerror(QStringLiteral("Semikolon fehlt!"), kCheckErrorColour);

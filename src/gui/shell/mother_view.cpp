@@ -101,6 +101,9 @@ void motherView::syncActions(const std::vector<MenuItem> &items)
         if (QAction *action = actions_.value(item.name)) {
             action->setChecked(item.checked);
             action->setEnabled(menuItemUsable(item));
+            // "Rückgängig: …" names its step.
+            if (action->text() != item.caption)
+                action->setText(item.caption);
         }
         syncActions(item.children);
     }
