@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "core/collection/sammlung.h"
+#include "core/model/number_text.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
 #include "gui/shell/mother_view.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("de.lorimund.Lorimund"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lorimund.svg")));
     lorimund::installGermanQtTranslations();
+    lorimund::setUpNumberLocale();
 
     lorimund::QtHost host;
     lorimund::App app(host, lorimund::App::defaultProgramFolder());

@@ -310,7 +310,7 @@ TEST(Frame, ZoomsIntoTheRectangleWhicheverWayItIsDrawn)
     }
 }
 
-TEST(Readout, ValuesWithDecimalCommaAndTheGraphsUnderThePointer)
+TEST(Readout, ValuesInTheFormatOfTheCoordinatesAndTheGraphsUnderThePointer)
 {
     Interaction f;
     f.function(0, QStringLiteral("_x^2"));
@@ -325,8 +325,8 @@ TEST(Readout, ValuesWithDecimalCommaAndTheGraphsUnderThePointer)
         double wx, wy;
         QString want;
     } cases[] = {
-        {"7 pixels above f at -1,234", -1.234, 1.234 * 1.234 + 7 / 20.0, QStringLiteral("x=-1,23;  f(x)=1,5129")},
-        {"where f and g cross", 1.618034, 2.618034, QStringLiteral("x=1,62;  f(x)=2,6244;  g(x)=2,62")},
+        {"7 pixels above f at -1,234", -1.234, 1.234 * 1.234 + 7 / 20.0, QStringLiteral("x=-1,23;  f(x)=1,51")},
+        {"where f and g cross", 1.618034, 2.618034, QStringLiteral("x=1,62;  f(x)=2,62;  g(x)=2,62")},
         {"9 pixels above f", -1.5, 2.25 + 9 / 20.0, QStringLiteral("Koordinaten:   x = -1,5        y = 2,7")},
         {"far from every graph", -5, 8, QStringLiteral("Koordinaten:   x = -5        y = 8")},
     };

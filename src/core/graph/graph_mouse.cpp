@@ -130,7 +130,7 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
         statusText =
             (statusText.isEmpty() ? QStringLiteral("x=") + fmtnum(xw, m.doc.xLabelFormat) + QStringLiteral(";  ")
                                   : statusText + QStringLiteral(";  ")) +
-            r.def.name + QStringLiteral("(x)=") + numberText(value);
+            r.def.name + QStringLiteral("(x)=") + fmtnum(value, m.doc.yLabelFormat);
     }
     QString text;
     if (statusText.isEmpty()) {

@@ -6,6 +6,18 @@
 
 namespace lorimund {
 
+QLocale numberLocaleFor(const QLocale &user)
+{
+    if (user.language() == QLocale::C)
+        return QLocale(QLocale::German, QLocale::Germany);
+    return user;
+}
+
+void setUpNumberLocale()
+{
+    QLocale::setDefault(numberLocaleFor(QLocale::system()));
+}
+
 QString numberText(double value)
 {
     QLocale locale;

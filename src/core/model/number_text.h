@@ -1,8 +1,19 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace lorimund {
+
+// The locale of every number the program shows: the user's locale, but German when it
+// names no region (C or POSIX, as on a fresh system or in a container), since every text
+// of the program is German.
+QLocale numberLocaleFor(const QLocale &user);
+
+// Makes numberLocaleFor(the user's locale) the default locale of the program, once at
+// start-up before any window exists: the number texts below and the views' number boxes
+// all use it.
+void setUpNumberLocale();
 
 // A number as the program shows and stores it: up to 15 significant digits in the
 // user's locale (decimal comma on German systems), no group separators, "E" exponent.
