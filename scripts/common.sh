@@ -22,7 +22,7 @@ LORIMUND_SCREEN_PACKAGES=(xvfb xauth x11-utils imagemagick)
 
 # Extra packages for building the Debian package (dpkg-shlibdeps, the PNG icons) and checking it.
 LORIMUND_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
-LORIMUND_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils)
+LORIMUND_PACKAGE_CHECK_PACKAGES=(appstream desktop-file-utils man-db)
 
 missing_packages() {
   local p
