@@ -212,6 +212,11 @@ TEST_F(SettingsTest, ShortAndDamagedStringsKeepWhatTheyCannotSay)
         {21, "9", [](const PlotModel &m) { return m.doc.settings.angleMode; }, 1},
         {27, "", [](const PlotModel &m) { return m.doc.pointRadius; }, 4},
         {33, "viele", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 10},
+        // "Schrittanzahl" takes 1 to 20, from a file as in the dialog.
+        {33, "32767", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 20},
+        {33, "0", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 1},
+        {33, "-4", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 1},
+        {33, "7,4", [](const PlotModel &m) { return m.doc.settings.familyCount; }, 7},
         {34, "inf", [](const PlotModel &m) { return m.doc.settings.familyStep; }, 1},
         {37, "x", [](const PlotModel &m) { return m.doc.settings.extraLines; }, 1},
     };

@@ -239,6 +239,68 @@ TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
     EXPECT_EQ(strokes(f, f.colourOf(0)).size(), 1u);
 }
 
+namespace {
+// Counts the moves and lines in one colour and keeps nothing of them.
+struct CountingCanvas : lorimund::testing::RecordingCanvas {
+    using RecordingCanvas::RecordingCanvas;
+    void setPen(const PenParams &p) override
+    {
+        RecordingCanvas::setPen(p);
+        counting = p.colour == colour;
+    }
+    void moveToF(double, double) override { places += counting; }
+    void lineToF(double, double) override { places += counting; }
+    std::uint32_t colour = 0;
+    bool counting = false;
+    long places = 0;
+};
+} // namespace
+
+// However many members and samples a family has, one redraw evaluates about 2 million
+// samples of it at most, and the status line says when members got fewer.
+TEST(Functions, FamilyDrawingIsBoundedAndSaysSo)
+{
+    struct Case {
+        int familyCount, nodeCount, rows;
+        bool fewer;
+    } cases[] = {{3, 499, 1, false}, {20, 19999, 1, false}, {150, 19999, 1, true}, {20, 19999, 13, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.familyCount << " members of " << c.rows << " rows, " << c.nodeCount
+                                          << " intervals");
+        GraphFixture f(400, 400, std::make_unique<CountingCanvas>(400, 400));
+        const int slot = 26;
+        f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
+        f.model.doc.familyParam = slot;
+        f.model.doc.settings.familyCount = std::int16_t(c.familyCount);
+        for (int row = 0; row < c.rows; ++row) {
+            f.function(row, QStringLiteral("a*_x/100"));
+            f.model.doc.fn[std::size_t(row)].def.usesFamilyParam = true;
+            f.model.doc.fn[std::size_t(row)].def.familyAllowed = true;
+            f.model.doc.fn[std::size_t(row)].sampling.nodeCount = std::int16_t(c.nodeCount);
+            f.model.doc.fn[std::size_t(row)].appearance.colourSlot = 0; // all counted
+        }
+        f.setChecked("mn_smooth", false);
+        f.model.doc.colourTable[0] = 0x123456; // no other colour of the picture
+        f.graph->makepens(1);
+        f.graph->rescale();
+        static_cast<CountingCanvas &>(*f.canvas).colour = 0x123456;
+        f.draw();
+        const long places = static_cast<CountingCanvas &>(*f.canvas).places;
+        const long all = long(c.familyCount + 1) * (c.nodeCount + 1) * c.rows;
+        // Besides the samples, a few dozen moves and lines of the picture (the grid) count.
+        if (c.fewer) {
+            EXPECT_LE(places, 2000100);
+            EXPECT_GT(places, 1900000);
+            EXPECT_EQ(f.graph->Label1Text, QStringLiteral("Scharfunktionen mit weniger Stützstellen gezeichnet "
+                                                          "(höchstens 2 Millionen Werte je Bild)"));
+        } else {
+            EXPECT_NEAR(double(places), double(all), 100);
+            EXPECT_EQ(f.graph->Label1Text, QString());
+        }
+        EXPECT_EQ(f.model.doc.fn[0].sampling.nodeCount, c.nodeCount) << "the row keeps its own count";
+    }
+}
+
 TEST(Curves, CircleClosesAfter500Samples)
 {
     GraphFixture f;

@@ -457,6 +457,20 @@ TEST_F(ParaTest, NodeCountBoundsMustStayWithinTheSampleLimits)
             EXPECT_TRUE(host.messages.empty());
         }
     }
+    // A range read from a file is held within the same limits; one without any usable
+    // part leaves the range as it was.
+    const std::vector<Case> read = {
+        {"2", "32767", 2, 20000, false},
+        {"-5", "300", 2, 300, false},
+        {"30000", "40000", 2, 1002, false},
+    };
+    for (const Case &c : read) {
+        SCOPED_TRACE(::testing::Message() << "read " << c.lo << " ; " << c.hi);
+        para &anz = nodeCount(0);
+        anz.setparb(QString::fromUtf8(c.lo).toDouble(), QString::fromUtf8(c.hi).toDouble());
+        EXPECT_EQ(app.model().doc.params[13].paramMin, c.min);
+        EXPECT_EQ(app.model().doc.params[13].paramMax, c.max);
+    }
 }
 
 // The axis label format where it reads back as the same number, else as many digits

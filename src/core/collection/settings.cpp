@@ -269,6 +269,13 @@ void readPointRadius(AttribReading &r, const QString &f)
         r.to.model.doc.pointRadius = *v == -32768 ? 32767 : std::int16_t(std::abs(*v));
 }
 
+// A count beyond what "Schrittanzahl" allows would draw a family for minutes.
+void readFamilyCount(AttribReading &r, const QString &f)
+{
+    if (const auto v = strictNumber(f); v && !std::isnan(*v))
+        r.to.model.doc.settings.familyCount = GraphSettings::limitedFamilyCount(*v);
+}
+
 void readFamilyStep(AttribReading &r, const QString &f)
 {
     if (const auto v = strictNumber(f))
@@ -330,7 +337,8 @@ constexpr std::array<AttribField, 39> kAttribFields = {{
     placeField<&P::graphInnerWidth, true>(30, "graphInnerWidth"),
     placeField<&P::graphLeft, false>(31, "graphLeft"),
     placeField<&P::termLeft, false>(32, "termLeft"),
-    intField<&S::familyCount>(33, "familyCount"),
+    {33, "familyCount", [](const AttribTarget &t) { return QString::number(t.model.doc.settings.familyCount); },
+     readFamilyCount},
     {34, "familyStep", [](const AttribTarget &t) { return numberText(t.model.doc.settings.familyStep); }, readFamilyStep},
     intField<&S::axisWidth>(35, "axisWidth"),
     // Older strings end before the last three fields.

@@ -37,6 +37,11 @@ constexpr int kLeapEvaluations = 1 << 17;
 constexpr double kLeapPixels = 0.05;
 // Extra places that refinement may evaluate in one redraw, over all rows.
 constexpr int kRefineBudget = 1 << 16;
+// At most about this many samples over all family members of one redraw; beyond it
+// every member of a family is drawn with fewer samples.
+constexpr double kFamilySampleBudget = 2e6;
+const QString kFewerSamplesNote =
+    QStringLiteral("Scharfunktionen mit weniger Stützstellen gezeichnet (höchstens 2 Millionen Werte je Bild)");
 // A direction walks at most kLeapSteps plus a node range (16-bit node counts); a
 // guard that is never reached.
 constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
@@ -400,6 +405,7 @@ void graphform::drawPass()
     refineBudget_ = kRefineBudget;
     const double tMinBefore = m.doc.tMin;
     const double tMaxBefore = m.doc.tMax;
+    fewerSamples_ = false;
     const int savedPen = selectedPen_;
     const SlotSet changed = changedParams();
     if (emfMode != 0 || changed.none()) {
@@ -442,6 +448,11 @@ void graphform::drawPass()
     // without one is drawn over: the interval window shows that range.
     if (m.doc.tMin != tMinBefore || m.doc.tMax != tMaxBefore)
         peers_.updatet();
+    // The status line says when families were drawn with fewer samples.
+    if (emfMode == 0 && fewerSamples_ != (Label1Text == kFewerSamplesNote)) {
+        Label1Text = fewerSamples_ ? kFewerSamplesNote : QString();
+        emit this->changed();
+    }
 }
 
 void graphform::drawContent(Layer layer)
@@ -449,14 +460,37 @@ void graphform::drawContent(Layer layer)
     PlotModel &m = model_;
     const auto wanted = [layer](bool onTop) { return layer == Layer::All || (layer == Layer::Changing) == onTop; };
     const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
+    const int fp = m.doc.familyParam;
+    const auto hasFamily = [&](const FunctionRow &r) {
+        return r.def.usesFamilyParam && r.def.familyAllowed && fp >= 0 && fp < kSlotCount;
+    };
+    // The samples of every family member of the whole picture, whichever layer this is,
+    // so that a parameter redraw draws what a full one does.
+    double familySamples = 0;
+    for (int i = 0; i <= last; ++i) {
+        const FunctionRow &r = m.doc.fn[std::size_t(i)];
+        if (!r.def.fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart() && hasFamily(r))
+            familySamples += (std::max(0, int(m.doc.settings.familyCount)) + 1.0) *
+                             (std::max<int>(1, r.sampling.nodeCount) + 1.0);
+    }
+    const double share = familySamples > kFamilySampleBudget ? kFamilySampleBudget / familySamples : 1;
+    fewerSamples_ = fewerSamples_ || share < 1;
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
-        if (m.doc.fn[row].def.fTerm.isEmpty() || !m.doc.fn[row].appearance.visible || !wanted(onTop_[row]))
+        FunctionRow &r = m.doc.fn[row];
+        if (r.def.fTerm.isEmpty() || !r.appearance.visible || !wanted(onTop_[row]))
             continue;
+        const bool family = hasFamily(r);
+        const std::int16_t nodeCount = r.sampling.nodeCount;
+        const double nodeStep = r.sampling.nodeStep;
+        if (family && share < 1) {
+            const int full = std::max<int>(1, nodeCount);
+            const int fewer = std::clamp(int((full + 1) * share) - 1, 1, full);
+            r.sampling.nodeCount = std::int16_t(fewer);
+            r.sampling.nodeStep = nodeStep * full / fewer;
+        }
         const int kind = drawRow(i);
-        const int fp = m.doc.familyParam;
-        if (kind != 0 && m.doc.fn[row].def.usesFamilyParam && m.doc.fn[row].def.familyAllowed && fp >= 0 &&
-            fp < kSlotCount) {
+        if (kind != 0 && family) {
             const double base = m.doc.params[std::size_t(fp)].paramValue;
             for (int j = 1; j <= m.doc.settings.familyCount; ++j) {
                 setWert(fp, base + j * m.doc.settings.familyStep);
@@ -464,6 +498,8 @@ void graphform::drawContent(Layer layer)
             }
             setWert(fp, base);
         }
+        r.sampling.nodeCount = nodeCount;
+        r.sampling.nodeStep = nodeStep;
     }
     if (m.doc.linesVisible && wanted(linesOnTop_))
         peers_.interprete();

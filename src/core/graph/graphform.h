@@ -332,6 +332,7 @@ private:
     int curPointStyle = 0;
     std::uint32_t curColour = 0;
     int refineBudget_ = 0; // extra places refinement may still take in this redraw
+    bool fewerSamples_ = false; // this redraw drew families with fewer samples
 
     bool inRedraw_ = false;
     bool redrawAgain_ = false;

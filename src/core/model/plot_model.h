@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -137,6 +139,15 @@ struct GraphSettings {
     std::int16_t familyCount = 10;
     double familyStep = 1.0;
     QString epsilonText = QStringLiteral("1E-10"); // numeric limit of the antiderivative drawing
+
+    // "Schrittanzahl" as the settings dialog allows it.
+    static constexpr int kFamilyCountMin = 1, kFamilyCountMax = 20;
+    // A family count read from a file or an attribute string, rounded and held within
+    // the dialog's limits.
+    static std::int16_t limitedFamilyCount(double v)
+    {
+        return std::int16_t(std::clamp(std::nearbyint(v), double(kFamilyCountMin), double(kFamilyCountMax)));
+    }
 };
 
 // What entries and the settings file store: the rows as typed with their intervals and

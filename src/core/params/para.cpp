@@ -254,6 +254,13 @@ void para::chpari()
 void para::setparb(double min, double max)
 {
     PlotModel &m = model_;
+    if (state_ & NodeCountWindow) {
+        // A range read from a file stays within what the range dialog accepts.
+        min = std::clamp(min, double(kNodeCountMin), double(kNodeCountMax));
+        max = std::clamp(max, double(kNodeCountMin), double(kNodeCountMax));
+        if (!(min < max))
+            min = max = std::nan(""); // nothing of it is usable: the range stays
+    }
     if (std::isfinite(min) && std::isfinite(max)) {
         m.doc.params[index_].paramMin = min;
         m.doc.params[index_].paramMax = max;
