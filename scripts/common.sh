@@ -13,6 +13,7 @@ LORIMUND_BUILD_PACKAGES=(
 # Extra packages of the test build: the test and benchmark libraries, muparser (the
 # benchmarks' peer) and clang with libFuzzer (the clang build and the fuzz targets).
 LORIMUND_TEST_PACKAGES=(
+  poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev
 )

@@ -2,45 +2,16 @@
 
 #include "core/graph/graphform.h"
 #include "core/base/host.h"
+#include "render/picture_export.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QSvgGenerator>
 #include <QSaveFile>
 
 #include <cmath>
 
 namespace lorimund {
-
-SvgCanvas::SvgCanvas(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height))
-{
-    buffer_.setBuffer(&bytes_);
-    generator_.setOutputDevice(&buffer_);
-    generator_.setSize(QSize(width_, height_));
-    generator_.setViewBox(QRect(0, 0, width_, height_));
-    generator_.setResolution(96);
-    generator_.setTitle(QStringLiteral("Lorimund"));
-    setCrisp(false);
-}
-
-SvgCanvas::~SvgCanvas()
-{
-    if (painter_.isActive())
-        painter_.end();
-}
-
-QPainter &SvgCanvas::painter()
-{
-    if (!painter_.isActive())
-        painter_.begin(&generator_);
-    return painter_;
-}
-
-QByteArray SvgCanvas::finish()
-{
-    flush();
-    painter(); // an empty drawing still makes a document
-    painter_.end();
-    return bytes_;
-}
 
 namespace {
 int surfacePixels(double twips, int twipsPerPixel)
@@ -48,8 +19,9 @@ int surfacePixels(double twips, int twipsPerPixel)
     return int(std::lround(twips / std::max(1, twipsPerPixel)));
 }
 
-// The size attributes of the document's root element in millimetres.
-QByteArray withSizeMm(QByteArray svg, QSize frame)
+} // namespace
+
+QByteArray svgWithSizeMm(QByteArray svg, double widthMm, double heightMm)
 {
     const int root = svg.indexOf("<svg");
     const int end = root < 0 ? -1 : svg.indexOf('>', root);
@@ -66,12 +38,11 @@ QByteArray withSizeMm(QByteArray svg, QSize frame)
             return;
         head.replace(at + key.size(), close - at - key.size(), QByteArray::number(mm, 'f', 2) + "mm");
     };
-    setAttribute("width", frame.width() / 100.0);
-    setAttribute("height", frame.height() / 100.0);
+    setAttribute("width", widthMm);
+    setAttribute("height", heightMm);
     svg.replace(root, end - root, head);
     return svg;
 }
-} // namespace
 
 QSize frameHundredthsMm(int w, int h, const ScreenMetrics &screen)
 {
@@ -85,11 +56,22 @@ QSize frameHundredthsMm(int w, int h, const ScreenMetrics &screen)
 
 QByteArray graphSvg(graphform &graph, QSize frame)
 {
-    SvgCanvas canvas(surfacePixels(graph.picWidth, graph.twipsPerPixelX()),
-                     surfacePixels(graph.picHeight, graph.twipsPerPixelY()));
-    graph.drawOnto(canvas);
-    const QByteArray svg = canvas.finish();
-    return frame.isValid() ? withSizeMm(svg, frame) : svg;
+    const int w = std::max(1, surfacePixels(graph.picWidth, graph.twipsPerPixelX()));
+    const int h = std::max(1, surfacePixels(graph.picHeight, graph.twipsPerPixelY()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(w, h));
+    generator.setViewBox(QRect(0, 0, w, h));
+    generator.setResolution(96);
+    generator.setTitle(QStringLiteral("Lorimund"));
+    {
+        DeviceCanvas canvas(generator, w, h, 1);
+        graph.drawOnto(canvas);
+        canvas.finish();
+    }
+    return frame.isValid() ? svgWithSizeMm(bytes, frame.width() / 100.0, frame.height() / 100.0) : bytes;
 }
 
 QByteArray graphPng(graphform &graph, qreal devicePixelRatio)

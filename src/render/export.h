@@ -2,42 +2,12 @@
 
 #include "render/painter_canvas.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QSvgGenerator>
+#include <QSize>
 
 namespace lorimund {
 
 class graphform;
-
-// A canvas that records one drawing as an SVG document. It keeps no background
-// snapshot, so the whole graph is drawn as vectors.
-class SvgCanvas : public PainterCanvas {
-public:
-    SvgCanvas(int width, int height);
-    ~SvgCanvas() override;
-
-    int pixelWidth() const override { return width_; }
-    int pixelHeight() const override { return height_; }
-    void takeSnapshot() override {}
-    bool restoreSnapshot() override { return false; }
-    void discardSnapshot() override {}
-
-    // Ends the drawing and returns the document.
-    QByteArray finish();
-
-protected:
-    QPainter &painter() override;
-    void endPainting() override {}
-
-private:
-    int width_;
-    int height_;
-    QByteArray bytes_;
-    QBuffer buffer_;
-    QSvgGenerator generator_;
-    QPainter painter_;
-};
 
 class Host;
 
@@ -50,6 +20,9 @@ struct ScreenMetrics {
     double heightPixels = 0;
     qreal devicePixelRatio = 1;
 };
+
+// The document's root element given a size in millimetres.
+QByteArray svgWithSizeMm(QByteArray svg, double widthMm, double heightMm);
 
 // The picture's frame in hundredths of a millimetre for a surface of w x h pixels:
 // its size in pixels times the screen's millimetres per pixel.

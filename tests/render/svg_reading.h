@@ -26,6 +26,7 @@ struct SvgText {
 };
 
 struct SvgContent {
+    QByteArray raw;
     std::vector<SvgPolyline> polylines;
     std::vector<SvgText> texts;
     QRectF viewBox;
@@ -36,6 +37,7 @@ struct SvgContent {
 inline SvgContent readSvg(const QByteArray &svg)
 {
     SvgContent out;
+    out.raw = svg;
     QXmlStreamReader xml(svg);
     struct Group {
         QString stroke;

@@ -601,15 +601,43 @@ void graphform::setWert(int slot, double value)
 
 void graphform::drawOnto(Canvas &target)
 {
+    drawOnto(target, picWidth, picHeight);
+}
+
+void graphform::drawOnto(Canvas &target, double widthTwips, double heightTwips)
+{
+    PlotModel &m = model_;
+    // The screen's surface, mapping and node counts, put back afterwards.
+    const double w = picWidth, h = picHeight, cx = xClip, cy = yClip;
+    const std::array<int, 2> height = charHeight, width = charWidth;
+    std::array<std::int16_t, kRowCount> counts{};
+    for (int row = 0; row < kRowCount; ++row)
+        counts[std::size_t(row)] = m.doc.fn[std::size_t(row)].sampling.nodeCount;
+    picWidth = widthTwips;
+    picHeight = heightTwips;
+    xClip = 2 * picWidth;
+    yClip = 2 * picHeight;
+    // As on screen: without "Anzahl der x-Werte konstant lassen" a graph has one sample
+    // per pixel of the picture's width.
+    if (!keepNodeCount())
+        for (FunctionRow &r : m.doc.fn)
+            r.sampling.nodeCount = toInt16(picWidth / m.session.twipsPerPixelX);
     drawDC_ = &target;
     emfMode = 1;
-    const std::array<int, 2> height = charHeight, width = charWidth;
+    rescale();
     measureCells();
     refresh();
     emfMode = 0;
     drawDC_ = surface_;
+    picWidth = w;
+    picHeight = h;
+    xClip = cx;
+    yClip = cy;
+    for (int row = 0; row < kRowCount; ++row)
+        m.doc.fn[std::size_t(row)].sampling.nodeCount = counts[std::size_t(row)];
     charHeight = height;
     charWidth = width;
+    rescale();
     refresh();
 }
 

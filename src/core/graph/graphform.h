@@ -238,6 +238,9 @@ public:
     // One complete drawing onto another canvas (vector or raster export); the screen
     // is drawn again afterwards.
     void drawOnto(Canvas &target);
+    // The same onto a surface of another size (twips; the view's ranges stay), with
+    // the mapping, grid, labels and samples of that size.
+    void drawOnto(Canvas &target, double widthTwips, double heightTwips);
 
 signals:
     // Picture1's image was drawn anew.
