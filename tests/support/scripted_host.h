@@ -57,10 +57,13 @@ public:
     {
         return pop(fileNames);
     }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override
+    std::optional<QString> saveFileName(const QString &, const QString &filter, const QString &folder) override
     {
+        saveDialogs.push_back({filter, folder});
         return pop(fileNames);
     }
+    // Filter and proposed folder or file of every save dialog.
+    std::vector<std::pair<QString, QString>> saveDialogs;
     void setClipboardText(const QString &text) override { clipboardText = text; }
     void setClipboardImage(const QByteArray &png) override { clipboardImage = png; }
     void setClipboardVector(const QByteArray &svg, const QByteArray &png) override

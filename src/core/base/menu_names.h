@@ -26,6 +26,11 @@ inline constexpr char mn_dtl[] = "mn_dtl";
 inline constexpr char mn_edit[] = "mn_edit";
 inline constexpr char mn_einakt[] = "mn_einakt";
 inline constexpr char mn_emf[] = "mn_emf";
+// "Graphik exportieren…", "Drucken…", "Druckvorschau" and the separator before them.
+inline constexpr char mn_grexport[] = "mn_grexport";
+inline constexpr char mn_print[] = "mn_print";
+inline constexpr char mn_preview[] = "mn_preview";
+inline constexpr char mn_sexp[] = "mn_sexp";
 inline constexpr char mn_extra[] = "mn_extra";
 inline constexpr char mn_file[] = "mn_file";
 inline constexpr char mn_ghm[] = "mn_ghm";

@@ -48,6 +48,18 @@ QString extensionOf(ExportOptions::Format format)
     return QString::fromLatin1(kFormats[int(format)]).toLower();
 }
 
+QString proposedFileName(const QString &entryName, ExportOptions::Format format)
+{
+    QString name;
+    for (const QChar c : entryName.trimmed())
+        name += QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32 ? QChar(u'_') : c;
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Graphik");
+    return name.left(120) + QLatin1Char('.') + extensionOf(format);
+}
+
 bool parseSize(const QString &text, ExportOptions &options)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]*)?)\\s*[xX×]\\s*([0-9]+(?:[.,][0-9]*)?)"

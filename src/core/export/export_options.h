@@ -34,6 +34,10 @@ struct ExportOptions {
 bool formatForFile(const QString &path, ExportOptions::Format &format);
 QString extensionOf(ExportOptions::Format format);
 
+// The file name the save dialog proposes: the collection entry's name without the
+// characters a file name cannot hold, "Graphik" without one, and the format's extension.
+QString proposedFileName(const QString &entryName, ExportOptions::Format format);
+
 // "160x120mm", "1600x1200px" (also "160x120" as millimetres, a comma as decimal point);
 // false for anything else or sizes that are not positive.
 bool parseSize(const QString &text, ExportOptions &options);

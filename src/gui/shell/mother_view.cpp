@@ -1,6 +1,9 @@
 #include "gui/shell/mother_view.h"
 
+#include "core/base/menu_names.h"
 #include "core/calc/minicalc.h"
+#include "core/collection/sammlung.h"
+#include "core/collection/settings.h"
 #include "core/collection/options_dialogs.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app.h"
@@ -9,6 +12,7 @@
 #include "gui/calc/minicalc_view.h"
 #include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
+#include "gui/export/export_dialog.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
@@ -58,6 +62,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createOptionsViews(app_.generalSettings(), app_.zoomSettings(), mdi_);
     new DialogView(app_.timerDialog(), mdi_, app_.model().session.twipsPerPixelX, app_.model().session.twipsPerPixelY,
                    this);
+    installPictureCommands();
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
@@ -205,6 +210,22 @@ void motherView::closeEvent(QCloseEvent *event)
     if (!closing_ && !app_.isShutDown())
         app_.shutdown(0);
     event->accept();
+}
+
+QString motherView::entryName() const
+{
+    const sammlung &s = app_.collection();
+    if (s.selected < 0 || s.selected >= int(s.entries.size()))
+        return QString();
+    return s.entries[std::size_t(s.selected)].field[0];
+}
+
+void motherView::installPictureCommands()
+{
+    MenuTree &menu = app_.mainWindow().menu;
+    menu.setAction(QLatin1String(menu::mn_grexport), [this] {
+        exportGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), entryName(), this);
+    });
 }
 
 } // namespace lorimund

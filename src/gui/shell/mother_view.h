@@ -45,6 +45,10 @@ protected:
 
 private:
     void rebuildMenus();
+    // "Graphik exportieren…", "Drucken…" and "Druckvorschau" of "Datei".
+    void installPictureCommands();
+    // The name of the collection entry selected, empty without one.
+    QString entryName() const;
     QStringList shownItems() const;
     void shownItemsOf(const std::vector<MenuItem> &items, QStringList &out) const;
     void syncActions(const std::vector<MenuItem> &items);
