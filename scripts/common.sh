@@ -11,7 +11,8 @@ LORIMUND_BUILD_PACKAGES=(
 )
 
 # Extra packages of the test build: the test and benchmark libraries, muparser (the
-# benchmarks' peer) and clang with libFuzzer (the clang build and the fuzz targets).
+# benchmarks' peer), clang with libFuzzer (the clang build and the fuzz targets) and pdftoppm
+# (the PDF pictures are looked at as pages).
 LORIMUND_TEST_PACKAGES=(
   poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
