@@ -99,6 +99,23 @@ void minicalcView::refresh()
     if (Label1_->text() != core_.Label1)
         Label1_->setText(core_.Label1);
     applyWindowState();
+    fitResult();
+}
+
+void minicalcView::fitResult()
+{
+    if (!window_->isVisible())
+        return;
+    // An error text such as "Error: Division durch 0" is read in full: the window grows
+    // by what the box lacks (a framed label indents its text by half an "x").
+    const QFontMetrics metrics = Label1_->fontMetrics();
+    const int indent = Label1_->indent() >= 0 ? Label1_->indent()
+                       : Label1_->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                                                   : 0;
+    const int missing =
+        metrics.horizontalAdvance(Label1_->text()) + indent + Label1_->margin() * 2 - Label1_->contentsRect().width();
+    if (missing > 0)
+        window_->resize(window_->width() + missing, window_->height());
 }
 
 void minicalcView::applyWindowState()

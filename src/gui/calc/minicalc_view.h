@@ -27,6 +27,8 @@ protected:
 
 private:
     void applyWindowState();
+    // Widens the window when the result box is too narrow for its text.
+    void fitResult();
 
     minicalc &core_;
     QMdiArea &area_;
