@@ -4,9 +4,9 @@
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
-#include "core/base/host.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
+#include "support/quiet_host.h"
 
 #include <QTemporaryDir>
 
@@ -17,22 +17,6 @@
 using namespace lorimund;
 
 namespace {
-
-// Answers every request at once; the runs measured here ask for nothing.
-class QuietHost : public Host {
-public:
-    Answer messageBox(const QString &, const QString &, Icon, Buttons) override { return Answer::Ok; }
-    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
-    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void setClipboardImage(const QByteArray &) override {}
-    void setClipboardVector(const QByteArray &, const QByteArray &) override {}
-    void processEvents() override {}
-    int twipsPerPixelX() const override { return 15; }
-    int twipsPerPixelY() const override { return 15; }
-};
 
 // Twelve rows with 35 family parameters between them, calls in both directions,
 // a derivative, an integral function and a curve, plus lines and points that use
@@ -75,7 +59,7 @@ public:
         folder.reset();
     }
 
-    QuietHost host;
+    lorimund::testing::QuietHost host;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<App> app;
 };

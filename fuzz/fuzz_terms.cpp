@@ -12,11 +12,11 @@
 // The passed rows are rewritten as "f(x) = term": interpreting the rewritten rows
 // again must leave them, the translated terms and the outcome as they are.
 
-#include "core/base/host.h"
 #include "core/model/plot_model.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
+#include "support/quiet_host.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,26 +32,10 @@ namespace {
 
 using namespace lorimund;
 
-// Answers every request at once, as a user pressing Enter would.
-class QuietHost : public Host {
-public:
-    Answer messageBox(const QString &, const QString &, Icon, Buttons) override { return Answer::Ok; }
-    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
-    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void setClipboardImage(const QByteArray &) override {}
-    void setClipboardVector(const QByteArray &, const QByteArray &) override {}
-    void processEvents() override {}
-    int twipsPerPixelX() const override { return 15; }
-    int twipsPerPixelY() const override { return 15; }
-};
-
 // One application for the whole run: the interpreter rebuilds the evaluator and the
 // parameter table from the texts on every run, as it does after every edit.
 struct Program {
-    QuietHost host;
+    lorimund::testing::QuietHost host;
     QTemporaryDir folder;
     std::unique_ptr<App> app;
     Program()
