@@ -351,20 +351,27 @@ TEST(LogicalOps, ProtectsOnlyLowerCaseWordsBetweenBlanks)
     EXPECT_EQ(s(logicalOps(QStringLiteral("a Und b"), 1)), "a Und b");
 }
 
-TEST(NumberOf, ReadsFormulasWithDecimalComma)
+TEST(EvaluateNumber, ReadsFormulasWithDecimalCommaAndClearsTheError)
 {
     PlotModel model;
     Evaluator ev;
     resetEvaluatorState(ev, model);
-    EXPECT_DOUBLE_EQ(numberOf(ev, QStringLiteral("1,5")), 1.5);
+    const Evaluation half = evaluateNumber(ev, QStringLiteral("1,5"));
+    EXPECT_DOUBLE_EQ(half.value, 1.5);
+    EXPECT_TRUE(half.ok());
+    EXPECT_NEAR(evaluateNumber(ev, QStringLiteral("2*pi")).value, 2 * M_PI, 1e-12);
+    EXPECT_DOUBLE_EQ(evaluateNumber(ev, QStringLiteral("wurzel(2,25)")).value, 1.5);
+    EXPECT_EQ(evaluateNumber(ev, QString()).value, 0.0);
+    const Evaluation division = evaluateNumber(ev, QStringLiteral("1/0"));
+    EXPECT_EQ(division.code, everr::DivByZero);
     EXPECT_EQ(ev.evGetError(), everr::None);
-    EXPECT_NEAR(numberOf(ev, QStringLiteral("2*pi")), 2 * M_PI, 1e-12);
-    EXPECT_DOUBLE_EQ(numberOf(ev, QStringLiteral("wurzel(2,25)")), 1.5);
-    EXPECT_EQ(numberOf(ev, QString()), 0.0);
-    EXPECT_EQ(ev.evGetError(), everr::None);
-    numberOf(ev, QStringLiteral("1/0"));
-    EXPECT_EQ(ev.evGetError(), everr::DivByZero);
+    // The message of an evaluation, its data included, is the evaluator's before the clearing.
+    ev.evEval("unbekannt");
+    const QString direct = errorText(ev, -1);
     ev.evEval("");
+    EXPECT_TRUE(direct.contains(QStringLiteral("unbekannt"))) << direct.toStdString();
+    EXPECT_EQ(errorText(evaluateNumber(ev, QStringLiteral("unbekannt"))), direct);
+    EXPECT_EQ(errorText(half), QString());
 
     EXPECT_EQ(finiteNumberOf(ev, QStringLiteral("2,5")), 2.5);
     for (const char *bad : {"1/0", "1E400", "abc", "(", "sqrt(-1)"}) {

@@ -60,18 +60,17 @@ void minicalc::docalc()
         return;
     }
     const QString term = translate(model_, Text1, false);
-    const double v = ev_.evEval(term.toStdString());
-    const int code = errorCode(ev_);
+    const Evaluation r = evaluate(ev_, term);
+    const double v = r.value;
     QString t;
-    if (code != 0)
-        t = QStringLiteral("Error: ") + (code == kUndefinedName ? QStringLiteral("Syntax") : errorText(ev_, -1));
+    if (!r.ok())
+        t = QStringLiteral("Error: ") + (r.code == kUndefinedName ? QStringLiteral("Syntax") : errorText(r));
     else if (term.isEmpty())
         t = QStringLiteral("Error: Syntax"); // nothing left of the text after translation
     else if (!std::isfinite(v))
         t = QStringLiteral("Error: Überlauf");
     else
         t = resultText(v, model_.doc.calcDecimals);
-    clearError(ev_);
     Label1 = t;
     emit changed();
 }

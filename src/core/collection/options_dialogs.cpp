@@ -55,9 +55,7 @@ optionsgraph::optionsgraph(PlotModel &model, Evaluator &evaluator, Host &host, M
 
 double optionsgraph::value(int box) const
 {
-    const double v = numberOf(ev_, Text[std::size_t(box)]);
-    ev_.evEval({}); // the error state is not consulted; it is cleared for the next reader
-    return v;
+    return evaluateNumber(ev_, Text[std::size_t(box)]).value; // the error is not consulted
 }
 
 void optionsgraph::setdef()
@@ -236,11 +234,7 @@ void optionszoom::setval()
 
 void optionszoom::Command1_Click()
 {
-    const auto factor = [this](const QString &text) {
-        const double v = numberOf(ev_, text);
-        ev_.evEval({});
-        return v;
-    };
+    const auto factor = [this](const QString &text) { return evaluateNumber(ev_, text).value; };
     const double x = factor(Text1);
     // A factor must be a number of at least 1 (an infinite one would lose the view).
     if (std::isfinite(x) && x >= 1)

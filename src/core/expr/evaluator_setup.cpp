@@ -96,17 +96,31 @@ Evaluator::Handle defineVariable(Evaluator &ev, const QString &nameOrDefinition)
     return ev.evDefineVariable(view(nameOrDefinition.toUtf8()));
 }
 
-QString errorText(const Evaluator &ev, int code)
+namespace {
+
+QString messageOf(int code, const auto &data)
 {
-    if (code == -1)
-        code = errorCode(ev);
     if (code < 1 || code > int(std::size(kMessages)))
         return QString();
     const Message &m = kMessages[code - 1];
     QString text = QString::fromUtf16(m.text);
     if (m.withData)
-        text += errorData(ev);
+        text += data();
     return text;
+}
+
+} // namespace
+
+QString errorText(const Evaluator &ev, int code)
+{
+    if (code == -1)
+        code = errorCode(ev);
+    return messageOf(code, [&ev] { return errorData(ev); });
+}
+
+QString errorText(const Evaluation &r)
+{
+    return messageOf(r.code, [&r] { return r.data; });
 }
 
 void installBuiltins(Evaluator &ev)

@@ -23,7 +23,9 @@ struct Evaluation {
     bool ok() const { return code == everr::None; }
 };
 Evaluation evaluate(Evaluator &ev, const QString &text);
-// Clears the evaluator's error (an evaluation of the empty text).
+// Clears the evaluator's error (an evaluation of the empty text). Every reader of the
+// error after a parse or an evaluation of handles clears it this way; a text is
+// evaluated with evaluate().
 void clearError(Evaluator &ev);
 
 int errorCode(const Evaluator &ev);
@@ -43,6 +45,8 @@ int definePlaceholders(const PlotModel &model, Evaluator &ev);
 // The German message of an error code; -1 takes the current code. Codes outside
 // 1..32 give "".
 QString errorText(const Evaluator &ev, int code);
+// The German message of an evaluation's error; "" when it has none.
+QString errorText(const Evaluation &r);
 
 // The program's own definitions: pi, e, the two-argument log and exp, wurzel,
 // the integral placeholder and the German aliases.

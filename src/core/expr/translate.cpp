@@ -489,7 +489,7 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
             result = errorText(ev, -1);
         if (!result.isEmpty() && productMayBeMissing(c, s, code, errorData(ev)))
             result += QStringLiteral(" (fehlt ein * ?)");
-        ev.evEval({});
+        clearError(ev);
     }
     if (result.isEmpty())
         result = leftoverMessage(leftover);
@@ -501,19 +501,17 @@ QString numberFormula(const QString &text)
     return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-double numberOf(Evaluator &ev, const QString &text)
+Evaluation evaluateNumber(Evaluator &ev, const QString &text)
 {
-    return ev.evEval(numberFormula(text).toUtf8().toStdString());
+    return evaluate(ev, numberFormula(text));
 }
 
 std::optional<double> finiteNumberOf(Evaluator &ev, const QString &text)
 {
-    const double v = numberOf(ev, text);
-    const bool ok = ev.evGetError() == everr::None && std::isfinite(v);
-    ev.evEval({});
-    if (!ok)
+    const Evaluation r = evaluateNumber(ev, text);
+    if (!r.ok() || !std::isfinite(r.value))
         return std::nullopt;
-    return v;
+    return r.value;
 }
 
 } // namespace lorimund

@@ -8,6 +8,8 @@
 // Positions are 0-based indices into QString: the program's own characters (², ³, °,
 // §, ´) are one character each.
 
+#include "core/expr/evaluator_setup.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,7 +17,6 @@
 
 namespace lorimund {
 
-class Evaluator;
 class PlotModel;
 
 // Bits of nameContext().
@@ -66,11 +67,11 @@ int nameContext(int position, const QString &text, int length);
 QString numberFormula(const QString &text);
 
 // Evaluates a typed number: every "," becomes "." and the text goes to the evaluator,
-// so any formula is accepted. The caller reads the evaluator's error code when it
-// needs to know whether the text was valid; an empty text gives 0 without an error.
-double numberOf(Evaluator &ev, const QString &text);
+// so any formula is accepted. The value comes with the error code and its data, and the
+// evaluator's error is cleared; an empty text gives 0 without an error.
+Evaluation evaluateNumber(Evaluator &ev, const QString &text);
 
-// numberOf for callers that must not store anything unusable: nullopt when the
+// evaluateNumber for callers that must not store anything unusable: nullopt when the
 // evaluator reports an error or the value is not finite. Leaves the error state clear.
 std::optional<double> finiteNumberOf(Evaluator &ev, const QString &text);
 

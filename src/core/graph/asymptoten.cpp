@@ -165,15 +165,14 @@ void Asymptoten::chli(int r)
 
 void Asymptoten::chdicke()
 {
-    const double v = numberOf(ev_, Text2);
-    const bool ok = errorCode(ev_) == 0 && v >= 0 && v <= 6;
-    ev_.evEval({});
+    const Evaluation r = evaluateNumber(ev_, Text2);
+    const bool ok = r.ok() && r.value >= 0 && r.value <= 6;
     if (!ok) {
         host_.messageBox(QStringLiteral("Unerlaubter Wert für die Linienart!"), QStringLiteral("Fehler:"),
                          Host::Icon::Critical, Host::Buttons::Ok);
         return;
     }
-    model_.doc.defaultLineType = std::int16_t(v);
+    model_.doc.defaultLineType = std::int16_t(r.value);
     peers_.saveini();
     peers_.refresh();
 }
@@ -312,7 +311,7 @@ void Asymptoten::compile()
             if (!errs.isEmpty())
                 errs += kCrLf;
             errs += errorText(ev_, -1) + QStringLiteral(": ") + c.equation;
-            ev_.evEval({});
+            clearError(ev_);
             c.handle = 0;
         } else if (c.equation.startsWith(QLatin1Char('y'))) {
             c.kind = Compiled::Kind::YLine;
@@ -390,7 +389,7 @@ void Asymptoten::interprete(Canvas &dc, const graphform &graph)
             const double a = ev_.evEvaluate(c.handle);
             x1 = x2 = (a - m.doc.xMin) * graph.xmu;
         }
-        ev_.evEval({});
+        clearError(ev_);
         const double p[4] = {x1 / tx, (H - y1) / ty, x2 / tx, (H - y2) / ty};
         if (!std::all_of(std::begin(p), std::end(p), fitsPixel)) {
             // Too large for a pixel, or no value at all: nothing is drawn.

@@ -119,7 +119,7 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
             continue;
         hoverNames += (hoverNames.isEmpty() ? QString() : QStringLiteral(", ")) + r.def.name;
         // The value at the x that the read-out shows.
-        setX(numberOf(ev_, fmtnum(xw, m.doc.xLabelFormat)));
+        setX(evaluateNumber(ev_, fmtnum(xw, m.doc.xLabelFormat)).value);
         ParsedTerms parsed(ev_);
         const Evaluator::Handle hf = parsed.parse(r.def.fTerm);
         const double value = hf ? ev_.evEvaluate(hf) : 0;

@@ -172,10 +172,8 @@ void Interpreter::refuseRowsUsing(const Run &run)
         if (d.fTerm.isEmpty())
             continue;
         const int placeholders = definePlaceholders(m, ev);
-        ev.evEval(utf8(d.fTerm + d.calledTerms));
-        const bool needsRefused = errorCode(ev) == everr::UnknownVariable;
+        const bool needsRefused = evaluate(ev, d.fTerm + d.calledTerms).code == everr::UnknownVariable;
         ev.evReleaseExpr(placeholders);
-        ev.evEval({});
         if (needsRefused) {
             d.fTerm.clear();
             d.intTerm.clear();
@@ -363,22 +361,20 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
     PlotModel &m = model_;
     Evaluator &ev = ev_;
     const bool firstPass = callerRow < 0;
-    const std::string text = utf8(t);
     int linePlaceholders = 0;
     QSet<QString> lineFunctions;
     for (;;) {
         int placeholders = 0;
         if (firstPass)
             placeholders = definePlaceholders(m, ev);
-        ev.evEval(text);
-        const int c = errorCode(ev);
+        const Evaluation r = evaluate(ev, t);
+        const int c = r.code;
         if (firstPass)
             ev.evReleaseExpr(placeholders);
 
         if (c == everr::UnknownFunction && !firstPass) {
-            const QString name = errorData(ev).toLower();
+            const QString name = r.data.toLower();
             if (!lineFunctions.contains(name)) {
-                ev.evEval({});
                 lineFunctions.insert(name);
                 const QString key = QLatin1Char(':') + name + QLatin1Char(',');
                 // Row names keep the case they were typed in.
@@ -393,9 +389,8 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
                 continue;
             }
         } else if (c == everr::UnknownVariable) {
-            const QString name = errorData(ev).toLower();
+            const QString name = r.data.toLower();
             if (!run.definedNames.contains(name)) {
-                ev.evEval({});
                 run.definedNames.insert(name);
                 defineParam(run, name);
                 continue;
@@ -403,8 +398,7 @@ void Interpreter::checkLine(Run &run, const QString &t, const QString &label, in
         }
 
         if (everr::isSyntaxError(c) && run.status.isEmpty())
-            run.status = label + QStringLiteral(": ") + errorText(ev, -1);
-        ev.evEval({});
+            run.status = label + QStringLiteral(": ") + errorText(r);
         break;
     }
     if (linePlaceholders > 0)
@@ -505,8 +499,8 @@ QString Interpreter::defineAll()
         for (int i = 0; i < R; ++i) {
             if (!pending[std::size_t(i)])
                 continue;
-            ev.evEval(utf8(m.doc.fn[i].def.fTerm));
-            if (errorCode(ev) != everr::UnknownFunction) {
+            const Evaluation r = evaluate(ev, m.doc.fn[i].def.fTerm);
+            if (r.code != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
                 if (!m.doc.fn[i].def.fTerm.isEmpty()) {
                     ev.evDefineFunction(
@@ -520,16 +514,16 @@ QString Interpreter::defineAll()
                 }
             } else if (pass == R - 1) {
                 m.doc.fn[i].def.fTerm.clear();
-                result += errorText(ev, -1) + QStringLiteral("; ");
+                result += errorText(r) + QStringLiteral("; ");
             }
-            ev.evEval({});
+            clearError(ev);
         }
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
         if (m.doc.fn[i].def.fTerm.isEmpty())
             ev.evDefineFunction(utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=')));
-    ev.evEval({});
+    clearError(ev);
     return limits + result;
 }
 
@@ -555,9 +549,7 @@ bool Interpreter::usesParam(const QString &term, int slot)
         return false;
     const std::string name = utf8(m.doc.params[slot].paramName);
     ev.evReleaseVariable(ev.evDefineVariable(name));
-    ev.evEval(utf8(term));
-    const bool uses = errorCode(ev) == everr::UnknownVariable;
-    ev.evEval({});
+    const bool uses = evaluate(ev, term).code == everr::UnknownVariable;
     const Evaluator::Handle h = ev.evDefineVariable(name);
     m.doc.params[slot].paramHandle = h;
     ev.evSetVariable(h, m.doc.params[slot].paramValue);

@@ -314,7 +314,7 @@ void Punkte::compile()
             const bool xOk = errorCode(ev_) == 0;
             c.y = ev_.evParse(List4.List(i).toUtf8().toStdString());
             c.ok = xOk && errorCode(ev_) == 0;
-            ev_.evEval({});
+            clearError(ev_);
         }
         compiled_.push_back(c);
     }
@@ -342,7 +342,7 @@ void Punkte::drawpoints(Canvas &dc, const graphform &graph)
         const bool xOk = errorCode(ev_) == 0;
         const double vy = ev_.evEvaluate(c.y);
         const bool yOk = errorCode(ev_) == 0;
-        ev_.evEval({});
+        clearError(ev_);
         double px = (vx - m.doc.xMin) * graph.xmu / tx;
         double py = (graph.picHeight - (vy - m.doc.yMin) * graph.ymu) / ty;
         // A value that is no number or far off the surface draws nothing.

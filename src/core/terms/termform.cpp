@@ -124,17 +124,15 @@ QString termform::checknames()
             err += problem;
             continue;
         }
-        const std::string probe = utf8(left + QStringLiteral("(1)"));
-        ev.evEval(probe);
-        if (ev.evGetError() == everr::None) {
+        const QString probe = left + QStringLiteral("(1)");
+        if (evaluate(ev, probe).ok()) {
             err += QStringLiteral("Funktionsname ") + left + QStringLiteral(" wird bereits verwendet!");
             continue;
         }
         ev.evDefineFunction(utf8(left + argText(m) + QStringLiteral("=1")));
         ++placeholders;
-        ev.evEval(probe);
-        if (ev.evGetError() != everr::None) {
-            err += errorText(ev, -1) + QStringLiteral(": ") + errorData(ev).toLower();
+        if (const Evaluation r = evaluate(ev, probe); !r.ok()) {
+            err += errorText(r) + QStringLiteral(": ") + r.data.toLower();
         } else {
             row.def.name = left;
             if (left.size() == 1)
@@ -153,7 +151,6 @@ QString termform::checknames()
             if (left.startsWith(QLatin1Char('x')))
                 m.derived.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
         }
-        ev.evEval({});
     }
 
     checkxy();

@@ -382,8 +382,7 @@ QString termform::entpara(const QString &term) const
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!m.doc.params[std::size_t(slot)].inUse() || m.doc.params[std::size_t(slot)].paramName.isEmpty())
             continue;
-        const double value = numberOf(ev, m.doc.params[std::size_t(slot)].paramName);
-        clearError(ev);
+        const double value = evaluateNumber(ev, m.doc.params[std::size_t(slot)].paramName).value;
         QString text = numberText(value);
         if (value < 0)
             text = QLatin1Char('(') + text + QLatin1Char(')');
