@@ -198,7 +198,7 @@ const std::vector<Part> &parts()
              Asymptoten &lines = app.linesWindow();
              for (const char *text : {"y=2*x+m", "y=2*{x-m}", "x=3"}) {
                  lines.Text4_Change(QString::fromLatin1(text));
-                 lines.Text4_KeyUp(13);
+                 lines.Text4_KeyUp(Key::Enter);
              }
              host.colours = {0x0000FF};
              lines.Command4_Click(2);
@@ -227,14 +227,14 @@ const std::vector<Part> &parts()
              Punkte &points = app.pointsWindow();
              for (const char *text : {"A(u;f(u))", "B(1;2)"}) {
                  points.Text4_Change(QString::fromLatin1(text));
-                 points.Text4_KeyUp(13);
+                 points.Text4_KeyUp(Key::Enter);
              }
              host.colours = {0x00FF00};
              points.Command4_Click(0);
              points.showWindow();
              points.setListIndex(1);
-             app.graph().Picture1_KeyDown(102, 0);
-             app.graph().Picture1_KeyDown(98, 0);
+             app.graph().Picture1_KeyDown(Key::Keypad6, 0);
+             app.graph().Picture1_KeyDown(Key::Keypad2, 0);
              app.paraWindow(slotOf(app, "u")).setpar(1.25);
          },
          [](App &app) {
@@ -365,11 +365,11 @@ TEST(EntryRoundTripWindows, ChangesInEveryWindowGoIntoTheSelectedEntry)
         coll.Check2_Click(true);
         para &a = app.paraWindow(slotOf(app, "a"));
         a.Text3_Change(QStringLiteral("3"));
-        a.Text3_KeyPress(13);
+        a.Text3_KeyPress(Key::Enter);
         app.linesWindow().Text4_Change(QStringLiteral("y=a"));
-        app.linesWindow().Text4_KeyUp(13);
+        app.linesWindow().Text4_KeyUp(Key::Enter);
         app.pointsWindow().Text4_Change(QStringLiteral("Q(a;1)"));
-        app.pointsWindow().Text4_KeyUp(13);
+        app.pointsWindow().Text4_KeyUp(Key::Enter);
         const EntryFields &e = coll.entries[0].field;
         EXPECT_TRUE(e[3].contains(QStringLiteral("a=3"))) << e[3].toStdString();
         EXPECT_TRUE(e[11].contains(QStringLiteral(":y=a"))) << e[11].toStdString();
@@ -415,7 +415,7 @@ TEST(EntryRoundTripWindows, AnImmediateUpdateLeavesTheRunningTimers)
     ASSERT_FALSE(running.isEmpty());
     para &b = app.paraWindow(slotOf(app, "b"));
     b.Text3_Change(QStringLiteral("3"));
-    b.Text3_KeyPress(13);
+    b.Text3_KeyPress(Key::Enter);
     EXPECT_EQ(app.model().session.runningTimers, running);
     const double before = app.model().doc.params[std::size_t(slotOf(app, "a"))].paramValue;
     app.animation().Timer1_Timer();

@@ -389,7 +389,7 @@ TEST(CollectionStartup, ThePlotComesBackAsItWasLeft)
         EXPECT_DOUBLE_EQ(m.doc.yMax, 6);
         EXPECT_EQ(app.collection().entries.size(), 1u);
         app.termEditor().fnam_Change(1, QStringLiteral("g(x)=x-2"));
-        app.termEditor().fnam_KeyUp(1, Qt::Key_Return, 0);
+        app.termEditor().fnam_KeyUp(1, Key::Enter, 0);
         app.shutdown(0);
     }
     App again(host, folder.path());

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"RowApplied", "Funktionsterme ändern",
                  [](App &app) {
                      app.termEditor().fnam_Change(1, QStringLiteral("g(x)=x-3"));
-                     app.termEditor().fnam_KeyUp(1, Qt::Key_Return, 0);
+                     app.termEditor().fnam_KeyUp(1, Key::Enter, 0);
                  }},
         UndoCase{"ClearAllRows", "Alle Einträge löschen", [](App &app) { menuCommand(app, menu::mn_allclr); }},
         UndoCase{"EntryDrawn", "Eintrag zeichnen",
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](App &app) {
                      para &w = paramWindow(app, "a");
                      w.Text3_Change(QStringLiteral("3"));
-                     w.Text3_KeyPress(13);
+                     w.Text3_KeyPress(Key::Enter);
                  }},
         UndoCase{"SliderDragged", "Parameter a",
                  [](App &app) {
@@ -282,12 +282,12 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"LineTyped", "Geraden ändern",
                  [](App &app) {
                      app.linesWindow().Text4_Change(QStringLiteral("y=2*x"));
-                     app.linesWindow().Text4_KeyUp(13);
+                     app.linesWindow().Text4_KeyUp(Key::Enter);
                  }},
         UndoCase{"PointTyped", "Punkte ändern",
                  [](App &app) {
                      app.pointsWindow().Text4_Change(QStringLiteral("P(1;2)"));
-                     app.pointsWindow().Text4_KeyUp(13);
+                     app.pointsWindow().Text4_KeyUp(Key::Enter);
                  }},
         UndoCase{"DefaultsRestored", "Voreinstellungen aktivieren",
                  [](App &app) { menuCommand(app, menu::mn_optdef); },
@@ -320,11 +320,11 @@ TEST_F(AutosaveTest, ZoomingIsNoStepAndUndoLeavesTheSectionWhereItIs)
     const int steps = app->undoHistory().stepCount();
     para &w = paramWindow(*app, "a");
     w.Text3_Change(QStringLiteral("2"));
-    w.Text3_KeyPress(13);
+    w.Text3_KeyPress(Key::Enter);
     app->settleChanges();
 
     // Zoom in with the keyboard.
-    app->graph().Picture1_KeyDown(187, 0);
+    app->graph().Picture1_KeyDown(Key::Plus, 0);
     app->settleChanges();
     EXPECT_EQ(app->undoHistory().stepCount(), steps + 1) << "the zoom became a step";
     const double xMin = app->model().doc.xMin;
@@ -344,7 +344,7 @@ TEST_F(AutosaveTest, UndoKeepsAtLeastAHundredSteps)
     para &w = paramWindow(*app, "a");
     for (int i = 1; i <= 150; ++i) {
         w.Text3_Change(QString::number(i % 5 + i / 10.0));
-        w.Text3_KeyPress(13);
+        w.Text3_KeyPress(Key::Enter);
         app->settleChanges();
     }
     int undone = 0;

@@ -3,6 +3,7 @@
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
+#include "gui/base/input_codes.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/shell/mother_view.h"
 #include "render/painter_canvas.h"
@@ -424,4 +425,35 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The views hand core one key for each key the handlers know: the keypad's digits only
+// with the keypad, Return and the keypad's Enter alike, everything else none.
+TEST(CoreKey, TranslatesTheToolkitsKeysOnce)
+{
+    const struct {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        Key want;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, Key::Enter},
+        {Qt::Key_Enter, Qt::KeypadModifier, Key::Enter},
+        {Qt::Key_Escape, Qt::NoModifier, Key::Escape},
+        {Qt::Key_Delete, Qt::ShiftModifier, Key::Delete},
+        {Qt::Key_Backspace, Qt::NoModifier, Key::Backspace},
+        {Qt::Key_PageDown, Qt::NoModifier, Key::PageDown},
+        {Qt::Key_Left, Qt::ControlModifier, Key::Left},
+        {Qt::Key_Shift, Qt::ShiftModifier, Key::Modifier},
+        {Qt::Key_AltGr, Qt::NoModifier, Key::Modifier},
+        {Qt::Key_4, Qt::KeypadModifier, Key::Keypad4},
+        {Qt::Key_4, Qt::NoModifier, Key::None},
+        {Qt::Key_8, Qt::KeypadModifier, Key::Keypad8},
+        {Qt::Key_Minus, Qt::KeypadModifier, Key::Minus},
+        {Qt::Key_Minus, Qt::NoModifier, Key::Minus},
+        {Qt::Key_Plus, Qt::NoModifier, Key::Plus},
+        {Qt::Key_Z, Qt::ControlModifier, Key::Z},
+        {Qt::Key_A, Qt::NoModifier, Key::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(coreKey(c.qtKey, c.modifiers), c.want) << c.qtKey << " " << int(c.modifiers);
 }

@@ -156,19 +156,20 @@ TEST(Shifts, ScrollBarsAndArrowKeysMoveByPercent)
 {
     struct Case {
         const char *what;
-        int key, shift;
+        Key key;
+        int shift;
         View want;
     } cases[] = {
-        {"Right", 39, 0, {-9.8, 10.2, -10, 10}},
-        {"Left", 37, 0, {-10.2, 9.8, -10, 10}},
-        {"Shift + Up", 38, 1, {-10, 10, -9, 11}},
-        {"Shift + Down", 40, 1, {-10, 10, -11, 9}},
-        {"Ctrl + Right zooms x in", 39, 2, {-20 / 3.0, 20 / 3.0, -10, 10}},
-        {"Ctrl + Left zooms x out", 37, 2, {-15, 15, -10, 10}},
-        {"Ctrl + Up zooms y in", 38, 2, {-10, 10, -20 / 3.0, 20 / 3.0}},
-        {"Ctrl + Down zooms y out", 40, 2, {-10, 10, -15, 15}},
-        {"plus zooms both in", 187, 0, {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}},
-        {"keypad minus zooms both out", 109, 0, {-15, 15, -15, 15}},
+        {"Right", Key::Right, 0, {-9.8, 10.2, -10, 10}},
+        {"Left", Key::Left, 0, {-10.2, 9.8, -10, 10}},
+        {"Shift + Up", Key::Up, 1, {-10, 10, -9, 11}},
+        {"Shift + Down", Key::Down, 1, {-10, 10, -11, 9}},
+        {"Ctrl + Right zooms x in", Key::Right, 2, {-20 / 3.0, 20 / 3.0, -10, 10}},
+        {"Ctrl + Left zooms x out", Key::Left, 2, {-15, 15, -10, 10}},
+        {"Ctrl + Up zooms y in", Key::Up, 2, {-10, 10, -20 / 3.0, 20 / 3.0}},
+        {"Ctrl + Down zooms y out", Key::Down, 2, {-10, 10, -15, 15}},
+        {"plus zooms both in", Key::Plus, 0, {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}},
+        {"keypad minus zooms both out", Key::Minus, 0, {-15, 15, -15, 15}},
     };
     for (const Case &c : cases) {
         Interaction f;
@@ -189,21 +190,22 @@ TEST(Shifts, ScrollBarsAndArrowKeysMoveByPercent)
 TEST(Shifts, KeysThatCallOtherWindows)
 {
     struct Case {
-        int key, shift;
+        Key key;
+        int shift;
         QStringList calls;
     } cases[] = {
-        {88, 0, {QStringLiteral("einszueins 1")}},
-        {89, 1, {QStringLiteral("einszueins 2")}},
-        {90, 0, {}}, // Z without Ctrl
+        {Key::X, 0, {QStringLiteral("einszueins 1")}},
+        {Key::Y, 1, {QStringLiteral("einszueins 2")}},
+        {Key::Z, 0, {}}, // Z without Ctrl
     };
     for (const Case &c : cases) {
         Interaction f;
         f.graph->Picture1_KeyDown(c.key, c.shift);
-        EXPECT_EQ(f.calls, c.calls) << c.key;
+        EXPECT_EQ(f.calls, c.calls) << int(c.key);
     }
     Interaction f;
     f.graph->zoom(1, 6, 3000, 3000);
-    f.graph->Picture1_KeyDown(90, 2);
+    f.graph->Picture1_KeyDown(Key::Z, 2);
     expectView(f.now(), {-10, 10, -10, 10}, "Ctrl+Z zooms back");
 
     // The keypad moves the selected point's label through the points window.
@@ -212,7 +214,7 @@ TEST(Shifts, KeysThatCallOtherWindows)
         moved << QPoint(dx, dy);
         return true;
     };
-    for (int key : {100, 102, 104, 98})
+    for (Key key : {Key::Keypad4, Key::Keypad6, Key::Keypad8, Key::Keypad2})
         f.graph->Picture1_KeyDown(key, 0);
     EXPECT_EQ(moved, (QList<QPoint>{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}));
 }

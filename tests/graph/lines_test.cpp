@@ -27,7 +27,7 @@ struct LinesFixture : GraphFixture {
     void enter(const QString &text)
     {
         lines.Text4_Change(text);
-        lines.Text4_KeyUp(13);
+        lines.Text4_KeyUp(Key::Enter);
     }
     void select(const std::vector<int> &rows)
     {
@@ -118,7 +118,7 @@ TEST(LinesWindow, EmptyInputAndOtherKeysChangeNothing)
     LinesFixture f;
     f.enter(QStringLiteral("   "));
     f.lines.Text4_Change(QStringLiteral("y=x"));
-    f.lines.Text4_KeyUp(65);
+    f.lines.Text4_KeyUp(Key::X);
     EXPECT_EQ(f.lines.List1.ListCount(), 0);
     EXPECT_EQ(f.peers.interpreted, 0);
 }
@@ -130,7 +130,7 @@ TEST(LinesWindow, DeletesEverySelectedLineWithItsType)
         f.enter(QString::fromLatin1(t));
     f.lines.lineTypes = QStringLiteral("0123");
     f.select({1, 2});
-    f.lines.List1_KeyUp(46);
+    f.lines.List1_KeyUp(Key::Delete);
     EXPECT_EQ(f.texts(), (QStringList{"y=1", "y=4"}));
     EXPECT_EQ(f.lines.lineTypes, QStringLiteral("03"));
     EXPECT_EQ(f.model.doc.linesSource, QStringLiteral("c=1122867:y=1:0\r\nc=1122867:y=4:3"));

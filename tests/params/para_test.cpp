@@ -311,7 +311,7 @@ TEST_F(ParaTest, IntegralWindowTakesItsBoundsFromTheRowAndLocksThem)
 
     // Enter in a read-only bound box changes nothing and shows no message.
     u.Text1_Change(QStringLiteral("-100"));
-    EXPECT_TRUE(u.Text1_KeyPress(13));
+    EXPECT_TRUE(u.Text1_KeyPress(Key::Enter));
     u.Text1_LostFocus();
     EXPECT_EQ(app.model().doc.params[1].paramMin, -4);
     EXPECT_TRUE(host.messages.empty());
@@ -343,13 +343,13 @@ TEST_F(ParaTest, TypedValueIsAFormula)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         a.Text3_Change(QString::fromUtf8(c.typed));
-        EXPECT_TRUE(a.Text3_KeyPress(13));
+        EXPECT_TRUE(a.Text3_KeyPress(Key::Enter));
         EXPECT_EQ(a.wert(), c.value);
         EXPECT_EQ(seen("a"), c.value);
         EXPECT_EQ(a.HScroll1.Value, c.position);
         EXPECT_EQ(a.Text3.Text, QString::fromUtf8(c.shown));
     }
-    EXPECT_FALSE(a.Text3_KeyPress('1')); // other keys are the box's own
+    EXPECT_FALSE(a.Text3_KeyPress(Key::Minus)); // other keys are the box's own
 }
 
 TEST_F(ParaTest, TypedValueThatIsNoFiniteNumberChangesNothing)
@@ -359,7 +359,7 @@ TEST_F(ParaTest, TypedValueThatIsNoFiniteNumberChangesNothing)
     for (const char *typed : {"1/0", "1E400", "abc", "2*(", "sqrt(-1)", "-1E400"}) {
         SCOPED_TRACE(typed);
         a.Text3_Change(QString::fromUtf8(typed));
-        a.Text3_KeyPress(13);
+        a.Text3_KeyPress(Key::Enter);
         EXPECT_EQ(a.wert(), 2.5);
         EXPECT_EQ(seen("a"), 2.5);
         EXPECT_EQ(a.HScroll1.Value, 625);
@@ -409,7 +409,7 @@ TEST_F(ParaTest, TypedBounds)
         para &a = family(QStringLiteral("a"), 26); // bounds -10..10, value 1
         a.Text1_Change(QString::fromUtf8(c.lo));
         a.Text2_Change(QString::fromUtf8(c.hi));
-        EXPECT_TRUE(a.Text2_KeyPress(13));
+        EXPECT_TRUE(a.Text2_KeyPress(Key::Enter));
         EXPECT_DOUBLE_EQ(app.model().doc.params[26].paramMin, c.min);
         EXPECT_DOUBLE_EQ(app.model().doc.params[26].paramMax, c.max);
         EXPECT_EQ(a.HScroll1.Value, int(std::nearbyint((1 - c.min) * 1000 / (c.max - c.min))));
@@ -445,7 +445,7 @@ TEST_F(ParaTest, NodeCountBoundsMustStayWithinTheSampleLimits)
         para &anz = nodeCount(0);
         anz.Text1_Change(QString::fromUtf8(c.lo));
         anz.Text2_Change(QString::fromUtf8(c.hi));
-        anz.Text1_KeyPress(13);
+        anz.Text1_KeyPress(Key::Enter);
         EXPECT_EQ(app.model().doc.params[13].paramMin, c.min);
         EXPECT_EQ(app.model().doc.params[13].paramMax, c.max);
         if (c.refused) {
@@ -523,7 +523,7 @@ TEST_F(ParaTest, ATypedBoundIsComparedWithTheOtherBoundAsItIs)
     EXPECT_EQ(a.Text1.Text, QStringLiteral("0,001"));
     EXPECT_EQ(a.Text2.Text, QStringLiteral("0,002"));
     a.Text1_Change(QStringLiteral("0,0012"));
-    a.Text1_KeyPress(13);
+    a.Text1_KeyPress(Key::Enter);
     ASSERT_TRUE(host.messages.empty()) << host.messages[0].text.toStdString();
     EXPECT_EQ(app.model().doc.params[26].paramMin, 0.0012);
     EXPECT_EQ(app.model().doc.params[26].paramMax, 0.002);
@@ -737,7 +737,7 @@ TEST_F(InterpretedParaTest, FunctionsFollowTheSliderAcrossInterpretations)
     EXPECT_EQ(seen("f(2)"), -9.0);
     EXPECT_EQ(seen("g(2)"), -4.0);
     a.Text3_Change(QStringLiteral("1,5"));
-    a.Text3_KeyPress(13);
+    a.Text3_KeyPress(Key::Enter);
     EXPECT_EQ(seen("g(2)"), 2.5);
 }
 

@@ -29,7 +29,7 @@ struct PointsFixture : GraphFixture {
     void enter(const QString &text)
     {
         points.Text4_Change(text);
-        points.Text4_KeyUp(13);
+        points.Text4_KeyUp(Key::Enter);
     }
     QStringList texts() const
     {
@@ -338,9 +338,9 @@ TEST(OverlayWindows, DeletingAllEntriesEmptiesBothLists)
     Asymptoten &lines = app.linesWindow();
     Punkte &points = app.pointsWindow();
     lines.Text4_Change(QStringLiteral("y=m*x"));
-    lines.Text4_KeyUp(13);
+    lines.Text4_KeyUp(Key::Enter);
     points.Text4_Change(QStringLiteral("P(m;1)"));
-    points.Text4_KeyUp(13);
+    points.Text4_KeyUp(Key::Enter);
     EXPECT_GE(app.model().findParam(QStringLiteral("m")), kFirstFamilySlot);
     app.termEditor().clrall();
     EXPECT_EQ(lines.List1.ListCount(), 0);
@@ -388,14 +388,16 @@ TEST(OverlayWindows, KeypadMovesTheLabelOfTheCurrentPointWhileTheWindowIsShown)
     app.startup();
     Punkte &points = app.pointsWindow();
     points.Text4_Change(QStringLiteral("P(1;2)"));
-    points.Text4_KeyUp(13);
+    points.Text4_KeyUp(Key::Enter);
     ASSERT_EQ(points.List1.ListIndex, 0);
-    app.graph().Picture1_KeyDown(102, 0); // the window is hidden: nothing
+    app.graph().Picture1_KeyDown(Key::Keypad6, 0); // the window is hidden: nothing
     EXPECT_EQ(points.List3.ItemData(0), 0);
     points.showWindow();
     const struct {
-        int key, dx, dy;
-    } keys[] = {{102, 1, 30}, {102, 2, 30}, {100, 1, 30}, {104, 1, 31}, {98, 1, 30}, {98, 1, 29}};
+        Key key;
+        int dx, dy;
+    } keys[] = {{Key::Keypad6, 1, 30}, {Key::Keypad6, 2, 30}, {Key::Keypad4, 1, 30},
+                {Key::Keypad8, 1, 31}, {Key::Keypad2, 1, 30}, {Key::Keypad2, 1, 29}};
     for (const auto &k : keys) {
         app.graph().Picture1_KeyDown(k.key, 0);
         EXPECT_EQ(points.List3.ItemData(0), k.dx);

@@ -17,7 +17,7 @@ inline void typeRows(App &app, const QStringList &texts)
         e.rowShown[std::size_t(i)] = true;
         e.fnam_Change(i, texts[i]);
     }
-    e.fnam_KeyUp(int(texts.size()) - 1, Qt::Key_Return, 0);
+    e.fnam_KeyUp(int(texts.size()) - 1, Key::Enter, 0);
 }
 
 } // namespace lorimund::testing

@@ -34,7 +34,7 @@ TEST_F(TermsFixture, ClearingAllRowsClearsWhatIsDrawnInEitherView)
         typeRows({QStringLiteral("x"), QStringLiteral("x+1")});
         ASSERT_FALSE(model().doc.fn[0].def.fTerm.isEmpty());
         if (intervalsView)
-            editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
+            editor().fnam_KeyUp(0, Key::PageUp, kShift);
         ASSERT_EQ(editor().viewState, intervalsView ? 1 : 0);
         run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
         for (int i = 0; i < kRowCount; ++i)
@@ -94,7 +94,7 @@ TEST_F(TermsFixture, ShiftEnterAppliesWhenNoRowCanBeAdded)
         SCOPED_TRACE(row);
         editor().fnam_GotFocus(row);
         editor().fnam_Change(row, QStringLiteral("x^3"));
-        editor().fnam_KeyUp(row, Qt::Key_Return, kShift);
+        editor().fnam_KeyUp(row, Key::Enter, kShift);
         EXPECT_EQ(model().doc.rowCount, kRowCount);
         EXPECT_EQ(model().doc.fn[std::size_t(row)].def.term, QStringLiteral("x^3"));
     }
@@ -113,10 +113,10 @@ TEST_F(TermsFixture, SwitchingTheViewAppliesTheEditFirst)
 
     // The same with Shift+Page Up, and back from the intervals view with its edit.
     editor().fnam_Change(1, QStringLiteral("g(x) = 7"));
-    editor().fnam_KeyUp(1, Qt::Key_PageUp, kShift);
+    editor().fnam_KeyUp(1, Key::PageUp, kShift);
     EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("7"));
     editor().fnam_Change(1, QStringLiteral("g: ] 0 ; 4 ["));
-    editor().fnam_KeyUp(1, Qt::Key_PageUp, kShift);
+    editor().fnam_KeyUp(1, Key::PageUp, kShift);
     EXPECT_EQ(editor().viewState, 0);
     EXPECT_EQ(model().doc.fn[1].sampling.upperBound, QStringLiteral("4"));
 }
@@ -126,13 +126,13 @@ TEST_F(TermsFixture, EscRestoresTheLastAppliedText)
     typeRows({QStringLiteral("f(x) = x")});
     editor().fnam_GotFocus(0);
     editor().fnam_Change(0, QStringLiteral("f(x)=x^3"));
-    editor().fnam_KeyUp(0, Qt::Key_Return, 0);
+    editor().fnam_KeyUp(0, Key::Enter, 0);
     editor().fnam_Change(0, QStringLiteral("f(x) = x^3+1"));
-    editor().fnam_KeyUp(0, Qt::Key_Escape, 0);
+    editor().fnam_KeyUp(0, Key::Escape, 0);
     EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^3")) << "the text that is drawn";
 
     run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
-    editor().fnam_KeyUp(0, Qt::Key_Escape, 0);
+    editor().fnam_KeyUp(0, Key::Escape, 0);
     EXPECT_EQ(editor().fnam[0], QString()) << "the deleted formula does not come back";
 }
 
@@ -144,7 +144,7 @@ TEST_F(TermsFixture, LowerLimitOfACurvesIntegralLiesInTheCurvesRange)
     ASSERT_TRUE(model().doc.fn[2].def.isIntegral());
     editor().switchView(1);
     editor().fnam_Change(1, QStringLiteral("Param. für x1: ] 0 ; 2*pi ["));
-    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    editor().fnam_KeyUp(1, Key::Enter, 0);
     ASSERT_EQ(model().doc.fn[1].sampling.upperBound, QStringLiteral("2*pi"));
     intervals().checkdef2(1); // as drawing the curve does
     const double twoPi = 2 * std::acos(-1.0);

@@ -20,10 +20,10 @@ TEST_F(TermsFixture, RowsWithoutNameTakeTheNamePool)
     EXPECT_EQ(editor().fnam[0], QStringLiteral("f(x) = x^2"));
 
     // Shift+Enter opens a second row; its formula gets the next free name.
-    editor().fnam_KeyUp(0, Qt::Key_Return, kShift);
+    editor().fnam_KeyUp(0, Key::Enter, kShift);
     ASSERT_EQ(model().doc.rowCount, 2);
     editor().fnam_Change(1, QStringLiteral("x+1"));
-    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    editor().fnam_KeyUp(1, Key::Enter, 0);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x^2"), QStringLiteral("g(x) = x+1")}));
     EXPECT_EQ(model().doc.fn[1].def.name, QStringLiteral("g"));
     EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
@@ -35,17 +35,17 @@ TEST_F(TermsFixture, UpAndDownMoveBetweenRowsApplyingThem)
     QList<int> focused;
     QObject::connect(&editor(), &termform::focusRequested, &editor(), [&focused](int row) { focused << row; });
     editor().fnam_Change(1, QStringLiteral("g(x)=a*x"));
-    editor().fnam_KeyUp(1, Qt::Key_Down, 0);
+    editor().fnam_KeyUp(1, Key::Down, 0);
     EXPECT_EQ(focused, QList<int>{2});
     EXPECT_GE(model().findParam(QStringLiteral("a")), kFirstFamilySlot) << "the row left was applied";
     EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = a*x"));
-    editor().fnam_KeyUp(2, Qt::Key_Up, 0);
-    editor().fnam_KeyUp(1, Qt::Key_Up, 0);
+    editor().fnam_KeyUp(2, Key::Up, 0);
+    editor().fnam_KeyUp(1, Key::Up, 0);
     EXPECT_EQ(focused, (QList<int>{2, 1, 0}));
     // At the first and the last row, and with a modifier, nothing moves.
-    editor().fnam_KeyUp(0, Qt::Key_Up, 0);
-    editor().fnam_KeyUp(2, Qt::Key_Down, 0);
-    editor().fnam_KeyUp(1, Qt::Key_Down, kShift);
+    editor().fnam_KeyUp(0, Key::Up, 0);
+    editor().fnam_KeyUp(2, Key::Down, 0);
+    editor().fnam_KeyUp(1, Key::Down, kShift);
     EXPECT_EQ(focused, (QList<int>{2, 1, 0}));
 }
 
@@ -53,12 +53,12 @@ TEST_F(TermsFixture, DeletedRowsColourGoesToTheNextAddedRow)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=2*x"), QStringLiteral("h(x)=3*x")});
     ASSERT_EQ(model().doc.fn[1].appearance.colourSlot, 1);
-    editor().fnam_KeyUp(1, Qt::Key_Delete, kShift);
+    editor().fnam_KeyUp(1, Key::Delete, kShift);
     ASSERT_EQ(model().doc.rowCount, 2);
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("f(x) = x"), QStringLiteral("h(x) = 3*x")}));
     EXPECT_EQ(model().doc.fn[1].appearance.colourSlot, 2); // h kept its colour
 
-    editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
+    editor().fnam_KeyUp(1, Key::Insert, 0);
     ASSERT_EQ(model().doc.rowCount, 3);
     EXPECT_EQ(model().doc.fn[2].appearance.colourSlot, 1);
     EXPECT_EQ(editor().fcolBackColor[2], model().doc.colourTable[1]);
@@ -69,7 +69,7 @@ TEST_F(TermsFixture, CtrlInsertPutsAnEmptyRowBeforeTheRow)
 {
     typeRows({QStringLiteral("f(x)=1"), QStringLiteral("g(x)=2"), QStringLiteral("h(x)=3"), QStringLiteral("i(x)=4"),
               QStringLiteral("j(x)=5")});
-    editor().fnam_KeyUp(3, Qt::Key_Insert, kCtrl);
+    editor().fnam_KeyUp(3, Key::Insert, kCtrl);
     EXPECT_EQ(model().doc.rowCount, 6);
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f(x) = 1"), QStringLiteral("g(x) = 2"), QStringLiteral("h(x) = 3"),
@@ -88,9 +88,9 @@ TEST_F(TermsFixture, ThirteenRowsRefuseMore)
     typeRows(rows);
     ASSERT_EQ(model().doc.rowCount, 13);
     const std::vector<std::pair<const char *, std::function<void()>>> attempts = {
-        {"Shift+Enter", [&] { editor().fnam_KeyUp(5, Qt::Key_Return, kShift); }},
-        {"Insert", [&] { editor().fnam_KeyUp(5, Qt::Key_Insert, 0); }},
-        {"Ctrl+Insert", [&] { editor().fnam_KeyUp(0, Qt::Key_Insert, kCtrl); }},
+        {"Shift+Enter", [&] { editor().fnam_KeyUp(5, Key::Enter, kShift); }},
+        {"Insert", [&] { editor().fnam_KeyUp(5, Key::Insert, 0); }},
+        {"Ctrl+Insert", [&] { editor().fnam_KeyUp(0, Key::Insert, kCtrl); }},
         {"plus button", [&] { editor().cmplus_MouseUp(2, termform::LeftButton, 0); }},
         {"colour field double click", [&] { editor().fcol_DblClick(3); }},
         {"popup: row after this",
@@ -115,7 +115,7 @@ TEST_F(TermsFixture, EscRestoresTheTextTheRowHadOnFocus)
     ASSERT_EQ(editor().savedText, QStringLiteral("g(x) = x"));
     for (const char *edit : {"g(x) = x+", "g(x) = x+1", "g(x) = x+12", "h(x)"})
         editor().fnam_Change(1, QString::fromUtf8(edit));
-    editor().fnam_KeyUp(1, Qt::Key_Escape, 0);
+    editor().fnam_KeyUp(1, Key::Escape, 0);
     EXPECT_EQ(editor().fnam[1], QStringLiteral("g(x) = x"));
     EXPECT_EQ(model().doc.fn[1].def.term, QStringLiteral("x"));
 }
@@ -187,8 +187,8 @@ TEST(TermEditorMessages, AMessageShownWhileApplyingDoesNotApplyAgain)
     // Esc in row 1 brings back row 1's own text, never row 0's.
     const QString rowOne = e.fnam[1];
     e.fnam_Change(1, QStringLiteral("g(x)=x+1"));
-    e.Form_KeyDown(Qt::Key_Escape, 0);
-    e.fnam_KeyUp(1, Qt::Key_Escape, 0);
+    e.Form_KeyDown(Key::Escape, 0);
+    e.fnam_KeyUp(1, Key::Escape, 0);
     EXPECT_EQ(e.fnam[1], rowOne);
 }
 
@@ -212,7 +212,7 @@ TEST_F(TermsFixture, IntervalsViewTextsOfCurves)
     ASSERT_EQ(model().doc.fn[1].def.curvePartner, 2);
     editor().setstate(1);
     editor().fnam_Change(1, QStringLiteral("] 0 ; 6 ["));
-    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    editor().fnam_KeyUp(1, Key::Enter, 0);
     EXPECT_EQ(rowTexts(),
               (QStringList{QStringLiteral("f: ] -oo ; +oo ["), QStringLiteral("Param. für x1: ] 0 ; 6 ["), QString()}));
     EXPECT_EQ(model().doc.fn[1].sampling.lowerBound, QStringLiteral("0"));
@@ -250,7 +250,7 @@ TEST_F(TermsFixture, ReadsTypedIntervals)
         model().doc.fn[0].sampling.intervalText = termform::intervalTextOf(model().doc.fn[0]);
         editor().setstate(1);
         editor().fnam_Change(0, QString::fromUtf8(c.typed));
-        editor().fnam_KeyUp(0, Qt::Key_Return, 0);
+        editor().fnam_KeyUp(0, Key::Enter, 0);
         EXPECT_EQ(model().doc.fn[0].sampling.lowerBound, QString::fromUtf8(c.lower)) << c.typed;
         EXPECT_EQ(model().doc.fn[0].sampling.upperBound, QString::fromUtf8(c.upper)) << c.typed;
         EXPECT_EQ(editor().fnam[0], QString::fromUtf8(c.shown)) << c.typed;
@@ -264,7 +264,7 @@ TEST_F(TermsFixture, RowWithoutSemicolonStopsRebuildingLaterRows)
     editor().setstate(1);
     editor().fnam_Change(0, QStringLiteral("0 5"));
     editor().fnam_Change(1, QStringLiteral("]1;3["));
-    editor().fnam_KeyUp(1, Qt::Key_Return, 0);
+    editor().fnam_KeyUp(1, Key::Enter, 0);
     EXPECT_EQ(model().doc.fn[1].sampling.lowerBound, QStringLiteral("1")); // still read
     EXPECT_EQ(editor().fnam[1], QStringLiteral("]1;3["));                  // but not rewritten
     EXPECT_EQ(model().doc.fn[1].sampling.intervalText, QStringLiteral("-oo; +oo"));
@@ -311,15 +311,15 @@ TEST_F(TermsFixture, KeysForVisibilityViewAndPopup)
     int popups = 0;
     QObject::connect(&app->mainWindow(), &mother::popupRequested, &app->mainWindow(), [&] { ++popups; });
 
-    editor().fnam_KeyUp(1, Qt::Key_PageDown, 0);
+    editor().fnam_KeyUp(1, Key::PageDown, 0);
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(model().session.currentRow, 0); // the y-part opens the menu of its x-part
 
-    editor().fnam_KeyUp(0, Qt::Key_PageDown, kShift);
+    editor().fnam_KeyUp(0, Key::PageDown, kShift);
     EXPECT_FALSE(model().doc.fn[0].appearance.visible);
     EXPECT_EQ(editor().fnamBackColor[0], termform::kHiddenRowColour);
 
-    editor().fnam_KeyUp(0, Qt::Key_PageUp, kShift);
+    editor().fnam_KeyUp(0, Key::PageUp, kShift);
     EXPECT_EQ(editor().viewState, 1);
     EXPECT_FALSE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(14)"))->enabled);
     EXPECT_TRUE(app->mainWindow().popupMenu.find(QStringLiteral("mnp(13)"))->enabled);
@@ -408,11 +408,11 @@ TEST_F(TermsFixture, HeightFollowsTheRows)
         return std::int16_t(std::nearbyint(perRow * rows + editor().fnamTop0 + 60 + 450));
     };
     EXPECT_EQ(model().session.termHeight, expected(1));
-    editor().fnam_KeyUp(0, Qt::Key_Insert, 0);
-    editor().fnam_KeyUp(1, Qt::Key_Insert, 0);
+    editor().fnam_KeyUp(0, Key::Insert, 0);
+    editor().fnam_KeyUp(1, Key::Insert, 0);
     EXPECT_EQ(model().session.termHeight, expected(3));
     EXPECT_EQ(editor().window.height, model().session.termHeight);
-    editor().fnam_KeyUp(2, Qt::Key_Delete, kShift);
+    editor().fnam_KeyUp(2, Key::Delete, kShift);
     EXPECT_EQ(model().session.termHeight, expected(2));
     // A larger font makes every row taller.
     editor().resize(16);

@@ -550,10 +550,10 @@ void sammlung::ren()
 
 // ---- Events ----
 
-void sammlung::List1_KeyUp(int key)
+void sammlung::List1_KeyUp(Key key)
 {
-    // Qt::Key_Left .. Qt::Key_Down
-    if (key >= 0x01000012 && key <= 0x01000015 && selectionPending) {
+    const bool arrow = key == Key::Left || key == Key::Up || key == Key::Right || key == Key::Down;
+    if (arrow && selectionPending) {
         selectionPending = false;
         listakt();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/keys.h"
 #include "core/collection/collection_file.h"
 #include "core/base/window_state.h"
 
@@ -164,7 +165,7 @@ public:
 
     // Events.
     void List1_Click(int i) { select(i); }
-    void List1_KeyUp(int key);
+    void List1_KeyUp(Key key);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click() { newentry(); }

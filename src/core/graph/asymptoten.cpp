@@ -81,9 +81,9 @@ int Asymptoten::findinlist(const QString &text) const
     return -1;
 }
 
-void Asymptoten::asytaste(int key)
+void Asymptoten::asytaste(Key key)
 {
-    if (key != 13 || Text4.trimmed().isEmpty())
+    if (key != Key::Enter || Text4.trimmed().isEmpty())
         return;
     int idx = findinlist(Text4);
     std::uint32_t colour = model_.doc.colourTable[14];

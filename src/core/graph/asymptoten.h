@@ -48,7 +48,7 @@ public:
     void interprete(Canvas &dc, const graphform &graph);
     void chdicke();
     void chli(int r);
-    void asytaste(int key);
+    void asytaste(Key key);
     int findinlist(const QString &text) const;
     void remove() override;
     void activate() override;
@@ -60,7 +60,7 @@ public:
 
     // Events.
     void Form_Load();
-    void Text4_KeyUp(int key) override { asytaste(key); }
+    void Text4_KeyUp(Key key) override { asytaste(key); }
     void Text1_Change(int r, const QString &text);
     void Text1_Commit(int r) { chli(r); } // Enter or lost focus
     void Text2_Change(const QString &text) { Text2 = text; }

@@ -260,7 +260,29 @@ void graphform::zoomBack()
 
 // ---------------------------------------------------------------- keyboard and wheel
 
-void graphform::Picture1_KeyDown(int key, int shift)
+bool graphform::takesKey(Key key)
+{
+    switch (key) {
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+    case Key::Keypad2:
+    case Key::Keypad4:
+    case Key::Keypad6:
+    case Key::Keypad8:
+    case Key::X:
+    case Key::Y:
+    case Key::Z:
+    case Key::Plus:
+    case Key::Minus:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void graphform::Picture1_KeyDown(Key key, int shift)
 {
     host_.processEvents();
     const int step = shift == 1 ? 5 : 1;
@@ -268,43 +290,41 @@ void graphform::Picture1_KeyDown(int key, int shift)
     const bool ctrl = shift == 2;
     deferRedraw_ = true; // auto-repeat streams like the wheel
     switch (key) {
-    case 38: // Up
+    case Key::Up:
         ctrl ? zoom(1, 4, cx, cy) : scrud(step);
         break;
-    case 40: // Down
+    case Key::Down:
         ctrl ? zoom(2, 4, cx, cy) : scrud(-step);
         break;
-    case 37: // Left
+    case Key::Left:
         ctrl ? zoom(2, 2, cx, cy) : scrlr(-step);
         break;
-    case 39: // Right
+    case Key::Right:
         ctrl ? zoom(1, 2, cx, cy) : scrlr(step);
         break;
-    case 100: // keypad 4, 6, 8, 2: the selected point's label
-    case 102:
-    case 104:
-    case 98: {
-        const int dx = key == 100 ? -1 : key == 102 ? 1 : 0;
-        const int dy = key == 104 ? 1 : key == 98 ? -1 : 0;
+    case Key::Keypad4: // the selected point's label
+    case Key::Keypad6:
+    case Key::Keypad8:
+    case Key::Keypad2: {
+        const int dx = key == Key::Keypad4 ? -1 : key == Key::Keypad6 ? 1 : 0;
+        const int dy = key == Key::Keypad8 ? 1 : key == Key::Keypad2 ? -1 : 0;
         if (peers_.nudgePointLabel(dx, dy))
             viewChanged();
         break;
     }
-    case 88: // X
+    case Key::X:
         peers_.einszueins(1);
         break;
-    case 89: // Y
+    case Key::Y:
         peers_.einszueins(2);
         break;
-    case 189: // minus
-    case 109:
+    case Key::Minus:
         zoom(2, 6, cx, cy);
         break;
-    case 187: // plus
-    case 107:
+    case Key::Plus:
         zoom(1, 6, cx, cy);
         break;
-    case 90: // Ctrl+Z
+    case Key::Z: // Ctrl+Z
         if (shift == 2)
             zoomBack();
         break;

@@ -2,6 +2,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/model/plot_model.h"
+#include "core/base/keys.h"
 #include "core/base/window_state.h"
 #include "evaluator/evaluator.h"
 
@@ -186,7 +187,9 @@ public:
     void Picture1_MouseUp(int button, int shift, double X, double Y);
     // key: the platform's virtual key code (37..40 arrows, 88 X, 89 Y, 90 Z, 107/187 plus,
     // 109/189 minus, 98/100/102/104 keypad 2/4/6/8).
-    void Picture1_KeyDown(int key, int shift);
+    void Picture1_KeyDown(Key key, int shift);
+    // The keys Picture1_KeyDown acts on; the view passes the others on.
+    static bool takesKey(Key key);
     // The mouse wheel: distance in eighths of a degree (120 a notch), keyState bit 4
     // Shift, bit 8 Ctrl. Small steps of a touchpad are summed up to a notch.
     void MouseWheel(int distance, int keyState);

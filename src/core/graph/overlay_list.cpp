@@ -12,11 +12,11 @@ void OverlayList::List1_Click()
     }
 }
 
-void OverlayList::List1_KeyUp(int key)
+void OverlayList::List1_KeyUp(Key key)
 {
-    if (key == 46 || key == 8)
+    if (key == Key::Delete || key == Key::Backspace)
         remove();
-    else if (key == 13)
+    else if (key == Key::Enter)
         emit focusInput();
 }
 

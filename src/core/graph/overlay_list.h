@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/keys.h"
 #include "core/base/list_box.h"
 #include "core/base/window_state.h"
 
@@ -41,15 +42,15 @@ public:
     // The colour button of visible row r: the chooser, preset with the line's colour.
     void Command4_Click(int r);
     // A key released in the input line; Enter (13) takes the line over.
-    virtual void Text4_KeyUp(int key) = 0;
+    virtual void Text4_KeyUp(Key key) = 0;
 
     // Events.
     void Text4_Change(const QString &text) { Text4 = text; }
-    void Command1_Click() { Text4_KeyUp(13); } // "&Übernehmen"
+    void Command1_Click() { Text4_KeyUp(Key::Enter); } // "&Übernehmen"
     // The current line goes into the input line for editing.
     void List1_Click();
     // Delete (46) or Backspace (8) delete the selected lines, Enter (13) goes to the input line.
-    void List1_KeyUp(int key);
+    void List1_KeyUp(Key key);
     void List1_Scroll(int top);
     void Command5_Click() { remove(); } // "Zeile löschen"
     void Command2_Click();              // "&Schließen"

@@ -20,7 +20,6 @@ namespace lorimund {
 namespace {
 
 constexpr double kMaxWidth = std::numeric_limits<std::int16_t>::max(); // paraWidth is 16-bit
-constexpr int kEnter = 13;
 constexpr int kNodeCountMin = 2;
 constexpr int kNodeCountMax = 20000;
 const QString kBoxTip = QStringLiteral("Anklicken, Wert eintippen und mit Eingabetaste bestätigen");
@@ -299,27 +298,27 @@ void para::applyPendingSlider()
     changepar();
 }
 
-bool para::Text1_KeyPress(int keyAscii)
+bool para::Text1_KeyPress(Key key)
 {
-    if (keyAscii != kEnter)
+    if (key != Key::Enter)
         return false;
     if (!Text1.Locked)
         chpari();
     return true;
 }
 
-bool para::Text2_KeyPress(int keyAscii)
+bool para::Text2_KeyPress(Key key)
 {
-    if (keyAscii != kEnter)
+    if (key != Key::Enter)
         return false;
     if (!Text2.Locked)
         chpari();
     return true;
 }
 
-bool para::Text3_KeyPress(int keyAscii)
+bool para::Text3_KeyPress(Key key)
 {
-    if (keyAscii != kEnter)
+    if (key != Key::Enter)
         return false;
     applyValueBox();
     return true;

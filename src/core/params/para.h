@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/keys.h"
 #include "core/base/window_state.h"
 #include "core/model/plot_change.h"
 
@@ -146,9 +147,9 @@ public:
     // value follows once control returns to the event loop, the latest position wins.
     void HScroll1_Change(int position);
     // Keys in the text boxes: Enter applies the box and is swallowed (returns true).
-    bool Text1_KeyPress(int keyAscii);
-    bool Text2_KeyPress(int keyAscii);
-    bool Text3_KeyPress(int keyAscii);
+    bool Text1_KeyPress(Key key);
+    bool Text2_KeyPress(Key key);
+    bool Text3_KeyPress(Key key);
     // Leaving a box applies what the user typed into it.
     void Text1_LostFocus();
     void Text2_LostFocus();

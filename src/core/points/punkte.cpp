@@ -79,9 +79,9 @@ void Punkte::removeLine(int i)
         l->RemoveItem(i);
 }
 
-void Punkte::taste(int key)
+void Punkte::taste(Key key)
 {
-    if (key != 13)
+    if (key != Key::Enter)
         return;
     const QString input = Text4.trimmed();
     if (input.isEmpty())

@@ -43,7 +43,7 @@ public:
     QString Text2;      // font size of the names, 5..30
 
     // Operations.
-    void taste(int key);
+    void taste(Key key);
     int findinlist(const QString &text) const;
     void makeentry(int index, int dx, int dy);
     void makeplist();
@@ -64,7 +64,7 @@ public:
 
     // Events.
     void Form_Load();
-    void Text4_KeyUp(int key) override { taste(key); }
+    void Text4_KeyUp(Key key) override { taste(key); }
     void Check1_Click(bool on);
     void Check2_Click(bool on);
     // "zusätzliche &Punkte sichtbar": both boxes at once.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/keys.h"
 #include "core/model/plot_change.h"
-
 #include "core/model/plot_model.h"
 #include "core/base/window_state.h"
 
@@ -193,9 +193,9 @@ public:
     // The user went from the editor to another window of the program: the row typed in
     // is applied when its text differs from what was applied last.
     void Form_Deactivate();
-    void fnam_KeyUp(int row, int key, int shift);
-    void Form_KeyDown(int key, int shift);
-    void Form_KeyUp(int key, int shift);
+    void fnam_KeyUp(int row, Key key, int shift);
+    void Form_KeyDown(Key key, int shift);
+    void Form_KeyUp(Key key, int shift);
     void cmplus_MouseUp(int row, int button, int shift);
     void fcol_MouseDown(int row, int button);
     void fcol_DblClick(int row);
@@ -224,7 +224,7 @@ private:
     // hidden must not apply a half-moved table.
     bool restructuring_ = false;
     // The last key pressed that is not a modifier, with the modifiers held then.
-    int pressedKey_ = 0;
+    Key pressedKey_ = Key::None;
     int pressedShift_ = 0;
 
     PlotModel &model_;

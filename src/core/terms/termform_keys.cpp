@@ -4,8 +4,6 @@
 
 #include "core/base/host.h"
 
-#include <Qt>
-
 namespace lorimund {
 
 void termform::fnam_Change(int row, const QString &text)
@@ -44,28 +42,21 @@ void termform::Form_Deactivate()
     findandgetpre(0);
 }
 
-void termform::Form_KeyDown(int key, int shift)
+void termform::Form_KeyDown(Key key, int shift)
 {
     shiftState = std::int16_t(shift);
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        break;
-    default:
+    if (key != Key::Modifier) {
         pressedKey_ = key;
         pressedShift_ = shift;
     }
 }
 
-void termform::Form_KeyUp(int /*key*/, int /*shift*/)
+void termform::Form_KeyUp(Key /*key*/, int /*shift*/)
 {
     shiftState = 0;
 }
 
-void termform::fnam_KeyUp(int row, int key, int shift)
+void termform::fnam_KeyUp(int row, Key key, int shift)
 {
     PlotModel &m = model_;
     if (row < 0 || row > m.doc.lastRow)
@@ -75,23 +66,22 @@ void termform::fnam_KeyUp(int row, int key, int shift)
     // the key went down count as well.
     if (key == pressedKey_) {
         shift |= pressedShift_;
-        pressedKey_ = 0;
+        pressedKey_ = Key::None;
     }
     const bool shiftHeld = (shift & ShiftMask) != 0;
     switch (key) {
-    case Qt::Key_Escape:
+    case Key::Escape:
         fnam[std::size_t(row)] = savedText;
         emit changed();
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Key::Enter:
         // Shift+Enter adds a row below while there is room; otherwise it applies as Enter.
         if (shiftHeld && row < kRowCount - 1 && m.doc.rowCount < kRowCount)
             add_before(row, 1);
         else
             findandgetpre(0);
         break;
-    case Qt::Key_Insert:
+    case Key::Insert:
         if (row < kRowCount - 1) {
             if (shift == 0)
                 add_before(row, 1);
@@ -99,16 +89,16 @@ void termform::fnam_KeyUp(int row, int key, int shift)
                 add_before(row, 0);
         }
         break;
-    case Qt::Key_Delete:
+    case Key::Delete:
         if (shiftHeld) {
             clr(row);
             focusRow(std::min<int>(row, m.doc.lastRow));
         }
         break;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
+    case Key::Up:
+    case Key::Down: {
         // To the previous or next formula row, applying the rows as leaving one does.
-        const int target = key == Qt::Key_Up ? row - 1 : row + 1;
+        const int target = key == Key::Up ? row - 1 : row + 1;
         if (shift != 0 || target < 0 || target > m.doc.lastRow)
             break;
         if (m.session.busy == 0 && !applying_ && !restructuring_)
@@ -116,12 +106,12 @@ void termform::fnam_KeyUp(int row, int key, int shift)
         focusRow(std::min<int>(target, m.doc.lastRow));
         break;
     }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+    case Key::PageUp:
+    case Key::PageDown:
         if (!shiftHeld) {
             m.session.currentRow = std::int16_t(popupRowFor(row));
             showPopup();
-        } else if (key == Qt::Key_PageDown) {
+        } else if (key == Key::PageDown) {
             peers_.swvis();
         } else {
             switchView(-1);

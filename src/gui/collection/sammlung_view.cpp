@@ -2,6 +2,7 @@
 
 #include "core/shell/dock.h"
 #include "core/base/menu_names.h"
+#include "gui/base/input_codes.h"
 #include "gui/base/twips.h"
 
 #include "core/collection/sammlung.h"
@@ -354,8 +355,10 @@ bool sammlungView::eventFilter(QObject *watched, QEvent *event)
         core_.Check3_Click(false);
         return true;
     }
-    if (watched == List1_ && event->type() == QEvent::KeyRelease)
-        core_.List1_KeyUp(static_cast<QKeyEvent *>(event)->key());
+    if (watched == List1_ && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        core_.List1_KeyUp(coreKey(key->key(), key->modifiers()));
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == detailText_->viewport())
             core_.txtclick(0);

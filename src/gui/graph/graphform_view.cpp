@@ -50,41 +50,6 @@ QPixmap magnifier(int size)
 }
 } // namespace
 
-int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
-{
-    const bool keypad = modifiers & Qt::KeypadModifier;
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_X:
-        return 88;
-    case Qt::Key_Y:
-        return 89;
-    case Qt::Key_Z:
-        return 90;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_2:
-        return keypad ? 98 : 0;
-    case Qt::Key_4:
-        return keypad ? 100 : 0;
-    case Qt::Key_6:
-        return keypad ? 102 : 0;
-    case Qt::Key_8:
-        return keypad ? 104 : 0;
-    default:
-        return 0;
-    }
-}
-
 graphPicture::graphPicture(graphform &graph, QWidget *parent) : QWidget(parent), graph_(graph)
 {
     setObjectName(QStringLiteral("Picture1"));
@@ -141,8 +106,8 @@ void graphPicture::wheelEvent(QWheelEvent *event)
 
 void graphPicture::keyPressEvent(QKeyEvent *event)
 {
-    const int key = virtualKey(event->key(), event->modifiers());
-    if (key == 0) {
+    const Key key = coreKey(event->key(), event->modifiers());
+    if (!graphform::takesKey(key)) {
         QWidget::keyPressEvent(event);
         return;
     }

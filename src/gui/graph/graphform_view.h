@@ -53,8 +53,6 @@ private:
 
 // A wheel turn for the graph window: its distance and whether Shift or Ctrl is held.
 void graphWheel(graphform &graph, QWheelEvent *event);
-// The platform's virtual key code of a key, 0 for keys the graph window does not use.
-int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The graph window on screen: the picture, the two nudging scroll bars and the status line.
 class graphformView : public QWidget {

@@ -4,6 +4,7 @@
 #include "core/base/list_box.h"
 #include "core/base/window_state.h"
 #include "gui/base/colours.h"
+#include "gui/base/input_codes.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -22,21 +23,6 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kParameterRow = 1085 / 15;
 
-// The key codes the core windows expect (Delete 46, Backspace 8, Enter 13).
-int keyCode(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    default:
-        return qtKey;
-    }
-}
 } // namespace
 
 ListSwatches::ListSwatches(const QString &listName, bool boxes, QWidget *parent)
@@ -156,7 +142,7 @@ bool ListSwatches::eventFilter(QObject *watched, QEvent *event)
     if (watched == list_ && event->type() == QEvent::KeyRelease && keyUp) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            keyUp(keyCode(key->key()));
+            keyUp(coreKey(key->key(), key->modifiers()));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -228,7 +214,7 @@ SubWindowSync *bindOverlay(OverlayList &core, const OverlayControls &c, QWidget 
                            const QString &windowName, int stackIndex)
 {
     QObject::connect(c.Text4, &QLineEdit::textEdited, view, [&core](const QString &t) { core.Text4_Change(t); });
-    QObject::connect(c.Text4, &QLineEdit::returnPressed, view, [&core] { core.Text4_KeyUp(13); });
+    QObject::connect(c.Text4, &QLineEdit::returnPressed, view, [&core] { core.Text4_KeyUp(Key::Enter); });
     QObject::connect(c.Command1, &QPushButton::clicked, view, [&core] { core.Command1_Click(); });
     QObject::connect(c.Command5, &QPushButton::clicked, view, [&core] { core.Command5_Click(); });
     QObject::connect(c.Command2, &QPushButton::clicked, view, [&core] { core.Command2_Click(); });
@@ -236,7 +222,7 @@ SubWindowSync *bindOverlay(OverlayList &core, const OverlayControls &c, QWidget 
     list->selected = [&core](int i, bool on) { core.setSelected(i, on); };
     list->current = [&core](int i) { core.setListIndex(i); };
     list->clicked = [&core] { core.List1_Click(); };
-    list->keyUp = [&core](int key) { core.List1_KeyUp(key); };
+    list->keyUp = [&core](Key key) { core.List1_KeyUp(key); };
     list->scrolled = [&core](int top) { core.List1_Scroll(top); };
     list->buttonClicked = [&core](int r) { core.Command4_Click(r); };
     QLineEdit *input = c.Text4;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include "core/base/keys.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,7 +46,7 @@ public:
     std::function<void(int index, bool on)> selected;
     std::function<void(int index)> current;
     std::function<void()> clicked;
-    std::function<void(int key)> keyUp;
+    std::function<void(Key key)> keyUp;
     std::function<void(int top)> scrolled;
     std::function<void(int r)> buttonClicked;
     std::function<void(int r, const QString &text)> boxEdited;

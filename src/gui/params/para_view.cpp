@@ -1,5 +1,6 @@
 #include "gui/params/para_view.h"
 
+#include "gui/base/input_codes.h"
 #include "gui/base/quiet_show.h"
 #include "gui/base/twips.h"
 #include "gui/base/wheel_hook.h"
@@ -28,8 +29,6 @@
 namespace lorimund {
 
 namespace {
-
-constexpr int kEnter = 13;
 
 QColor colourOf(std::uint32_t c)
 {
@@ -207,14 +206,14 @@ bool paraView::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        if (coreKey(key->key(), key->modifiers()) != Key::Enter)
             break;
         if (watched == Text1_)
-            return core_.Text1_KeyPress(kEnter);
+            return core_.Text1_KeyPress(Key::Enter);
         if (watched == Text2_)
-            return core_.Text2_KeyPress(kEnter);
+            return core_.Text2_KeyPress(Key::Enter);
         if (watched == Text3_)
-            return core_.Text3_KeyPress(kEnter);
+            return core_.Text3_KeyPress(Key::Enter);
         break;
     }
     case QEvent::FocusOut: {

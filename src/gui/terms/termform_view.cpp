@@ -132,7 +132,7 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
             pressedIn_[key->key()] = row;
-            core_.Form_KeyDown(key->key(), shiftMask(key->modifiers()));
+            core_.Form_KeyDown(coreKey(key->key(), key->modifiers()), shiftMask(key->modifiers()));
             // Keys that belong to the editor, not to the text box: Shift+Del would cut,
             // Page Up/Down, Esc and Insert act on key release.
             switch (key->key()) {
@@ -160,8 +160,8 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
             const bool pressedHere = pressedIn_.value(key->key(), -1) == row;
             pressedIn_.remove(key->key());
             if (pressedHere)
-                core_.fnam_KeyUp(row, key->key(), mask);
-            core_.Form_KeyUp(key->key(), mask);
+                core_.fnam_KeyUp(row, coreKey(key->key(), key->modifiers()), mask);
+            core_.Form_KeyUp(coreKey(key->key(), key->modifiers()), mask);
             if (pressedHere && key->key() == Qt::Key_Escape)
                 fnam_[std::size_t(row)]->end(false);
             return true;
@@ -189,7 +189,7 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
     if (const int row = rowOf(watched, fcolWidgets_); row >= 0) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            core_.Form_KeyDown(0, shiftMask(mouse->modifiers()));
+            core_.Form_KeyDown(Key::None, shiftMask(mouse->modifiers()));
             clickedAt_ = mouse->globalPosition().toPoint();
             core_.fcol_MouseDown(row, buttonOf(mouse->button()));
             clickedAt_.reset();
@@ -198,9 +198,9 @@ bool termformView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonDblClick) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton) {
-                core_.Form_KeyDown(0, shiftMask(mouse->modifiers()));
+                core_.Form_KeyDown(Key::None, shiftMask(mouse->modifiers()));
                 core_.fcol_DblClick(row);
-                core_.Form_KeyUp(0, 0);
+                core_.Form_KeyUp(Key::None, 0);
             }
             return true;
         }
