@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 namespace lorimund {
 
@@ -106,40 +107,44 @@ QString sammlung::loadcoll(const QString &path, int flags)
     }
     const QString text = decodeFileText(file.readAll());
     file.close();
-    reading_ = true;
-    const bool append = flags & 2;
-    if (!append) {
-        entries.clear();
-        selected = -1;
-        editIndex = -1;
-        for (QString &t : txt)
-            t.clear();
-        detail.txt.clear();
-    }
-    CollectionRead read = readCollection(text, int(entries.size()));
-    for (CollectionEntry &e : read.entries)
-        entries.push_back(std::move(e));
-    if (read.error.isEmpty()) {
-        model_.session.bufferFound = takepuff(entries, model_.session.entryBuffer);
-    } else {
-        model_.session.bufferFound = false;
-        QString message = read.error;
-        // The temporary collection is written anew at the next change: what could not be
-        // read is kept beside it first.
-        if (path == model_.session.tempCollectionPath) {
-            const QString keep = path + QStringLiteral(".defekt");
-            QFile::remove(keep);
-            if (QFile::copy(path, keep))
-                message += QStringLiteral("\n\nDie Datei ist unverändert aufbewahrt als\n") + keep;
+    QString error;
+    {
+        // Writing the collection waits while it is read.
+        const QScopedValueRollback reading(reading_, true);
+        const bool append = flags & 2;
+        if (!append) {
+            entries.clear();
+            selected = -1;
+            editIndex = -1;
+            for (QString &t : txt)
+                t.clear();
+            detail.txt.clear();
         }
-        host_.messageBox(message, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+        CollectionRead read = readCollection(text, int(entries.size()));
+        for (CollectionEntry &e : read.entries)
+            entries.push_back(std::move(e));
+        if (read.error.isEmpty()) {
+            model_.session.bufferFound = takepuff(entries, model_.session.entryBuffer);
+        } else {
+            model_.session.bufferFound = false;
+            QString message = read.error;
+            // The temporary collection is written anew at the next change: what could not be
+            // read is kept beside it first.
+            if (path == model_.session.tempCollectionPath) {
+                const QString keep = path + QStringLiteral(".defekt");
+                QFile::remove(keep);
+                if (QFile::copy(path, keep))
+                    message += QStringLiteral("\n\nDie Datei ist unverändert aufbewahrt als\n") + keep;
+            }
+            host_.messageBox(message, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+        }
+        error = read.error;
     }
-    reading_ = false;
     Label7 = false;
     if (flags & 1)
         settings_.readini();
     emit changed();
-    return read.error;
+    return error;
 }
 
 void sammlung::tmpcoll()
@@ -342,27 +347,25 @@ void sammlung::showEntry(const EntryFields &f, bool isProtected)
 void sammlung::listakt()
 {
     model_.clearZoomHistory();
-    const bool saved = model_.session.autoUpdateEntry;
-    model_.session.autoUpdateEntry = false;
-    peers_.clrvb();
-    if (selected < 0 || selected >= int(entries.size())) {
-        model_.session.autoUpdateEntry = saved;
-        return;
+    {
+        // Drawing the entry is no change of it by the user.
+        const QScopedValueRollback noUpdate(model_.session.autoUpdateEntry, false);
+        peers_.clrvb();
+        if (selected < 0 || selected >= int(entries.size()))
+            return;
+        if (model_.session.busy > 0) {
+            selectionPending = true;
+            return;
+        }
+        const CollectionEntry &e = entries[std::size_t(selected)];
+        detail.Label3 = e.field[0] + QLatin1Char(' ');
+        showEntry(e.field, e.isProtected);
+        editIndex = e.isProtected ? -1 : selected;
+        // Drawing an entry that brings parameters shows their sliders, as typing them does.
+        const QString paramsBefore = model_.derived.paramIndex;
+        colgetall();
+        peers_.showNewParamWindows(paramsBefore);
     }
-    if (model_.session.busy > 0) {
-        selectionPending = true;
-        model_.session.autoUpdateEntry = saved;
-        return;
-    }
-    const CollectionEntry &e = entries[std::size_t(selected)];
-    detail.Label3 = e.field[0] + QLatin1Char(' ');
-    showEntry(e.field, e.isProtected);
-    editIndex = e.isProtected ? -1 : selected;
-    // Drawing an entry that brings parameters shows their sliders, as typing them does.
-    const QString paramsBefore = model_.derived.paramIndex;
-    colgetall();
-    peers_.showNewParamWindows(paramsBefore);
-    model_.session.autoUpdateEntry = saved;
     aktpuff();
     emit plotReplaced(QStringLiteral("Eintrag zeichnen"));
     emit changed();
@@ -370,11 +373,9 @@ void sammlung::listakt()
 
 void sammlung::tmpakt()
 {
-    const bool saved = model_.session.autoUpdateEntry;
-    model_.session.autoUpdateEntry = false;
+    const QScopedValueRollback noUpdate(model_.session.autoUpdateEntry, false);
     showEntry(model_.session.entryBuffer, false);
     colgetall();
-    model_.session.autoUpdateEntry = saved;
 }
 
 void sammlung::showPlot(const EntryFields &fields)

@@ -10,6 +10,8 @@
 #include "core/params/param_entry_text.h"
 #include "core/base/host.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <limits>
 
@@ -465,38 +467,37 @@ bool sammlung::colgetLists(const QStringList &lines, int section, QString *error
 void sammlung::colgetall()
 {
     PlotModel &m = model_;
-    const std::int16_t busyBefore = m.session.busy;
-    m.session.busy = std::int16_t(std::max<int>(1, busyBefore + 1));
-    interpreting_ = true;
-    host_.processEvents();
-    m.resetFunctionTable();
-    for (ParamSlot &s : m.doc.params) {
-        s.paramTimerStep = 0;
-        s.paramTimerMode = 0;
-    }
-    showerror(QStringLiteral("O.k."), kButtonFace);
-    bool ok = colget(9);
-    if (colget(1)) {
-        if (colget(4))
-            peers_.makedtxt();
-        else
+    {
+        const QScopedValueRollback busy(m.session.busy, std::int16_t(std::max<int>(1, m.session.busy + 1)));
+        const QScopedValueRollback interpreting(interpreting_, true);
+        host_.processEvents();
+        m.resetFunctionTable();
+        for (ParamSlot &s : m.doc.params) {
+            s.paramTimerStep = 0;
+            s.paramTimerMode = 0;
+        }
+        showerror(QStringLiteral("O.k."), kButtonFace);
+        bool ok = colget(9);
+        if (colget(1)) {
+            if (colget(4))
+                peers_.makedtxt();
+            else
+                ok = false;
+            peers_.rebuildPoints();
+            peers_.takeLines();
+            ok = colget(6) && colget(7) && colget(8) && colget(2) && colget(3) && colget(5) && ok;
+            peers_.markFamilyRows();
+        } else {
             ok = false;
-        peers_.rebuildPoints();
-        peers_.takeLines();
-        ok = colget(6) && colget(7) && colget(8) && colget(2) && colget(3) && colget(5) && ok;
-        peers_.markFamilyRows();
-    } else {
-        ok = false;
+        }
+        peers_.initTermEditor(m.doc.rowCount);
+        peers_.setupIntegrals();
+        peers_.refreshParamWindows();
+        settings_.saveini();
+        (void)ok;
     }
-    peers_.initTermEditor(m.doc.rowCount);
-    peers_.setupIntegrals();
-    peers_.refreshParamWindows();
-    settings_.saveini();
-    m.session.busy = busyBefore;
-    interpreting_ = false;
     peers_.redraw();
     emit changed();
-    (void)ok;
 }
 
 } // namespace lorimund

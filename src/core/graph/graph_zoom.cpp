@@ -8,6 +8,7 @@
 #include "core/base/menu_names.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <cstdlib>
@@ -288,7 +289,7 @@ void graphform::Picture1_KeyDown(Key key, int shift)
     const int step = shift == 1 ? 5 : 1;
     const double cx = picWidth / 2, cy = picHeight / 2;
     const bool ctrl = shift == 2;
-    deferRedraw_ = true; // auto-repeat streams like the wheel
+    const QScopedValueRollback defer(deferRedraw_, true); // auto-repeat streams like the wheel
     switch (key) {
     case Key::Up:
         ctrl ? zoom(1, 4, cx, cy) : scrud(step);
@@ -331,7 +332,6 @@ void graphform::Picture1_KeyDown(Key key, int shift)
     default:
         break;
     }
-    deferRedraw_ = false;
 }
 
 void graphform::MouseWheel(int distance, int keyState)
@@ -342,7 +342,7 @@ void graphform::MouseWheel(int distance, int keyState)
     if ((wheelSum_ < 0) != (distance < 0))
         wheelSum_ = 0; // turning back starts a new notch
     wheelSum_ += distance;
-    deferRedraw_ = true;
+    const QScopedValueRollback defer(deferRedraw_, true);
     while (std::abs(wheelSum_) >= 120) {
         const bool towardsUser = wheelSum_ < 0;
         wheelSum_ += towardsUser ? 120 : -120;
@@ -353,7 +353,6 @@ void graphform::MouseWheel(int distance, int keyState)
         else
             scrud(towardsUser ? -1 : 1);
     }
-    deferRedraw_ = false;
 }
 
 // ---------------------------------------------------------------- zoom icon and 1:1

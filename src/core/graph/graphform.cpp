@@ -13,6 +13,7 @@
 #include "core/base/menu_names.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 
 #include <QMetaObject>
 
@@ -165,15 +166,13 @@ void graphform::Form_Resize(double innerWidth, double innerHeight, double vScrol
     yClip = 2 * picHeight;
     PlotModel &m = model_;
     if (!keepNodeCount()) {
-        const std::int16_t before = m.session.busy;
-        m.session.busy = 1;
+        const QScopedValueRollback busy(m.session.busy, std::int16_t(1));
         const double n = picWidth / m.session.twipsPerPixelX;
         for (int row = 0; row < kRowCount; ++row) {
             m.doc.fn[std::size_t(row)].sampling.nodeCount = toInt16(n);
             setWert(kFirstNodeSlot + row, n + 1);
             peers_.setpar(kFirstNodeSlot + row, n + 1);
         }
-        m.session.busy = before;
     }
     emit surfaceResized();
     emit changed();
@@ -336,14 +335,15 @@ void graphform::redraw()
     if (!drawDC_ || picWidth <= 0 || picHeight <= 0)
         return;
     redrawStarted();
-    inRedraw_ = true;
-    redrawAgain_ = false;
-    drawPass();
-    if (redrawAgain_) {
+    {
+        const QScopedValueRollback inRedraw(inRedraw_, true);
         redrawAgain_ = false;
         drawPass();
+        if (redrawAgain_) {
+            redrawAgain_ = false;
+            drawPass();
+        }
     }
-    inRedraw_ = false;
     if (!queuedMessage_.isEmpty() && !messagePosted_) {
         messagePosted_ = true;
         QMetaObject::invokeMethod(this, &graphform::showQueuedMessage, Qt::QueuedConnection);

@@ -13,6 +13,7 @@
 #include "evaluator/evaluator.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <array>
@@ -86,48 +87,50 @@ bool Interpreter::interpretAll()
 
     const std::int16_t savedBusy = m.session.busy;
     run.showNewParams = savedBusy == 0;
-    m.session.busy = 1;
-    stopAnimation();
-    resetEvaluatorState(ev, m);
-
-    m.derived.paramMemo.clear();
-    m.derived.paramIndex = QStringLiteral(":");
-    run.status = peers_.checknames();
-    if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
-        run.familyName = m.doc.params[m.doc.familyParam].paramName;
-
-    peers_.rescale();
-    ev.evSetVariable(m.derived.varSw, 1);
-
-    translateRows(run);
-    setupAuxSlots(m, ev, peers_, peers_.graphPicWidth());
-    hideStaleAuxWindows();
-    memoriseParams(run);
-    detectParams(run);
-    freeVanishedParams();
-    const bool complete = assignNewParams(run);
     const QString tooMany =
         QStringLiteral("Fehler: mehr als ") + QString::number(kLastSlot) + QStringLiteral(" Parameter!");
-    if (!complete) {
-        // The rows that need a parameter without a slot are not drawn; the others are.
-        refuseRowsUsing(run);
-        // Once per change of the formulas: moving from row to row applies them again.
-        const QString formulas = formulasText();
-        if (formulas != refusedFormulas_) {
-            refusedFormulas_ = formulas;
-            host_.messageBox(tooMany, QString(), Host::Icon::Critical, Host::Buttons::Ok);
-        }
-    } else {
-        refusedFormulas_.clear();
-    }
+    bool complete = false;
+    {
+        const QScopedValueRollback busy(m.session.busy, std::int16_t(1));
+        stopAnimation();
+        resetEvaluatorState(ev, m);
 
-    if (m.findParam(run.familyName) == -1)
-        m.doc.familyParam = -1;
-    if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_spal)))
-        peers_.refpar();
-    if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_pardock)))
-        peers_.arrangeParamWindows();
-    m.session.busy = savedBusy;
+        m.derived.paramMemo.clear();
+        m.derived.paramIndex = QStringLiteral(":");
+        run.status = peers_.checknames();
+        if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
+            run.familyName = m.doc.params[m.doc.familyParam].paramName;
+
+        peers_.rescale();
+        ev.evSetVariable(m.derived.varSw, 1);
+
+        translateRows(run);
+        setupAuxSlots(m, ev, peers_, peers_.graphPicWidth());
+        hideStaleAuxWindows();
+        memoriseParams(run);
+        detectParams(run);
+        freeVanishedParams();
+        complete = assignNewParams(run);
+        if (!complete) {
+            // The rows that need a parameter without a slot are not drawn; the others are.
+            refuseRowsUsing(run);
+            // Once per change of the formulas: moving from row to row applies them again.
+            const QString formulas = formulasText();
+            if (formulas != refusedFormulas_) {
+                refusedFormulas_ = formulas;
+                host_.messageBox(tooMany, QString(), Host::Icon::Critical, Host::Buttons::Ok);
+            }
+        } else {
+            refusedFormulas_.clear();
+        }
+
+        if (m.findParam(run.familyName) == -1)
+            m.doc.familyParam = -1;
+        if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_spal)))
+            peers_.refpar();
+        if (savedBusy == 0 && menu_.isChecked(QLatin1String(menu::mn_pardock)))
+            peers_.arrangeParamWindows();
+    }
 
     const QString undefined = defineAll();
     if (!undefined.isEmpty())

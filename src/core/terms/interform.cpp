@@ -103,11 +103,9 @@ void interform::updateall()
 void interform::updatestamm()
 {
     PlotModel &m = model_;
-    const std::int16_t before = m.session.busy;
-    m.session.busy = 1;
+    const QScopedValueRollback busy(m.session.busy, std::int16_t(1));
     for (int row = 0; row <= m.doc.lastRow; ++row)
         updateLimitWindow(row);
-    m.session.busy = before;
 }
 
 void interform::updateLimitWindow(int row)
@@ -458,12 +456,10 @@ void interform::checkdef2(int row)
     if (r.def.isXPart() && (r.sampling.tFrom != limitRangeShown_[std::size_t(row)].lo ||
                             r.sampling.tTo != limitRangeShown_[std::size_t(row)].hi)) {
         limitRangeShown_[std::size_t(row)] = {r.sampling.tFrom, r.sampling.tTo};
-        const std::int16_t before = m.session.busy;
-        m.session.busy = 1;
+        const QScopedValueRollback busy(m.session.busy, std::int16_t(1));
         updateLimitWindow(row);
         if (r.def.yPartRow() >= 0 && r.def.yPartRow() < kRowCount)
             updateLimitWindow(r.def.yPartRow());
-        m.session.busy = before;
     }
     peers_.setsteps();
     m.doc.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;

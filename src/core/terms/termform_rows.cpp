@@ -295,12 +295,13 @@ void termform::findandgetpre(int mode)
     // a redraw) must not run again.
     if (applying_)
         return;
-    applying_ = true;
-    if (viewState == 0)
-        findandget(mode);
-    else
-        readintervals();
-    applying_ = false;
+    {
+        const QScopedValueRollback applying(applying_, true);
+        if (viewState == 0)
+            findandget(mode);
+        else
+            readintervals();
+    }
     // Esc brings back what was applied last, not what the row held when it got the focus.
     if (const int row = focusedRow(); row >= 0)
         savedText = fnam[std::size_t(row)];

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,8 +200,14 @@ void sammlungView::showContextMenu(const QPoint &at)
 
 void sammlungView::refresh()
 {
-    refreshing_ = true;
     const QSignalBlocker blockList(List1_);
+    refreshControls();
+    applyWindows();
+}
+
+void sammlungView::refreshControls()
+{
+    const QScopedValueRollback refreshing(refreshing_, true);
     const int n = int(core_.entries.size());
     while (List1_->count() > n)
         delete List1_->takeItem(List1_->count() - 1);
@@ -252,8 +259,6 @@ void sammlungView::refresh()
         f.setPointSizeF(core_.detail.fontSize);
         detailText_->setFont(f);
     }
-    refreshing_ = false;
-    applyWindows();
 }
 
 namespace {
@@ -297,11 +302,12 @@ void report(const QMdiSubWindow *window, WindowState &state)
 
 void sammlungView::applyWindows()
 {
-    placing_ = true;
-    applyLimits(window_, core_.Check1, detailWindow_);
-    place(window_, core_.window);
-    place(detailWindow_, core_.detail.window);
-    placing_ = false;
+    {
+        const QScopedValueRollback placing(placing_, true);
+        applyLimits(window_, core_.Check1, detailWindow_);
+        place(window_, core_.window);
+        place(detailWindow_, core_.detail.window);
+    }
     window_->setWindowTitle(core_.window.caption);
     if (core_.window.visible != window_->isVisible()) {
         if (core_.window.visible) {

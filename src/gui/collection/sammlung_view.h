@@ -34,6 +34,8 @@ protected:
 
 private:
     void applyWindows();
+    // The list, boxes and labels from the core; their own signals are not the user's.
+    void refreshControls();
     void showContextMenu(const QPoint &at);
 
     sammlung &core_;

@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -324,7 +325,7 @@ int graphformWindow::toPixelsY(double twips) const
 
 void graphformWindow::applyState()
 {
-    applying_ = true;
+    const QScopedValueRollback applying(applying_, true);
     const WindowState &w = graph_.state;
     const QRect outer(toPixelsX(w.left), toPixelsY(w.top), toPixelsX(w.width), toPixelsY(w.height));
     if (outer.width() > 0 && outer.height() > 0 && geometry() != outer)
@@ -336,7 +337,6 @@ void graphformWindow::applyState()
         if (w.visible)
             raise();
     }
-    applying_ = false;
 }
 
 void graphformWindow::moveEvent(QMoveEvent *event)

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -102,7 +103,7 @@ void ListSwatches::reportSelection()
 
 void ListSwatches::show(const ListBox &core)
 {
-    showing_ = true;
+    const QScopedValueRollback showing(showing_, true);
     const QSignalBlocker block(list_);
     bool same = list_->count() == core.ListCount();
     for (int i = 0; same && i < core.ListCount(); ++i)
@@ -119,7 +120,6 @@ void ListSwatches::show(const ListBox &core)
     if (list_->currentRow() != core.ListIndex)
         list_->setCurrentRow(core.ListIndex, QItemSelectionModel::NoUpdate);
     list_->verticalScrollBar()->setValue(core.TopIndex);
-    showing_ = false;
 }
 
 void ListSwatches::showRow(int r, bool visible, std::uint32_t colour, const QString *boxText)

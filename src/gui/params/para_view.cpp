@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -125,7 +126,7 @@ int paraView::toPixelsY(double twips) const
 
 void paraView::refresh()
 {
-    applying_ = true;
+    const QScopedValueRollback applying(applying_, true);
     const WindowState &w = core_.window;
     if (windowTitle() != w.caption)
         setWindowTitle(w.caption);
@@ -189,7 +190,6 @@ void paraView::refresh()
     // place where the user types keeps the focus.
     if (w.visible == isHidden())
         setVisibleKeepingFocus(this, w.visible);
-    applying_ = false;
 }
 
 bool paraView::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -115,7 +116,7 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
 
 void ParameterView::refresh()
 {
-    applying_ = true;
+    const QScopedValueRollback applying(applying_, true);
     if (windowTitle() != core_.window.caption)
         setWindowTitle(core_.window.caption);
     familyLabel_->setText(core_.Label2[0]);
@@ -164,7 +165,6 @@ void ParameterView::refresh()
     // user works in keep the focus.
     if (core_.window.visible == isHidden())
         setVisibleKeepingFocus(this, core_.window.visible);
-    applying_ = false;
 }
 
 bool ParameterView::eventFilter(QObject *watched, QEvent *event)
