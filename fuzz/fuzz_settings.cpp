@@ -26,7 +26,7 @@ struct Peers : SettingsPeers {
     void resizeTermRows(double size) override { term = size; }
     double descriptionFontSize() const override { return description; }
     void setDescriptionFontSize(double size) override { description = size; }
-    Placement placement() const override { return where; }
+    std::optional<Placement> placement() const override { return where; }
     void place(const Placement &p) override { where = p; }
     void applyAngleMode() override {}
     void settingsApplied() override {}

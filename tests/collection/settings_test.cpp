@@ -32,7 +32,7 @@ struct FakePeers : SettingsPeers {
     void resizeTermRows(double size) override { termFont = size; }
     double descriptionFontSize() const override { return descriptionFont; }
     void setDescriptionFontSize(double size) override { descriptionFont = size; }
-    Placement placement() const override { return where; }
+    std::optional<Placement> placement() const override { return where; }
     void place(const Placement &p) override { where = p; }
     void applyAngleMode() override { ++angleCalls; }
     void settingsApplied() override { ++applied; }
@@ -251,7 +251,7 @@ TEST_F(SettingsTest, EntryStringsMoveWindowsOnlyWhenTheUserAllowsIt)
     QStringList f = kDefaults.split(QLatin1Char(':'));
     f[22] = QStringLiteral("20");
     f[23] = QStringLiteral("20");
-    f[29] = QStringLiteral("1000");
+    f[29] = QStringLiteral("3000");
     settings.setattribs(f.join(QLatin1Char(':')), 0);
     EXPECT_EQ(peers.termFont, 10);
     EXPECT_EQ(peers.descriptionFont, 12);
@@ -261,7 +261,7 @@ TEST_F(SettingsTest, EntryStringsMoveWindowsOnlyWhenTheUserAllowsIt)
     settings.setattribs(f.join(QLatin1Char(':')), 0);
     EXPECT_EQ(peers.termFont, 10);
     EXPECT_EQ(peers.descriptionFont, 20);
-    EXPECT_EQ(peers.where.graphInnerHeight, 1000);
+    EXPECT_EQ(peers.where.graphInnerHeight, 3000);
     // The switches themselves belong to the user: mode 0 does not take them.
     f[28] = QStringLiteral("0");
     settings.setattribs(f.join(QLatin1Char(':')), 0);

@@ -75,3 +75,44 @@ TEST(Placement, TheGraphWindowsStoredSizeComesBackAtTheNextStart)
     EXPECT_NEAR(f[29].toDouble(), 6000, 15);
     EXPECT_NEAR(f[30].toDouble(), 7500, 15);
 }
+
+// The very first start (no settings file): nothing is written for the graph window's
+// size before it is laid out, and sizes below its least size (such as the 0 and 20 that
+// older versions wrote before the layout) are not taken from a file or an entry.
+TEST(Placement, NoSizeIsWrittenBeforeTheLayoutAndTooSmallOnesAreNotTaken)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString ini = folder.filePath(QStringLiteral("Lorimund.ini"));
+    lorimund::testing::ScriptedHost host;
+    auto app = std::make_unique<App>(host, folder.path());
+    auto window = std::make_unique<motherView>(*app);
+    app->startup();
+    app->settings().saveini(true);
+    QStringList f = attribs(ini);
+    ASSERT_EQ(f.size(), 39);
+    EXPECT_EQ(f.mid(29, 2), QStringList({"", ""})) << "a size not known yet is not written";
+
+    window->resize(1400, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const graphform &g = app->graph();
+    const double width = g.VScroll1.left + g.VScroll1.width + 20;
+    const double height = g.Label1.top + g.Label1.height;
+    ASSERT_GT(width, kLeastGraphInnerSize);
+    // An entry's string with the sizes of a window that was never laid out.
+    QStringList stub = app->settings().getattribs().split(QLatin1Char(':'));
+    stub[28] = QStringLiteral("-1");
+    stub[29] = QStringLiteral("0");
+    stub[30] = QStringLiteral("20");
+    app->settings().setattribs(stub.join(QLatin1Char(':')), 1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_NEAR(g.VScroll1.left + g.VScroll1.width + 20, width, 15) << "the width stays";
+    EXPECT_NEAR(g.Label1.top + g.Label1.height, height, 15) << "the height stays";
+    app->settings().saveini(true);
+    f = attribs(ini);
+    EXPECT_NEAR(f[30].toDouble(), width, 15);
+}

@@ -120,7 +120,7 @@ struct AttribReading {
     SettingsPeers::Placement &place()
     {
         if (!placement)
-            placement = to.peers.placement();
+            placement = to.peers.placement().value_or(SettingsPeers::Placement{});
         return *placement;
     }
 };
@@ -229,10 +229,14 @@ std::optional<double> fontSize(const QString &f)
 template <double SettingsPeers::Placement::*Member, bool isSize>
 constexpr AttribField placeField(int index, const char *name)
 {
-    return {index, name, [](const AttribTarget &t) { return floatText(float(t.peers.placement().*Member)); },
+    return {index, name,
+            [](const AttribTarget &t) {
+                const std::optional<SettingsPeers::Placement> p = t.peers.placement();
+                return p && !std::isnan((*p).*Member) ? floatText(float((*p).*Member)) : QString();
+            },
             [](AttribReading &r, const QString &f) {
                 const auto v = strictNumber(f);
-                if (v && std::fabs(*v) <= 1e7 && (!isSize || *v >= 0))
+                if (v && std::fabs(*v) <= 1e7 && (!isSize || *v >= kLeastGraphInnerSize))
                     r.place().*Member = float(*v);
             },
             When::PlaceSwitch};
@@ -358,6 +362,13 @@ constexpr bool indicesInOrder()
 static_assert(indicesInOrder(), "the attribute fields stand in index order");
 
 } // namespace
+
+SettingsPeers::Placement SettingsPeers::Placement::with(const Placement &over) const
+{
+    const auto pick = [](double mine, double theirs) { return std::isnan(theirs) ? mine : theirs; };
+    return {pick(graphInnerHeight, over.graphInnerHeight), pick(graphInnerWidth, over.graphInnerWidth),
+            pick(graphLeft, over.graphLeft), pick(termLeft, over.termLeft)};
+}
 
 Settings::Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath)
     : model_(model), menu_(menu), popup_(popupMenu), peers_(peers), iniPath_(std::move(iniPath))

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace lorimund {
 
@@ -12,12 +14,17 @@ class PlotModel;
 // What the settings need from the windows: font sizes and places that the attribute
 // string keeps, and the refreshes after it was applied. App implements it.
 struct SettingsPeers {
-    // Inner size of the graph window and the left edges of it and of the term editor, in twips.
+    // Inner size of the graph window and the left edges of it and of the term editor, in
+    // twips. A member that is not a number is not given: the window keeps that value.
     struct Placement {
-        double graphInnerHeight = 0;
-        double graphInnerWidth = 0;
-        double graphLeft = 0;
-        double termLeft = 0;
+        static constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+        double graphInnerHeight = kNotGiven;
+        double graphInnerWidth = kNotGiven;
+        double graphLeft = kNotGiven;
+        double termLeft = kNotGiven;
+
+        // This place with the members that `over` gives taken from it.
+        Placement with(const Placement &over) const;
     };
 
     virtual ~SettingsPeers() = default;
@@ -27,7 +34,9 @@ struct SettingsPeers {
     // Font size of the detailed-description text.
     virtual double descriptionFontSize() const = 0;
     virtual void setDescriptionFontSize(double size) = 0;
-    virtual Placement placement() const = 0;
+    // None while the graph window has not been laid out and no stored place waits for it:
+    // its size is not known then, and nothing is written for it.
+    virtual std::optional<Placement> placement() const = 0;
     // Gives the graph window the inner size (its frame added back) and both windows their left edges.
     virtual void place(const Placement &p) = 0;
     // Passes the model's angle mode to the evaluator.
@@ -42,6 +51,10 @@ struct SettingsPeers {
     // Writing the settings file failed: the user is told why.
     virtual void showWriteFailure(const QString &message) = 0;
 };
+
+// The graph window's least inner size in twips (120 pixels): a stored size below it
+// comes from a window that was never laid out and is not taken.
+inline constexpr double kLeastGraphInnerSize = 1800;
 
 // The settings file "Lorimund.ini" (section "Lorimund", keys "Attribs", "Coltab",
 // "LDicke", "LArt", and "GlatteKurven" for the check item "Glatte Kurven", -1 on and

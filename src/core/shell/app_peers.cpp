@@ -59,28 +59,30 @@ AppSettingsPeers::AppSettingsPeers(App &app) : app_(app)
         &app_.graph(), &graphform::surfaceResized, &app_.graph(), [this] { placePending(); }, Qt::QueuedConnection);
 }
 
-SettingsPeers::Placement AppSettingsPeers::placement() const
+std::optional<SettingsPeers::Placement> AppSettingsPeers::placement() const
 {
-    // Not laid out yet: the place still to be taken is the place to keep.
-    if (pending_)
-        return *pending_;
+    // Not laid out yet: the place still to be taken is the place to keep; without one,
+    // the window's size is not known yet.
+    if (pending_ || !laidOut(app_.graph()))
+        return pending_;
     const graphform &g = app_.graph();
     const auto [w, h] = graphInner(g);
-    return {h, w, g.state.left, app_.termEditor().window.left};
+    return Placement{h, w, g.state.left, app_.termEditor().window.left};
 }
 
-void AppSettingsPeers::place(const Placement &p)
+void AppSettingsPeers::place(const Placement &given)
 {
     graphform &g = app_.graph();
     if (!laidOut(g)) {
-        pending_ = p;
+        pending_ = pending_.value_or(Placement{}).with(given);
         return;
     }
     const auto [w, h] = graphInner(g);
+    termform &t = app_.termEditor();
+    const Placement p = Placement{h, w, g.state.left, t.window.left}.with(given);
     const double frameW = g.state.width - w;
     const double frameH = g.state.height - h;
     g.move(p.graphLeft, g.state.top, p.graphInnerWidth + frameW, p.graphInnerHeight + frameH);
-    termform &t = app_.termEditor();
     t.place(p.termLeft, t.window.top, t.window.width);
 }
 

@@ -17,7 +17,7 @@ public:
     void resizeTermRows(double size) override;
     double descriptionFontSize() const override;
     void setDescriptionFontSize(double size) override;
-    Placement placement() const override;
+    std::optional<Placement> placement() const override;
     void place(const Placement &p) override;
     void applyAngleMode() override;
     void settingsApplied() override;
