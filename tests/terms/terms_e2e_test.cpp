@@ -53,8 +53,11 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ASSERT_TRUE(folder.isValid());
-        app = std::make_unique<App>(host, folder.path());
+        // A program folder of its own for every start: what an earlier start wrote
+        // (the working copy is saved as the plot changes) must not reach this one.
+        folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(folder->isValid());
+        app = std::make_unique<App>(host, folder->path());
         window = std::make_unique<motherView>(*app);
         app->startup();
         window->show();
@@ -89,7 +92,7 @@ protected:
     }
     void typeIntoRow(int i, const QString &text) { lorimund::testing::typeIntoLineEdit(row(i), text); }
 
-    QTemporaryDir folder;
+    std::unique_ptr<QTemporaryDir> folder;
     lorimund::testing::ScriptedHost host;
     std::unique_ptr<App> app;
     std::unique_ptr<motherView> window;
