@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -119,6 +120,43 @@ TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvive
     EXPECT_EQ(again.row(0)->text(), QStringLiteral("f(x) = sin(a*x)"));
     EXPECT_GT(again.pixelsOfRow(0), 50);
     EXPECT_EQ(again.app->collection().entries.size(), 2u);
+}
+
+// The list makes an entry current when it gets the focus without one; that draws
+// nothing: an entry replaces the plot on screen only when the user selects it.
+TEST(CollectionOnScreen, TheListGettingTheFocusDrawsNoEntry)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QFile f(folder.filePath(QStringLiteral("lorimund.tmp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x\r\n}\r\n"
+                "{short:Parabelschar\r\nlong:\\end\\\r\nf(x)=a*x^2\r\na=1\r\n}\r\n");
+    }
+    lorimund::testing::ScriptedHost host;
+    Session s(host, folder.path());
+    s.typeIntoRow(0, QStringLiteral("f(x)=x^2-4"));
+    s.app->mainWindow().menu.find(QStringLiteral("mn_col"))->action(); // F5
+    QApplication::processEvents();
+    QListWidget *list = s.entryList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    // What the list does when it gets the focus with no current entry (after a dialog or
+    // the help window gave the focus back): the first entry becomes current, unselected.
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(s.row(0)->text(), QStringLiteral("f(x) = x^2-4"));
+    EXPECT_EQ(s.app->collection().selected, -1);
+
+    // A click on the entry the focus made current draws it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(s.app->collection().selected, 0);
+    EXPECT_EQ(s.row(0)->text(), QStringLiteral("f(x) = a*x^2"));
 }
 
 // The description items of the main window serve exactly while the collection window is

@@ -152,13 +152,18 @@ sammlungView::sammlungView(sammlung &core, MenuTree &menu, QMdiArea &area)
     detailWindow_->installEventFilter(this);
     detailWindow_->hide();
 
-    connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_ && row != core_.selected)
+    // An entry is drawn when the user selects it (click, arrow key). The list also makes its
+    // first entry current, unselected, when it gets the focus without a current one: that
+    // draws nothing.
+    connect(List1_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = List1_->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : List1_->row(chosen.first());
+        if (!refreshing_ && row >= 0 && row != core_.selected)
             core_.List1_Click(row);
     });
     connect(List1_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = List1_->row(item);
-        if (!refreshing_ && row == core_.selected && core_.selectionPending)
+        if (!refreshing_ && (row != core_.selected || core_.selectionPending))
             core_.List1_Click(row);
     });
     List1_->installEventFilter(this);
