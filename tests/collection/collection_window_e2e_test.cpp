@@ -69,19 +69,26 @@ public:
     std::unique_ptr<motherView> window;
 };
 
+// A program folder whose temporary collection an earlier run left.
+class EarlierRun {
+public:
+    explicit EarlierRun(const QByteArray &temporaryCollection)
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QFile f(folder.filePath(QStringLiteral("lorimund.tmp")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(temporaryCollection) != temporaryCollection.size())
+            ADD_FAILURE() << "the temporary collection was not written";
+    }
+    QString path() const { return folder.path(); }
+    QTemporaryDir folder;
+};
+
 } // namespace
 
 TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvivesARestart)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    {
-        QFile f(folder.filePath(QStringLiteral("lorimund.tmp")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=a*x^2\r\ng(x)=x-1\r\na=3\r\n"
-                "a[-5;5]\r\nx[-4;4]\r\nx$[-4;4]\r\ny[-2;6]\r\ny$[-2;6]}\r\n");
-    }
+    const EarlierRun folder("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=a*x^2\r\ng(x)=x-1\r\na=3\r\n"
+                            "a[-5;5]\r\nx[-4;4]\r\nx$[-4;4]\r\ny[-2;6]\r\ny$[-2;6]}\r\n");
     lorimund::testing::ScriptedHost host;
     {
         Session s(host, folder.path());
@@ -126,15 +133,8 @@ TEST(CollectionOnScreen, ThePlotLeftLastTimeIsOnScreenAgainAndWhatIsTypedSurvive
 // nothing: an entry replaces the plot on screen only when the user selects it.
 TEST(CollectionOnScreen, TheListGettingTheFocusDrawsNoEntry)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    {
-        QFile f(folder.filePath(QStringLiteral("lorimund.tmp")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x\r\n}\r\n"
-                "{short:Parabelschar\r\nlong:\\end\\\r\nf(x)=a*x^2\r\na=1\r\n}\r\n");
-    }
+    const EarlierRun folder("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x\r\n}\r\n"
+                            "{short:Parabelschar\r\nlong:\\end\\\r\nf(x)=a*x^2\r\na=1\r\n}\r\n");
     lorimund::testing::ScriptedHost host;
     Session s(host, folder.path());
     s.typeIntoRow(0, QStringLiteral("f(x)=x^2-4"));

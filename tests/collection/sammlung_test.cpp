@@ -486,3 +486,117 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
     plain.startup();
     EXPECT_TRUE(plain.collection().entries.empty());
 }
+
+// "Abbrechen" in the question, or in the save dialog that "Ja" opens, leaves the program
+// running and the collection as it is; "Nein" goes on as before.
+TEST_F(CollectionFixture, TheQuestionsOfClosingAndOpeningCanBeCancelled)
+{
+    const struct {
+        const char *what;
+        bool closing;
+        Host::Answer answer;
+        bool goesOn;
+    } cases[] = {
+        {"close, Abbrechen", true, Host::Answer::Cancel, false},
+        {"close, Ja, save dialog cancelled", true, Host::Answer::Yes, false},
+        {"close, Nein", true, Host::Answer::No, true},
+        {"open, Abbrechen", false, Host::Answer::Cancel, false},
+        {"open, Ja, save dialog cancelled", false, Host::Answer::Yes, false},
+        {"open, Nein", false, Host::Answer::No, true},
+    };
+    const QString other = folder.filePath(QStringLiteral("andere.txt"));
+    writeAll(other, "[Funktionenplotter]\r\n{short:Fremd\r\nlong:\\end\\}\r\n");
+    typeRows({QStringLiteral("f(x)=x^2")});
+    coll().addcol();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(model().session.collectionChanged);
+        host.messages.clear();
+        host.answers = {c.answer};
+        // Ja opens the save dialog, which is cancelled; opening then would choose `other`.
+        host.fileNames = c.answer == Host::Answer::Yes ? std::deque<std::optional<QString>>{std::nullopt, other}
+                                                       : std::deque<std::optional<QString>>{other};
+        if (c.closing) {
+            EXPECT_EQ(app->shutdown(0), c.goesOn);
+            EXPECT_EQ(app->isShutDown(), c.goesOn);
+        } else {
+            coll().opencoll(0);
+            EXPECT_EQ(names(), c.goesOn ? QStringList({"Fremd"}) : QStringList({"Eintrag 1"}));
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].buttons, Host::Buttons::YesNoCancel);
+        if (c.goesOn) {
+            // Back to a changed collection for the next case.
+            app = std::make_unique<App>(host, folder.path());
+            app->startup();
+            coll().entries.clear();
+            coll().addcol();
+        }
+    }
+}
+
+TEST_F(CollectionFixture, OpeningAWorkingCopyDrawsItsPlotAndAnEmptyFileSaysSo)
+{
+    const QString copy = folder.filePath(QStringLiteral("kollege.tmp"));
+    writeAll(copy, "[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x^3-1\r\nx[-3;3]\r\n}\r\n");
+    host.fileNames = {copy};
+    coll().opencoll(0);
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("x^3-1"));
+    EXPECT_EQ(model().doc.xMin, -3);
+    EXPECT_TRUE(coll().entries.empty());
+    EXPECT_EQ(coll().window.caption, QStringLiteral("Sammlung: kollege.tmp"));
+    EXPECT_EQ(coll().Label9, QStringLiteral("O.k."));
+    ASSERT_FALSE(host.openDialogs.empty());
+    EXPECT_TRUE(host.openDialogs.back().first.contains(QStringLiteral("Sammlungen und Arbeitskopien (*.txt *.tmp)")));
+
+    const QString empty = folder.filePath(QStringLiteral("leer.txt"));
+    writeAll(empty, "[Lorimund]\r\n\r\n[Funktionenplotter]\r\n");
+    host.fileNames = {empty};
+    coll().opencoll(0);
+    EXPECT_EQ(coll().Label9, sammlung::emptyFileMessage());
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("x^3-1")) << "the plot on screen was replaced";
+}
+
+// The collection's file, its unsaved changes, the dialogs' folder and the recent files
+// stay over a restart.
+TEST_F(CollectionFixture, TheCollectionsFileAndTheRecentFilesSurviveARestart)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("unterricht")));
+    const QString user = folder.filePath(QStringLiteral("unterricht/parabeln.txt"));
+    host.fileNames = {user};
+    coll().savecoll(0);
+    typeRows({QStringLiteral("f(x)=x^2-4")});
+    coll().addcol(); // Ctrl+H
+    ASSERT_TRUE(model().session.collectionChanged);
+    // An abrupt end: no shutdown.
+    app = std::make_unique<App>(host, folder.path());
+    app->startup();
+
+    EXPECT_EQ(model().session.collectionPath, user);
+    EXPECT_TRUE(model().session.collectionChanged);
+    EXPECT_EQ(coll().window.caption, QStringLiteral("Sammlung: parabeln.txt"));
+    const MenuItem *recent = app->mainWindow().menu.find(QStringLiteral("mn_recentf(0)"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->visible);
+    EXPECT_EQ(recent->caption, QStringLiteral("&1 ") + QDir::toNativeSeparators(user));
+    EXPECT_FALSE(app->mainWindow().menu.find(QStringLiteral("mn_recentf(1)"))->visible);
+
+    // "Öffnen" asks first and starts in the folder used last.
+    host.messages.clear();
+    host.answers = {Host::Answer::Cancel};
+    coll().opencoll(0);
+    EXPECT_EQ(host.messageTexts(), QStringList({"Die Sammlung ist geändert worden. Soll sie gespeichert werden?"}));
+    host.answers = {Host::Answer::No};
+    host.fileNames = {std::nullopt};
+    host.openDialogs.clear();
+    coll().opencoll(0);
+    ASSERT_EQ(host.openDialogs.size(), 1u);
+    EXPECT_EQ(host.openDialogs[0].second, folder.filePath(QStringLiteral("unterricht")));
+
+    // Ctrl+S saves where the collection belongs, without a dialog.
+    host.saveDialogs.clear();
+    coll().savecoll(1);
+    EXPECT_TRUE(host.saveDialogs.empty());
+    EXPECT_TRUE(readAll(user).contains("{short:Eintrag 1"));
+    EXPECT_FALSE(model().session.collectionChanged);
+}

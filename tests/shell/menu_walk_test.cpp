@@ -43,6 +43,7 @@ const Row kMenuBar[] = {
     {"mn_mrg", "&Anhängen", "Ctrl+J", NoCheck, 1},
     {"mn_save", "&Speichern", "Ctrl+S", NoCheck, 1},
     {"mn_saveas", "Speichern &unter...", "", NoCheck, 1},
+    {"mn_recent", "&Zuletzt geöffnet", "", NoCheck, 1},
     {"-", "", "", NoCheck, 1},
     {"mn_grexport", "Graphik e&xportieren…", "Ctrl+E", NoCheck, 1},
     {"mn_print", "&Drucken…", "Shift+Ctrl+P", NoCheck, 1},

@@ -53,10 +53,13 @@ public:
         return pop(inputs);
     }
     std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return pop(colours); }
-    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override
+    std::optional<QString> openFileName(const QString &, const QString &filter, const QString &folder) override
     {
+        openDialogs.push_back({filter, folder});
         return pop(fileNames);
     }
+    // Filter and start folder of every open dialog.
+    std::vector<std::pair<QString, QString>> openDialogs;
     std::optional<QString> saveFileName(const QString &, const QString &filter, const QString &folder) override
     {
         saveDialogs.push_back({filter, folder});

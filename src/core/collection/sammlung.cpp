@@ -166,6 +166,16 @@ void sammlung::tmpcoll()
         detail.Label3 = QStringLiteral(" (kein Eintrag angewählt)");
     }
     model_.session.collectionPath.clear();
+    // The file the collection belongs to, and whether it has changes not saved there,
+    // stay as the last run left them: Ctrl+S saves there, and replacing it still asks.
+    if (!examplesInstalled_) {
+        const Settings::StoredCollection stored = settings_.storedCollection();
+        model_.session.collectionPath = stored.path;
+        model_.session.collectionChanged = stored.changed;
+        if (!stored.path.isEmpty())
+            setCaption(stored.path);
+    }
+    showRecent();
 }
 
 QByteArray sammlung::examplesFile()
@@ -176,16 +186,32 @@ QByteArray sammlung::examplesFile()
 
 std::optional<QString> sammlung::chooseFile(bool save, const QString &title, const QString &proposal)
 {
-    return save ? host_.saveFileName(title, fileFilter(), proposal) : host_.openFileName(title, fileFilter(), proposal);
+    // The dialogs start in the folder used last.
+    const QString start = proposal.isEmpty() ? settings_.lastFolder : proposal;
+    return save ? host_.saveFileName(title, fileFilter(), start) : host_.openFileName(title, openFilter(), start);
+}
+
+bool sammlung::askToSave()
+{
+    if (!model_.session.collectionChanged)
+        return true;
+    switch (host_.messageBox(changedQuestion(), QStringLiteral("Achtung!"), Host::Icon::Question,
+                             Host::Buttons::YesNoCancel)) {
+    case Host::Answer::Cancel:
+        return false;
+    case Host::Answer::Yes:
+        // A save that did not happen keeps the changes: what was asked for stops.
+        return savecoll(0);
+    default:
+        return true;
+    }
 }
 
 void sammlung::opencoll(int mode)
 {
     model_.clearZoomHistory();
-    if (mode == 0 && model_.session.collectionChanged &&
-        host_.messageBox(changedQuestion(), QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) ==
-            Host::Answer::Yes)
-        savecoll(0);
+    if (mode == 0 && !askToSave())
+        return;
     QString path;
     for (;;) {
         const auto chosen = chooseFile(false,
@@ -209,18 +235,66 @@ void sammlung::opencoll(int mode)
             break;
         }
     }
+    openPath(path, mode);
+}
+
+void sammlung::openNamed(const QString &path)
+{
+    model_.clearZoomHistory();
+    if (!QFileInfo(path).isFile()) {
+        host_.messageBox(QStringLiteral("Die Sammlungsdatei gibt es nicht:\n") + path, QString(),
+                         Host::Icon::Exclamation, Host::Buttons::Ok);
+        return;
+    }
+    if (!askToSave())
+        return;
+    openPath(path, 0);
+}
+
+void sammlung::openRecent(int i)
+{
+    if (i < 0 || i >= settings_.recentFiles.size())
+        return;
+    const QString path = settings_.recentFiles[i];
+    if (!QFileInfo(path).isFile()) {
+        // A file that is gone leaves the list.
+        settings_.recentFiles.removeAt(i);
+        settings_.saveini();
+        showRecent();
+    }
+    openNamed(path);
+}
+
+void sammlung::showRecent()
+{
+    const QStringList &files = settings_.recentFiles;
+    for (int i = 0; i < Settings::kRecentCount; ++i) {
+        MenuItem *item = menu_.find(QStringLiteral("%1(%2)").arg(QLatin1String(menu::mn_recentf)).arg(i));
+        if (!item)
+            continue;
+        item->visible = i < files.size();
+        item->caption = i < files.size() ? QStringLiteral("&%1 ").arg(i + 1) + QDir::toNativeSeparators(files[i])
+                                         : QString();
+    }
+    peers_.menuChanged();
+}
+
+void sammlung::openPath(const QString &path, int mode)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        host_.messageBox(file.errorString(), QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
+        host_.messageBox(QStringLiteral("Die Sammlungsdatei kann nicht gelesen werden:\n") + path +
+                             QStringLiteral("\n") + file.errorString(),
+                         QString(), Host::Icon::Exclamation, Host::Buttons::Ok);
         return;
     }
     const QByteArray bytes = file.readAll();
     file.close();
     // A file that does not read to its end is not taken: its message is shown and the
     // collection, the plot and the temporary file stay as they are.
-    const QString error = readCollection(decodeFileText(bytes)).error;
-    if (!error.isEmpty()) {
-        host_.messageBox(error, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
+    const CollectionRead read = readCollection(decodeFileText(bytes));
+    if (!read.error.isEmpty()) {
+        host_.messageBox(read.error, QStringLiteral("Fehler"), Host::Icon::Critical, Host::Buttons::Ok);
         return;
     }
     if (mode == 0) {
@@ -230,17 +304,27 @@ void sammlung::opencoll(int mode)
         loadcoll(model_.session.tempCollectionPath, 1);
         setCaption(path);
         model_.session.collectionChanged = false;
+        settings_.noteFile(path);
+        // A stored plot (every collection written holds one; a working copy holds only
+        // that) is drawn as start-up draws it.
+        if (model_.session.bufferFound)
+            tmpakt();
     } else {
         loadcoll(path, 3);
         model_.session.collectionChanged = true;
+        settings_.lastFolder = QFileInfo(path).absolutePath();
     }
+    settings_.saveini();
+    showRecent();
     showcoll();
     nosel();
+    if (read.entries.empty())
+        showerror(emptyFileMessage(), kErrorColour);
     peers_.redraw();
     emit changed();
 }
 
-void sammlung::savecoll(int mode)
+bool sammlung::savecoll(int mode)
 {
     QString path = model_.session.collectionPath;
     if (mode != 1 || path.isEmpty()) {
@@ -248,7 +332,7 @@ void sammlung::savecoll(int mode)
             const auto chosen =
                 chooseFile(true, QStringLiteral("Sammlungsdatei speichern"), model_.session.collectionPath);
             if (!chosen || chosen->isEmpty())
-                return;
+                return false;
             path = *chosen;
             if (!QFileInfo::exists(path) ||
                 host_.messageBox(QStringLiteral("Diese Datei gibt es bereits. Soll sie überschrieben werden?"),
@@ -261,9 +345,14 @@ void sammlung::savecoll(int mode)
     }
     // The file is replaced in one step, so there is no backup copy to leave behind.
     writefile(path, 0);
-    if (lastWriteOk_)
+    if (lastWriteOk_) {
         model_.session.collectionChanged = false;
+        settings_.noteFile(path);
+        settings_.saveini();
+        showRecent();
+    }
     emit changed();
+    return lastWriteOk_;
 }
 
 void sammlung::setCaption(const QString &path)

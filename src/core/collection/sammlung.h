@@ -83,6 +83,16 @@ public:
     static constexpr std::uint32_t kErrorColour = 0x000096; // RGB(150,0,0)
     static QString untitledCaption() { return QStringLiteral("Sammlung: (noch ohne Bezeichnung)"); }
     static QString fileFilter() { return QStringLiteral("Textdateien (*.txt);;Alle Dateien (*.*)"); }
+    // The open dialog also offers the working copies beside the collections.
+    static QString openFilter()
+    {
+        return QStringLiteral(
+            "Textdateien (*.txt);;Sammlungen und Arbeitskopien (*.txt *.tmp);;Alle Dateien (*.*)");
+    }
+    static QString emptyFileMessage()
+    {
+        return QStringLiteral("Die Datei enthält weder Einträge noch eine gespeicherte Darstellung.");
+    }
 
     WindowState window;
     sammtext detail;
@@ -137,7 +147,19 @@ public:
     // The examples collection as shipped (collection file format, Windows-1252).
     static QByteArray examplesFile();
     void opencoll(int mode);
-    void savecoll(int mode);
+    // False when nothing was saved: the dialog was cancelled or the file not written.
+    bool savecoll(int mode);
+    // "Die Sammlung ist geändert worden. Soll sie gespeichert werden?" before the
+    // collection is replaced or the program ends: false when the user cancels, by
+    // "Abbrechen" or in the save dialog that "Ja" opens.
+    bool askToSave();
+    // Opens a named file as "Öffnen" does, after the question: a file from "Zuletzt
+    // geöffnet" or from the command line. A missing file is told and changes nothing.
+    void openNamed(const QString &path);
+    // "Zuletzt geöffnet": the item of recent file i.
+    void openRecent(int i);
+    // The items of "Zuletzt geöffnet" follow the recent files.
+    void showRecent();
 
     // ---- Collection manager ----
     void takeandsave(int mode);
@@ -205,6 +227,8 @@ private:
     // Writes the text and reports a failure: the temporary collection once, other files each time.
     bool writeText(const QString &path, const QString &text);
     std::optional<QString> chooseFile(bool save, const QString &title, const QString &proposal);
+    // Reads path and takes it as the collection (mode 0) or appends its entries (mode 1).
+    void openPath(const QString &path, int mode);
 
     PlotModel &model_;
     Evaluator &evaluator_;

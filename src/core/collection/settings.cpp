@@ -8,6 +8,7 @@
 #include "core/base/menu_names.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
@@ -22,6 +23,15 @@ namespace {
 
 const QString kSection = QStringLiteral("Lorimund");
 const QString kSmoothKey = QStringLiteral("GlatteKurven");
+const QString kCollectionKey = QStringLiteral("Sammlungsdatei");
+const QString kChangedKey = QStringLiteral("SammlungGeaendert");
+const QString kFolderKey = QStringLiteral("Ordner");
+QString recentKey(int i)
+{
+    return QStringLiteral("Zuletzt%1").arg(i + 1);
+}
+// Paths are longer than the settings' values.
+constexpr int kPathLength = 4096;
 
 // The leading number of a text with "." as decimal point, 0 when there is none.
 double leadingNumber(const QString &text)
@@ -442,6 +452,11 @@ QString Settings::saveini(bool askedFor)
     ini.setValue(kSection, QStringLiteral("LArt"), styleList());
     ini.setValue(kSection, kSmoothKey,
                  menu_.isChecked(QLatin1String(menu::mn_smooth)) ? QStringLiteral("-1") : QStringLiteral("0"));
+    ini.setValue(kSection, kCollectionKey, model_.session.collectionPath);
+    ini.setValue(kSection, kChangedKey, model_.session.collectionChanged ? QStringLiteral("-1") : QStringLiteral("0"));
+    ini.setValue(kSection, kFolderKey, lastFolder);
+    for (int i = 0; i < kRecentCount; ++i)
+        ini.setValue(kSection, recentKey(i), i < recentFiles.size() ? recentFiles[i] : QString());
     // It runs after every interpretation: a file that already says all this is left alone.
     const QByteArray bytes = encodeFileText(ini.text());
     if (bytes == before && !askedFor)
@@ -456,6 +471,29 @@ QString Settings::saveini(bool askedFor)
                                 QLatin1Char('\n') + failure);
     writeFailed_ = true;
     return failure;
+}
+
+Settings::StoredCollection Settings::storedCollection() const
+{
+    QFile file(iniPath_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const IniFile ini(decodeFileText(file.readAll()));
+    StoredCollection stored;
+    stored.path = ini.value(kSection, kCollectionKey, nullptr, kPathLength);
+    stored.changed = ini.value(kSection, kChangedKey) == QLatin1String("-1");
+    return stored;
+}
+
+void Settings::noteFile(const QString &path)
+{
+    const QFileInfo info(path);
+    lastFolder = info.absolutePath();
+    const QString full = info.absoluteFilePath();
+    recentFiles.removeAll(full);
+    recentFiles.prepend(full);
+    while (recentFiles.size() > kRecentCount)
+        recentFiles.removeLast();
 }
 
 void Settings::readini()
@@ -505,6 +543,14 @@ void Settings::applyIni(const QString &fileText)
     const QString smooth = ini.value(kSection, kSmoothKey, &present);
     if (present)
         menu_.setChecked(QLatin1String(menu::mn_smooth), std::nearbyint(leadingNumber(smooth)) != 0);
+    if (const QString folder = ini.value(kSection, kFolderKey, &present, kPathLength); present)
+        lastFolder = folder;
+    if (ini.value(kSection, recentKey(0), &present, kPathLength); present) {
+        recentFiles.clear();
+        for (int i = 0; i < kRecentCount; ++i)
+            if (const QString file = ini.value(kSection, recentKey(i), nullptr, kPathLength); !file.isEmpty())
+                recentFiles << file;
+    }
     peers_.makepens(3);
 }
 

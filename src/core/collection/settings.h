@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <limits>
@@ -82,6 +83,23 @@ public:
     void applyIni(const QString &fileText);
 
     void setcol(int slot, std::uint32_t colour);
+
+    // Kept between runs under keys of their own, which older versions keep as unknown
+    // keys: the user's collection file and whether it has unsaved changes
+    // ("Sammlungsdatei", "SammlungGeaendert" -1 or 0), the folder of the last file dialog
+    // ("Ordner") and the files opened or saved last, newest first ("Zuletzt1" ..).
+    struct StoredCollection {
+        QString path;
+        bool changed = false;
+    };
+    // The collection file and its flag as the settings file holds them.
+    StoredCollection storedCollection() const;
+    static constexpr int kRecentCount = 8;
+    QString lastFolder;
+    QStringList recentFiles;
+    // A file was opened or saved: its folder is the next dialogs' start, and it heads
+    // the recent files.
+    void noteFile(const QString &path);
 
     // "13 values, each followed by ':'" lists of the settings file.
     QString colourList() const;

@@ -328,23 +328,24 @@ void App::setDefaults(int keepNodeCounts)
     mother_->menuChanged();
 }
 
-void App::shutdown(int keepSettingsFile)
+bool App::shutdown(int keepSettingsFile)
 {
     if (shutDown_)
-        return;
+        return true;
+    // The question comes first: "Abbrechen", in it or in the save dialog of "Ja", leaves
+    // the program running as it was.
+    sammlung_->aktpuff();
+    if (!sammlung_->askToSave())
+        return false;
     shutDown_ = true;
     animation_->stopAll();
     if (keepSettingsFile != 1)
         settings_->saveini();
-    const bool changed = model_.session.collectionChanged;
     sammlung_->aktpuff();
     sammlung_->writefile(model_.session.tempCollectionPath, 0);
-    if (changed &&
-        host_.messageBox(QStringLiteral("Die Sammlung ist geändert worden. Soll sie gespeichert werden?"),
-                         QStringLiteral("Achtung!"), Host::Icon::Question, Host::Buttons::YesNo) == Host::Answer::Yes)
-        sammlung_->savecoll(0);
     model_.cache.gdiHandles.fill(0);
     emit ended();
+    return true;
 }
 
 para &App::paraWindow(int slot)

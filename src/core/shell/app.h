@@ -61,7 +61,8 @@ public:
     static QString defaultProgramFolder();
 
     void startup();
-    void shutdown(int keepSettingsFile);
+    // False when the user cancelled the close.
+    bool shutdown(int keepSettingsFile);
     void setDefaults(int keepNodeCounts);
 
     // Redraws the graph window (nothing while busy).

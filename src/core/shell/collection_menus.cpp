@@ -20,6 +20,9 @@ void App::installCollectionMenus()
     on(menu::mn_mrg, [&s] { s.opencoll(1); });
     on(menu::mn_save, [&s] { s.savecoll(1); });
     on(menu::mn_saveas, [&s] { s.savecoll(0); });
+    for (int k = 0; k < Settings::kRecentCount; ++k)
+        on(QStringLiteral("%1(%2)").arg(QLatin1String(menu::mn_recentf)).arg(k).toLatin1().constData(),
+           [&s, k] { s.openRecent(k); });
     on(menu::mn_saveopt, [this] { settings_->saveini(true); });
     const auto toggleWindow = [&s] {
         if (s.window.visible)

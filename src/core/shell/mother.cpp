@@ -40,6 +40,18 @@ std::vector<MenuItem> numbered(const char *base, int count, int first, int stepB
     }
     return out;
 }
+// "Zuletzt geöffnet": one item per recent file, shown when the list has one there.
+std::vector<MenuItem> recentFiles()
+{
+    std::vector<MenuItem> out;
+    for (int k = 0; k < 8; ++k) {
+        MenuItem m;
+        m.name = QStringLiteral("%1(%2)").arg(QLatin1String(menu::mn_recentf)).arg(k);
+        m.visible = false;
+        out.push_back(m);
+    }
+    return out;
+}
 } // namespace
 
 mother::mother(App &app) : app_(app)
@@ -54,7 +66,8 @@ void mother::buildMenus()
                {item(menu::mn_open, QStringLiteral("&Öffnen"), "Ctrl+O"),
                 item(menu::mn_mrg, QStringLiteral("&Anhängen"), "Ctrl+J"),
                 item(menu::mn_save, QStringLiteral("&Speichern"), "Ctrl+S"),
-                item(menu::mn_saveas, QStringLiteral("Speichern &unter...")), sep(menu::mn_sexp),
+                item(menu::mn_saveas, QStringLiteral("Speichern &unter...")),
+                menuOf(menu::mn_recent, QStringLiteral("&Zuletzt geöffnet"), recentFiles()), sep(menu::mn_sexp),
                 item(menu::mn_grexport, QStringLiteral("Graphik e&xportieren…"), "Ctrl+E"),
                 item(menu::mn_print, QStringLiteral("&Drucken…"), "Shift+Ctrl+P"),
                 item(menu::mn_preview, QStringLiteral("D&ruckvorschau")), sep(menu::mn_sep),
@@ -250,8 +263,8 @@ void mother::mn_ghm_Click()
 
 void mother::MDIForm_QueryUnload()
 {
-    app_.shutdown(0);
-    emit closeRequested();
+    if (app_.shutdown(0))
+        emit closeRequested();
 }
 
 void mother::popchange(bool general, bool rowMenu, bool functionMenu)

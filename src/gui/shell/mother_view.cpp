@@ -207,8 +207,10 @@ void motherView::changeEvent(QEvent *event)
 
 void motherView::closeEvent(QCloseEvent *event)
 {
-    if (!closing_ && !app_.isShutDown())
-        app_.shutdown(0);
+    if (!closing_ && !app_.isShutDown() && !app_.shutdown(0)) {
+        event->ignore(); // "Abbrechen"
+        return;
+    }
     event->accept();
 }
 
