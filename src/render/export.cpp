@@ -1,5 +1,6 @@
 #include "render/export.h"
 
+#include "core/collection/collection_file.h"
 #include "core/graph/graphform.h"
 #include "core/base/host.h"
 #include "render/picture_export.h"
@@ -7,7 +8,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSvgGenerator>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -96,9 +96,8 @@ void emfstart(graphform &graph, Host &host, const QString &svgPath, const Screen
         QFile::remove(svgPath);
     // Both drawings end with the screen drawn anew.
     const QByteArray svg = graphSvg(graph, frame);
-    QSaveFile file(svgPath);
-    if (file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size())
-        file.commit();
+    // The side file is a courtesy copy: the clipboard gets the picture whether it was written or not.
+    writeFileAtomically(svgPath, svg);
     const QByteArray png = graphPng(graph, screen.devicePixelRatio);
     host.setClipboardVector(svg, png);
 }

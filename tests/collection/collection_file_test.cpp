@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include "support/qstring_print.h"
 
 using namespace lorimund;
@@ -300,4 +302,40 @@ TEST(CollectionFile, AtomicWriteReplacesAndLeavesNoTemporaryFile)
     EXPECT_EQ(f.readAll(), QByteArray("drei"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"s.txt"}));
     EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("nicht/da.txt")), "x").isEmpty());
+}
+
+// A full disk: a write that does not fit leaves the file as it was (a buffered save file
+// would report success at commit and leave an empty file) and names the cause. Needs a
+// small file system of its own, which only root can mount here.
+TEST(CollectionFile, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    struct Unmount {
+        const QByteArray &point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const QString path = dir.filePath(QStringLiteral("lorimund.tmp"));
+    const QByteArray before = "[Funktionenplotter]\r\n";
+    ASSERT_EQ(writeFileAtomically(path, before), QString());
+    {
+        // Fill the rest of the disk.
+        QFile fill(dir.filePath(QStringLiteral("fill")));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+    // Small texts as well as large ones: a small one fits into the file's buffer.
+    for (const int size : {3000, 100000}) {
+        EXPECT_EQ(writeFileAtomically(path, QByteArray(size, 'a')),
+                  QStringLiteral("Kein Speicherplatz auf dem Datenträger"))
+            << size;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << size;
+    }
 }

@@ -246,7 +246,9 @@ QString writeFailureText(const QFileDevice &file, const QString &path, qint64 si
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered save file that cannot write its buffer at commit (a full
+    // disk) reports success and puts an empty file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailureText(file, path, bytes.size());
     if (file.write(bytes) != bytes.size()) {
         const QString error = writeFailureText(file, path, bytes.size());
