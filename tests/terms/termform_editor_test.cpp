@@ -1,7 +1,9 @@
 #include "terms_fixture.h"
 
+#include "core/collection/sammlung.h"
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/mother.h"
 
 #include <functional>
@@ -419,6 +421,66 @@ TEST_F(TermsFixture, HeightFollowsTheRows)
     EXPECT_EQ(editor().rowHeight, 17 * 16 + 225);
     EXPECT_EQ(editor().fnamTop[1] - editor().fnamTop[0], 17 * 16 + 240);
     EXPECT_EQ(model().session.termHeight, std::int16_t((17 * 16 + 240) * 2 + editor().fnamTop0 + 60 + 450));
+}
+
+TEST_F(TermsFixture, TheCollectionWindowMovesBelowTheGrowingEditor)
+{
+    const struct {
+        const char *what;
+        bool docked, extended, bigFont;
+        double clientHeight;
+        bool moves; // the collection window's top follows the editor
+        double height;  // its height afterwards
+    } cases[] = {
+        {"docked", true, false, false, 12000, true, 5000},
+        {"undocked", false, false, false, 12000, true, 5000},
+        // Where its height no longer fits below the editor, it takes the rest, not below
+        // its smallest height.
+        {"short main window", false, false, false, 6000, true, 4165},
+        {"extended view", false, true, false, 12000, false, 5000},
+        // A new font size (mode 1) leaves the neighbours alone.
+        {"font size", false, false, true, 12000, false, 5000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        mother &w = app->mainWindow();
+        if (!c.docked)
+            w.mn_dock_Click();
+        ASSERT_EQ(w.menu.isChecked(QStringLiteral("mn_dock")), c.docked);
+        w.ScaleWidth = 20000;
+        w.ScaleHeight = c.clientHeight;
+        typeRows({QStringLiteral("f(x)=a*x")}); // the parameter list appears
+        sammlung &s = app->collection();
+        s.Check1 = c.extended;
+        s.window = {};
+        s.window.visible = true;
+        s.window.top = editor().window.height;
+        s.window.width = 4500;
+        s.window.height = 5000;
+        s.detail.window.visible = true;
+        s.detail.window.height = 2000;
+        const double oldTop = s.window.top;
+        if (c.bigFont)
+            editor().resize(20);
+        else
+            for (int row = 0; row < 3; ++row)
+                editor().fnam_KeyUp(row, Key::Insert, 0); // rows 2 to 4 appear
+        ASSERT_GT(editor().window.height, oldTop) << "the editor reaches below the collection's top";
+        EXPECT_EQ(s.window.top, c.moves ? editor().window.height : oldTop);
+        EXPECT_EQ(s.window.height, c.height);
+        if (c.moves && s.window.top + s.window.height < c.clientHeight) {
+            EXPECT_EQ(s.detail.window.top, s.window.top + s.window.height) << "the description follows";
+        }
+        if (c.docked) {
+            const WindowState &list = app->paramList().window;
+            const WindowState &box = s.window;
+            const bool overlap = list.left < box.left + box.width && box.left < list.left + list.width &&
+                                 list.top < box.top + box.height && box.top < list.top + list.height;
+            EXPECT_TRUE(list.visible);
+            EXPECT_FALSE(overlap) << "the parameter list stays clear of the collection";
+        }
+    }
 }
 
 TEST_F(TermsFixture, InitRebuildsTheEditorFromTheTable)

@@ -408,21 +408,36 @@ void App::dock(int keepgraph)
         paramList_->window.height = list.height;
         emit paramList_->heightDocked();
     }
+    placeCollectionWindows(collection, description);
+    if (menu.isChecked(QLatin1String(menu::mn_pardock)))
+        arrangeParamWindows();
+}
+
+void App::placeCollectionWindows(const WindowState &collection, const WindowState &description)
+{
     const auto samePlace = [](const WindowState &a, const WindowState &b) {
         return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
     };
-    if (!samePlace(collection, sammlung_->window) || !samePlace(description, sammlung_->detail.window)) {
-        for (auto [from, to] :
-             {std::pair{&collection, &sammlung_->window}, {&description, &sammlung_->detail.window}}) {
-            to->left = from->left;
-            to->top = from->top;
-            to->width = from->width;
-            to->height = from->height;
-        }
-        emit sammlung_->changed();
+    if (samePlace(collection, sammlung_->window) && samePlace(description, sammlung_->detail.window))
+        return;
+    for (auto [from, to] : {std::pair{&collection, &sammlung_->window}, {&description, &sammlung_->detail.window}}) {
+        to->left = from->left;
+        to->top = from->top;
+        to->width = from->width;
+        to->height = from->height;
     }
-    if (menu.isChecked(QLatin1String(menu::mn_pardock)))
-        arrangeParamWindows();
+    emit sammlung_->changed();
+}
+
+void App::placeBelowTermEditor()
+{
+    WindowState collection = sammlung_->window;
+    WindowState description = sammlung_->detail.window;
+    collectionBelowTermEditor(collection, description, model_.session.termHeight, mother_->ScaleHeight,
+                              sammlung_->Check1);
+    placeCollectionWindows(collection, description);
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_dock)))
+        dock(1);
 }
 
 void App::arrangeParamWindows()

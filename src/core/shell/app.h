@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/window_state.h"
 #include "core/model/plot_change.h"
 #include "core/model/plot_model.h"
 #include "evaluator/evaluator.h"
@@ -145,6 +146,9 @@ public:
     // Tiles the graph window and the term editor over the main window; keepgraph < 1
     // lets the graph window move to its edge.
     void dock(int keepgraph);
+    // The term editor changed its height: the collection and description windows go below
+    // it (docked: the whole layout follows).
+    void placeBelowTermEditor();
     // Shows every family-parameter window ("Alle Parameter anzeigen").
     void showParamWindows();
     // Shows the windows of the parameters the row depends on; onlyThese hides all first.
@@ -160,6 +164,8 @@ signals:
     void plotChanged(const lorimund::PlotChange &change);
 
 private:
+    // Gives the collection and description windows these places; their view follows.
+    void placeCollectionWindows(const WindowState &collection, const WindowState &description);
     void tmpcoll();
     // The "Datei" and "Sammlung" commands of the collection (collection_menus.cpp).
     void installCollectionMenus();

@@ -26,7 +26,31 @@ double listBelowCollection(WindowState &collection, WindowState &list, double H)
     }
     return collection.top + collection.height;
 }
+
+// The description window stands directly below the collection window when that edge
+// lies inside the client area.
+void descriptionBelowCollection(const WindowState &collection, WindowState &description, double H)
+{
+    const double below = std::nearbyint(collection.top + collection.height);
+    if (below < H)
+        description.top = below;
+}
 } // namespace
+
+void collectionBelowTermEditor(WindowState &collection, WindowState &description, double termHeight,
+                               double clientHeight, bool extendedView)
+{
+    if (termHeight <= collection.top)
+        return;
+    const double H = std::nearbyint(clientHeight);
+    if (!extendedView) {
+        collection.top = termHeight;
+        if (termHeight + collection.height > H)
+            collection.height = H - termHeight;
+        collection.height = std::max(kMinCollectionHeight, collection.height);
+    }
+    descriptionBelowCollection(collection, description, H);
+}
 
 bool dock(DockWindows &w, int keepgraph)
 {
@@ -103,11 +127,8 @@ bool dock(DockWindows &w, int keepgraph)
     if (w.description) {
         w.description->left = termLeft;
         w.description->width = T;
-        if (w.collection) {
-            const double below = std::nearbyint(w.collection->top + w.collection->height);
-            if (below < H)
-                w.description->top = below;
-        }
+        if (w.collection)
+            descriptionBelowCollection(*w.collection, *w.description, H);
     }
     return true;
 }

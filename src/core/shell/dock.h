@@ -41,4 +41,11 @@ inline constexpr double kMinParamListHeight = 1100;
 // Returns false when nothing was laid out (graph hidden or main window minimised).
 bool dock(DockWindows &w, int keepgraph);
 
+// The term editor's height became termHeight (its top is the client area's top). When it
+// reaches below the collection window's top, the collection window moves below it (not
+// in its extended view, whose place is fixed), shortened to the client area but not
+// below its smallest height; the description window then stands below the collection.
+void collectionBelowTermEditor(WindowState &collection, WindowState &description, double termHeight,
+                               double clientHeight, bool extendedView);
+
 } // namespace lorimund

@@ -129,6 +129,11 @@ void WindowPeers::setupAuxSlots()
     app_.setupAuxSlots();
 }
 
+void WindowPeers::termHeightChanged()
+{
+    app_.placeBelowTermEditor();
+}
+
 QString WindowPeers::checknames()
 {
     return app_.termEditor().checknames();

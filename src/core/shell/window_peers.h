@@ -52,6 +52,7 @@ public:
     void linesText2list() override;
     void pointsMakeliste(const QString &text) override;
     void setupAuxSlots() override;
+    void termHeightChanged() override;
 
     // Entry interpreter.
     QString checknames() override;

@@ -44,6 +44,8 @@ struct TermPeers {
     virtual void pointsMakeliste(const QString &text) = 0;
     // The auxiliary slots of the rows (integral lower bounds, node counts) set up again.
     virtual void setupAuxSlots() = 0;
+    // The editor's height changed: the windows below it make room.
+    virtual void termHeightChanged() = 0;
     // Width of the graph window's drawing surface (twips).
     virtual double graphPicWidth() const = 0;
 

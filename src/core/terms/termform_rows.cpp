@@ -93,13 +93,15 @@ void termform::resize(std::optional<double> size, bool clear)
     fitheight(1);
 }
 
-void termform::fitheight(int /*mode*/)
+void termform::fitheight(int mode)
 {
     PlotModel &m = model_;
     const double height = (17 * fontSize + 240) * std::max<int>(1, m.doc.rowCount) + fnamTop0 + 60 + frameHeight;
     m.session.termHeight = to16(height);
     window.height = m.session.termHeight;
     emit changed();
+    if (mode != 1)
+        peers_.termHeightChanged();
 }
 
 void termform::Form_Load()
