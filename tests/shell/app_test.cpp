@@ -1,9 +1,13 @@
+#include "core/collection/sammlung.h"
 #include "core/graph/graphform.h"
+#include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_host.h"
+#include "support/type_rows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -172,6 +176,53 @@ TEST_F(AppStartup, ResizingTheMainWindowDocksGraphAndTermEditor)
     w.ScaleWidth = 30000;
     w.MDIForm_Resize();
     EXPECT_EQ(app.graph().state.left, 11000);
+}
+
+TEST_F(AppStartup, OnASmallScreenNoDockedWindowOrSliderCoversAnother)
+{
+    // 1366 x 768 pixels less the menu bar, a parameter family with its two sliders, the
+    // collection window and the parameter list as large as their views first make them.
+    App app(host, folder.path());
+    app.startup();
+    mother &w = app.mainWindow();
+    ASSERT_TRUE(w.menu.isChecked(QStringLiteral("mn_pardock")));
+    const double W = 1366 * 15, H = 748 * 15;
+    w.ScaleWidth = W;
+    w.ScaleHeight = H;
+    lorimund::testing::typeRows(app, {QStringLiteral("f(x)=a*(x-b)^2")});
+    sammlung &s = app.collection();
+    s.window.visible = true;
+    s.window.height = 4900;
+    Parameter &list = app.paramList();
+    ASSERT_TRUE(list.window.visible);
+    list.window.height = 5000;
+    for (const bool description : {false, true}) {
+        s.detail.window.visible = description;
+        s.detail.window.height = 3000;
+        w.MDIForm_Resize();
+        SCOPED_TRACE(description ? "with the description" : "without the description");
+        std::vector<std::pair<QString, WindowState>> placed = {{QStringLiteral("graph"), app.graph().state},
+                                                               {QStringLiteral("terms"), app.termEditor().window},
+                                                               {QStringLiteral("collection"), s.window},
+                                                               {QStringLiteral("list"), list.window}};
+        if (description)
+            placed.push_back({QStringLiteral("description"), s.detail.window});
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (app.model().doc.params[slot].inUse() && app.paraWindow(slot).window.visible)
+                placed.push_back({app.paraWindow(slot).window.caption, app.paraWindow(slot).window});
+        ASSERT_EQ(placed.size(), description ? 7u : 6u) << "both sliders are shown";
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const WindowState &a = placed[i].second;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.left + a.width <= W && a.top + a.height <= H)
+                << placed[i].first.toStdString() << " inside the main window";
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const WindowState &b = placed[j].second;
+                const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width &&
+                                     a.top < b.top + b.height && b.top < a.top + a.height;
+                EXPECT_FALSE(overlap) << placed[i].first.toStdString() << " / " << placed[j].first.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(AppStartup, MaximisedGraphHeightExcludesIndividualSize)

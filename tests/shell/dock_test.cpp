@@ -115,6 +115,7 @@ TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
         s.terms.visible = c.termsVisible;
         s.list.visible = c.listWidth > 0;
         s.collection.visible = false;
+        s.description.visible = false;
         s.list.width = c.listWidth > 0 ? c.listWidth : 1500;
         s.windows.graphFillsRoom = true;
         ASSERT_TRUE(dock(s.windows, c.keepgraph)) << c.what;
@@ -150,38 +151,75 @@ TEST(Dock, GraphWindowNeverReachesBelowTheClientArea)
     EXPECT_EQ(tiny.graph.height, kMinGraphHeight) << "its smallest height stays";
 }
 
-TEST(Dock, ParameterListStandsBelowAShownCollectionWithoutOverlap)
+TEST(Dock, TheColumnStacksCollectionDescriptionListAndTheParameterWindowsRoom)
 {
-    // Term editor 3000 high; collection 5000 and list 3000 high as they come.
+    // Term editor 3000 high; collection 5000, description 3000 and list 3000 high as they
+    // come. Where room is short the description gives way first, then the collection,
+    // then the list, each not below its smallest height.
+    constexpr double minC = kMinCollectionHeight, minL = kMinParamListHeight;
     const struct {
         double clientHeight;
-        bool collectionShown;
-        double listTop, collectionHeight, listHeight;
+        bool collectionShown, descriptionShown;
+        double paramRoom;
+        double collectionHeight, descriptionTop, descriptionHeight, listTop, listHeight;
     } cases[] = {
-        {12000, true, 3000 + 5000, 5000, 3000}, // room for both
-        {12000, false, 3000, 5000, 3000},
-        // No room below the collection: it is shortened for the list ...
-        {10500, true, 3000 + 4500, 4500, 3000},
-        // ... not below its smallest height; then the list is shortened ...
-        {8500, true, 3000 + kMinCollectionHeight, kMinCollectionHeight, 8500 - 3000 - kMinCollectionHeight},
-        // ... not below its own.
-        {7000, true, 3000 + kMinCollectionHeight, kMinCollectionHeight, kMinParamListHeight},
+        {12000, true, false, 0, 5000, 0, 3000, 3000 + 5000, 3000}, // room for both
+        {12000, false, false, 0, 5000, 0, 3000, 3000, 3000},
+        {10500, true, false, 0, 4500, 0, 3000, 3000 + 4500, 3000},
+        {8500, true, false, 0, minC, 0, 3000, 3000 + minC, 8500 - 3000 - minC},
+        {7000, true, false, 0, minC, 0, 3000, 3000 + minC, minL},
+        {16000, true, true, 0, 5000, 8000, 3000, 11000, 3000},
+        {13000, true, true, 0, 5000, 8000, 2000, 10000, 3000},
+        // Two parameter windows at the bottom of the column.
+        {13000, true, true, 2170, minC, 3000 + minC, 2000, 3000 + minC + 2000, 13000 - 2170 - 3000 - minC - 2000},
+        {12000, true, false, 2170, minC, 0, 3000, 3000 + minC, 12000 - 2170 - 3000 - minC},
     };
     for (const auto &c : cases) {
         Scene s(20000, c.clientHeight);
         s.collection.visible = c.collectionShown;
         s.collection.height = 5000;
+        s.description.visible = c.descriptionShown;
+        s.description.top = 0;
+        s.description.height = 3000;
         s.list.width = 6000;
         s.windows.graphFillsRoom = true;
+        s.windows.paramRoom = c.paramRoom;
         ASSERT_TRUE(dock(s.windows, 0));
-        SCOPED_TRACE(::testing::Message() << c.clientHeight << " " << c.collectionShown);
+        SCOPED_TRACE(::testing::Message() << c.clientHeight << " " << c.collectionShown << " "
+                                          << c.descriptionShown << " " << c.paramRoom);
         EXPECT_EQ(s.collection.top, 3000);
         EXPECT_EQ(s.collection.height, c.collectionHeight);
+        EXPECT_EQ(s.description.height, c.descriptionHeight);
+        if (c.descriptionShown) {
+            EXPECT_EQ(s.description.top, c.descriptionTop);
+        }
         EXPECT_EQ(s.list.left, 0);
+        EXPECT_EQ(s.list.width, s.terms.width) << "the list takes the column's width";
         EXPECT_EQ(s.list.top, c.listTop);
         EXPECT_EQ(s.list.height, c.listHeight);
-        if (c.collectionShown) {
-            EXPECT_GE(s.list.top, s.collection.top + s.collection.height) << "no overlap";
+    }
+}
+
+TEST(Dock, AListNarrowerThanTheColumnTakesItsWidthBesideTheGraph)
+{
+    // The list as the layout knew it is narrower than the column: it stands in the column,
+    // not partly under the graph window.
+    for (const bool graphOnRight : {true, false}) {
+        Scene s(20000, 12000);
+        s.windows.graphFillsRoom = true;
+        s.collection.visible = false;
+        s.description.visible = false;
+        s.list.width = 2000;
+        if (!graphOnRight) {
+            s.graph.left = 0;
+            s.terms.left = 16000;
         }
+        ASSERT_TRUE(dock(s.windows, 0));
+        SCOPED_TRACE(graphOnRight);
+        EXPECT_EQ(s.list.left, s.terms.left);
+        EXPECT_EQ(s.list.width, s.terms.width);
+        const bool clearOfGraph =
+            s.list.left + s.list.width <= s.graph.left || s.graph.left + s.graph.width <= s.list.left;
+        EXPECT_TRUE(clearOfGraph);
     }
 }

@@ -109,8 +109,8 @@ public:
 signals:
     void changed();
     void raised();
-    // The docked layout gave the window a new height (window.height).
-    void heightDocked();
+    // The docked layout gave the window a new size (window.width, window.height).
+    void sizeDocked();
 
 private:
     bool eligibleForFamily(int slot) const;

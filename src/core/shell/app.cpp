@@ -383,6 +383,8 @@ void App::dock(int keepgraph)
     w.mainMinimized = mother_->minimized;
     w.maximizeGraphHeight = menu.isChecked(QLatin1String(menu::mn_ghm));
     w.graphFillsRoom = !menu.isChecked(QLatin1String(menu::mn_gri));
+    w.paramRoom = paramWindowsRoom();
+    dockedParamRoom_ = w.paramRoom;
     if (w.clientWidth <= 0 || w.clientHeight <= 0)
         return;
     WindowState graph = graphform_->state;
@@ -404,9 +406,10 @@ void App::dock(int keepgraph)
         paramList_->window.top = list.top;
         emit paramList_->changed();
     }
-    if (list.height != paramList_->window.height) {
+    if (list.width != paramList_->window.width || list.height != paramList_->window.height) {
+        paramList_->window.width = list.width;
         paramList_->window.height = list.height;
-        emit paramList_->heightDocked();
+        emit paramList_->sizeDocked();
     }
     placeCollectionWindows(collection, description);
     if (menu.isChecked(QLatin1String(menu::mn_pardock)))
@@ -440,8 +443,29 @@ void App::placeBelowTermEditor()
         dock(1);
 }
 
+double App::paramWindowsRoom()
+{
+    if (!mother_->menu.isChecked(QLatin1String(menu::mn_pardock)))
+        return 0;
+    const double height = model_.session.paraHeight;
+    if (height <= 0)
+        return 0;
+    int shown = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        shown += model_.doc.params[slot].inUse() && peers_->paraWindow(slot).window.visible;
+    // One column from the bottom up; more windows continue in further columns.
+    const int perColumn = std::max(1, int(std::nearbyint(mother_->ScaleHeight) / height));
+    return std::min(shown, perColumn) * height;
+}
+
 void App::arrangeParamWindows()
 {
+    // Docked, the windows below the term editor make room for the parameter windows.
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_dock)) && paramWindowsRoom() != dockedParamRoom_) {
+        dock(1);
+        if (paramWindowsRoom() == dockedParamRoom_)
+            return; // the layout arranged them
+    }
     const WindowState &g = graphform_->state;
     arrangeParamColumns(model_, *peers_, mother_->ScaleWidth, mother_->ScaleHeight,
                         g.visible ? std::optional<double>(g.left + g.width) : std::nullopt);

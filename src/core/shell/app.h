@@ -166,6 +166,9 @@ signals:
 private:
     // Gives the collection and description windows these places; their view follows.
     void placeCollectionWindows(const WindowState &collection, const WindowState &description);
+    // The height the arranged parameter windows take at the bottom of the term column.
+    double paramWindowsRoom();
+    double dockedParamRoom_ = -1;
     void tmpcoll();
     // The "Datei" and "Sammlung" commands of the collection (collection_menus.cpp).
     void installCollectionMenus();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lorimund {
 
@@ -13,18 +14,33 @@ double shrinkTermWidth(double termWidth, double gap)
     return std::max(kMinDockedTermWidth, termWidth + gap);
 }
 
-// Makes room for the parameter list below the shown collection window in the room down
-// to the client area's bottom H: the collection window is shortened, not below its
-// smallest height, then the list, not below its own. Returns the list's top.
-double listBelowCollection(WindowState &collection, WindowState &list, double H)
+struct ColumnWindow {
+    WindowState *window;
+    double minHeight;
+    int givesWay; // where room is short, lower ranks are shortened first
+};
+
+// Stacks the windows from top down; where their heights reach below bottom, they are
+// shortened by rank, each not below its smallest height.
+void stackColumn(std::vector<ColumnWindow> column, double top, double bottom)
 {
-    const double room = H - collection.top;
-    if (collection.height + list.height > room) {
-        collection.height = std::max(kMinCollectionHeight, room - list.height);
-        if (collection.height + list.height > room)
-            list.height = std::max(kMinParamListHeight, room - collection.height);
+    double excess = top - bottom;
+    for (const ColumnWindow &c : column)
+        excess += c.window->height;
+    std::vector<ColumnWindow> byRank = column;
+    std::stable_sort(byRank.begin(), byRank.end(),
+                     [](const ColumnWindow &a, const ColumnWindow &b) { return a.givesWay < b.givesWay; });
+    for (const ColumnWindow &c : byRank) {
+        if (excess <= 0)
+            break;
+        const double cut = std::min(excess, std::max(0.0, c.window->height - c.minHeight));
+        c.window->height -= cut;
+        excess -= cut;
     }
-    return collection.top + collection.height;
+    for (const ColumnWindow &c : column) {
+        c.window->top = top;
+        top += c.window->height;
+    }
 }
 
 // The description window stands directly below the collection window when that edge
@@ -113,23 +129,35 @@ bool dock(DockWindows &w, int keepgraph)
         if (termHeight + 4000 > H)
             w.collection->height = std::max(0.0, H - termHeight);
     }
-    // A parameter list in the term editor's column stands below the term editor, or below
-    // the collection window when that is shown; the two never overlap.
-    if (w.paramList && w.terms && w.terms->visible) {
-        const double listRight = w.paramList->left + w.paramList->width;
-        if (w.paramList->left < termLeft + T && listRight > termLeft) {
-            double top = termHeight;
-            if (w.collection && w.collection->visible && listShown)
-                top = listBelowCollection(*w.collection, *w.paramList, H);
-            w.paramList->top = top;
-        }
-    }
     if (w.description) {
         w.description->left = termLeft;
         w.description->width = T;
         if (w.collection)
             descriptionBelowCollection(*w.collection, *w.description, H);
     }
+    // A parameter list in the term editor's column takes the column's width.
+    bool listInColumn = false;
+    if (w.paramList && w.terms && w.terms->visible) {
+        const double listRight = w.paramList->left + w.paramList->width;
+        listInColumn = w.paramList->left < termLeft + T && listRight > termLeft;
+        if (listInColumn) {
+            w.paramList->left = termLeft;
+            w.paramList->width = T;
+            w.paramList->top = termHeight;
+        }
+    }
+    // The shown windows of the column stand one below the other under the term editor:
+    // collection, description, parameter list, and the parameter windows' room at the
+    // bottom. Where they do not fit, the description gives way first, then the collection,
+    // then the list, each not below its smallest height.
+    std::vector<ColumnWindow> column;
+    if (w.collection && w.collection->visible)
+        column.push_back({w.collection, kMinCollectionHeight, 1});
+    if (w.description && w.description->visible)
+        column.push_back({w.description, kMinDescriptionHeight, 0});
+    if (listInColumn && listShown)
+        column.push_back({w.paramList, kMinParamListHeight, 2});
+    stackColumn(column, termHeight, H - std::max(0.0, w.paramRoom));
     return true;
 }
 

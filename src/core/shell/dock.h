@@ -19,6 +19,9 @@ struct DockWindows {
     // unchecked): it takes the whole room beside the term editor's column, so no gap is
     // left between them at any size of the main window.
     bool graphFillsRoom = false;
+    // Height kept free at the bottom of the term editor's column for the parameter
+    // windows arranged there.
+    double paramRoom = 0;
 };
 
 inline constexpr double kMinDockedTermWidth = 3050;

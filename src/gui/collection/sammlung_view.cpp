@@ -316,7 +316,8 @@ void sammlungView::applyWindows()
     window_->setWindowTitle(core_.window.caption);
     if (core_.window.visible != window_->isVisible()) {
         if (core_.window.visible) {
-            if (!placed_) {
+            if (!placed_ && (core_.window.width <= 0 || core_.window.height <= 0)) {
+                // No place given yet: the upper right of the main window.
                 placed_ = true;
                 const int w = std::min(area_.viewport()->width() / 2, 640);
                 window_->setGeometry(area_.viewport()->width() - w, 0, w, std::min(area_.viewport()->height(), 420));

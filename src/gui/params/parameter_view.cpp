@@ -102,10 +102,11 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
     connect(Command1_, &QPushButton::clicked, this, [this] { core_.Command1_Click(); });
     connect(Command2_, &QPushButton::clicked, this, [this] { core_.Command2_Click(); });
     connect(&core_, &Parameter::changed, this, &ParameterView::refresh);
-    connect(&core_, &Parameter::heightDocked, this, [this] {
-        // Shortened to stand below the collection window; its controls stay whole.
-        const int h = pixelsOf(core_.window.height, model_.session.twipsPerPixelY);
-        resize(width(), std::max(h, minimumSizeHint().height()));
+    connect(&core_, &Parameter::sizeDocked, this, [this] {
+        // Sized to its place in the term editor's column; its controls stay whole.
+        const QSize size(pixelsOf(core_.window.width, model_.session.twipsPerPixelX),
+                         pixelsOf(core_.window.height, model_.session.twipsPerPixelY));
+        resize(size.expandedTo(minimumSizeHint()));
     });
     connect(&core_, &Parameter::raised, this, [this] {
         if (!isHidden())
