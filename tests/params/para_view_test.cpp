@@ -1,5 +1,6 @@
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
+#include "core/params/parameter_list.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -256,4 +259,37 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+class ParameterListView : public lorimund::testing::OnScreen {
+protected:
+    ParameterListView() : OnScreen(1366, 748) {}
+};
+
+TEST_F(ParameterListView, TheLongestNameShowsWhole)
+{
+    // An integral function's lower limit is listed under its long caption; the names list
+    // takes the width it needs beside the functions list.
+    app->termEditor().fnam[0] = QStringLiteral("f(x)=x^2/4-2");
+    app->termEditor().fnam[1] = QStringLiteral("g(x)=F(x)");
+    app->model().doc.rowCount = 2;
+    app->model().doc.lastRow = 1;
+    EXPECT_TRUE(app->interpretAll());
+    app->paramList().show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto *list = window->findChild<QMdiSubWindow *>(QStringLiteral("Parameter"));
+    ASSERT_NE(list, nullptr);
+    auto *names = list->findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(names->isVisible());
+    int longest = 0;
+    QString text;
+    for (int i = 0; i < names->count(); ++i)
+        if (names->item(i)->text().size() > text.size())
+            text = names->item(i)->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("ug = untere Grenze für Integralfunktion in"))) << text.toStdString();
+    longest = QFontMetrics(names->font()).horizontalAdvance(text);
+    EXPECT_GE(names->viewport()->width(), longest);
+    EXPECT_FALSE(names->horizontalScrollBar()->isVisible());
 }

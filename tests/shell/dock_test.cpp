@@ -23,7 +23,7 @@ struct Scene {
         graph = window(6000, 9000, 8000);
         terms = window(0, 4500, 3000);
         list = window(0, 1500, 3000);
-        collection = window(0, 4500, 3000);
+        collection = window(0, 4500, 5000);
         description = window(0, 4500, 2000);
         windows = {clientWidth, clientHeight, false, false, &graph, &terms, &list, &collection, &description};
     }
@@ -40,7 +40,7 @@ TEST(Dock, GraphOnTheRightMovesToTheEdgeAndTermsFillTheLeft)
     EXPECT_EQ(s.list.left, 7500); // left of the graph
     EXPECT_EQ(s.collection.top, 3000);
     EXPECT_EQ(s.collection.width, 4500);
-    EXPECT_EQ(s.description.top, 6000);
+    EXPECT_EQ(s.description.top, 8000);
 }
 
 TEST(Dock, NarrowMainWindowNeverSqueezesTheTermEditorBelowItsMinimum)
@@ -82,7 +82,8 @@ TEST(Dock, MaximisedGraphHeightAndShortClientArea)
     ASSERT_TRUE(dock(s.windows, 1));
     EXPECT_EQ(s.graph.left, 6000); // keepgraph leaves it where it is
     EXPECT_EQ(s.graph.height, 6000);
-    EXPECT_EQ(s.collection.height, 3000); // client height minus the term editor
+    // The client height minus the term editor, but not below its least height.
+    EXPECT_EQ(s.collection.height, kMinCollectionHeight);
 }
 
 TEST(Dock, GraphWindowNotSizedByTheUserFillsTheRoomBesideTheTerms)
@@ -162,12 +163,14 @@ TEST(Dock, TheColumnStacksCollectionDescriptionListAndTheParameterWindowsRoom)
         bool collectionShown, descriptionShown;
         double paramRoom;
         double collectionHeight, descriptionTop, descriptionHeight, listTop, listHeight;
+        double listMin = 0; // the least height its view shows its controls at
     } cases[] = {
         {12000, true, false, 0, 5000, 0, 3000, 3000 + 5000, 3000}, // room for both
         {12000, false, false, 0, 5000, 0, 3000, 3000, 3000},
         {10500, true, false, 0, 4500, 0, 3000, 3000 + 4500, 3000},
         {8500, true, false, 0, minC, 0, 3000, 3000 + minC, 8500 - 3000 - minC},
         {7000, true, false, 0, minC, 0, 3000, 3000 + minC, minL},
+        {8500, true, false, 0, minC, 0, 3000, 3000 + minC, 2500, 2500},
         {16000, true, true, 0, 5000, 8000, 3000, 11000, 3000},
         {13000, true, true, 0, 5000, 8000, 2000, 10000, 3000},
         // Two parameter windows at the bottom of the column.
@@ -184,6 +187,7 @@ TEST(Dock, TheColumnStacksCollectionDescriptionListAndTheParameterWindowsRoom)
         s.list.width = 6000;
         s.windows.graphFillsRoom = true;
         s.windows.paramRoom = c.paramRoom;
+        s.windows.paramListMinHeight = c.listMin;
         ASSERT_TRUE(dock(s.windows, 0));
         SCOPED_TRACE(::testing::Message() << c.clientHeight << " " << c.collectionShown << " "
                                           << c.descriptionShown << " " << c.paramRoom);

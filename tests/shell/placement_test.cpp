@@ -6,6 +6,7 @@
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
+#include "gui/base/on_screen.h"
 #include "gui/shell/mother_view.h"
 #include "support/scripted_host.h"
 
@@ -115,4 +116,23 @@ TEST(Placement, NoSizeIsWrittenBeforeTheLayoutAndTooSmallOnesAreNotTaken)
     app->settings().saveini(true);
     f = attribs(ini);
     EXPECT_NEAR(f[30].toDouble(), width, 15);
+}
+
+TEST(Placement, MenusAndDialogsAreKeptOnTheScreen)
+{
+    const QRect room(0, 20, 1366, 748); // below a panel 20 pixels high
+    const QSize menu(330, 100);
+    const struct {
+        QPoint at, expected;
+    } cases[] = {
+        {{100, 100}, {100, 100}},                 // fits: stays
+        {{1300, 600}, {1366 - 330, 600}},         // over the right edge
+        {{1300, 740}, {1366 - 330, 768 - 100}},   // over the bottom right corner
+        {{-40, 5}, {0, 20}},                      // left of and above the room
+        {{1366 - 330, 768 - 100}, {1036, 668}},   // exactly at the edges
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keptInside(c.at, menu, room), c.expected) << c.at.x() << "," << c.at.y();
+    // Larger than the room: its top-left corner.
+    EXPECT_EQ(keptInside({500, 500}, QSize(2000, 1000), room), room.topLeft());
 }

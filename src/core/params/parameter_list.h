@@ -94,6 +94,8 @@ public:
     std::function<double(const QString &)> textWidth;
 
     WindowState window; // caption "Parameter:"
+    // The least height at which the view shows its controls whole (twips), as it reports.
+    double minShownHeight = kMinHeight;
     ListBox List1;      // the parameters; item data = slot
     ListBox List2;      // their couplings
     const std::array<QString, 3> Label2 = {QStringLiteral("Scharparameter:"),

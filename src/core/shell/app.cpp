@@ -384,6 +384,7 @@ void App::dock(int keepgraph)
     w.maximizeGraphHeight = menu.isChecked(QLatin1String(menu::mn_ghm));
     w.graphFillsRoom = !menu.isChecked(QLatin1String(menu::mn_gri));
     w.paramRoom = paramWindowsRoom();
+    w.paramListMinHeight = paramList_->minShownHeight;
     dockedParamRoom_ = w.paramRoom;
     if (w.clientWidth <= 0 || w.clientHeight <= 0)
         return;

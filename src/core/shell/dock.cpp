@@ -21,12 +21,15 @@ struct ColumnWindow {
 };
 
 // Stacks the windows from top down; where their heights reach below bottom, they are
-// shortened by rank, each not below its smallest height.
+// shortened by rank, each not below its least height.
 void stackColumn(std::vector<ColumnWindow> column, double top, double bottom)
 {
     double excess = top - bottom;
-    for (const ColumnWindow &c : column)
+    for (const ColumnWindow &c : column) {
+        // A window is never shown shorter than its least height.
+        c.window->height = std::max(c.window->height, c.minHeight);
         excess += c.window->height;
+    }
     std::vector<ColumnWindow> byRank = column;
     std::stable_sort(byRank.begin(), byRank.end(),
                      [](const ColumnWindow &a, const ColumnWindow &b) { return a.givesWay < b.givesWay; });
@@ -156,7 +159,7 @@ bool dock(DockWindows &w, int keepgraph)
     if (w.description && w.description->visible)
         column.push_back({w.description, kMinDescriptionHeight, 0});
     if (listInColumn && listShown)
-        column.push_back({w.paramList, kMinParamListHeight, 2});
+        column.push_back({w.paramList, std::max(kMinParamListHeight, w.paramListMinHeight), 2});
     stackColumn(column, termHeight, H - std::max(0.0, w.paramRoom));
     return true;
 }

@@ -22,6 +22,8 @@ struct DockWindows {
     // Height kept free at the bottom of the term editor's column for the parameter
     // windows arranged there.
     double paramRoom = 0;
+    // The parameter list's least height as its view shows it.
+    double paramListMinHeight = 0;
 };
 
 inline constexpr double kMinDockedTermWidth = 3050;

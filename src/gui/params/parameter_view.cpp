@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -144,7 +146,10 @@ void ParameterView::refresh()
     }
     setItems(List1_, core_.List1.items, core_.List1.ListIndex);
     setItems(List2_, core_.List2.items, core_.List2.ListIndex);
+    fitNamesList();
 
+    // The docked layout shortens the window no further than its controls allow.
+    core_.minShownHeight = std::max(Parameter::kMinHeight, minimumSizeHint().height() * double(model_.session.twipsPerPixelY));
     if (core_.window.visible && isHidden()) {
         // First shown: as large as the core asks, at least as large as the controls.
         const int tx = model_.session.twipsPerPixelX;
@@ -194,9 +199,27 @@ void ParameterView::moveEvent(QMoveEvent *event)
     }
 }
 
+void ParameterView::fitNamesList()
+{
+    const QFontMetrics metrics(List1_->font());
+    int need = 0;
+    for (int i = 0; i < List1_->count(); ++i)
+        need = std::max(need, metrics.horizontalAdvance(List1_->item(i)->text()));
+    need += 2 * List1_->frameWidth() + 2 * metrics.averageCharWidth() +
+            List1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The functions list beside it keeps a few letters' width.
+    const QMargins margins = content_->layout()->contentsMargins();
+    const int room = content_->width() - margins.left() - margins.right() - content_->layout()->spacing() -
+                     8 * metrics.averageCharWidth();
+    const int width = std::clamp(need, 0, std::max(0, room));
+    if (List1_->minimumWidth() != width)
+        List1_->setMinimumWidth(width);
+}
+
 void ParameterView::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
+    fitNamesList();
     if (!applying_)
         core_.Form_Resize(width() * double(model_.session.twipsPerPixelX),
                           height() * double(model_.session.twipsPerPixelY));

@@ -31,6 +31,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The names list as wide as its longest name, as far as the window leaves room.
+    void fitNamesList();
     PlotModel &model_;
     MenuTree &menu_;
     Parameter &core_;

@@ -1,5 +1,7 @@
 #include "gui/params/timer_dialog_view.h"
 
+#include "gui/base/on_screen.h"
+
 #include "core/params/timer_dialog.h"
 #include "gui/base/twips.h"
 
@@ -83,13 +85,7 @@ void DialogView::showModal()
     const QPoint inArea(pixelsOf(core_.window.left, tppX_), pixelsOf(core_.window.top, tppY_));
     QPoint global = area_ ? area_->viewport()->mapToGlobal(inArea) : inArea;
     // The frame's top-left corner goes there, but the whole dialog stays on the screen.
-    if (const QScreen *screen =
-            QGuiApplication::screenAt(global) ? QGuiApplication::screenAt(global) : this->screen()) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = frameGeometry().size();
-        global.setX(std::clamp(global.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        global.setY(std::clamp(global.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
-    }
+    global = keptOnScreen(global, frameGeometry().size(), this);
     move(global);
     Text1_->setFocus();
     Text1_->selectAll();

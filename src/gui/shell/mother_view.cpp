@@ -1,5 +1,7 @@
 #include "gui/shell/mother_view.h"
 
+#include "gui/base/on_screen.h"
+
 #include "core/base/menu_names.h"
 #include "core/calc/minicalc.h"
 #include "core/collection/sammlung.h"
@@ -184,7 +186,7 @@ void motherView::showContextMenu(MenuTree &tree, const QString &name)
     contextMenu_->setObjectName(name);
     fillMenu(contextMenu_, tree.items, tree, this);
     if (!contextMenu_->isEmpty())
-        contextMenu_->popup(QCursor::pos());
+        contextMenu_->popup(keptOnScreen(QCursor::pos(), contextMenu_->sizeHint(), this));
 }
 
 bool motherView::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "gui/shell/qt_host.h"
 
+#include "gui/base/on_screen.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -11,6 +13,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTranslator>
+
+#include <algorithm>
 
 namespace lorimund {
 
@@ -84,12 +88,21 @@ Host::Answer QtHost::messageBox(const QString &text, const QString &title, Icon 
 
 std::optional<QString> QtHost::inputBox(const QString &prompt, const QString &title, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title.isEmpty() ? applicationTitle() : title, prompt,
-                                               QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent_);
+    const QString caption = title.isEmpty() ? applicationTitle() : title;
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    // Wide enough for its title; the whole dialog on the screen.
+    dialog.adjustSize();
+    dialog.resize(std::max(dialog.width(), widthForTitle(caption, parent_)), dialog.height());
+    if (parent_) {
+        const QPoint centre = parent_->mapToGlobal(parent_->rect().center());
+        dialog.move(keptOnScreen(centre - QPoint(dialog.width() / 2, dialog.height() / 2), dialog.size(), parent_));
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<std::uint32_t> QtHost::chooseColour(std::uint32_t initial)

@@ -1,5 +1,7 @@
 #include "gui/terms/term_windows.h"
 
+#include "gui/base/on_screen.h"
+
 #include "gui/base/menu_builder.h"
 #include "gui/base/twips.h"
 
@@ -196,7 +198,7 @@ void TermWindows::showFunctionPopup(QPoint globalPos)
     fillMenu(popup_, main_.popupMenu.items, main_.popupMenu, this);
     if (popup_->isEmpty())
         return;
-    popup_->popup(globalPos);
+    popup_->popup(keptOnScreen(globalPos, popup_->sizeHint(), popup_));
 }
 
 } // namespace lorimund
