@@ -49,7 +49,8 @@ MenuTree menuWithDefaults()
         {"mn_axname", true},    {"mn_helpline", true},  {"mn_viewnumb", true}, {"mn_axevis", true},
         {"mn_asyvis", true},    {"mn_puvis", true},     {"mn_ivar", false},    {"mn_gri", false},
         {"mn_viewnumby", true}, {"mn_helpdopp", false}, {"mn_rad", true},      {"mn_deg", false},
-        {"mn_grad", false},     {"mn_smooth", true}};
+        {"mn_grad", false},     {"mn_smooth", true},    {"mn_trapez", true},   {"mn_xpi", false},
+        {"mn_wheelzoom", false}, {"mn_famshade", false}};
     for (const auto &[name, on] : items) {
         MenuItem item;
         item.name = QLatin1String(name);
@@ -392,6 +393,40 @@ TEST_F(SettingsTest, SmoothCurvesBesideTheAttributeString)
     // A file of an older version has no key: the setting stays as it is.
     settings.applyIni(QStringLiteral("[Lorimund]\r\nLArt=5:\r\n"));
     EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_smooth")));
+}
+
+// The other check items of "Einstellungen" kept beside it: each written, read back and
+// left alone by a file without its key; keys the program does not know stay in the file.
+TEST_F(SettingsTest, CheckItemsBesideTheAttributeString)
+{
+    const auto fileText = [this] {
+        QFile f(settings.iniPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    {
+        QFile f(settings.iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Lorimund]\r\nSpaeterErfunden=7\r\n");
+    }
+    const std::pair<const char *, const char *> items[] = {{"mn_trapez", "Trapezregel"},
+                                                           {"mn_xpi", "xAchseVielfacheVonPi"},
+                                                           {"mn_wheelzoom", "MausradZumMauszeiger"},
+                                                           {"mn_famshade", "ScharkurvenAbgestuft"}};
+    for (const auto &[item, key] : items) {
+        const QString name = QLatin1String(item);
+        const bool before = menu.isChecked(name);
+        menu.setChecked(name, !before);
+        EXPECT_EQ(settings.saveini(), QString());
+        EXPECT_TRUE(fileText().contains(QStringLiteral("\r\n%1=%2\r\n").arg(QLatin1String(key), before ? "0" : "-1")))
+            << key;
+        menu.setChecked(name, before);
+        settings.readini();
+        EXPECT_EQ(menu.isChecked(name), !before) << key;
+        settings.applyIni(QStringLiteral("[Lorimund]\r\nLArt=5:\r\n"));
+        EXPECT_EQ(menu.isChecked(name), !before) << key << ": an older file leaves it";
+        menu.setChecked(name, before);
+    }
+    EXPECT_TRUE(fileText().contains(QStringLiteral("\r\nSpaeterErfunden=7\r\n")));
 }
 
 TEST_F(SettingsTest, SetcolKeepsTheColourAsDefault)

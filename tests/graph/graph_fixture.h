@@ -122,12 +122,14 @@ struct GraphFixture {
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
         for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp",
-                                 "mn_dock", "mn_smooth"}) {
+                                 "mn_dock", "mn_smooth", "mn_trapez"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;
-            m.checked =
-                QLatin1String(name) != QLatin1String("mn_helpdopp") && QLatin1String(name) != QLatin1String("mn_dock");
+            // "Genauere Integralfunktionen" starts off here: the tests of the rectangle
+            // rule keep its values, those of the trapezoid rule switch it on.
+            m.checked = QLatin1String(name) != QLatin1String("mn_helpdopp") &&
+                        QLatin1String(name) != QLatin1String("mn_dock") && QLatin1String(name) != QLatin1String("mn_trapez");
             menu.items.push_back(m);
         }
         model.derived.varX = ev.evDefineVariable("_x");

@@ -386,6 +386,67 @@ TEST(Integrals, RectangleRuleOfTwoXInBothDirections)
     EXPECT_EQ(s[0].back(), (Pt{400, -400})) << "ends clamped at the band edge";
 }
 
+// With "Genauere Integralfunktionen (Trapezregel)" every vertex of an integral
+// function inside the view lies within half a pixel of the exact antiderivative: in
+// function mode (lower limit on a node, between nodes, far before the view) and in
+// curve mode. The rectangle rule, off, stays as the tests above show it; for the
+// first case it lies several pixels off.
+TEST(Integrals, TrapezoidRuleFollowsTheExactAntiderivative)
+{
+    using Fn = double (*)(double);
+    const Fn cubic = [](double x) { return x * x * x / 6 - 2 * x; };
+    const Fn sine = [](double x) { return std::sin(x); };
+    const Fn atan = [](double x) { return std::atan(x); };
+    const Fn square = [](double x) { return x * x; };
+    struct Case {
+        const char *integrand;
+        double limit;
+        bool curve; // y-part of the curve x = t
+        Fn antiderivative;
+        double rectangleOff; // the rectangle rule lies at least this far off somewhere
+    } cases[] = {
+        {"(0.5*_x^2-2)", 0, false, cubic, 3},
+        {"(0.5*_x^2-2)", 0.3, false, cubic, 3},
+        {"(cos(_x))", -2.5, false, sine, 0.6},
+        {"(1/(1+_x^2))", -1e6, false, atan, 0},
+        {"(2*_x)", 0, true, square, 2},
+    };
+    for (const Case &c : cases) {
+        for (bool trapezoid : {true, false}) {
+            GraphFixture f(500, 500);
+            if (c.curve) {
+                f.curve(0, QStringLiteral("_x"), QStringLiteral("integral") + QLatin1String(c.integrand));
+                f.model.doc.fn[1].def.intTerm = QLatin1String(c.integrand);
+                f.model.doc.params[1].paramValue = c.limit;
+                f.model.doc.tMin = -10;
+                f.model.doc.tMax = 10;
+            } else {
+                f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
+                f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+                f.model.doc.params[0].paramValue = c.limit;
+            }
+            f.setChecked("mn_trapez", trapezoid);
+            f.view(-10, 10, -10, 10);
+            f.draw();
+            double worst = 0;
+            int inside = 0;
+            for (const Op &o : f.rec().strokesOf(f.colourOf(0))) {
+                if (o.fy2 < 0 || o.fy2 > 500)
+                    continue;
+                ++inside;
+                const double x = -10 + o.fx2 / 25;
+                const double F = c.antiderivative(x) - c.antiderivative(c.limit);
+                worst = std::max(worst, std::fabs(o.fy2 - (250 - F * 25)));
+            }
+            EXPECT_GT(inside, 100) << c.integrand << " from " << c.limit;
+            if (trapezoid)
+                EXPECT_LE(worst, 0.5) << c.integrand << " from " << c.limit;
+            else
+                EXPECT_GE(worst, c.rectangleOff) << c.integrand << " from " << c.limit;
+        }
+    }
+}
+
 TEST(Integrals, StopRuleEndsBothDirectionsAtTheLimit)
 {
     struct Case {

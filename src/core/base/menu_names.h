@@ -78,6 +78,11 @@ inline constexpr char mn_sep99[] = "mn_sep99";
 inline constexpr char mn_shc[] = "mn_shc";
 inline constexpr char mn_sk1[] = "mn_sk1";
 inline constexpr char mn_smooth[] = "mn_smooth";
+// Check items of "Einstellungen" kept in the settings file beside "Glatte Kurven".
+inline constexpr char mn_trapez[] = "mn_trapez";
+inline constexpr char mn_xpi[] = "mn_xpi";
+inline constexpr char mn_wheelzoom[] = "mn_wheelzoom";
+inline constexpr char mn_famshade[] = "mn_famshade";
 inline constexpr char mn_spal[] = "mn_spal";
 inline constexpr char mn_std[] = "mn_std";
 inline constexpr char mn_term[] = "mn_term";

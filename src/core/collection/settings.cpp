@@ -22,7 +22,6 @@ namespace lorimund {
 namespace {
 
 const QString kSection = QStringLiteral("Lorimund");
-const QString kSmoothKey = QStringLiteral("GlatteKurven");
 const QString kCollectionKey = QStringLiteral("Sammlungsdatei");
 const QString kChangedKey = QStringLiteral("SammlungGeaendert");
 const QString kFolderKey = QStringLiteral("Ordner");
@@ -32,6 +31,17 @@ QString recentKey(int i)
 }
 // Paths are longer than the settings' values.
 constexpr int kPathLength = 4096;
+// Check items kept in the settings file beside the attribute string, -1 on and 0 off.
+// A file without a key (of an older version) leaves its item as it is.
+struct CheckKey {
+    const char *item;
+    const char *key;
+};
+constexpr CheckKey kCheckKeys[] = {
+    {menu::mn_smooth, "GlatteKurven"},          {menu::mn_trapez, "Trapezregel"},
+    {menu::mn_xpi, "xAchseVielfacheVonPi"},     {menu::mn_wheelzoom, "MausradZumMauszeiger"},
+    {menu::mn_famshade, "ScharkurvenAbgestuft"},
+};
 
 // The leading number of a text with "." as decimal point, 0 when there is none.
 double leadingNumber(const QString &text)
@@ -450,8 +460,10 @@ QString Settings::saveini(bool askedFor)
     ini.setValue(kSection, QStringLiteral("Coltab"), colourList());
     ini.setValue(kSection, QStringLiteral("LDicke"), widthList());
     ini.setValue(kSection, QStringLiteral("LArt"), styleList());
-    ini.setValue(kSection, kSmoothKey,
-                 menu_.isChecked(QLatin1String(menu::mn_smooth)) ? QStringLiteral("-1") : QStringLiteral("0"));
+    for (const CheckKey &c : kCheckKeys)
+        if (menu_.find(QLatin1String(c.item)))
+            ini.setValue(kSection, QLatin1String(c.key),
+                         menu_.isChecked(QLatin1String(c.item)) ? QStringLiteral("-1") : QStringLiteral("0"));
     ini.setValue(kSection, kCollectionKey, model_.session.collectionPath);
     ini.setValue(kSection, kChangedKey, model_.session.collectionChanged ? QStringLiteral("-1") : QStringLiteral("0"));
     ini.setValue(kSection, kFolderKey, lastFolder);
@@ -539,10 +551,13 @@ void Settings::applyIni(const QString &fileText)
         }
     }
     setattribs(attribs, 1);
-    // "Glatte Kurven"; without the key (older files) it stays on.
-    const QString smooth = ini.value(kSection, kSmoothKey, &present);
-    if (present)
-        menu_.setChecked(QLatin1String(menu::mn_smooth), std::nearbyint(leadingNumber(smooth)) != 0);
+    // "Glatte Kurven" and the other check items; without a key (older files) an item
+    // stays as it is.
+    for (const CheckKey &c : kCheckKeys) {
+        const QString v = ini.value(kSection, QLatin1String(c.key), &present);
+        if (present)
+            menu_.setChecked(QLatin1String(c.item), std::nearbyint(leadingNumber(v)) != 0);
+    }
     if (const QString folder = ini.value(kSection, kFolderKey, &present, kPathLength); present)
         lastFolder = folder;
     if (ini.value(kSection, recentKey(0), &present, kPathLength); present) {

@@ -58,8 +58,10 @@ struct SettingsPeers {
 inline constexpr double kLeastGraphInnerSize = 1800;
 
 // The settings file "Lorimund.ini" (section "Lorimund", keys "Attribs", "Coltab",
-// "LDicke", "LArt", and "GlatteKurven" for the check item "Glatte Kurven", -1 on and
-// 0 off) and the attribute string of 39 display settings.
+// "LDicke", "LArt", and for check items of "Einstellungen", -1 on and 0 off,
+// "GlatteKurven" ("Glatte Kurven"), "Trapezregel" ("Genauere Integralfunktionen
+// (Trapezregel)"), "xAchseVielfacheVonPi", "MausradZumMauszeiger" and
+// "ScharkurvenAbgestuft") and the attribute string of 39 display settings.
 class Settings {
 public:
     Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath);

@@ -370,9 +370,10 @@ std::size_t graphform::contentPrint() const
         mix(m.doc.slotLineWidth[std::size_t(i)], m.doc.slotWidthOverride[std::size_t(i)]);
     mix(m.doc.settings.familyCount, m.doc.settings.familyStep, m.doc.lastRow, m.doc.linesVisible, m.doc.pointsFlags);
     mix(m.doc.linesText, m.doc.pointsText, m.doc.intervalFormulaText);
-    for (const MenuItem *item : {menu_.find(QLatin1String(menu::mn_smooth)), menu_.find(QLatin1String(menu::mn_asyvis)),
-                                 menu_.find(QLatin1String(menu::mn_puvis))})
-        mix(item && item->checked);
+    for (const char *name : {menu::mn_smooth, menu::mn_asyvis, menu::mn_puvis, menu::mn_trapez, menu::mn_xpi,
+                             menu::mn_famshade})
+        if (const MenuItem *item = menu_.find(QLatin1String(name)))
+            mix(item->checked);
     return h;
 }
 
@@ -643,6 +644,11 @@ void graphform::drawOnto(Canvas &target, double widthTwips, double heightTwips)
 
 // ---------------------------------------------------------------- sampling
 
+bool graphform::trapezoidRule() const
+{
+    return checked(menu::mn_trapez);
+}
+
 bool graphform::refining() const
 {
     return curPointStyle == 0 && checked(menu::mn_smooth);
@@ -791,16 +797,32 @@ void graphform::stammf(int i)
     const double x0 = m.doc.params[row].paramValue;
     const double lo = m.doc.fn[row].sampling.nodeFrom;
     const double hi = m.doc.fn[row].sampling.nodeTo;
+    const bool trapezoid = trapezoidRule();
     ParsedTerms terms(ev_);
     Stroke stroke = rowStroke();
-    Evaluator::Handle hf = 0; // the integrand alone, for a long stretch before the view
     if (ev_.evGetError() != 0)
         evalError();
+    // The integrand alone: for a long stretch before the view, and for the trapezoid
+    // rule, which takes it at the nodes ahead in blocks and tests the value of each
+    // step itself (hq).
+    Evaluator::Handle hf = 0, hq = 0;
+    if (trapezoid) {
+        hf = terms.parse(m.doc.fn[row].def.intTerm);
+        hq = terms.parse(ifdl(QStringLiteral("qq")));
+        if (hf <= 0 || hq <= 0) {
+            evalError();
+            return;
+        }
+    }
+    double xs[kBlock], fs[kBlock];
     for (int dir : {1, -1}) {
-        const QString s =
-            (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[row].def.intTerm;
-        const Evaluator::Handle hc = terms.parse(ifdl(s));
-        const Evaluator::Handle hs = terms.parse(s);
+        Evaluator::Handle hc = hq, hs = 0;
+        if (!trapezoid) {
+            const QString s =
+                (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[row].def.intTerm;
+            hc = terms.parse(ifdl(s));
+            hs = terms.parse(s);
+        }
         double kpos = (x0 - m.doc.xMin) * m.session.curNodeCount / xRange;
         if (!std::isfinite(kpos))
             continue; // a NaN limit, or a view too wide for a node position
@@ -808,7 +830,7 @@ void graphform::stammf(int i)
         setX(x0);
         ev_.evSetVariable(m.derived.varQq, 0);
         stroke.reset(Stroke::Rule::Walk, ty);
-        double n = 0;
+        double n = 0, F = 0;
         const double gap = dir > 0 ? lo - kpos : kpos - hi;
         if (gap > kLeapSteps) {
             // Resume the walk a few steps before the range, where it still draws
@@ -816,8 +838,7 @@ void graphform::stammf(int i)
             const double skip = std::floor(gap) - 4;
             if (hf == 0)
                 hf = terms.parse(m.doc.fn[row].def.intTerm);
-            double F = 0;
-            if (!leapToNodeRange(hf, hc, x0, dir, skip, F))
+            if (!leapToNodeRange(hf, hc, x0, dir, skip, trapezoid, F))
                 continue;
             n = dir * skip;
             kpos += n;
@@ -825,22 +846,65 @@ void graphform::stammf(int i)
             ev_.evSetVariable(m.derived.varQq, F);
             ty = (F - m.doc.yMin) * ymu;
         }
-        for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
+        // Trapezoid rule: the integrand at the current node and at the nodes ahead.
+        double fHere = 0;
+        int have = 0, used = 0;
+        if (trapezoid) {
+            setX(x0 + n * curStep);
+            fHere = ev_.evEvaluate(hf);
             if (ev_.evGetError() != 0) {
                 evalError();
-                break;
+                fHere = std::nan("");
             }
-            if (ev_.evEvaluate(hc) == 0)
-                break;
+        }
+        for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
+            if (!trapezoid) {
+                if (ev_.evGetError() != 0) {
+                    evalError();
+                    break;
+                }
+                if (ev_.evEvaluate(hc) == 0)
+                    break;
+            }
             if (!std::isfinite(ty))
                 break;
             ty = stroke.clamp(ty);
             if (kpos < lo || kpos > hi)
                 stroke.lift();
             stroke.add(m.cache.nodePixels * kpos, stroke.toPixelY(ty));
-            setX(x0 + n * curStep);
-            const double v = ev_.evEvaluate(hs);
-            ev_.evSetVariable(m.derived.varQq, v);
+            double v = 0;
+            if (trapezoid) {
+                if (used == have) {
+                    // The nodes up to the first one past the range.
+                    const double left = std::floor(dir > 0 ? hi - kpos : kpos - lo) + 1;
+                    have = int(std::clamp(left, 1.0, double(kBlock)));
+                    for (int j = 0; j < have; ++j)
+                        xs[j] = x0 + (n + dir * (j + 1)) * curStep;
+                    ev_.evEvaluateBlock(hf, m.derived.varX, xs, fs, have);
+                    if (ev_.evGetError() != 0)
+                        evalError();
+                    used = 0;
+                }
+                const double fNext = fs[used++];
+                // The integrand has no value here: the walk ends, as at an evaluation error.
+                if (!std::isfinite(fHere) || !std::isfinite(fNext))
+                    break;
+                v = F + dir * curStep * (fHere + fNext) / 2;
+                fHere = fNext;
+                ev_.evSetVariable(m.derived.varQq, v);
+                const bool goesOn = ev_.evEvaluate(hq) != 0;
+                if (ev_.evGetError() != 0) {
+                    evalError();
+                    break;
+                }
+                if (!goesOn)
+                    break;
+            } else {
+                setX(x0 + n * curStep);
+                v = ev_.evEvaluate(hs);
+                ev_.evSetVariable(m.derived.varQq, v);
+            }
+            F = v;
             ty = (v - m.doc.yMin) * ymu;
             n += dir;
             const double next = kpos + dir;
@@ -859,7 +923,8 @@ void graphform::stammf(int i)
 // walking: the integral of the stretch plus the walk's own rectangle-rule deviation
 // from it (Euler-Maclaurin, up to h^2). False where the integrand is undefined on the
 // stretch, the stop rule ends the walk inside it, or the integration gives up.
-bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps, double &F)
+bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps,
+                                bool trapezoid, double &F)
 {
     PlotModel &m = model_;
     const double h = curStep;
@@ -894,15 +959,17 @@ bool graphform::leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, doub
             if (!goesOn(p->a, F -= p->value))
                 return false;
     }
-    // The walk adds h f at the start of each step: its sum lies h/2 (f(x0) - f(e))
-    // off the integral in the direction of travel, plus h^2/12 (f'(e) - f'(x0)).
+    // The rectangle walk adds h f at the start of each step: its sum lies h/2 (f(x0) - f(e))
+    // off the integral in the direction of travel, plus h^2/12 (f'(e) - f'(x0)); the
+    // trapezoid walk lies off by the second term alone.
     double at[6] = {x0 - h, x0, x0 + h, e - h, e, e + h}, v[6];
     f(at, v, 6);
     if (ev_.evGetError() != 0)
         evalError();
     if (!std::isfinite(v[1]) || !std::isfinite(v[4]))
         return false;
-    F += dir * h / 2 * (v[1] - v[4]);
+    if (!trapezoid)
+        F += dir * h / 2 * (v[1] - v[4]);
     const double slope = (v[5] - v[3]) / (2 * h) - (v[2] - v[0]) / (2 * h);
     if (std::isfinite(slope))
         F += h * h / 12 * slope;
@@ -917,27 +984,53 @@ void graphform::stammk(const QString &xterm, int i)
     m.doc.tMin = r.sampling.tFrom;
     m.doc.tMax = r.sampling.tTo;
     const double t0 = m.doc.params[std::size_t(k)].paramValue;
+    const bool trapezoid = trapezoidRule();
     if (ev_.evGetError() != 0)
         evalError();
     ParsedTerms terms(ev_);
     const Evaluator::Handle hx = terms.parse(makemx(xterm));
     const Evaluator::Handle hxc = terms.parse(ifdl(xterm));
+    // The trapezoid rule: the integrand alone, and the stop rule on the value of a step.
+    Evaluator::Handle hg = 0, hq = 0;
+    if (trapezoid) {
+        hg = terms.parse(m.doc.fn[std::size_t(k)].def.intTerm);
+        hq = terms.parse(ifdl(QStringLiteral("qq")));
+    }
     Stroke stroke = rowStroke();
+    const auto failure = [&] {
+        queueMessage(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ") + errorText(ev_, -1));
+        evalError();
+    };
+    // The trapezoid walk ends at the ends of the parameter interval, whatever rounding
+    // the steps to them have.
+    const double slack = std::fabs(curStep) * 1e-9;
     for (int dir : {1, -1}) {
-        const QString s =
-            (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[std::size_t(k)].def.intTerm;
-        const Evaluator::Handle hs = terms.parse(s);
-        const Evaluator::Handle hc = terms.parse(ifdl(s));
+        Evaluator::Handle hs = 0, hc = 0;
+        if (!trapezoid) {
+            const QString s = (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) +
+                              m.doc.fn[std::size_t(k)].def.intTerm;
+            hs = terms.parse(s);
+            hc = terms.parse(ifdl(s));
+        }
         setX(t0);
         double tx = ev_.evEvaluate(hx);
         double ty = -m.doc.yMin * ymu;
         ev_.evSetVariable(m.derived.varQq, 0);
         stroke.reset();
+        double gHere = 0, F = 0;
+        if (trapezoid) {
+            gHere = ev_.evEvaluate(hg);
+            if (ev_.evGetError() != 0) {
+                failure();
+                continue;
+            }
+        }
         int n = 0;
         for (int steps = 0; steps < kMaxIntegralSteps; ++steps) {
             // Each stop-rule evaluation is checked on its own: an evaluation that
-            // succeeds must not hide the error of the one before.
-            const double c = ev_.evEvaluate(hc);
+            // succeeds must not hide the error of the one before. The trapezoid walk
+            // has tested its value already.
+            const double c = trapezoid ? 1 : ev_.evEvaluate(hc);
             bool failed = ev_.evGetError() != 0;
             double cx = 1;
             if (!failed && c != 0) {
@@ -947,13 +1040,38 @@ void graphform::stammk(const QString &xterm, int i)
             if (!failed && (c == 0 || cx == 0))
                 break;
             if (failed) {
-                queueMessage(QStringLiteral("Bei Integralfkt im Kurvenmodus unmöglicher Fehler ") + errorText(ev_, -1));
-                evalError();
+                failure();
                 break;
             }
             if (!std::isfinite(tx) || !std::isfinite(ty))
                 break;
             stroke.sampleXY(tx, ty);
+            if (trapezoid) {
+                // F at the next t, drawn at x of that t.
+                const double t = t0 + (n + dir) * curStep;
+                if (!(m.doc.tMin - slack <= t && t <= m.doc.tMax + slack))
+                    break;
+                setX(t);
+                const double g = ev_.evEvaluate(hg);
+                if (ev_.evGetError() != 0) {
+                    failure();
+                    break;
+                }
+                F += dir * curStep * (gHere + g) / 2;
+                gHere = g;
+                ev_.evSetVariable(m.derived.varQq, F);
+                const bool goesOn = ev_.evEvaluate(hq) != 0;
+                if (ev_.evGetError() != 0) {
+                    failure();
+                    break;
+                }
+                if (!goesOn)
+                    break;
+                ty = (F - m.doc.yMin) * ymu;
+                tx = ev_.evEvaluate(hx);
+                n += dir;
+                continue;
+            }
             const double t = t0 + n * curStep;
             setX(t);
             const double v = ev_.evEvaluate(hs);

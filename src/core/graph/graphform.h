@@ -308,7 +308,12 @@ private:
     void drawYLabels(double ox, bool yVisible);
     bool checked(const char *item) const;
     void evalError();
-    bool leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps, double &F);
+    // hc: the stop rule as the walk meets it; trapezoid: the walk's rule.
+    bool leapToNodeRange(Evaluator::Handle hf, Evaluator::Handle hc, double x0, int dir, double steps, bool trapezoid,
+                         double &F);
+    // "Genauere Integralfunktionen (Trapezregel)": integral functions step with the
+    // trapezoid rule instead of the rectangle rule.
+    bool trapezoidRule() const;
     void queueMessage(const QString &text);
     void showQueuedMessage();
     QString messageKey() const;

@@ -296,6 +296,10 @@ void App::setDefaults(int keepNodeCounts)
     menu.setChecked(QLatin1String(menu::mn_axevis), true);
     menu.setChecked(QLatin1String(menu::mn_helpdopp), false);
     menu.setChecked(QLatin1String(menu::mn_smooth), true);
+    menu.setChecked(QLatin1String(menu::mn_trapez), true);
+    menu.setChecked(QLatin1String(menu::mn_xpi), false);
+    menu.setChecked(QLatin1String(menu::mn_wheelzoom), false);
+    menu.setChecked(QLatin1String(menu::mn_famshade), false);
     m.doc.settings = GraphSettings{};
     applyAngleMode();
     // The grid colour follows the grey level, as the settings dialog sets it.

@@ -128,7 +128,11 @@ void mother::buildMenus()
                     {item(menu::mn_rad, QStringLiteral("&Bogenmaß (Vollwinkel = 2 pi rad)"), "Shift+F2", true),
                      item(menu::mn_deg, QStringLiteral("&Gradmaß (Vollwinkel = 360°)"), "Shift+F3"),
                      item(menu::mn_grad, QStringLiteral("Neugrad&maß (Vollwinkel = 400 grad)"), "Shift+F4")}),
-             item(menu::mn_smooth, QStringLiteral("&Glatte Kurven"), "", true)}),
+             item(menu::mn_smooth, QStringLiteral("&Glatte Kurven"), "", true),
+             item(menu::mn_trapez, QStringLiteral("Genauere Integralfunktionen (Trapezregel)"), "", true),
+             item(menu::mn_xpi, QStringLiteral("x-Achse in Vielfachen von π")),
+             item(menu::mn_wheelzoom, QStringLiteral("Mausrad zoomt zum Mauszeiger")),
+             item(menu::mn_famshade, QStringLiteral("Scharkurven abgestuft färben"))}),
         menuOf(menu::mn_win, QStringLiteral("&Fenster"),
                {item(menu::mn_calc, QStringLiteral("&Taschenrechner"), "F4"),
                 item(menu::mn_col, QStringLiteral("&Sammlung"), "F5"),
@@ -145,7 +149,7 @@ void mother::buildMenus()
                {item(menu::mn_hlpm, QStringLiteral("Hilfe zum markierten Objekt")), sep(menu::mn_sep99),
                 item(menu::mn_about, QStringLiteral("über Lorimund"))}),
     };
-    for (const char *toggle : {menu::mn_ivar, menu::mn_autoint, menu::mn_helpline, menu::mn_zoomtoggle, menu::mn_deg,
+    for (const char *toggle : {menu::mn_xpi, menu::mn_wheelzoom, menu::mn_famshade, menu::mn_ivar, menu::mn_autoint, menu::mn_helpline, menu::mn_zoomtoggle, menu::mn_deg,
                                menu::mn_grad, menu::mn_gri, menu::mn_ghm})
         if (MenuItem *m = menu.find(QString::fromLatin1(toggle)))
             m->checkable = true;
@@ -206,9 +210,15 @@ void mother::buildMenus()
     menu.setAction(QLatin1String(menu::mn_deg), [this] { winkelmas(2); });
     menu.setAction(QLatin1String(menu::mn_grad), [this] { winkelmas(3); });
     // "Alle Parameter anzeigen" and the parameter list's items: installParamMenus.
-    menu.setAction(QLatin1String(menu::mn_smooth), [this] {
-        menu.setChecked(QLatin1String(menu::mn_smooth), !menu.isChecked(QLatin1String(menu::mn_smooth)));
-        app_.refresh();
+    // Check items that change how the plot is drawn: drawn anew at once.
+    for (const char *toggle : {menu::mn_smooth, menu::mn_trapez, menu::mn_xpi, menu::mn_famshade})
+        menu.setAction(QLatin1String(toggle), [this, toggle] {
+            menu.setChecked(QLatin1String(toggle), !menu.isChecked(QLatin1String(toggle)));
+            app_.refresh();
+            emit changed();
+        });
+    menu.setAction(QLatin1String(menu::mn_wheelzoom), [this] {
+        menu.setChecked(QLatin1String(menu::mn_wheelzoom), !menu.isChecked(QLatin1String(menu::mn_wheelzoom)));
         emit changed();
     });
 
