@@ -57,7 +57,9 @@ ExportDialog::ExportDialog(graphform &graph, PlotModel &model, const ExportOptio
     format_->setObjectName(QStringLiteral("Format"));
     format_->addItems({QStringLiteral("PNG (Rasterbild)"), QStringLiteral("SVG (Vektorgraphik)"),
                        QStringLiteral("PDF (Vektorgraphik)")});
-    form->addRow(QStringLiteral("&Format:"), format_);
+    formatLabel_ = new QLabel(QStringLiteral("&Format:"), this);
+    formatLabel_->setBuddy(format_);
+    form->addRow(formatLabel_, format_);
 
     auto *sizeBox = new QGroupBox(QStringLiteral("Größe"), this);
     auto *grid = new QGridLayout(sizeBox);
@@ -92,7 +94,9 @@ ExportDialog::ExportDialog(graphform &graph, PlotModel &model, const ExportOptio
     dpi_->setRange(30, 2400);
     dpi_->setSuffix(QStringLiteral(" dpi"));
     dpi_->setKeyboardTracking(false);
-    form->addRow(QStringLiteral("&Auflösung (PNG):"), dpi_);
+    dpiLabel_ = new QLabel(QStringLiteral("&Auflösung (PNG):"), this);
+    dpiLabel_->setBuddy(dpi_);
+    form->addRow(dpiLabel_, dpi_);
     title_ = new QCheckBox(QStringLiteral("&Titelzeile:"), this);
     titleText_ = new QLineEdit(this);
     titleText_->setObjectName(QStringLiteral("Titel"));
@@ -146,6 +150,17 @@ ExportDialog::ExportDialog(graphform &graph, PlotModel &model, const ExportOptio
     for (QCheckBox *b : {title_, legend_, blackWhite_})
         connect(b, &QCheckBox::toggled, this, &ExportDialog::changed);
     connect(titleText_, &QLineEdit::textChanged, this, &ExportDialog::changed);
+    updatePreview();
+}
+
+void ExportDialog::setForPrinting(const QString &title)
+{
+    printing_ = true;
+    setWindowTitle(title);
+    for (QWidget *w : {static_cast<QWidget *>(format_), static_cast<QWidget *>(formatLabel_),
+                       static_cast<QWidget *>(dpi_), static_cast<QWidget *>(dpiLabel_)})
+        w->hide();
+    save_->setText(QStringLiteral("&Weiter…"));
     updatePreview();
 }
 
@@ -236,7 +251,9 @@ void ExportDialog::changed()
 void ExportDialog::updatePreview()
 {
     previewTimer_.stop();
-    const ExportOptions o = options();
+    ExportOptions o = options();
+    if (printing_)
+        o.format = ExportOptions::Format::Pdf;
     PictureLayout layout;
     const QString problem = pictureLayout(graph_, model_, o, layout);
     save_->setEnabled(problem.isEmpty());

@@ -41,6 +41,9 @@ public:
     void updatePreview();
 
     static QString title() { return QStringLiteral("Graphik exportieren"); }
+    // For printing: the window's title, no format and no resolution, "Weiter…" to the
+    // print dialog.
+    void setForPrinting(const QString &title);
 
 private:
     void changed();
@@ -49,6 +52,8 @@ private:
     graphform &graph_;
     PlotModel &model_;
     QComboBox *format_;
+    QLabel *formatLabel_, *dpiLabel_;
+    bool printing_ = false;
     QRadioButton *screen_, *given_, *scale_;
     QDoubleSpinBox *width_, *height_;
     QComboBox *unit_;

@@ -15,6 +15,7 @@
 #include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
 #include "gui/export/export_dialog.h"
+#include "gui/export/print_picture.h"
 #include "gui/graph/graphform_view.h"
 #include "gui/help/help_window.h"
 #include "gui/params/para_view.h"
@@ -229,6 +230,12 @@ void motherView::installPictureCommands()
     MenuTree &menu = app_.mainWindow().menu;
     menu.setAction(QLatin1String(menu::mn_grexport), [this] {
         exportGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), entryName(), this);
+    });
+    menu.setAction(QLatin1String(menu::mn_print), [this] {
+        printGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), this);
+    });
+    menu.setAction(QLatin1String(menu::mn_preview), [this] {
+        previewGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), this);
     });
 }
 
