@@ -21,7 +21,7 @@ const char *const qtFlagOptions[] = {"reverse", "nograb", "dograb", "widgetcount
 
 QString formatHelp(const QString &program, const QList<QCommandLineOption> &options)
 {
-    QString text = QStringLiteral("Aufruf: %1 [Optionen]\n"
+    QString text = QStringLiteral("Aufruf: %1 [Optionen] [Sammlungsdatei]\n"
                                   "Lorimund 2 zeichnet Graphen von Funktionen und ebenen Kurven "
                                   "mit dynamischen Parametern.\n\nOptionen:\n")
                        .arg(program);
@@ -37,7 +37,9 @@ QString formatHelp(const QString &program, const QList<QCommandLineOption> &opti
     for (qsizetype i = 0; i < options.size(); ++i)
         text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + options[i].description() + u'\n';
     text += QStringLiteral("\nOhne Optionen startet das Programm mit der Sammlung und den Einstellungen "
-                           "des letzten Laufs.\n");
+                           "des letzten Laufs.\n"
+                           "Mit --export zeichnet es die Graphik des letzten Laufs (oder den Eintrag der "
+                           "angegebenen Sammlungsdatei) ohne Fenster und schreibt nur diese eine Datei.\n");
     return text;
 }
 
@@ -75,7 +77,31 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &versio
                                   QStringLiteral("zeigt diese Hilfe an"));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("zeigt die Versionsnummer an"));
-    const QList<QCommandLineOption> shown{help, versionOption};
+    const QCommandLineOption exportOption(QStringLiteral("export"),
+                                          QStringLiteral("schreibt die Graphik ohne Fenster in die Datei (.png, .svg "
+                                                         "oder .pdf) und beendet das Programm"),
+                                          QStringLiteral("datei"));
+    const QCommandLineOption sizeOption(QStringLiteral("groesse"),
+                                        QStringLiteral("Größe des Bildes, z. B. 160x120mm oder 1600x1200px "
+                                                       "(ohne: wie am Bildschirm)"),
+                                        QStringLiteral("BxH"));
+    const QCommandLineOption scaleOption(QStringLiteral("massstab"),
+                                         QStringLiteral("1 Einheit = so viele cm auf dem Papier, z. B. 1cm "
+                                                        "(x und y getrennt: 1cm:2cm)"),
+                                         QStringLiteral("laenge"));
+    const QCommandLineOption dpiOption(QStringLiteral("dpi"),
+                                       QStringLiteral("Auflösung eines PNG-Bildes in Punkten je Zoll (Vorgabe 300)"),
+                                       QStringLiteral("zahl"));
+    const QCommandLineOption legendOption(QStringLiteral("legende"),
+                                          QStringLiteral("mit Legende: Name und Term jedes sichtbaren Graphen"));
+    const QCommandLineOption monoOption(QStringLiteral("schwarzweiss"),
+                                        QStringLiteral("schwarzweiß: Linienarten statt Farben, Gitter hellgrau"));
+    const QCommandLineOption entryOption(QStringLiteral("eintrag"),
+                                         QStringLiteral("der Eintrag der angegebenen Sammlungsdatei, der gezeichnet "
+                                                        "wird (ohne: der erste)"),
+                                         QStringLiteral("name"));
+    const QList<QCommandLineOption> shown{help,        versionOption, exportOption, sizeOption, scaleOption,
+                                          dpiOption,   legendOption,  monoOption,   entryOption};
 
     QCommandLineParser parser;
     // Qt's options are written with one dash (-platform xcb): read them as words, not as letters.
@@ -130,6 +156,48 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &versio
     }
     if (!files.isEmpty())
         result.collectionFile = files.first();
+    const auto fail = [&](const QString &what) {
+        CommandLine error;
+        error.action = CommandLine::Action::Error;
+        error.text = QStringLiteral("%1: %2\n").arg(program, what) + hint;
+        return error;
+    };
+    if (!parser.isSet(exportOption)) {
+        for (const QCommandLineOption *o : {&sizeOption, &scaleOption, &dpiOption, &legendOption, &monoOption,
+                                            &entryOption})
+            if (parser.isSet(*o))
+                return fail(QStringLiteral("Die Option --%1 gilt nur zusammen mit --export").arg(o->names().first()));
+        return result;
+    }
+    result.action = CommandLine::Action::Export;
+    result.exportFile = parser.value(exportOption);
+    ExportOptions &o = result.exportOptions;
+    if (!formatForFile(result.exportFile, o.format))
+        return fail(QStringLiteral("Die Datei „%1“ hat keine bekannte Endung (.png, .svg oder .pdf)")
+                        .arg(result.exportFile));
+    if (parser.isSet(sizeOption) && parser.isSet(scaleOption))
+        return fail(QStringLiteral("Die Optionen --groesse und --massstab schließen einander aus"));
+    if (parser.isSet(sizeOption) && !parseSize(parser.value(sizeOption), o))
+        return fail(QStringLiteral("Die Größe „%1“ ist nicht lesbar (Beispiele: 160x120mm, 1600x1200px)")
+                        .arg(parser.value(sizeOption)));
+    if (parser.isSet(scaleOption) && !parseScale(parser.value(scaleOption), o))
+        return fail(QStringLiteral("Der Maßstab „%1“ ist nicht lesbar (Beispiele: 1cm, 0,5cm, 1cm:2cm)")
+                        .arg(parser.value(scaleOption)));
+    if (parser.isSet(dpiOption)) {
+        bool ok = false;
+        const int dpi = parser.value(dpiOption).toInt(&ok);
+        if (!ok || dpi < 30 || dpi > 2400)
+            return fail(QStringLiteral("Die Auflösung „%1“ ist keine ganze Zahl von 30 bis 2400")
+                            .arg(parser.value(dpiOption)));
+        o.dpi = dpi;
+    }
+    o.legend = parser.isSet(legendOption);
+    o.blackWhite = parser.isSet(monoOption);
+    if (parser.isSet(entryOption)) {
+        if (result.collectionFile.isEmpty())
+            return fail(QStringLiteral("Die Option --eintrag braucht eine Sammlungsdatei"));
+        result.entry = parser.value(entryOption);
+    }
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/export/export_options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +16,17 @@ struct CommandLine {
         Help,    // print `text` on stdout, exit 0
         Version, // print `text` on stdout, exit 0
         Error,   // print `text` on stderr, exit 2
+        Export,  // write the picture `exportFile` without a window
     };
     Action action = Action::Run;
     QString text;
     // The collection file named on the command line (the desktop entry passes it
     // with %f); empty when none was given.
     QString collectionFile;
+    // --export: the picture's file, its options and the entry of the collection file.
+    QString exportFile;
+    ExportOptions exportOptions;
+    QString entry;
 };
 
 // Reads `arguments` (the program name first, as in argv). Qt's own options for

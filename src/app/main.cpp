@@ -3,10 +3,12 @@
 #include "core/model/number_text.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
+#include "gui/shell/export_run.h"
 #include "gui/shell/mother_view.h"
 #include "gui/shell/qt_host.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -28,6 +30,20 @@ int main(int argc, char *argv[])
     case lorimund::CommandLine::Action::Error:
         std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
         return lorimund::kCommandLineErrorExit;
+    case lorimund::CommandLine::Action::Export: {
+        // No window and no display: the picture is drawn off screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication exportApp(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Lorimund"));
+        QCoreApplication::setOrganizationName(QString());
+        const lorimund::ExportRun run{commandLine.exportFile, commandLine.exportOptions, commandLine.collectionFile,
+                                      commandLine.entry};
+        const QString problem = lorimund::runExport(run, lorimund::App::defaultProgramFolder());
+        if (problem.isEmpty())
+            return 0;
+        std::fputs((problem + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        return lorimund::kCommandLineErrorExit;
+    }
     case lorimund::CommandLine::Action::Run:
         // A collection file given (commandLine.collectionFile) does not change the start yet.
         break;

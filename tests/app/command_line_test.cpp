@@ -54,7 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"lettersAreNotSplit", {"-hv"}, A::Error, "Unbekannte Option: --hv"},
         Case{"valueMissing", {"-platform"}, A::Error, "Der Option -platform fehlt ihr Wert"},
         Case{"valueNotTaken", {"--version=2"}, A::Error, "Die Option --version hat keinen Wert"},
-        Case{"twoFiles", {"a.txt", "b.txt"}, A::Error, "nur eine Sammlungsdatei"}),
+        Case{"twoFiles", {"a.txt", "b.txt"}, A::Error, "nur eine Sammlungsdatei"},
+        Case{"exportWithoutFile", {"--export"}, A::Error, "Der Option --export fehlt ihr Wert"},
+        Case{"exportUnknownFormat", {"--export", "bild.gif"}, A::Error, "keine bekannte Endung"},
+        Case{"sizeAndScale", {"--export", "b.pdf", "--groesse", "1x1mm", "--massstab", "1cm"}, A::Error,
+             "--groesse und --massstab schließen einander aus"},
+        Case{"sizeUnreadable", {"--export", "b.pdf", "--groesse", "groß"}, A::Error, "Die Größe „groß“ ist nicht lesbar"},
+        Case{"scaleUnreadable", {"--export", "b.pdf", "--massstab", "-1cm"}, A::Error, "Der Maßstab „-1cm“"},
+        Case{"dpiUnreadable", {"--export", "b.png", "--dpi", "2,5"}, A::Error, "Die Auflösung „2,5“"},
+        Case{"dpiWithoutExport", {"--dpi", "300"}, A::Error, "--dpi gilt nur zusammen mit --export"},
+        Case{"entryWithoutCollection", {"--export", "b.png", "--eintrag", "E"}, A::Error,
+             "--eintrag braucht eine Sammlungsdatei"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ErrorsPointToTheHelp)
@@ -65,6 +75,32 @@ TEST(CommandLine, ErrorsPointToTheHelp)
         EXPECT_TRUE(r.text.endsWith(QStringLiteral("\"lorimund --help\" zeigt die möglichen Optionen.\n")))
             << r.text.toStdString();
     }
+}
+
+TEST(CommandLine, ExportTakesItsOptions)
+{
+    const CommandLine r = parse({"--export", "blatt.PDF", "--massstab", "0,5cm:1cm", "--dpi", "600", "--legende",
+                                 "--schwarzweiss", "s.txt", "--eintrag", "Parabel"});
+    ASSERT_EQ(r.action, CommandLine::Action::Export) << r.text.toStdString();
+    EXPECT_EQ(r.exportFile, QStringLiteral("blatt.PDF"));
+    EXPECT_EQ(r.exportOptions.format, lorimund::ExportOptions::Format::Pdf);
+    EXPECT_EQ(r.exportOptions.size, lorimund::ExportOptions::Size::Scale);
+    EXPECT_DOUBLE_EQ(r.exportOptions.cmPerUnitX, 0.5);
+    EXPECT_DOUBLE_EQ(r.exportOptions.cmPerUnitY, 1);
+    EXPECT_EQ(r.exportOptions.dpi, 600);
+    EXPECT_TRUE(r.exportOptions.legend && r.exportOptions.blackWhite);
+    EXPECT_EQ(r.collectionFile, QStringLiteral("s.txt"));
+    EXPECT_EQ(r.entry, QStringLiteral("Parabel"));
+
+    const CommandLine plain = parse({"--export", "b.png"});
+    ASSERT_EQ(plain.action, CommandLine::Action::Export);
+    EXPECT_EQ(plain.exportOptions, lorimund::ExportOptions{}) << "as on screen, 300 dpi, no legend";
+    const CommandLine sized = parse({"--export", "b.svg", "--groesse", "160x120mm"});
+    EXPECT_EQ(sized.exportOptions.size, lorimund::ExportOptions::Size::Millimetres);
+    EXPECT_DOUBLE_EQ(sized.exportOptions.widthMm, 160);
+    const QString help = parse({"--help"}).text;
+    for (const char *option : {"--export", "--groesse", "--massstab", "--dpi", "--legende", "--schwarzweiss", "--eintrag"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
 }
 
 TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions)

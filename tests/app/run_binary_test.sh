@@ -30,6 +30,22 @@ rc=$(run --farbe rot)
 [ ! -s "$out" ] || fail "an unknown option prints on stdout: $(cat "$out")"
 grep -q '^lorimund: Unbekannte Option: --farbe$' "$err" || fail "unknown option: stderr says '$(cat "$err")'"
 
+# An export run without a display: only its file is written, whatever platform is asked for.
+examples="$(dirname "$0")/../../src/core/collection/examples/beispiele.txt"
+rc=$(run --export "$tmp/bild.svg" --massstab 1cm --legende "$examples" --eintrag "Ellipse als Kurve")
+[ "$rc" = 0 ] || fail "--export exits with $rc: $(cat "$err")"
+grep -q '<polyline' "$tmp/bild.svg" 2>/dev/null || fail "--export wrote no SVG with the curve"
+grep -q 'b\*sin(t)' "$tmp/bild.svg" 2>/dev/null || fail "the legend names the entry's curve"
+rc=$(run --export "$tmp/bild.png" --dpi 150)
+[ "$rc" = 0 ] || fail "--export of the working copy exits with $rc: $(cat "$err")"
+[ "$(head -c 4 "$tmp/bild.png" | tail -c 3)" = PNG ] || fail "--export wrote no PNG"
+rc=$(run --export "$tmp/fehlt.pdf" "$examples" --eintrag "Gibt es nicht")
+[ "$rc" = 2 ] || fail "a missing entry exits with $rc, not 2"
+grep -q 'hat keinen Eintrag „Gibt es nicht“' "$err" || fail "missing entry: stderr says '$(cat "$err")'"
+[ ! -e "$tmp/fehlt.pdf" ] || fail "a failed export left a file"
+rc=$(run --export "$tmp/keine/bild.pdf")
+[ "$rc" = 2 ] || fail "an unwritable file exits with $rc, not 2"
+
 left=$(find "$home" -mindepth 1)
 [ -z "$left" ] || fail "files written: $left"
 

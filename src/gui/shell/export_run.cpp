@@ -1,0 +1,97 @@
+#include "gui/shell/export_run.h"
+
+#include "core/base/host.h"
+#include "core/collection/sammlung.h"
+#include "core/graph/graphform.h"
+#include "core/shell/app.h"
+#include "render/picture_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace lorimund {
+
+namespace {
+// A desktop without a person: every question is left unanswered (Cancel, No), every
+// message kept to be told on the error output.
+class QuietHost : public Host {
+public:
+    QStringList messages;
+
+    Answer messageBox(const QString &text, const QString &, Icon, Buttons buttons) override
+    {
+        messages << text;
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
+    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void setClipboardText(const QString &) override {}
+    void setClipboardImage(const QByteArray &) override {}
+    void setClipboardVector(const QByteArray &, const QByteArray &) override {}
+    void processEvents() override {}
+    int twipsPerPixelX() const override { return 15; }
+    int twipsPerPixelY() const override { return 15; }
+};
+
+// The graph window's inner size when the settings name none, in pixels.
+constexpr int kDefaultGraphPixels = 600;
+} // namespace
+
+QString runExport(const ExportRun &run, const QString &programFolder)
+{
+    ExportOptions options = run.options;
+    if (!formatForFile(run.file, options.format))
+        return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung (.png, .svg oder .pdf).").arg(run.file);
+    QString collection;
+    if (!run.collectionFile.isEmpty()) {
+        collection = QFileInfo(run.collectionFile).absoluteFilePath();
+        if (!QFileInfo(collection).isFile() || !QFileInfo(collection).isReadable())
+            return QStringLiteral("Die Sammlungsdatei „%1“ kann nicht gelesen werden.").arg(run.collectionFile);
+    }
+    // The run's own program folder: a copy of the working collection and the settings.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QStringLiteral("Es konnte kein temporärer Ordner angelegt werden.");
+    for (const char *name : {"lorimund.tmp", "Lorimund.ini"}) {
+        const QString from = QDir(programFolder).filePath(QString::fromLatin1(name));
+        if (QFile::exists(from))
+            QFile::copy(from, folder.filePath(QString::fromLatin1(name)));
+    }
+    QuietHost host;
+    App app(host, folder.path());
+    app.startup();
+    graphform &graph = app.graph();
+    if (!(graph.picWidth > 0 && graph.picHeight > 0)) {
+        const double twips = kDefaultGraphPixels * 15.0;
+        graph.Form_Resize(twips + 50 + 255, twips + 450 + 255, 255, 255);
+    }
+    if (!collection.isEmpty()) {
+        sammlung &s = app.collection();
+        const QString problem = s.loadcoll(collection, 0);
+        if (!problem.isEmpty() || s.entries.empty())
+            return QStringLiteral("Die Sammlungsdatei „%1“ enthält keine lesbaren Einträge.").arg(run.collectionFile) +
+                   (problem.isEmpty() ? QString() : QStringLiteral(" ") + problem);
+        int index = 0;
+        if (!run.entry.isEmpty()) {
+            index = s.find(run.entry) - 1; // 1-based, 0 when there is none
+            if (index < 0 || index >= int(s.entries.size()))
+                return QStringLiteral("Die Sammlung „%1“ hat keinen Eintrag „%2“.")
+                    .arg(QFileInfo(run.collectionFile).fileName(), run.entry);
+        }
+        s.select(index);
+    }
+    return exportPicture(graph, app.model(), options, QFileInfo(run.file).absoluteFilePath());
+}
+
+} // namespace lorimund
