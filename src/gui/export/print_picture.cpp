@@ -55,14 +55,9 @@ bool askOptions(graphform &graph, PlotModel &model, const QString &iniPath, cons
     dialog.setForPrinting(title);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const ExportOptions chosen = dialog.options();
-    // The format stays the export's.
-    ExportOptions kept = loadExportOptions(iniPath);
-    const ExportOptions::Format format = kept.format;
-    kept = chosen;
-    kept.format = format;
-    saveExportOptions(iniPath, kept);
-    options = chosen;
+    // The hidden format stays the export's.
+    options = dialog.options();
+    saveExportOptions(iniPath, options);
     return true;
 }
 
@@ -79,6 +74,16 @@ void pageFor(QPrinter &printer, const PictureLayout &layout)
 }
 } // namespace
 
+namespace {
+// A printer for the picture: A4, across the page when the picture is wider than high.
+void preparePrinter(QPrinter &printer, const graphform &graph, const PlotModel &model, const ExportOptions &options)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (PictureLayout layout; pictureLayout(graph, model, options, layout).isEmpty())
+        pageFor(printer, layout);
+}
+} // namespace
+
 void printGraphic(graphform &graph, PlotModel &model, Host &host, const QString &iniPath, QWidget *parent)
 {
     const QString title = QStringLiteral("Drucken");
@@ -86,9 +91,7 @@ void printGraphic(graphform &graph, PlotModel &model, Host &host, const QString 
     if (!askOptions(graph, model, iniPath, title, parent, options))
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    if (PictureLayout layout; pictureLayout(graph, model, options, layout).isEmpty())
-        pageFor(printer, layout);
+    preparePrinter(printer, graph, model, options);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
@@ -103,9 +106,7 @@ void previewGraphic(graphform &graph, PlotModel &model, Host &host, const QStrin
     if (!askOptions(graph, model, iniPath, title, parent, options))
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    if (PictureLayout layout; pictureLayout(graph, model, options, layout).isEmpty())
-        pageFor(printer, layout);
+    preparePrinter(printer, graph, model, options);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title);
     QString problem;

@@ -1,6 +1,6 @@
 #include "gui/shell/export_run.h"
 
-#include "core/base/host.h"
+#include "core/base/quiet_host.h"
 #include "core/collection/sammlung.h"
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
@@ -14,36 +14,6 @@
 namespace lorimund {
 
 namespace {
-// A desktop without a person: every question is left unanswered (Cancel, No), every
-// message kept to be told on the error output.
-class QuietHost : public Host {
-public:
-    QStringList messages;
-
-    Answer messageBox(const QString &text, const QString &, Icon, Buttons buttons) override
-    {
-        messages << text;
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-        }
-    }
-    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
-    std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void setClipboardImage(const QByteArray &) override {}
-    void setClipboardVector(const QByteArray &, const QByteArray &) override {}
-    void processEvents() override {}
-    int twipsPerPixelX() const override { return 15; }
-    int twipsPerPixelY() const override { return 15; }
-};
-
 // The graph window's inner size when the settings name none, in pixels.
 constexpr int kDefaultGraphPixels = 600;
 } // namespace
