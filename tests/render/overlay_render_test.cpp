@@ -3,6 +3,7 @@
 #include "graph/overlay_fixture.h"
 #include "render/export.h"
 #include "render/painter_canvas.h"
+#include "svg_reading.h"
 
 #include <QImage>
 
@@ -60,4 +61,29 @@ TEST(OverlayRendering, LinesAndPointsOnScreenInPngAndSvg)
     EXPECT_TRUE(svg.contains("#00ff00")) << "the point and its name";
     EXPECT_TRUE(svg.contains(">P<"));
     EXPECT_TRUE(svg.contains(">1<")) << "the lowered part on its own";
+}
+
+// An extra line in a vector picture lies in the mapping of the grid, as the graphs do:
+// on these surfaces the grid lines and the line's ends fall between whole pixels.
+TEST(OverlayRendering, ExtraLinesMeetTheGridCrossingsInTheSvg)
+{
+    for (int size : {384, 387, 413}) {
+        SCOPED_TRACE(size);
+        GraphFixture g(size, size, std::make_unique<ImageCanvas>(size, size, 1.0));
+        CountingPeers peers;
+        Asymptoten lines{g.model, g.ev, g.host, peers};
+        g.peers.on.interprete = [&] { lines.interprete(*g.graph->drawDC(), *g.graph); };
+        g.model.doc.linesSource = QStringLiteral("c=255:y=0,3*x+1,4:0");
+        lines.text2list();
+        lines.takeit();
+        g.draw();
+        const auto svg = lorimund::testing::readSvg(graphSvg(*g.graph));
+        const double unit = size / 20.0;
+        const auto *gridX = lorimund::testing::straightLine(svg, QStringLiteral("#d2d2d2"), false, 12 * unit + 0.5);
+        const auto *gridY = lorimund::testing::straightLine(svg, QStringLiteral("#d2d2d2"), true, 8 * unit + 0.5);
+        ASSERT_TRUE(gridX && gridY);
+        EXPECT_NEAR(lorimund::testing::polylineYAt(svg, QStringLiteral("#ff0000"), gridX->points[0].x()),
+                    gridY->points[0].y(), 0.25)
+            << "y = 0,3x + 1,4 through (2; 2)";
+    }
 }

@@ -404,8 +404,9 @@ void Asymptoten::interprete(Canvas &dc, const graphform &graph)
         if ((p[1] < -1 && p[3] < -1) || (p[1] > heightPx + 1 && p[3] > heightPx + 1))
             continue;
         dc.setPen(PenParams{1, colour, PenStyle(type), false});
-        dc.moveTo(int(roundEven(p[0])), int(roundEven(p[1])));
-        dc.lineTo(int(roundEven(p[2])), int(roundEven(p[3])));
+        // Exact ends: the screen puts the line on whole pixels, a picture keeps its place.
+        dc.moveToF(p[0], p[1]);
+        dc.lineToF(p[2], p[3]);
     }
     // Faults of the drawing are reported once per change of the lines or the view,
     // never again while a slider moves.
