@@ -197,7 +197,7 @@ TEST(PictureExport, TrueScaleTitleAndLegend)
     FunctionRow &r = g.model.doc.fn[1];
     r.def.name = QStringLiteral("g");
     r.def.variable = QStringLiteral("x");
-    r.def.term = QStringLiteral("a*x^2");
+    r.def.term = QStringLiteral("a*x^2+x^2,5-x^3");
     r.def.usesFamilyParam = r.def.familyAllowed = true;
     g.model.doc.params[26].paramName = QStringLiteral("a");
     g.model.doc.params[26].paramValue = -2;
@@ -223,7 +223,7 @@ TEST(PictureExport, TrueScaleTitleAndLegend)
             texts << t.text;
         EXPECT_TRUE(texts.contains(QStringLiteral("Arbeitsblatt 3")));
         EXPECT_TRUE(texts.contains(QStringLiteral("f(x) = sin(x)")));
-        EXPECT_TRUE(texts.contains(QStringLiteral("g(x) = a*x^2, a = -2 … 2"))) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("g(x) = a*x²+x^2,5-x³, a = -2 … 2"))) << texts.join('|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("1")) && texts.contains(QStringLiteral("2"))) << "labels as text";
     }
 }

@@ -4,6 +4,7 @@
 #include "core/model/plot_model.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,23 @@ const FontParams kTitleFont{QStringLiteral("Arial"), 700, 16};
 const FontParams kLegendFont{QStringLiteral("Arial"), 400, 13};
 constexpr int kSampleLength = 36; // the line before each legend text
 
+// Squares and cubes as on the blackboard: x^2 is written x².
+QString schoolText(QString term)
+{
+    static const QRegularExpression power(QStringLiteral("\\^([23])(?![0-9.,])"));
+    QRegularExpressionMatch m;
+    qsizetype from = 0;
+    while ((m = power.match(term, from)).hasMatch()) {
+        term.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1) == QLatin1String("2") ? u'²' : u'³'));
+        from = m.capturedStart() + 1;
+    }
+    return term;
+}
+
 QString rowText(const FunctionRow &r)
 {
     const QString variable = r.def.variable.isEmpty() ? QStringLiteral("x") : r.def.variable;
-    return r.def.name + QLatin1Char('(') + variable + QStringLiteral(") = ") + r.def.term;
+    return r.def.name + QLatin1Char('(') + variable + QStringLiteral(") = ") + schoolText(r.def.term);
 }
 
 int rowPenWidth(const PlotModel &m, int slot)
