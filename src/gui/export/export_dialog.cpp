@@ -150,6 +150,7 @@ ExportDialog::ExportDialog(graphform &graph, PlotModel &model, const ExportOptio
     for (QCheckBox *b : {title_, legend_, blackWhite_})
         connect(b, &QCheckBox::toggled, this, &ExportDialog::changed);
     connect(titleText_, &QLineEdit::textChanged, this, &ExportDialog::changed);
+    changed();
     updatePreview();
 }
 
