@@ -7,6 +7,7 @@ LORIMUND_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 LORIMUND_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   fonts-liberation2
 )
 

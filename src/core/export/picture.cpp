@@ -168,7 +168,7 @@ void drawLegend(Canvas &dc, const std::vector<LegendEntry> &entries)
 } // namespace
 
 void drawPicture(Canvas &target, graphform &graph, const PlotModel &model, const ExportOptions &options,
-                 const PictureLayout &layout)
+                 const PictureLayout &layout, bool redrawScreen)
 {
     MonochromeCanvas mono(target, model);
     Canvas &dc = options.blackWhite ? static_cast<Canvas &>(mono) : target;
@@ -180,7 +180,7 @@ void drawPicture(Canvas &target, graphform &graph, const PlotModel &model, const
     }
     PartCanvas part(dc, 0, layout.titleHeight, int(std::ceil(layout.graphWidth)), int(std::ceil(layout.graphHeight)));
     graph.drawOnto(part, layout.graphWidth * PictureLayout::kTwipsPerPixel,
-                   layout.graphHeight * PictureLayout::kTwipsPerPixel);
+                   layout.graphHeight * PictureLayout::kTwipsPerPixel, redrawScreen);
     if (layout.legendHeight > 0) {
         PartCanvas legend(dc, 0, int(std::lround(layout.legendTop())), width, layout.legendHeight);
         drawLegend(legend, legendEntries(model));

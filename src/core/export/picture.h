@@ -134,8 +134,9 @@ private:
 };
 
 // The whole picture onto target (layout.width x layout.height pixels): white, the title
-// line, the graph drawn anew at its size, the legend. The screen is drawn again after.
+// line, the graph drawn anew at its size, the legend. The screen is drawn again after
+// unless redrawScreen is false.
 void drawPicture(Canvas &target, graphform &graph, const PlotModel &model, const ExportOptions &options,
-                 const PictureLayout &layout);
+                 const PictureLayout &layout, bool redrawScreen = true);
 
 } // namespace lorimund

@@ -605,7 +605,7 @@ void graphform::drawOnto(Canvas &target)
     drawOnto(target, picWidth, picHeight);
 }
 
-void graphform::drawOnto(Canvas &target, double widthTwips, double heightTwips)
+void graphform::drawOnto(Canvas &target, double widthTwips, double heightTwips, bool redrawScreen)
 {
     PlotModel &m = model_;
     // The screen's surface, mapping and node counts, put back afterwards.
@@ -639,7 +639,8 @@ void graphform::drawOnto(Canvas &target, double widthTwips, double heightTwips)
     charHeight = height;
     charWidth = width;
     rescale();
-    refresh();
+    if (redrawScreen)
+        refresh();
 }
 
 // ---------------------------------------------------------------- sampling

@@ -242,8 +242,10 @@ public:
     // is drawn again afterwards.
     void drawOnto(Canvas &target);
     // The same onto a surface of another size (twips; the view's ranges stay), with
-    // the mapping, grid, labels and samples of that size.
-    void drawOnto(Canvas &target, double widthTwips, double heightTwips);
+    // the mapping, grid, labels and samples of that size. Without redrawScreen the
+    // screen's image is left as it is (the frames of an animation, drawn one after the
+    // other; the caller redraws once at the end).
+    void drawOnto(Canvas &target, double widthTwips, double heightTwips, bool redrawScreen = true);
 
 signals:
     // Picture1's image was drawn anew.
