@@ -167,6 +167,7 @@ TEST(Functions, PolesStayApartSteepLinesCrossTheView)
 TEST(Functions, SqrtStartsAtTheFirstSampleRightOfZero)
 {
     GraphFixture f;
+    f.setChecked("mn_smooth", false); // with it, at the edge of the domain (below)
     f.function(0, QStringLiteral("sqrt(_x)"));
     f.draw();
     const auto ops = f.rec().strokesOf(f.colourOf(0));
@@ -176,6 +177,61 @@ TEST(Functions, SqrtStartsAtTheFirstSampleRightOfZero)
     EXPECT_EQ(ops.size(), 250u);
     for (std::size_t i = 1; i < ops.size(); ++i)
         EXPECT_EQ(ops[i].kind, Kind::Line);
+}
+
+// With "Glatte Kurven" a graph reaches the edges of its domain: between the last
+// sample with a value and the first without, the stroke ends (or starts) at the edge,
+// found by bisection; at ln's edge the stroke runs down beyond the surface. Off, the
+// stroke ends at the samples: the semicircle stays a visible distance above the axis.
+TEST(Functions, GraphsReachTheEdgesOfTheirDomain)
+{
+    struct Edge {
+        double x, y; // pixels; y NaN: beyond the bottom edge
+    };
+    struct Case {
+        const char *term;
+        std::vector<Edge> edges;
+        double offWithout; // without refinement some edge is at least this far away
+    } cases[] = {
+        {"sqrt(4-_x^2)", {{200, 250}, {300, 250}}, 5},
+        {"_x^(1/3)", {{250, 250}}, 0},
+        {"ln(_x)", {{250, NAN}}, 0},
+        {"sqrt(_x-1)", {{275, 250}}, 0},
+        {"sqrt(_x-1.013)", {{275.325, 250}}, 2},
+    };
+    for (const Case &c : cases) {
+        for (bool smooth : {true, false}) {
+            if (!smooth && c.offWithout == 0)
+                continue; // a sample lies at the edge: nothing to compare
+            GraphFixture f(500, 500);
+            f.setChecked("mn_smooth", smooth);
+            f.function(0, QLatin1String(c.term));
+            f.view(-10, 10, -10, 10);
+            f.draw();
+            // The ends of the strokes.
+            std::vector<std::pair<double, double>> ends;
+            const auto ops = f.rec().strokesOf(f.colourOf(0));
+            for (std::size_t i = 0; i < ops.size(); ++i) {
+                if (ops[i].kind == Kind::Move || i == 0)
+                    ends.emplace_back(ops[i].fx2, ops[i].fy2);
+                if (i + 1 == ops.size() || ops[i + 1].kind == Kind::Move)
+                    ends.emplace_back(ops[i].fx2, ops[i].fy2);
+            }
+            ASSERT_FALSE(ends.empty()) << c.term;
+            double worst = 0;
+            for (const Edge &e : c.edges) {
+                double best = 1e9;
+                for (const auto &[x, y] : ends)
+                    best = std::min(best, std::isnan(e.y) ? (y >= 500 ? std::fabs(x - e.x) : 1e9)
+                                                          : std::hypot(x - e.x, y - e.y));
+                worst = std::max(worst, best);
+            }
+            if (smooth)
+                EXPECT_LE(worst, 0.5) << c.term;
+            else
+                EXPECT_GE(worst, c.offWithout) << c.term << " without \"Glatte Kurven\"";
+        }
+    }
 }
 
 TEST(Functions, NonFiniteValuesLiftThePen)

@@ -695,6 +695,22 @@ void graphform::drawf(int i)
     const double lo = m.doc.fn[std::size_t(i)].sampling.nodeFrom;
     const double hi = m.doc.fn[std::size_t(i)].sampling.nodeTo;
     double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock];
+    // The sample before, across blocks: node position (NaN before the first), value.
+    double prevK = std::nan(""), prevTy = 0;
+    bool prevDefined = false;
+    // A sample's knot: the curve at the middle of the interval before it (ty twips).
+    const auto knotAt = [&](double s, double midTy) {
+        return Stroke::Knot{s, m.cache.nodePixels * (s - 0.5), stroke.toPixelY(midTy),
+                            std::fabs(midTy) <= yClip};
+    };
+    // The knot of the place b reached from the place a (node positions).
+    const auto knotBetween = [&](Evaluator::Handle hf, double a, double b) {
+        setX(m.doc.xMin + (a + b) / 2 * curStep);
+        const double ym = ev_.evEvaluate(hf);
+        if (ev_.evGetError() != 0)
+            evalError();
+        return Stroke::Knot{b, m.cache.nodePixels * (a + b) / 2, stroke.toPixelY(ym), std::fabs(ym) <= yClip};
+    };
     double k = lo;
     while (k <= hi) {
         int n = 0;
@@ -712,9 +728,27 @@ void graphform::drawf(int i)
                 mid[j] = m.doc.xMin + (ks[j] - 0.5) * curStep;
             ev_.evEvaluateBlock(h, m.derived.varX, mid, mid, n);
             for (int j = 0; j < n; ++j) {
-                const Stroke::Knot knot{ks[j], m.cache.nodePixels * (ks[j] - 0.5), stroke.toPixelY(mid[j]),
-                                        std::fabs(mid[j]) <= yClip};
+                Stroke::Knot knot = knotAt(ks[j], mid[j]);
+                // Between a sample with a value and one without, the stroke ends or
+                // starts at the edge of the domain rather than at the sample.
+                const bool defined = std::isfinite(ty[j]);
+                double edge = 0, edgeTy = 0;
+                if (!std::isnan(prevK) && defined != prevDefined &&
+                    domainEdge(h, defined ? ks[j] : prevK, defined ? ty[j] : prevTy, defined ? prevK : ks[j], edge,
+                               edgeTy)) {
+                    if (defined) {
+                        const Stroke::Knot start{edge, 0, 0, false};
+                        stroke.sample(m.cache.nodePixels * edge, edgeTy, &start);
+                        knot = knotBetween(h, edge, ks[j]);
+                    } else {
+                        const Stroke::Knot end = knotBetween(h, prevK, edge);
+                        stroke.sample(m.cache.nodePixels * edge, edgeTy, &end);
+                    }
+                }
                 stroke.sample(m.cache.nodePixels * ks[j], ty[j], &knot);
+                prevK = ks[j];
+                prevTy = ty[j];
+                prevDefined = defined;
             }
         } else {
             for (int j = 0; j < n; ++j)
@@ -782,6 +816,42 @@ void graphform::drawk(const QString &xterm, int i)
     }
     if (ev_.evGetError() != 0)
         evalError();
+}
+
+bool graphform::domainEdge(Evaluator::Handle h, double a, double tyA, double b, double &s, double &ty)
+{
+    // Each round evaluates one block of places inside the interval and keeps the part
+    // between the last of them with a value and the first without: four halvings a
+    // round, forty in all, a 2^-40 of a step.
+    constexpr int kInner = 15;
+    constexpr int kRounds = 10;
+    if (refineBudget_ < kInner * kRounds + 1)
+        return false;
+    const PlotModel &m = model_;
+    double xs[kInner], vs[kInner];
+    const double a0 = a;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int j = 0; j < kInner; ++j)
+            xs[j] = m.doc.xMin + (a + (b - a) * (j + 1) / (kInner + 1)) * curStep;
+        ev_.evEvaluateBlock(h, m.derived.varX, xs, vs, kInner);
+        refineBudget_ -= kInner;
+        int j = 0;
+        while (j < kInner && std::isfinite(vs[j]))
+            ++j;
+        const double na = j > 0 ? a + (b - a) * j / (kInner + 1) : a;
+        const double nb = j < kInner ? a + (b - a) * (j + 1) / (kInner + 1) : b;
+        if (j > 0)
+            tyA = vs[j - 1];
+        a = na;
+        b = nb;
+    }
+    if (ev_.evGetError() != 0)
+        evalError();
+    if (a == a0)
+        return false; // the sample lies at the edge itself
+    s = a;
+    ty = tyA;
+    return true;
 }
 
 QString graphform::ifdl(const QString &term) const

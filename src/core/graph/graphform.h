@@ -316,6 +316,11 @@ private:
     // "Genauere Integralfunktionen (Trapezregel)": integral functions step with the
     // trapezoid rule instead of the rectangle rule.
     bool trapezoidRule() const;
+    // "Glatte Kurven": between node position a, where the graph h has the value tyA
+    // (twips), and b, where it has none, the last place with a value by bisection:
+    // its node position s and value ty. False when the refinement budget is spent or
+    // the edge lies at a itself.
+    bool domainEdge(Evaluator::Handle h, double a, double tyA, double b, double &s, double &ty);
     void queueMessage(const QString &text);
     void showQueuedMessage();
     QString messageKey() const;
