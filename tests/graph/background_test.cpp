@@ -219,3 +219,57 @@ TEST(Background, HugeViewsAreLabelledInExponentForm)
         EXPECT_LE(o.text.size(), 22) << o.text.toStdString(); // sign, 15 digits, comma, E+299
     }
 }
+
+// "x-Achse in Vielfachen von π": the x labels read as multiples of pi and sit on their
+// values, and the vertical grid lines lie on the multiples of the labels' step, for a
+// wide view, a narrow one about 0 and views that are not near 0.
+TEST(Background, XLabelsInMultiplesOfPi)
+{
+    struct Label {
+        const char *text;
+        double multiple; // of pi
+    };
+    struct Case {
+        double x0, x1;
+        double step; // of pi
+        std::vector<Label> labels;
+    } cases[] = {
+        {-2 * M_PI, 2 * M_PI, 0.5,
+         {{"-3π/2", -1.5}, {"-π", -1}, {"-π/2", -0.5}, {"0", 0}, {"π/2", 0.5}, {"π", 1}, {"3π/2", 1.5}}},
+        {-M_PI / 4, M_PI / 4, 1.0 / 12, {{"-π/6", -1.0 / 6}, {"-π/12", -1.0 / 12}, {"0", 0}, {"π/12", 1.0 / 12}, {"π/6", 1.0 / 6}}},
+        {1, 4, 1.0 / 6, {{"π/2", 0.5}, {"2π/3", 2.0 / 3}, {"5π/6", 5.0 / 6}, {"π", 1}, {"7π/6", 7.0 / 6}}},
+        // Labels too close to their neighbours are left out, as ever: every other one.
+        {100, 110, 0.25,
+         {{"32π", 32}, {"65π/2", 32.5}, {"33π", 33}, {"67π/2", 33.5}, {"34π", 34}, {"69π/2", 34.5}}},
+    };
+    for (const Case &c : cases) {
+        GraphFixture f;
+        f.setChecked("mn_viewnumby", false);
+        f.setChecked("mn_xpi", true);
+        f.view(c.x0, c.x1, -10, 10);
+        f.draw();
+        const auto pixel = [&](double v) { return (v - c.x0) / (c.x1 - c.x0) * 400; };
+        const std::vector<Op> xs = labels(f);
+        std::string shown;
+        for (const Op &o : xs)
+            shown += o.text.toStdString() + " ";
+        ASSERT_EQ(xs.size(), c.labels.size()) << c.x0 << ": " << shown;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(xs[i].text, QString::fromUtf8(c.labels[i].text)) << shown;
+            EXPECT_NEAR((xs[i].x + xs[i].x2) / 2.0, pixel(c.labels[i].multiple * M_PI), 1.5) << c.labels[i].text;
+        }
+        const std::vector<Op> grid = gridLines(f, true);
+        ASSERT_GE(grid.size(), c.labels.size());
+        for (const Op &o : grid) {
+            const double multiple = (c.x0 + o.x * (c.x1 - c.x0) / 400) / M_PI / c.step;
+            // Lines lie on whole pixels: within 0.6 pixels of a multiple.
+            EXPECT_NEAR(multiple, std::nearbyint(multiple), 0.6 * (c.x1 - c.x0) / 400 / M_PI / c.step)
+                << "grid line at " << o.x;
+        }
+        // Off again: the ordinary labels.
+        f.setChecked("mn_xpi", false);
+        f.draw();
+        for (const Op &o : labels(f))
+            EXPECT_FALSE(o.text.contains(QChar(0x03C0))) << o.text.toStdString();
+    }
+}

@@ -122,14 +122,16 @@ struct GraphFixture {
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
         for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp",
-                                 "mn_dock", "mn_smooth", "mn_trapez"}) {
+                                 "mn_dock", "mn_smooth", "mn_trapez", "mn_xpi", "mn_famshade"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;
             // "Genauere Integralfunktionen" starts off here: the tests of the rectangle
             // rule keep its values, those of the trapezoid rule switch it on.
-            m.checked = QLatin1String(name) != QLatin1String("mn_helpdopp") &&
-                        QLatin1String(name) != QLatin1String("mn_dock") && QLatin1String(name) != QLatin1String("mn_trapez");
+            const QLatin1String n(name);
+            m.checked = n != QLatin1String("mn_helpdopp") && n != QLatin1String("mn_dock") &&
+                        n != QLatin1String("mn_trapez") && n != QLatin1String("mn_xpi") &&
+                        n != QLatin1String("mn_famshade");
             menu.items.push_back(m);
         }
         model.derived.varX = ev.evDefineVariable("_x");

@@ -32,7 +32,12 @@ void graphform::helpline()
     const int savedPen = selectedPen_;
     selectObject(kGridPen);
 
-    double gx = xStep, gy = yStep;
+    PiStep pi;
+    piAxis_ = checked(menu::mn_xpi) &&
+              piGridStep(xRange, m.doc.settings.gridStepX, m.doc.settings.minLinesX, m.doc.settings.maxLinesX, pi);
+    if (piAxis_)
+        piStep_ = pi;
+    double gx = piAxis_ ? piStep_.value() : xStep, gy = yStep;
     if (checked(menu::mn_helpdopp)) {
         gx /= (m.doc.settings.extraLines + 1);
         gy /= (m.doc.settings.extraLines + 1);
@@ -94,12 +99,17 @@ template <class Line> void walkGrid(double min, double max, double start, double
 }
 } // namespace
 
+double graphform::xGridStart() const
+{
+    return piAxis_ ? 0.0 : model_.doc.settings.gridStartX;
+}
+
 void graphform::drawGridX(double step)
 {
     PlotModel &m = model_;
     Canvas &dc = *drawDC_;
     const double bottom = pixelY(0);
-    walkGrid(m.doc.xMin, m.doc.xMax, m.doc.settings.gridStartX, step, dc.pixelWidth(), [&](double xv) {
+    walkGrid(m.doc.xMin, m.doc.xMax, xGridStart(), step, dc.pixelWidth(), [&](double xv) {
         const double x = pixelX((xv - m.doc.xMin) * xmu);
         dc.moveToF(x, 0);
         dc.lineToF(x, bottom);
@@ -164,7 +174,8 @@ void graphform::drawXLabels(double oy, bool xVisible)
     Canvas &dc = *drawDC_;
     const double tx = m.session.twipsPerPixelX, ty = m.session.twipsPerPixelY;
     double k = 0;
-    if (!gridWalk(m.doc.xMin, m.doc.xMax, m.doc.settings.gridStartX, xStep, dc.pixelWidth(), k))
+    const double step = piAxis_ ? piStep_.value() : xStep, start = xGridStart();
+    if (!gridWalk(m.doc.xMin, m.doc.xMax, start, step, dc.pixelWidth(), k))
         return;
     double last = 0;
     double pos = xVisible ? oy - 100 : charHeight[1];
@@ -173,8 +184,8 @@ void graphform::drawXLabels(double oy, bool xVisible)
     double xv = 0;
     int guard = dc.pixelWidth() + 3;
     do {
-        xv = xStep * k + m.doc.settings.gridStartX;
-        const QString text = fmtnum(xv, m.doc.xLabelFormat);
+        xv = step * k + start;
+        const QString text = piAxis_ ? piLabel(k, piStep_) : fmtnum(xv, m.doc.xLabelFormat);
         selectObject(kNumberFont);
         const double w = roundEven(dc.textExtent(text).width * tx);
         const double c = roundEven((xv - m.doc.xMin) * xmu);

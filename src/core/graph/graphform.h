@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/canvas.h"
+#include "core/graph/scale.h"
 #include "core/model/plot_model.h"
 #include "core/base/keys.h"
 #include "core/base/window_state.h"
@@ -303,6 +304,8 @@ private:
     Stroke rowStroke() const;
     // "Glatte Kurven": graphs and curves drawn as lines are refined between samples.
     bool refining() const;
+    // The x grid starts at gridStartX, or at 0 in multiples of pi (piAxis_).
+    double xGridStart() const;
     void drawGridX(double step);
     void drawGridY(double step);
     void drawAxes(double ox, double oy, bool xVisible, bool yVisible);
@@ -350,6 +353,9 @@ private:
     int curPointStyle = 0;
     std::uint32_t curColour = 0;
     int refineBudget_ = 0; // extra places refinement may still take in this redraw
+    // "x-Achse in Vielfachen von π": the background's x grid and labels in this step.
+    bool piAxis_ = false;
+    PiStep piStep_;
     bool fewerSamples_ = false; // this redraw drew families with fewer samples
 
     bool inRedraw_ = false;
