@@ -122,7 +122,7 @@ struct GraphFixture {
     explicit GraphFixture(int width = 400, int height = 400, std::unique_ptr<Canvas> surface = nullptr)
     {
         for (const char *name : {"mn_helpline", "mn_axevis", "mn_axname", "mn_viewnumb", "mn_viewnumby", "mn_helpdopp",
-                                 "mn_dock", "mn_smooth", "mn_trapez", "mn_xpi", "mn_famshade"}) {
+                                 "mn_dock", "mn_smooth", "mn_trapez", "mn_xpi", "mn_famshade", "mn_wheelzoom"}) {
             MenuItem m;
             m.name = QString::fromLatin1(name);
             m.checkable = true;
@@ -131,7 +131,7 @@ struct GraphFixture {
             const QLatin1String n(name);
             m.checked = n != QLatin1String("mn_helpdopp") && n != QLatin1String("mn_dock") &&
                         n != QLatin1String("mn_trapez") && n != QLatin1String("mn_xpi") &&
-                        n != QLatin1String("mn_famshade");
+                        n != QLatin1String("mn_famshade") && n != QLatin1String("mn_wheelzoom");
             menu.items.push_back(m);
         }
         model.derived.varX = ev.evDefineVariable("_x");

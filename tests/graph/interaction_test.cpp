@@ -244,6 +244,35 @@ TEST(Wheel, NotchesWithAndWithoutModifiers)
     }
 }
 
+// "Mausrad zoomt zum Mauszeiger": the plain wheel zooms about the point under the
+// pointer (pixel 100, 100: world (-5, 5)), in when turned away from the user; Shift
+// and Ctrl keep their meaning; over the frame it zooms about the centre. Off, the
+// pointer's place changes nothing.
+TEST(Wheel, ZoomsAboutThePointerWhenChosen)
+{
+    struct Case {
+        const char *what;
+        bool chosen;
+        int delta, keyState;
+        double x, y; // twips, -1: not over the picture
+        View want;
+    } cases[] = {
+        {"away: in about the pointer", true, 120, 0, 1500, 1500, {-25 / 3.0, 5, -5, 25 / 3.0}},
+        {"towards the user: out about the pointer", true, -120, 0, 1500, 1500, {-12.5, 17.5, -17.5, 12.5}},
+        {"Shift moves as ever", true, 120, 4, 1500, 1500, {-10, 10, -9, 11}},
+        {"Ctrl zooms about the centre as ever", true, -120, 8, 1500, 1500, {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}},
+        {"over the frame: about the centre", true, 120, 0, -1, -1, {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}},
+        {"not chosen: one percent up", false, 120, 0, 1500, 1500, {-10, 10, -9.8, 10.2}},
+    };
+    for (const Case &c : cases) {
+        Interaction f;
+        f.setChecked("mn_wheelzoom", c.chosen);
+        f.graph->MouseWheel(c.delta, c.keyState, c.x, c.y);
+        expectView(f.now(), c.want, c.what);
+        EXPECT_EQ(f.model.session.zoomHistoryCount, c.chosen && c.keyState != 4 ? 1 : 0) << c.what;
+    }
+}
+
 TEST(Stream, DragAndWheelRedrawOncePerFrameWithTheLatestView)
 {
     Interaction f;

@@ -334,8 +334,15 @@ void graphform::Picture1_KeyDown(Key key, int shift)
     }
 }
 
-void graphform::MouseWheel(int distance, int keyState)
+void graphform::MouseWheel(int distance, int keyState, double x, double y)
 {
+    // "Mausrad zoomt zum Mauszeiger": the plain wheel zooms about the pointer (the
+    // centre when the wheel turns over the frame), in when turned away from the user.
+    const bool pointerZoom = (keyState & (4 | 8)) == 0 && checked(menu::mn_wheelzoom);
+    if (!(x >= 0 && y >= 0)) {
+        x = picWidth / 2;
+        y = picHeight / 2;
+    }
     // One step per notch; a touchpad's small steps are summed until they make one.
     if (distance == 0)
         return;
@@ -346,7 +353,9 @@ void graphform::MouseWheel(int distance, int keyState)
     while (std::abs(wheelSum_) >= 120) {
         const bool towardsUser = wheelSum_ < 0;
         wheelSum_ += towardsUser ? 120 : -120;
-        if (keyState & 8)
+        if (pointerZoom)
+            zoom(towardsUser ? 2 : 1, 6, x, y);
+        else if (keyState & 8)
             zoom(towardsUser ? 1 : 2, 6, picWidth / 2, picHeight / 2);
         else if (keyState & 4)
             scrud(towardsUser ? -5 : 5);

@@ -192,8 +192,10 @@ public:
     // The keys Picture1_KeyDown acts on; the view passes the others on.
     static bool takesKey(Key key);
     // The mouse wheel: distance in eighths of a degree (120 a notch), keyState bit 4
-    // Shift, bit 8 Ctrl. Small steps of a touchpad are summed up to a notch.
-    void MouseWheel(int distance, int keyState);
+    // Shift, bit 8 Ctrl. Small steps of a touchpad are summed up to a notch. (x, y):
+    // the pointer in twips from Picture1's top-left corner, negative when the wheel
+    // turns elsewhere in the window (the frame, the scroll bars).
+    void MouseWheel(int distance, int keyState, double x = -1, double y = -1);
     void Image1_MouseUp(int button, int shift);
     void Label2_MouseUp(int button);
 

@@ -91,18 +91,22 @@ void graphPicture::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void graphWheel(graphform &graph, QWheelEvent *event)
+void graphWheel(graphform &graph, QWheelEvent *event, const graphPicture *over)
 {
     const QPoint angle = event->angleDelta();
     const int distance = angle.y() != 0 ? angle.y() : angle.x();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    graph.MouseWheel(distance, (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0));
+    const int keys = (mods & Qt::ShiftModifier ? 4 : 0) | (mods & Qt::ControlModifier ? 8 : 0);
+    if (over)
+        graph.MouseWheel(distance, keys, over->twipsX(event->position().x()), over->twipsY(event->position().y()));
+    else
+        graph.MouseWheel(distance, keys);
     event->accept();
 }
 
 void graphPicture::wheelEvent(QWheelEvent *event)
 {
-    graphWheel(graph_, event);
+    graphWheel(graph_, event, this);
 }
 
 void graphPicture::keyPressEvent(QKeyEvent *event)
@@ -299,7 +303,7 @@ graphformWindow::graphformWindow(graphform &graph, QWidget *parent)
     raiseCount_ = graph.state.raiseCount;
     view_->installEventFilter(this);
     // The wheel over the frame, the scroll bars and the status line acts as over the picture.
-    new WheelHook(this, [this](QWheelEvent *event) { graphWheel(graph_, event); });
+    new WheelHook(this, [this](QWheelEvent *event) { graphWheel(graph_, event, nullptr); });
     connect(&graph_, &graphform::placed, this, &graphformWindow::applyState);
 }
 

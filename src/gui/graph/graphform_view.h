@@ -43,16 +43,19 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+public:
+    // A place on the picture in twips from its top-left corner.
     double twipsX(double pixels) const;
     double twipsY(double pixels) const;
 
+private:
     graphform &graph_;
     ImageCanvas *canvas_ = nullptr;
 };
 
-// A wheel turn for the graph window: its distance and whether Shift or Ctrl is held.
-void graphWheel(graphform &graph, QWheelEvent *event);
+// A wheel turn for the graph window: its distance and whether Shift or Ctrl is held,
+// and over the picture `over` the pointer's place (nullptr elsewhere in the window).
+void graphWheel(graphform &graph, QWheelEvent *event, const graphPicture *over);
 
 // The graph window on screen: the picture, the two nudging scroll bars and the status line.
 class graphformView : public QWidget {
