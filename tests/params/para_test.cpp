@@ -122,7 +122,8 @@ TEST_F(ParaTest, InitShowsTheParameterAsTheInterpreterSetsItUp)
     EXPECT_EQ(a.Text3.BackColor, 0xC0FFFFu);
     EXPECT_EQ(a.HScroll1.Value, 550);
     EXPECT_EQ(a.Command1.Caption, QStringLiteral("X"));
-    EXPECT_EQ(a.Text1.ToolTipText, QStringLiteral("Anklicken, Wert eintippen und mit Eingabetaste bestätigen"));
+    EXPECT_EQ(a.Text1.ToolTipText, QStringLiteral("-10\nAnklicken, Wert eintippen und mit Eingabetaste bestätigen"));
+    EXPECT_EQ(a.Text3.ToolTipText, QStringLiteral("Anklicken, Wert eintippen und mit Eingabetaste bestätigen"));
     EXPECT_EQ(a.window.height, 1085);
     EXPECT_EQ(a.window.width, 4740);
     EXPECT_EQ(app.model().session.paraHeight, 1085);

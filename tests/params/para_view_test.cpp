@@ -221,6 +221,20 @@ TEST_F(ParaViewTest, LeavingAnEditedBoundBoxForTheSliderAppliesIt)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A bound longer than its box (the lower limit 2 pi of an integral function) reads
+// from its start, and the tool tip holds the whole value.
+TEST_F(ParaViewTest, LongBoundsReadFromTheirStart)
+{
+    showAll();
+    app->paraWindow(26).setparb(2 * M_PI, 10);
+    QApplication::processEvents();
+    QLineEdit *lo = control<QLineEdit>(26, "Text1");
+    EXPECT_TRUE(lo->text().startsWith(QStringLiteral("6,283185307179"))) << lo->text().toStdString();
+    EXPECT_LT(lo->width(), lo->fontMetrics().horizontalAdvance(lo->text())) << "the box is too narrow for it";
+    EXPECT_EQ(lo->cursorPosition(), 0);
+    EXPECT_TRUE(lo->toolTip().startsWith(lo->text() + QLatin1Char('\n'))) << lo->toolTip().toStdString();
+}
+
 TEST_F(ParaViewTest, RefreshLeavesTheBoxTheUserTypesInAlone)
 {
     showAll();

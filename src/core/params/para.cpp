@@ -497,6 +497,9 @@ void para::showBounds()
     Text2.Text = boundText(m.doc.params[index_].paramMax, m.doc.xLabelFormat);
     shown1_ = Text1.Text;
     shown2_ = Text2.Text;
+    // A bound longer than its box (6,28318530717959) reads in full in the tool tip.
+    Text1.ToolTipText = Text1.Text + QLatin1Char('\n') + kBoxTip;
+    Text2.ToolTipText = Text2.Text + QLatin1Char('\n') + kBoxTip;
 }
 
 void para::showValue()

@@ -37,11 +37,15 @@ QColor colourOf(std::uint32_t c)
 }
 
 // Whole pixels of a length in twips; lengths no screen has are cut off before the conversion.
+// Rewriting the same text would move the caret of a user who is typing. A text set by
+// the program reads from its start, also where it is longer than the box.
 void setTextIfDifferent(QLineEdit *edit, const QString &text)
 {
-    // Rewriting the same text would move the caret of a user who is typing.
-    if (edit->text() != text)
+    if (edit->text() != text) {
         edit->setText(text);
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
 }
 
 // The timer switch's picture: a small stopwatch.
