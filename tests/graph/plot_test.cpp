@@ -295,6 +295,43 @@ TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
     EXPECT_EQ(strokes(f, f.colourOf(0)).size(), 1u);
 }
 
+// "Scharkurven abgestuft färben": the members in shades of the row's colour, from
+// light (the current value, a little wider) to the colour itself; the pen of the row
+// is its own again afterwards.
+TEST(Functions, FamilyMembersInShadesFromLightToDark)
+{
+    GraphFixture f;
+    const int slot = 26;
+    f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
+    f.model.doc.params[slot].paramValue = 1;
+    f.ev.evSetVariable(f.model.doc.params[slot].paramHandle, 1);
+    f.model.doc.familyParam = slot;
+    f.model.doc.settings.familyCount = 3;
+    f.model.doc.settings.familyStep = 0.5;
+    f.function(0, QStringLiteral("a*_x"));
+    f.model.doc.fn[0].def.usesFamilyParam = true;
+    f.model.doc.fn[0].def.familyAllowed = true;
+    f.model.doc.colourTable[0] = rgb(0, 0, 255);
+    f.setChecked("mn_famshade", true);
+    f.draw();
+    // The members in the order drawn: their pens (shades of blue keep its full blue).
+    std::vector<PenParams> pens;
+    for (const Op &o : f.rec().ops)
+        if (o.kind == Kind::Move && (o.pen.colour >> 16) == 0xFF && (pens.empty() || !(pens.back() == o.pen)))
+            pens.push_back(o.pen);
+    ASSERT_GE(pens.size(), 4u);
+    const auto light = [](const PenParams &p) { return (p.colour & 0xFF) + ((p.colour >> 8) & 0xFF); };
+    for (std::size_t j = 1; j < 4; ++j)
+        EXPECT_GT(light(pens[j - 1]), light(pens[j])) << "member " << j << " darker than the one before";
+    EXPECT_EQ(pens[3].colour, rgb(0, 0, 255)) << "the last in the row's colour";
+    EXPECT_GT(pens[0].width, pens[1].width) << "the current value a little wider";
+    EXPECT_EQ(pens[1].width, pens[3].width);
+
+    f.setChecked("mn_famshade", false);
+    f.draw();
+    EXPECT_EQ(strokes(f, f.colourOf(0)).size(), 4u) << "off: every member in the row's colour";
+}
+
 namespace {
 // Counts the moves and lines in one colour and keeps nothing of them.
 struct CountingCanvas : lorimund::testing::RecordingCanvas {

@@ -490,15 +490,22 @@ void graphform::drawContent(Layer layer)
             r.sampling.nodeCount = std::int16_t(fewer);
             r.sampling.nodeStep = nodeStep * full / fewer;
         }
+        // "Scharkurven abgestuft färben": the members in shades of the row's colour.
+        shadeCount_ = family && checked(menu::mn_famshade) ? std::max<int>(0, m.doc.settings.familyCount) : 0;
         const int kind = drawRow(i);
         if (kind != 0 && family) {
             const double base = m.doc.params[std::size_t(fp)].paramValue;
             for (int j = 1; j <= m.doc.settings.familyCount; ++j) {
                 setWert(fp, base + j * m.doc.settings.familyStep);
+                if (shadeCount_ > 0)
+                    shadeMember(j);
                 drawRowAgain(i, kind);
             }
             setWert(fp, base);
         }
+        if (shadeCount_ > 0)
+            selectObject(std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1));
+        shadeCount_ = 0;
         r.sampling.nodeCount = nodeCount;
         r.sampling.nodeStep = nodeStep;
     }
@@ -544,6 +551,8 @@ int graphform::drawRow(int i)
     const int slot = std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1);
     selectObject(slot);
     curColour = m.doc.colourTable[std::size_t(slot)] & 0xFFFFFF;
+    if (shadeCount_ > 0)
+        shadeMember(0);
     m.session.curNodeCount = std::max<std::int16_t>(1, r.sampling.nodeCount);
     curPointStyle = r.appearance.lineStyle;
     int kind = 0;
@@ -563,6 +572,27 @@ int graphform::drawRow(int i)
     if (kind != 0)
         drawRowAgain(i, kind);
     return kind;
+}
+
+void graphform::shadeMember(int j)
+{
+    if (!drawDC_ || selectedPen_ < 0 || selectedPen_ >= kRowCount)
+        return;
+    // From a light shade of the row's colour for the first member (the parameter's
+    // current value, drawn a little wider) to the colour itself for the last.
+    const std::uint32_t base = model_.doc.colourTable[std::size_t(selectedPen_)] & 0xFFFFFF;
+    const double t = 0.3 + 0.7 * j / std::max(1, shadeCount_);
+    std::uint32_t colour = 0;
+    for (int shift : {0, 8, 16}) {
+        const double c = double((base >> shift) & 0xFF);
+        colour |= std::uint32_t(std::lround(255 + (c - 255) * t)) << shift;
+    }
+    PenParams pen = objects_[std::size_t(selectedPen_)].pen;
+    pen.colour = colour;
+    if (j == 0)
+        pen.width += std::max(1, pen.width / 2);
+    drawDC_->setPen(pen);
+    curColour = colour;
 }
 
 void graphform::drawRowAgain(int i, int kind)

@@ -297,6 +297,9 @@ private:
     SlotSet changedParams();
     int drawRow(int i);
     void drawRowAgain(int i, int kind);
+    // The pen of family member j (0 the current value) of shadeCount_ + 1 members.
+    void shadeMember(int j);
+    int shadeCount_ = 0;
     void plainRange(int i);
     void curveRange(int i);
     void selectObject(int index);
