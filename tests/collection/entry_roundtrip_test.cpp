@@ -427,3 +427,38 @@ TEST(EntryRoundTripWindows, AnImmediateUpdateLeavesTheRunningTimers)
     EXPECT_TRUE(tmp.readAll().contains("\r\nb=3\r\n"));
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
 }
+
+// After a restart the parameter windows of the plot on screen are shown as they were
+// when the program ended: a shown one again, one the user closed not.
+TEST(EntryRoundTripWindows, ARestartShowsTheParameterWindowsAsTheyWere)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    const auto slotOf = [](App &app, const char *name) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (app.model().doc.params[std::size_t(slot)].paramName == QLatin1String(name))
+                return slot;
+        return -1;
+    };
+    int a = -1, b = -1;
+    {
+        App app(host, folder.path());
+        app.startup();
+        app.termEditor().fnam[0] = QStringLiteral("f(x)=a*x+b");
+        app.model().doc.rowCount = 1;
+        app.model().doc.lastRow = 0;
+        ASSERT_TRUE(app.interpretAll());
+        a = slotOf(app, "a");
+        b = slotOf(app, "b");
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        ASSERT_TRUE(app.paraWindow(a).window.visible);
+        app.paraWindow(b).hide();
+        app.shutdown(0);
+    }
+    App again(host, folder.path());
+    again.startup();
+    ASSERT_EQ(slotOf(again, "a"), a);
+    EXPECT_TRUE(again.paraWindow(a).window.visible);
+    EXPECT_FALSE(again.paraWindow(b).window.visible);
+}

@@ -31,6 +31,7 @@ QString recentKey(int i)
 }
 // Paths are longer than the settings' values.
 constexpr int kPathLength = 4096;
+const QString kSlidersKey = QStringLiteral("Schieberegler");
 // Check items kept in the settings file beside the attribute string, -1 on and 0 off.
 // A file without a key (of an older version) leaves its item as it is.
 struct CheckKey {
@@ -469,6 +470,8 @@ QString Settings::saveini(bool askedFor)
     ini.setValue(kSection, kFolderKey, lastFolder);
     for (int i = 0; i < kRecentCount; ++i)
         ini.setValue(kSection, recentKey(i), i < recentFiles.size() ? recentFiles[i] : QString());
+    if (sliderState)
+        ini.setValue(kSection, kSlidersKey, sliderState());
     // It runs after every interpretation: a file that already says all this is left alone.
     const QByteArray bytes = encodeFileText(ini.text());
     if (bytes == before && !askedFor)
@@ -566,6 +569,7 @@ void Settings::applyIni(const QString &fileText)
             if (const QString file = ini.value(kSection, recentKey(i), nullptr, kPathLength); !file.isEmpty())
                 recentFiles << file;
     }
+    sliderStateRead = ini.value(kSection, kSlidersKey, &sliderStatePresent, kPathLength);
     peers_.makepens(3);
 }
 

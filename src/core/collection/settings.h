@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -67,6 +69,12 @@ public:
     Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath);
 
     static QString section() { return QStringLiteral("Lorimund"); }
+
+    // The parameter windows on screen ("Schieberegler": slot=name;...), written with
+    // every save when set; the text read from the file, and whether it had the key.
+    std::function<QString()> sliderState;
+    QString sliderStateRead;
+    bool sliderStatePresent = false;
     const QString &iniPath() const { return iniPath_; }
 
     // The attribute string of the current settings.

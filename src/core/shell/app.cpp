@@ -94,6 +94,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
+    settings_->sliderState = [this] { return sliderState(); };
     sammlungPeers_ = std::make_unique<AppSammlungPeers>(*this);
     sammlung_ = std::make_unique<sammlung>(model_, evaluator_, host_, mother_->menu, *settings_, *sammlungPeers_);
     installCollectionMenus();
@@ -197,6 +198,9 @@ void App::startup()
         graphform_->holdOneToOne();
     } else {
         sammlung_->tmpakt();
+        // The parameter windows of the plot on screen as they were when the program ended.
+        if (settings_->sliderStatePresent)
+            restoreSliders(settings_->sliderStateRead);
     }
     // A first start with the examples shows them in the collection window, and the
     // sliders of the example on screen.
@@ -474,6 +478,40 @@ void App::arrangeParamWindows()
     const WindowState &g = graphform_->state;
     arrangeParamColumns(model_, *peers_, mother_->ScaleWidth, mother_->ScaleHeight,
                         g.visible ? std::optional<double>(g.left + g.width) : std::nullopt);
+}
+
+// A parameter window's slot has a parameter: a lower limit while its row is an
+// integral function, a sample count or a family parameter while it is in use.
+static bool sliderInUse(const PlotModel &m, int slot)
+{
+    if (slot < kFirstNodeSlot)
+        return !m.doc.fn[std::size_t(slot)].def.intTerm.isEmpty();
+    return m.doc.params[std::size_t(slot)].inUse();
+}
+
+QString App::sliderState()
+{
+    QStringList shown;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (sliderInUse(model_, slot) && paraWindow(slot).window.visible)
+            shown << QString::number(slot) + QLatin1Char('=') + model_.doc.params[std::size_t(slot)].paramName;
+    return shown.join(QLatin1Char(';'));
+}
+
+void App::restoreSliders(const QString &state)
+{
+    for (const QString &item : state.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype at = item.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int slot = item.left(at).toInt(&ok);
+        // Only where the slot still holds the parameter of that name.
+        if (!ok || at < 0 || slot < 0 || slot >= kSlotCount || !sliderInUse(model_, slot) ||
+            model_.doc.params[std::size_t(slot)].paramName != item.mid(at + 1))
+            continue;
+        paraWindow(slot).show();
+    }
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_pardock)))
+        arrangeParamWindows();
 }
 
 void App::showParamWindows()

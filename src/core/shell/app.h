@@ -151,6 +151,10 @@ public:
     void placeBelowTermEditor();
     // Shows every family-parameter window ("Alle Parameter anzeigen").
     void showParamWindows();
+    // The parameter windows on screen, "slot=name;..." (kept in the settings file), and
+    // showing them again where the slots still hold those parameters.
+    QString sliderState();
+    void restoreSliders(const QString &state);
     // Shows the windows of the parameters the row depends on; onlyThese hides all first.
     void showRowParams(int row, bool onlyThese);
     // Brings the visible in-use windows to the front, the lowest slots on top.
