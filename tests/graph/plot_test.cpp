@@ -268,10 +268,12 @@ TEST(Functions, PointStyleDrawsDiscsCentredOnePixelOff)
     EXPECT_EQ(discs[0].y2, 304);
 }
 
-TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
+namespace {
+// Row 0 is a*x as a family of a = 1, 1.5, 2 and 2.5 (slot 26).
+constexpr int kFamilySlot = 26;
+void familyOfAx(GraphFixture &f)
 {
-    GraphFixture f;
-    const int slot = 26;
+    const int slot = kFamilySlot;
     f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
     f.model.doc.params[slot].paramValue = 1;
     f.ev.evSetVariable(f.model.doc.params[slot].paramHandle, 1);
@@ -281,6 +283,14 @@ TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
     f.function(0, QStringLiteral("a*_x"));
     f.model.doc.fn[0].def.usesFamilyParam = true;
     f.model.doc.fn[0].def.familyAllowed = true;
+}
+} // namespace
+
+TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
+{
+    GraphFixture f;
+    const int slot = kFamilySlot;
+    familyOfAx(f);
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
     ASSERT_EQ(s.size(), 4u);
@@ -301,16 +311,7 @@ TEST(Functions, FamilyDrawsOneGraphPerStepAndRestoresTheParameter)
 TEST(Functions, FamilyMembersInShadesFromLightToDark)
 {
     GraphFixture f;
-    const int slot = 26;
-    f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
-    f.model.doc.params[slot].paramValue = 1;
-    f.ev.evSetVariable(f.model.doc.params[slot].paramHandle, 1);
-    f.model.doc.familyParam = slot;
-    f.model.doc.settings.familyCount = 3;
-    f.model.doc.settings.familyStep = 0.5;
-    f.function(0, QStringLiteral("a*_x"));
-    f.model.doc.fn[0].def.usesFamilyParam = true;
-    f.model.doc.fn[0].def.familyAllowed = true;
+    familyOfAx(f);
     f.model.doc.colourTable[0] = rgb(0, 0, 255);
     f.setChecked("mn_famshade", true);
     f.draw();
