@@ -37,7 +37,8 @@ QString formatHelp(const QString &program, const QList<QCommandLineOption> &opti
     for (qsizetype i = 0; i < options.size(); ++i)
         text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + options[i].description() + u'\n';
     text += QStringLiteral("\nOhne Optionen startet das Programm mit der Sammlung und den Einstellungen "
-                           "des letzten Laufs.\n"
+                           "des letzten Laufs. Eine angegebene Sammlungsdatei öffnet es danach wie "
+                           "\"Datei - Öffnen\".\n"
                            "Mit --export zeichnet es die Graphik des letzten Laufs (oder den Eintrag der "
                            "angegebenen Sammlungsdatei) ohne Fenster und schreibt nur diese eine Datei.\n");
     return text;

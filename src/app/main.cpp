@@ -8,6 +8,7 @@
 #include "gui/shell/qt_host.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -45,7 +46,6 @@ int main(int argc, char *argv[])
         return lorimund::kCommandLineErrorExit;
     }
     case lorimund::CommandLine::Action::Run:
-        // A collection file given (commandLine.collectionFile) does not change the start yet.
         break;
     }
 
@@ -71,7 +71,16 @@ int main(int argc, char *argv[])
         window.move(room.topLeft());
     }
     window.showMaximized();
-    // Ready for typing once the windows are up: the caret waits in the first row.
-    QTimer::singleShot(0, &window, [&app] { app.termEditor().focusRow(0); });
+    // Once the windows are up: a collection given on the command line (a double click in
+    // a file manager) opens as "Öffnen" does, after the usual question; a missing or
+    // unreadable one is told and the program goes on as started. Then the caret waits in
+    // the first row, ready for typing.
+    const QString given =
+        commandLine.collectionFile.isEmpty() ? QString() : QFileInfo(commandLine.collectionFile).absoluteFilePath();
+    QTimer::singleShot(0, &window, [&app, given] {
+        if (!given.isEmpty())
+            app.collection().openNamed(given);
+        app.termEditor().focusRow(0);
+    });
     return qtApp.exec();
 }

@@ -600,3 +600,32 @@ TEST_F(CollectionFixture, TheCollectionsFileAndTheRecentFilesSurviveARestart)
     EXPECT_TRUE(readAll(user).contains("{short:Eintrag 1"));
     EXPECT_FALSE(model().session.collectionChanged);
 }
+
+// A collection named from outside (the command line, "Zuletzt geöffnet") opens as
+// "Öffnen" does, after the usual question; a missing file is told and changes nothing.
+TEST_F(CollectionFixture, ANamedFileOpensAfterTheQuestionAndAMissingOneIsTold)
+{
+    const QString other = folder.filePath(QStringLiteral("stunde.txt"));
+    writeAll(other, "[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x^2-2\r\n}\r\n"
+                    "{short:Fremd\r\nlong:\\end\\}\r\n");
+    typeRows({QStringLiteral("f(x)=x")});
+    coll().addcol();
+
+    coll().openNamed(folder.filePath(QStringLiteral("fehlt.txt")));
+    EXPECT_EQ(host.messageTexts(), QStringList({QStringLiteral("Die Sammlungsdatei gibt es nicht:\n") +
+                                                 folder.filePath(QStringLiteral("fehlt.txt"))}));
+    EXPECT_EQ(names(), QStringList({"Eintrag 1"}));
+
+    host.messages.clear();
+    host.answers = {Host::Answer::Cancel};
+    coll().openNamed(other);
+    EXPECT_EQ(host.messageTexts(), QStringList({"Die Sammlung ist geändert worden. Soll sie gespeichert werden?"}));
+    EXPECT_EQ(names(), QStringList({"Eintrag 1"}));
+
+    host.answers = {Host::Answer::No};
+    coll().openNamed(other);
+    EXPECT_EQ(names(), QStringList({"Fremd"}));
+    EXPECT_EQ(model().session.collectionPath, other);
+    EXPECT_EQ(model().doc.fn[0].def.term, QStringLiteral("x^2-2"));
+    EXPECT_EQ(coll().window.caption, QStringLiteral("Sammlung: stunde.txt"));
+}
