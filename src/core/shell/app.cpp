@@ -131,6 +131,14 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
 
 App::~App() = default;
 
+std::optional<std::pair<double, double>> App::graphInnerSize() const
+{
+    const std::optional<SettingsPeers::Placement> p = settingsPeers_->placement();
+    if (!p || !(p->graphInnerWidth > 0) || !(p->graphInnerHeight > 0))
+        return std::nullopt;
+    return std::make_pair(p->graphInnerWidth, p->graphInnerHeight);
+}
+
 QString App::defaultProgramFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

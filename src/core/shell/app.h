@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace lorimund {
 
@@ -133,6 +135,9 @@ public:
     // The main window's parameter coupling and its popups.
     ParamCoupling &coupling() { return *coupling_; }
     const QString &programFolder() const { return programFolder_; }
+    // The graph window's inner width and height in twips: as laid out, or as the settings
+    // file gave them while the window is not laid out yet; none when neither is known.
+    std::optional<std::pair<double, double>> graphInnerSize() const;
 
     // Runs the entry interpreter on the current formulas; false when it stopped at
     // the parameter limit.

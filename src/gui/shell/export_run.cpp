@@ -14,7 +14,7 @@
 namespace lorimund {
 
 namespace {
-// The graph window's inner size when the settings name none, in pixels.
+// The graph window's picture size when the settings file names none, in pixels.
 constexpr int kDefaultGraphPixels = 600;
 } // namespace
 
@@ -43,8 +43,10 @@ QString runExport(const ExportRun &run, const QString &programFolder)
     app.startup();
     graphform &graph = app.graph();
     if (!(graph.picWidth > 0 && graph.picHeight > 0)) {
-        const double twips = kDefaultGraphPixels * 15.0;
-        graph.Form_Resize(twips + 50 + 255, twips + 450 + 255, 255, 255);
+        // No window: the graph window's size as the settings file keeps it.
+        const double fallback = kDefaultGraphPixels * 15.0;
+        const auto [w, h] = app.graphInnerSize().value_or(std::make_pair(fallback + 50 + 255, fallback + 450 + 255));
+        graph.Form_Resize(w, h, 255, 255);
     }
     if (!collection.isEmpty()) {
         sammlung &s = app.collection();
