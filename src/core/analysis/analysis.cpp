@@ -1,0 +1,377 @@
+#include "core/analysis/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace lorimund::analysis {
+
+namespace {
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using Scalar = std::function<double(double)>;
+
+// Brent's method on lo..hi with g(lo), g(hi) of opposite signs: a place within a few
+// units in the last place of a change of sign. NaN when g is undefined on the way.
+double brent(const Scalar &g, double lo, double hi, double glo, double ghi)
+{
+    double a = lo, b = hi, fa = glo, fb = ghi;
+    const double absTol = 1e-14 * std::fabs(hi - lo) + 1e-300;
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int iter = 0; iter < 200; ++iter) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2 * kEps * std::fabs(b) + absTol;
+        const double m = 0.5 * (c - b);
+        if (std::fabs(m) <= tol || fb == 0)
+            return b;
+        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+            double p, q, r;
+            const double s = fb / fa;
+            if (a == c) {
+                p = 2 * m * s;
+                q = 1 - s;
+            } else {
+                q = fa / fc;
+                r = fb / fc;
+                p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
+                q = (q - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * m * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m;
+                e = m;
+            }
+        } else {
+            d = m;
+            e = m;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : (m > 0 ? tol : -tol);
+        fb = g(b);
+        if (!std::isfinite(fb))
+            return kNaN;
+    }
+    return b;
+}
+
+struct Samples {
+    std::vector<double> x, y;
+    double step = 0;
+};
+
+Samples sample(const BlockFunction &f, const Range &r)
+{
+    Samples s;
+    const int n = std::max(r.samples, 2);
+    s.step = (r.b - r.a) / n;
+    s.x.resize(n + 1);
+    for (int i = 0; i <= n; ++i)
+        s.x[i] = i == n ? r.b : r.a + (r.b - r.a) * i / n;
+    s.y.resize(n + 1);
+    f(s.x.data(), s.y.data(), n + 1);
+    return s;
+}
+
+// The stencil steps of the first and second derivative for a sampling step.
+double firstStep(double step)
+{
+    return step * 0.05;
+}
+double secondStep(double step)
+{
+    return step * 0.25;
+}
+
+// The derivative of order 1 or 2 at every sample, in one block call.
+std::vector<double> derivativeSamples(const BlockFunction &f, const Samples &s, int order, double h)
+{
+    const std::size_t n = s.x.size();
+    std::vector<double> at(5 * n), v(5 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 5; ++k)
+            at[5 * i + k] = s.x[i] + (k - 2) * h;
+    f(at.data(), v.data(), int(at.size()));
+    std::vector<double> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double *w = &v[5 * i];
+        out[i] = order == 1 ? (w[0] - 8 * w[1] + 8 * w[3] - w[4]) / (12 * h)
+                            : (-w[0] + 16 * w[1] - 30 * w[2] + 16 * w[3] - w[4]) / (12 * h * h);
+    }
+    return out;
+}
+
+int signOf(double v)
+{
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// The places where the sampled g changes its sign between finite samples (exact zeros
+// skipped over), refined by Brent's method and kept when g is small there, far below
+// both samples or within `noise` of 0 (a pole or a jump leaves it large), and when g
+// has opposite signs a quarter step to either side (where `agrees` confirms each of
+// them: a difference quotient with a finer step has the same sign).
+template <typename Noise, typename Agrees>
+std::vector<double> signChanges(const Scalar &g, const Samples &s, const std::vector<double> &gs, const Noise &noise,
+                                const Agrees &agrees)
+{
+    std::vector<double> found;
+    int last = -1; // the last finite sample with a sign
+    for (std::size_t i = 0; i < gs.size(); ++i) {
+        const double v = gs[i];
+        if (!std::isfinite(v)) {
+            last = -1; // no change of sign across a gap
+            continue;
+        }
+        if (v == 0)
+            continue;
+        if (last >= 0 && signOf(gs[last]) != signOf(v)) {
+            const double r = brent(g, s.x[last], s.x[i], gs[last], v);
+            if (std::isfinite(r)) {
+                const double gr = g(r);
+                const double lo = std::fabs(gs[last]), hi = std::fabs(v), dx = s.x[i] - s.x[last];
+                // The rounding of g and of the place itself: a few units in the last place
+                // of g and of x times the slope.
+                const double rounding = 4 * kEps * (std::max(lo, hi) + std::fabs(r) * std::fabs(v - gs[last]) / dx);
+                const double small = std::max({1e-3 * std::min(lo, hi), noise(r), rounding});
+                const double d = 0.25 * s.step;
+                const double left = g(r - d), right = g(r + d);
+                const bool confirmed = std::isfinite(left) && std::isfinite(right) && signOf(left) * signOf(right) < 0 &&
+                                       std::fabs(left) > noise(r) && std::fabs(right) > noise(r) &&
+                                       agrees(r - d, left) && agrees(r + d, right);
+                if (std::isfinite(gr) && std::fabs(gr) <= small && confirmed)
+                    found.push_back(r);
+            }
+        }
+        last = int(i);
+    }
+    return found;
+}
+
+Scalar scalarOf(const BlockFunction &f)
+{
+    return [&f](double x) { return valueAt(f, x); };
+}
+
+// The largest |f| of x - d, x and x + d.
+double sizeAround(const BlockFunction &f, double x, double d)
+{
+    double at[3] = {x - d, x, x + d}, v[3];
+    f(at, v, 3);
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+}
+
+// The size of f near x: the larger |f| ten steps to either side.
+double sizeNear(const BlockFunction &f, double x, double step)
+{
+    double at[2] = {x - 10 * step, x + 10 * step}, v[2];
+    f(at, v, 2);
+    double size = 0;
+    for (double w : v)
+        if (std::isfinite(w))
+            size = std::max(size, std::fabs(w));
+    return size;
+}
+
+// The last place before the domain ends between a finite sample at `in` and an
+// undefined one at `out`, by bisection down to neighbouring doubles.
+double domainEdge(const BlockFunction &f, double in, double out)
+{
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (in + out);
+        if (mid == in || mid == out)
+            break;
+        (std::isfinite(valueAt(f, mid)) ? in : out) = mid;
+    }
+    return in;
+}
+
+void sortUnique(std::vector<FoundPoint> &points, double step)
+{
+    std::sort(points.begin(), points.end(), [](const FoundPoint &p, const FoundPoint &q) { return p.x < q.x; });
+    std::vector<FoundPoint> kept;
+    for (const FoundPoint &p : points)
+        if (kept.empty() || std::fabs(p.x - kept.back().x) > std::max(1e-9 * std::fabs(p.x), 1e-6 * step))
+            kept.push_back(p);
+    points = std::move(kept);
+}
+
+std::vector<FoundPoint> zerosOf(const BlockFunction &f, const Range &range, PointKind kind)
+{
+    const Samples s = sample(f, range);
+    const Scalar g = scalarOf(f);
+    std::vector<FoundPoint> out;
+    for (double x : signChanges(g, s, s.y, [](double) { return 0.0; }, [](double, double) { return true; }))
+        out.push_back({kind, x, 0});
+    for (std::size_t i = 0; i < s.y.size(); ++i) {
+        if (s.y[i] == 0)
+            out.push_back({kind, s.x[i], 0});
+        // The domain ends between two samples: a zero when f tends to 0 there.
+        if (i > 0 && std::isfinite(s.y[i]) != std::isfinite(s.y[i - 1])) {
+            const bool leftIn = std::isfinite(s.y[i - 1]);
+            const double edge = domainEdge(f, leftIn ? s.x[i - 1] : s.x[i], leftIn ? s.x[i] : s.x[i - 1]);
+            if (std::fabs(valueAt(f, edge)) <= 1e-6 * sizeNear(f, edge, s.step))
+                out.push_back({kind, edge, 0});
+        }
+    }
+    // Touching zeros: an extremum on the axis.
+    for (const FoundPoint &e : extrema(f, range))
+        if (std::fabs(e.y) <= 1e-8 * sizeNear(f, e.x, s.step))
+            out.push_back({kind, e.x, 0});
+    sortUnique(out, s.step);
+    return out;
+}
+} // namespace
+
+double valueAt(const BlockFunction &f, double x)
+{
+    double v = kNaN;
+    f(&x, &v, 1);
+    return v;
+}
+
+double derivative(const BlockFunction &f, double x, double h)
+{
+    double at[4] = {x - 2 * h, x - h, x + h, x + 2 * h}, v[4];
+    f(at, v, 4);
+    return (v[0] - 8 * v[1] + 8 * v[2] - v[3]) / (12 * h);
+}
+
+double secondDerivative(const BlockFunction &f, double x, double h)
+{
+    double at[5] = {x - 2 * h, x - h, x, x + h, x + 2 * h}, v[5];
+    f(at, v, 5);
+    return (-v[0] + 16 * v[1] - 30 * v[2] + 16 * v[3] - v[4]) / (12 * h * h);
+}
+
+std::vector<FoundPoint> zeros(const BlockFunction &f, const Range &range)
+{
+    return zerosOf(f, range, PointKind::Zero);
+}
+
+std::vector<FoundPoint> extrema(const BlockFunction &f, const Range &range)
+{
+    const Samples s = sample(f, range);
+    const double h = firstStep(s.step);
+    const Scalar d1 = [&](double x) { return derivative(f, x, h); };
+    // Rounding in the differences: a few units of f's last place over h.
+    const auto noise = [&](double x) { return 64 * kEps * sizeAround(f, x, 2 * h) / h; };
+    std::vector<FoundPoint> out;
+    for (double x : signChanges(d1, s, derivativeSamples(f, s, 1, h), noise,
+                                 [&](double x, double v) { return signOf(derivative(f, x, h / 4)) == signOf(v); })) {
+        const double y = valueAt(f, x);
+        if (!std::isfinite(y))
+            continue;
+        const bool rising = derivative(f, x - 0.25 * s.step, h) > 0;
+        out.push_back({rising ? PointKind::Maximum : PointKind::Minimum, x, y});
+    }
+    sortUnique(out, s.step);
+    return out;
+}
+
+std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Range &range)
+{
+    const Samples s = sample(f, range);
+    const double h = secondStep(s.step);
+    const Scalar d2 = [&](double x) { return secondDerivative(f, x, h); };
+    const auto noise = [&](double x) { return 256 * kEps * sizeAround(f, x, 2 * h) / (h * h); };
+    std::vector<FoundPoint> out;
+    for (double x : signChanges(d2, s, derivativeSamples(f, s, 2, h), noise,
+                                 [&](double x, double v) { return signOf(secondDerivative(f, x, h / 4)) == signOf(v); })) {
+        const double y = valueAt(f, x);
+        if (std::isfinite(y))
+            out.push_back({PointKind::Turning, x, y});
+    }
+    sortUnique(out, s.step);
+    return out;
+}
+
+namespace {
+BlockFunction difference(const BlockFunction &f, const BlockFunction *g)
+{
+    if (!g)
+        return f;
+    return [&f, g](const double *x, double *out, int n) {
+        std::vector<double> w(n);
+        f(x, out, n);
+        (*g)(x, w.data(), n);
+        for (int i = 0; i < n; ++i)
+            out[i] -= w[i];
+    };
+}
+} // namespace
+
+std::vector<FoundPoint> intersections(const BlockFunction &f, const BlockFunction &g, const Range &range)
+{
+    const BlockFunction h = difference(f, &g);
+    std::vector<FoundPoint> out = zerosOf(h, range, PointKind::Intersection);
+    std::vector<FoundPoint> kept;
+    for (FoundPoint &p : out) {
+        p.y = valueAt(f, p.x);
+        if (std::isfinite(p.y) && std::isfinite(valueAt(g, p.x)))
+            kept.push_back(p);
+    }
+    return kept;
+}
+
+Area area(const BlockFunction &f, const BlockFunction *g, double a, double b, int samples)
+{
+    Area result;
+    if (!std::isfinite(a) || !std::isfinite(b) || a == b)
+        return result;
+    if (a > b)
+        std::swap(a, b);
+    const BlockFunction h = difference(f, g);
+    const Samples s = sample(h, {a, b, samples});
+    double size = 0;
+    for (double v : s.y) {
+        if (!std::isfinite(v))
+            return result; // undefined somewhere on a..b
+        size = std::max(size, std::fabs(v));
+    }
+    std::vector<double> bounds{a};
+    for (const FoundPoint &z : zerosOf(h, {a, b, samples}, PointKind::Zero))
+        if (z.x > a && z.x < b) {
+            bounds.push_back(z.x);
+            result.cuts.push_back(z.x);
+        }
+    bounds.push_back(b);
+    const double tol = std::max(1e-13 * size * (b - a), 1e-300);
+    for (std::size_t i = 1; i < bounds.size(); ++i) {
+        if (!(bounds[i - 1] < bounds[i]))
+            continue;
+        const std::vector<QuadraturePiece> pieces = integratePieces(h, bounds[i - 1], bounds[i], tol, 1 << 18);
+        if (pieces.empty())
+            return Area{};
+        double part = 0;
+        for (const QuadraturePiece &p : pieces)
+            part += p.value;
+        (part >= 0 ? result.above : result.below) += part;
+        result.signedValue += part;
+        result.errorBound += tol;
+    }
+    result.absolute = result.above - result.below;
+    result.ok = true;
+    return result;
+}
+
+} // namespace lorimund::analysis
