@@ -75,6 +75,7 @@ struct GraphStandIns : GraphPeers {
     bool linesUse(int slot) override { return !on.linesUse || on.linesUse(slot); }
     bool pointsUse(int slot) override { return !on.pointsUse || on.pointsUse(slot); }
     void drawpoints() override { call(on.drawpoints); }
+    void drawMarks() override {}
     void updatex() override { call(on.updatex); }
     void updatey() override { call(on.updatey); }
     void updatet() override { call(on.updatet); }

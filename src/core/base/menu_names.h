@@ -94,6 +94,8 @@ inline constexpr char mn_undo[] = "mn_undo";
 inline constexpr char mn_undosep[] = "mn_undosep";
 inline constexpr char mn_viewnumby[] = "mn_viewnumby";
 inline constexpr char mn_win[] = "mn_win";
+// "Untersuchen" and its items "mn_unters(0)".. (the context menu's: "mnpu(0)"..).
+inline constexpr char mn_unters[] = "mn_unters";
 inline constexpr char mn_winkum[] = "mn_winkum";
 inline constexpr char mn_zoomoptions[] = "mn_zoomoptions";
 inline constexpr char mn_zoomtoggle[] = "mn_zoomtoggle";

@@ -513,6 +513,9 @@ void graphform::drawContent(Layer layer)
         peers_.interprete();
     if (m.doc.pointsFlags != 0 && wanted(pointsOnTop_))
         peers_.drawpoints();
+    // The answers move with every parameter: drawn with what changes.
+    if (layer != Layer::Unchanged)
+        peers_.drawMarks();
 }
 
 bool graphform::rowUsesParams(int i, const SlotSet &set) const

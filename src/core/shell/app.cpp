@@ -7,6 +7,8 @@
 #include "core/graph/graphform.h"
 #include "core/graph/overlay.h"
 #include "core/points/punkte.h"
+#include "core/analysis/ergebnisse.h"
+#include "core/shell/analysis_menus.h"
 #include "core/shell/graph_menus.h"
 #include "core/shell/overlay_menus.h"
 
@@ -85,6 +87,9 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     asymptoten_ = std::make_unique<Asymptoten>(model_, evaluator_, host_, *overlayPeers_);
     punkte_ = std::make_unique<Punkte>(model_, evaluator_, host_, *overlayPeers_);
     installTermMenus(*this);
+    ergebnisse_ = std::make_unique<Ergebnisse>(model_, evaluator_, host_);
+    connect(ergebnisse_.get(), &Ergebnisse::redrawWanted, this, [this] { redraw(); });
+    installAnalysisMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
     mother_->menu.setAction(QLatin1String(menu::mn_calc), [this] { minicalc_->showWindow(); });

@@ -47,6 +47,7 @@ class CouplingLinks;
 class Autosave;
 class UndoHistory;
 class MenuTree;
+class Ergebnisse;
 
 // The application object, the composition root: owns the plot model, the evaluator
 // and every window, hands each window the peers interface it needs (implemented in
@@ -127,6 +128,8 @@ public:
     Asymptoten &linesWindow() { return *asymptoten_; }
     // The points window "Punkte".
     Punkte &pointsWindow() { return *punkte_; }
+    // "Untersuchen" and the window "Ergebnisse".
+    Ergebnisse &analysisResults() { return *ergebnisse_; }
     // The settings dialogs "Allgemeine Einstellungen" and "Zoom-Einstellungen".
     optionsgraph &generalSettings() { return *optionsgraph_; }
     optionszoom &zoomSettings() { return *optionszoom_; }
@@ -210,6 +213,7 @@ private:
     std::unique_ptr<OverlayPeers> overlayPeers_;
     std::unique_ptr<Asymptoten> asymptoten_;
     std::unique_ptr<Punkte> punkte_;
+    std::unique_ptr<Ergebnisse> ergebnisse_;
     std::unique_ptr<OptionsLinks> optionsLinks_;
     std::unique_ptr<optionsgraph> optionsgraph_;
     std::unique_ptr<optionszoom> optionszoom_;

@@ -40,6 +40,7 @@ std::vector<MenuItem> numbered(const char *base, int count, int first, int stepB
     }
     return out;
 }
+
 // "Zuletzt geöffnet": one item per recent file, shown when the list has one there.
 std::vector<MenuItem> recentFiles()
 {
@@ -49,6 +50,38 @@ std::vector<MenuItem> recentFiles()
         m.name = QStringLiteral("%1(%2)").arg(QLatin1String(menu::mn_recentf)).arg(k);
         m.visible = false;
         out.push_back(m);
+    }
+    return out;
+}
+
+// The questions of "Untersuchen", in the main menu (with the window and clearing) and
+// in the graph's context menu.
+std::vector<MenuItem> analysisItems(const char *base, bool main)
+{
+    const QString b = QString::fromLatin1(base);
+    const auto at = [&](int k) { return QStringLiteral("%1(%2)").arg(b).arg(k); };
+    std::vector<MenuItem> out;
+    const QString captions[] = {QStringLiteral("&Nullstellen"),
+                                QStringLiteral("&Extrempunkte"),
+                                QStringLiteral("&Wendepunkte"),
+                                QStringLiteral("&Schnittpunkte mit …"),
+                                QStringLiteral("&Fläche mit der x-Achse …"),
+                                QStringLiteral("Fläche &zwischen … und …")};
+    for (int k = 0; k < 6; ++k) {
+        MenuItem m;
+        m.name = at(k);
+        m.caption = captions[k];
+        out.push_back(m);
+    }
+    if (main) {
+        MenuItem s, w, c;
+        s.name = at(6);
+        s.caption = QStringLiteral("-");
+        w.name = at(7);
+        w.caption = QStringLiteral("E&rgebnisse anzeigen");
+        c.name = at(8);
+        c.caption = QStringLiteral("Alle Untersuchungen &löschen");
+        out.insert(out.end(), {s, w, c});
     }
     return out;
 }
@@ -145,6 +178,7 @@ void mother::buildMenus()
                 item(menu::mn_dock, QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
                 item(menu::mn_gri, QStringLiteral("Graphenfenster individuell änderbar")),
                 item(menu::mn_ghm, QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
+        menuOf(menu::mn_unters, QStringLiteral("&Untersuchen"), analysisItems(menu::mn_unters, true)),
         menuOf(menu::mn_help, QStringLiteral("&Hilfe"),
                {item(menu::mn_hlpm, QStringLiteral("Hilfe zum markierten Objekt")), sep(menu::mn_sep99),
                 item(menu::mn_about, QStringLiteral("über Lorimund"))}),
@@ -183,6 +217,8 @@ void mother::buildMenus()
         item("mnp(22)", QStringLiteral("Nur die Parameter zu dieser Funktion anzeigen")),
         item("mnp(23)", QStringLiteral("Auch die Parameter zu dieser Funktion anzeigen")),
         item("mnp(24)", QStringLiteral("Als Scharfunktion zulassen")),
+        sep("mnp(28)"),
+        menuOf("mnp(29)", QStringLiteral("Untersuchen"), analysisItems("mnpu", false)),
         sep("mnp(25)"),
         item("mnp(26)", QStringLiteral("Graphik als Bitmap in Zwischenablage kopieren")),
         item("mnp(27)", QStringLiteral("Graphik als SVG in Zwischenablage kopieren")),
@@ -299,6 +335,8 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     if (row.def.evalTerm.isEmpty())
         functionMenu = false;
     for (int k = 11; k <= 24; ++k)
+        show(k, functionMenu);
+    for (int k : {28, 29})
         show(k, functionMenu);
     for (int k : {18, 19, 20, 13, 14})
         show(k, rowMenu);

@@ -1,5 +1,6 @@
 #include "core/shell/window_peers.h"
 
+#include "core/analysis/ergebnisse.h"
 #include "core/calc/minicalc.h"
 #include "core/graph/asymptoten.h"
 #include "core/params/animation.h"
@@ -182,6 +183,11 @@ void WindowPeers::interprete()
 void WindowPeers::drawpoints()
 {
     app_.pointsWindow().drawpoints(*app_.graph().drawDC(), app_.graph());
+}
+
+void WindowPeers::drawMarks()
+{
+    app_.analysisResults().draw(*app_.graph().drawDC(), app_.graph());
 }
 
 bool WindowPeers::linesUse(int slot)

@@ -67,6 +67,7 @@ public:
     void checkdef2(int row) override;
     void interprete() override;
     void drawpoints() override;
+    void drawMarks() override;
     bool linesUse(int slot) override;
     bool pointsUse(int slot) override;
     void updatex() override;

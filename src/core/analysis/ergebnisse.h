@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/analysis/analysis.h"
+#include "core/base/window_state.h"
+#include "core/graph/canvas.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace lorimund {
+
+class Evaluator;
+class Host;
+class PlotModel;
+class graphform;
+
+// The questions asked of the graphs ("Untersuchen") and the window "Ergebnisse" that
+// lists their answers. The answers are worked out anew at every drawing of the graph
+// window, so they follow parameters, sliders, animation and the view; a question
+// about a row whose formula has changed since it was asked is dropped.
+class Ergebnisse : public QObject {
+    Q_OBJECT
+public:
+    Ergebnisse(PlotModel &model, Evaluator &evaluator, Host &host);
+
+    static QString caption() { return QStringLiteral("Ergebnisse"); }
+
+    enum class Question { Zeros, Extrema, Turning, Intersections, AreaAxis, AreaBetween };
+    struct Request {
+        Question question = Question::Zeros;
+        int row = 0;
+        int partner = -1; // the other row of an intersection or an area between two rows
+        double from = 0;  // the bounds of an area
+        double to = 0;
+        QString term;        // the rows' formulas when asked
+        QString partnerTerm;
+    };
+
+    struct Mark {
+        analysis::PointKind kind = analysis::PointKind::Zero;
+        int request = 0;
+        int member = 0; // the family member, 0 the row itself
+        double x = 0;
+        double y = 0;
+        QString label; // "N₁(−1,41|0)"
+    };
+    struct AreaMark {
+        int request = 0;
+        int member = 0;
+        analysis::Area area;
+    };
+
+    WindowState window;
+
+    // Asks a question; false (nothing asked) when the rows are no functions with a term.
+    bool ask(const Request &request);
+    // Forgets every question.
+    void clear();
+    const std::vector<Request> &requests() const { return requests_; }
+
+    // Works the answers out for the current view and parameter values.
+    void update();
+    const std::vector<Mark> &marks() const { return marks_; }
+    const std::vector<AreaMark> &areas() const { return areas_; }
+    // The list as shown in the window and copied as text, one answer a line.
+    QStringList lines() const;
+    QString text() const { return lines().join(QLatin1Char('\n')); }
+
+    // Works the answers out and draws those inside the view onto dc in the graph
+    // window's mapping: points with their names, areas shaded in the row's colour.
+    void draw(Canvas &dc, const graphform &graph);
+
+    // Numbers as the lists show them: `decimals` places (trailing zeros dropped),
+    // decimal comma, "−" for minus.
+    static QString numberText(double value, int decimals);
+
+    void showWindow();
+    // "Kopieren": the list as text onto the clipboard.
+    void Command_Copy();
+    // "Alle löschen": forgets every question and redraws.
+    void Command_Clear();
+    // "Schließen".
+    void Command_Close();
+
+signals:
+    void changed();
+    // The graph window draws anew (after the questions changed).
+    void redrawWanted();
+
+private:
+    // Whether row is a function row with a term that can be asked about.
+    bool askable(int row) const;
+    void dropChanged();
+
+    PlotModel &model_;
+    Evaluator &ev_;
+    Host &host_;
+    std::vector<Request> requests_;
+    std::vector<Mark> marks_;
+    std::vector<AreaMark> areas_;
+    QStringList lines_;
+};
+
+} // namespace lorimund

@@ -1,0 +1,185 @@
+#include "core/analysis/ergebnisse.h"
+#include "core/graph/graphform.h"
+#include "core/params/para.h"
+#include "core/shell/app.h"
+#include "core/shell/mother.h"
+#include "core/terms/termform.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_host.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lorimund;
+using lorimund::testing::RecordingCanvas;
+
+namespace {
+
+// The application with a 400 x 400 recording surface and the given rows interpreted.
+class ResultsTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    std::unique_ptr<App> app;
+    RecordingCanvas surface{400, 400};
+
+    void start(const QStringList &rows)
+    {
+        app = std::make_unique<App>(host, folder.path());
+        app->startup();
+        app->graph().setSurface(&surface);
+        app->graph().Form_Resize(400 * 15 + 50 + 255, 400 * 15 + 450 + 255, 255, 255);
+        for (int i = 0; i < rows.size(); ++i)
+            app->termEditor().fnam[std::size_t(i)] = rows[i];
+        app->model().doc.rowCount = std::int16_t(rows.size());
+        app->model().doc.lastRow = std::int16_t(rows.size() - 1);
+        ASSERT_TRUE(app->interpretAll());
+    }
+    ~ResultsTest() override
+    {
+        if (app)
+            app->graph().setSurface(nullptr);
+    }
+    void ask(int row, int item)
+    {
+        app->model().session.currentRow = std::int16_t(row);
+        app->mainWindow().menu.find(QStringLiteral("mn_unters(%1)").arg(item))->action();
+    }
+    // The centres of the filled circles in pixels, from the last drawing.
+    std::vector<std::pair<double, double>> circles(std::uint32_t colour)
+    {
+        surface.ops.clear();
+        app->graph().redraw();
+        std::vector<std::pair<double, double>> out;
+        for (const RecordingCanvas::Op &o : surface.ops)
+            if (o.kind == RecordingCanvas::Kind::FillEllipse && o.colour == colour)
+                out.emplace_back((o.x + o.x2 - 1) / 2.0, (o.y + o.y2 - 1) / 2.0);
+        return out;
+    }
+    double pixelX(double x) const
+    {
+        const PlotModel &m = app->model();
+        return (x - m.doc.xMin) * app->graph().xmu / m.session.twipsPerPixelX;
+    }
+    double pixelY(double y) const
+    {
+        const PlotModel &m = app->model();
+        return (app->graph().picHeight - (y - m.doc.yMin) * app->graph().ymu) / m.session.twipsPerPixelY;
+    }
+    std::uint32_t colourOfRow(int row) const
+    {
+        const PlotModel &m = app->model();
+        return m.doc.colourTable[std::size_t(m.doc.fn[std::size_t(row)].appearance.colourSlot)] & 0xFFFFFF;
+    }
+    // The slot of the parameter named `name`.
+    int slotOf(const QString &name) const
+    {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (app->model().doc.params[std::size_t(slot)].paramName.compare(name, Qt::CaseInsensitive) == 0)
+                return slot;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(ResultsTest, MarkedZerosFollowTheSlider)
+{
+    start({QStringLiteral("f(x)=x^2-a")});
+    const int a = slotOf(QStringLiteral("a"));
+    ASSERT_GE(a, 0);
+    app->paraWindow(a).setparb(0, 10);
+    app->paraWindow(a).setpar(1);
+    ask(0, 0);
+    Ergebnisse &results = app->analysisResults();
+    EXPECT_TRUE(results.window.visible);
+    ASSERT_EQ(results.lines().size(), 1);
+    EXPECT_TRUE(results.lines()[0].endsWith(QStringLiteral("N₁(−1|0)  N₂(1|0)"))) << results.lines()[0].toStdString();
+    const std::uint32_t colour = colourOfRow(0);
+    auto at = circles(colour);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0].first, pixelX(-1), 1);
+    EXPECT_NEAR(at[1].first, pixelX(1), 1);
+    EXPECT_NEAR(at[1].second, pixelY(0), 1);
+
+    app->paraWindow(a).setpar(4);
+    EXPECT_TRUE(results.lines()[0].endsWith(QStringLiteral("N₁(−2|0)  N₂(2|0)"))) << results.lines()[0].toStdString();
+    at = circles(colour);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0].first, pixelX(-2), 1);
+    EXPECT_NEAR(at[1].first, pixelX(2), 1);
+
+    // Outside the view: listed, not drawn.
+    app->paraWindow(a).setparb(0, 1000);
+    app->paraWindow(a).setpar(144);
+    EXPECT_TRUE(results.lines()[0].endsWith(QStringLiteral("N₁(−12|0)  N₂(12|0)"))) << results.lines()[0].toStdString();
+    EXPECT_TRUE(circles(colour).empty());
+
+    results.Command_Copy();
+    EXPECT_EQ(host.clipboardText, results.lines().join(QLatin1Char('\n')));
+
+    // A new formula drops the question.
+    app->termEditor().fnam[0] = QStringLiteral("f(x)=x^3");
+    ASSERT_TRUE(app->interpretAll());
+    EXPECT_TRUE(circles(colour).empty());
+    EXPECT_TRUE(results.lines().isEmpty());
+}
+
+TEST_F(ResultsTest, AFamilyShowsEveryMembersVertex)
+{
+    // The vertices of (x-k)^2 + k for k = 0, 1, 2, ... lie on y = x.
+    start({QStringLiteral("f(x)=(x-k)^2+k")});
+    const int k = slotOf(QStringLiteral("k"));
+    ASSERT_GE(k, 0);
+    PlotModel &m = app->model();
+    m.doc.familyParam = std::int16_t(k);
+    m.doc.fn[0].def.familyAllowed = true;
+    m.doc.settings.familyCount = 3;
+    m.doc.settings.familyStep = 1;
+    ASSERT_TRUE(app->interpretAll());
+    ASSERT_TRUE(m.doc.fn[0].def.usesFamilyParam);
+    app->paraWindow(k).setpar(0);
+    ask(0, 1);
+    const auto at = circles(colourOfRow(0));
+    ASSERT_EQ(at.size(), 4u);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(at[std::size_t(j)].first, pixelX(j), 1) << j;
+        EXPECT_NEAR(at[std::size_t(j)].second, pixelY(j), 1) << j;
+    }
+    EXPECT_EQ(app->analysisResults().lines().size(), 4);
+    EXPECT_EQ(app->paraWindow(k).wert(), 0) << "the family parameter is back at its value";
+}
+
+TEST_F(ResultsTest, AreasWithTheAxisAndBetweenRows)
+{
+    start({QStringLiteral("f(x)=x^2"), QStringLiteral("g(x)=x+2")});
+    host.inputs.push_back(QStringLiteral("0; 2"));
+    ask(0, 4);
+    host.inputs.push_back(QStringLiteral("g"));
+    host.inputs.push_back(QStringLiteral("-1; 2"));
+    ask(0, 5);
+    host.inputs.push_back(QStringLiteral("-1,5; 0"));
+    ask(1, 4);
+    const QStringList lines = app->analysisResults().lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("f von 0 bis 2: A = 2,667 (oberhalb 2,667, unterhalb 0, Summe der Beträge 2,667)"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("f, g von −1 bis 2: A = −4,5 (oberhalb 0, unterhalb −4,5, Summe der Beträge 4,5)"));
+    // x+2 is positive on -1.5..0: 2 - 1.125.
+    EXPECT_EQ(lines[2], QStringLiteral("g von −1,5 bis 0: A = 1,875 (oberhalb 1,875, unterhalb 0, Summe der Beträge 1,875)"));
+    surface.ops.clear();
+    app->graph().redraw();
+    int polygons = 0;
+    for (const RecordingCanvas::Op &o : surface.ops)
+        polygons += o.kind == RecordingCanvas::Kind::Polygon;
+    EXPECT_EQ(polygons, 3);
+
+    // Bad bounds: a message and nothing asked.
+    host.inputs.push_back(QStringLiteral("1; 1"));
+    ask(0, 4);
+    EXPECT_EQ(app->analysisResults().requests().size(), 3u);
+    EXPECT_FALSE(host.messages.empty());
+}
