@@ -18,9 +18,14 @@
 //                     application, three parameters animated: one tick of the
 //                     animation timer (stepping, sliders, value boxes, one redraw)
 //                     against the parameter redraw alone and against a frame
+//   Analysis          the answers of "Untersuchen" (zeros, extrema and turning points
+//                     of every function row, the families' members included) worked
+//                     out once per parameter change, against a full redraw
+//                     (analysis/full)
 //   integralAlone     one integral function: lower limit in the view, far from it
 //                     (alone, as a family, with an oscillating integrand), and on a
 //                     view 1e-13 wide
+#include "core/analysis/ergebnisse.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
@@ -201,6 +206,34 @@ void Ratios(benchmark::State &state)
     state.counters["param2of12/full"] = param2of12 / full;
 }
 
+void Analysis(benchmark::State &state)
+{
+    Scene painter(Surface::Painter), asked(Surface::Painter);
+    Ergebnisse results(asked.f.model, asked.f.ev, asked.f.host);
+    int questions = 0;
+    for (int row = 0; row < kRowCount; ++row)
+        for (Ergebnisse::Question q :
+             {Ergebnisse::Question::Zeros, Ergebnisse::Question::Extrema, Ergebnisse::Question::Turning})
+            questions += results.ask({q, row, -1, 0, 0, {}, {}}) ? 1 : 0;
+    double full = 0, analysis = 0;
+    std::size_t marks = 0;
+    for (auto _ : state) {
+        painter.nextParameter();
+        full += seconds([&] { painter.f.graph->refresh(); });
+        asked.nextParameter();
+        // As a parameter window sets it: the family's members start from its value.
+        asked.f.model.doc.params[26].paramValue = asked.value;
+        analysis += seconds([&] { results.update(); });
+        marks += results.marks().size();
+    }
+    const double n = double(state.iterations());
+    state.counters["questions"] = questions;
+    state.counters["marks"] = double(marks) / n;
+    state.counters["full_ms"] = 1e3 * full / n;
+    state.counters["analysis_ms"] = 1e3 * analysis / n;
+    state.counters["analysis/full"] = analysis / full;
+}
+
 // One integral function on the discarding canvas (499 sample intervals), parameter
 // redraw; with a family over a, 11 graphs.
 void integralAlone(benchmark::State &state, const char *integrand, double lowerLimit, double x0, double x1, bool family)
@@ -339,6 +372,7 @@ BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)-
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(redraw2of12)->Name("redraw/ParameterRedraw2of12_QPainter")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Unit(benchmark::kMillisecond);
+BENCHMARK(Analysis)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drag, PerEvent, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(drag, Coalesced, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(integralAlone, NearLimit, "(cos(_x))", 0.0, -10.0, 10.0, false)->Unit(benchmark::kMillisecond);

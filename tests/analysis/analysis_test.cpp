@@ -76,6 +76,7 @@ TEST(Analysis, ZerosAgainstExactValues)
          {-5, 5, 1003}, {-2, 2}, 1e-12},
         {"ln(x): the domain edge is no zero", [](double x) { return undefinedUnless(x > 0, std::log(x)); },
          {-5, 5, 1000}, {1}, 1e-12},
+        {"0 on a stretch: no single zeros", [](double x) { return x < 0 ? 0.0 : x - 1; }, {-5, 5, 1000}, {1}, 1e-12},
         {"x^2+1e-4: a minimum close to the axis is no zero", [](double x) { return x * x + 1e-4; }, {-1, 1, 1000}, {}, 0},
     };
     for (const Case &c : cases)
@@ -96,6 +97,8 @@ TEST(Analysis, ExtremaAndTurningPointsAgainstExactValues)
         {"sin on -1..10", [](double x) { return std::sin(x); }, {-1, 10, 777}, {kPi / 2, 5 * kPi / 2},
          {3 * kPi / 2}, {0, kPi, 2 * kPi, 3 * kPi}, 1e-10},
         {"e^x-2: none", [](double x) { return std::exp(x) - 2; }, {-10, 10, 1000}, {}, {}, {}, 0},
+        {"a line: none", [](double x) { return x / 3 + 0.1; }, {-10, 10, 1000}, {}, {}, {}, 0},
+        {"a constant: none", [](double) { return 2.5; }, {-10, 10, 1000}, {}, {}, {}, 0},
         {"1/x: none across the pole", [](double x) { return 1 / x; }, {-10, 10, 1000}, {}, {}, {}, 0},
         {"1/x^2: no extremum at the pole", [](double x) { return 1 / (x * x); }, {-10, 10, 999}, {}, {}, {}, 0},
         {"tan: none", [](double x) { return std::tan(x); }, {-5, 5, 1000}, {}, {}, {-kPi, 0, kPi}, 1e-10},

@@ -112,10 +112,12 @@ TEST_F(ResultsTest, MarkedZerosFollowTheSlider)
     EXPECT_NEAR(at[0].first, pixelX(-2), 1);
     EXPECT_NEAR(at[1].first, pixelX(2), 1);
 
-    // Outside the view: listed, not drawn.
+    // The vertex below the view: listed, not drawn.
+    ask(0, 1);
     app->paraWindow(a).setparb(0, 1000);
     app->paraWindow(a).setpar(144);
-    EXPECT_TRUE(results.lines()[0].endsWith(QStringLiteral("N₁(−12|0)  N₂(12|0)"))) << results.lines()[0].toStdString();
+    ASSERT_EQ(results.lines().size(), 2);
+    EXPECT_TRUE(results.lines()[1].endsWith(QStringLiteral("T(0|−144)"))) << results.lines()[1].toStdString();
     EXPECT_TRUE(circles(colour).empty());
 
     results.Command_Copy();
@@ -182,4 +184,47 @@ TEST_F(ResultsTest, AreasWithTheAxisAndBetweenRows)
     ask(0, 4);
     EXPECT_EQ(app->analysisResults().requests().size(), 3u);
     EXPECT_FALSE(host.messages.empty());
+}
+
+TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)
+{
+    start({QStringLiteral("f(x)=x^2-1")});
+    ask(0, 1);
+    graphform &graph = app->graph();
+    const double pixel = app->model().session.twipsPerPixelX / graph.xmu;
+    const double xMin = app->model().doc.xMin;
+    // Outside tracing, Right moves the view.
+    graph.Picture1_KeyDown(Key::Right, 0);
+    EXPECT_NE(app->model().doc.xMin, xMin);
+    const double viewMin = app->model().doc.xMin;
+
+    app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+    ASSERT_EQ(graph.traceRow, 0);
+    EXPECT_TRUE(app->mainWindow().menu.isChecked(QStringLiteral("mn_unters(10)")));
+    // Near the vertex (0|-1) the cursor snaps to it.
+    graph.traceTo(2 * pixel);
+    EXPECT_NEAR(graph.traceX, 0, 1e-12);
+    EXPECT_EQ(graph.traceX, app->analysisResults().marks()[0].x);
+    EXPECT_TRUE(graph.Label1Text.startsWith(QStringLiteral("Graph verfolgen: f"))) << graph.Label1Text.toStdString();
+    // Left and Right move it along the graph, not the view.
+    graph.traceTo(20 * pixel);
+    graph.Picture1_KeyDown(Key::Right, 0);
+    EXPECT_NEAR(graph.traceX, 21 * pixel, 1e-12);
+    EXPECT_EQ(app->model().doc.xMin, viewMin);
+    // The cursor: a ring on the graph at the traced x.
+    surface.ops.clear();
+    graph.redraw();
+    bool ring = false;
+    for (const RecordingCanvas::Op &o : surface.ops)
+        if (o.kind == RecordingCanvas::Kind::FrameEllipse) {
+            ring = true;
+            EXPECT_NEAR((o.x + o.x2 - 1) / 2.0, pixelX(graph.traceX), 1);
+            EXPECT_NEAR((o.y + o.y2 - 1) / 2.0, pixelY(graph.traceX * graph.traceX - 1), 1);
+        }
+    EXPECT_TRUE(ring);
+
+    app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+    EXPECT_EQ(graph.traceRow, -1);
+    graph.Picture1_KeyDown(Key::Right, 0);
+    EXPECT_NE(app->model().doc.xMin, viewMin) << "the arrows move the view again";
 }

@@ -102,64 +102,106 @@ double secondStep(double step)
     return step * 0.25;
 }
 
-// The derivative of order 1 or 2 at every sample, in one block call.
-std::vector<double> derivativeSamples(const BlockFunction &f, const Samples &s, int order, double h)
-{
-    const std::size_t n = s.x.size();
-    std::vector<double> at(5 * n), v(5 * n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int k = 0; k < 5; ++k)
-            at[5 * i + k] = s.x[i] + (k - 2) * h;
-    f(at.data(), v.data(), int(at.size()));
-    std::vector<double> out(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double *w = &v[5 * i];
-        out[i] = order == 1 ? (w[0] - 8 * w[1] + 8 * w[3] - w[4]) / (12 * h)
-                            : (-w[0] + 16 * w[1] - 30 * w[2] + 16 * w[3] - w[4]) / (12 * h * h);
-    }
-    return out;
-}
-
 int signOf(double v)
 {
     return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
-// The places where the sampled g changes its sign between finite samples (exact zeros
-// skipped over), refined by Brent's method and kept when g is small there, far below
-// both samples or within `noise` of 0 (a pole or a jump leaves it large), and when g
-// has opposite signs a quarter step to either side (where `agrees` confirms each of
-// them: a difference quotient with a finer step has the same sign).
+// A change of sign of g between lo and hi (g(lo) = glo, g(hi) = ghi of opposite signs)
+// refined by Brent's method. Kept when g is small there, far below both ends or within
+// `noise` of 0 (a pole or a jump leaves it large), and when g has opposite signs a
+// quarter step to either side (where `agrees` confirms each of them: a difference
+// quotient with a finer step has the same sign). NaN when not kept.
 template <typename Noise, typename Agrees>
-std::vector<double> signChanges(const Scalar &g, const Samples &s, const std::vector<double> &gs, const Noise &noise,
-                                const Agrees &agrees)
+double refine(const Scalar &g, double lo, double hi, double glo, double ghi, double step, const Noise &noise,
+              const Agrees &agrees)
+{
+    const double r = brent(g, lo, hi, glo, ghi);
+    if (!std::isfinite(r))
+        return kNaN;
+    const double gr = g(r);
+    const double a = std::fabs(glo), b = std::fabs(ghi);
+    // The rounding of g and of the place itself: a few units in the last place of g and
+    // of x times the slope.
+    const double rounding = 4 * kEps * (std::max(a, b) + std::fabs(r) * std::fabs(ghi - glo) / (hi - lo));
+    const double nz = noise(r);
+    const double small = std::max({1e-3 * std::min(a, b), nz, rounding});
+    if (!std::isfinite(gr) || std::fabs(gr) > small)
+        return kNaN;
+    const double d = 0.25 * step;
+    const double left = g(r - d), right = g(r + d);
+    const bool confirmed = std::isfinite(left) && std::isfinite(right) && signOf(left) * signOf(right) < 0 &&
+                           std::fabs(left) > nz && std::fabs(right) > nz && agrees(r - d, left) && agrees(r + d, right);
+    return confirmed ? r : kNaN;
+}
+
+// The places where the sampled function changes its sign between finite samples
+// (exact zeros skipped over; none across a gap), refined.
+std::vector<double> signChanges(const Scalar &g, const Samples &s)
 {
     std::vector<double> found;
+    const auto none = [](double) { return 0.0; };
+    const auto yes = [](double, double) { return true; };
     int last = -1; // the last finite sample with a sign
-    for (std::size_t i = 0; i < gs.size(); ++i) {
-        const double v = gs[i];
+    for (std::size_t i = 0; i < s.y.size(); ++i) {
+        const double v = s.y[i];
         if (!std::isfinite(v)) {
-            last = -1; // no change of sign across a gap
+            last = -1;
             continue;
         }
         if (v == 0)
             continue;
-        if (last >= 0 && signOf(gs[last]) != signOf(v)) {
-            const double r = brent(g, s.x[last], s.x[i], gs[last], v);
-            if (std::isfinite(r)) {
-                const double gr = g(r);
-                const double lo = std::fabs(gs[last]), hi = std::fabs(v), dx = s.x[i] - s.x[last];
-                // The rounding of g and of the place itself: a few units in the last place
-                // of g and of x times the slope.
-                const double rounding = 4 * kEps * (std::max(lo, hi) + std::fabs(r) * std::fabs(v - gs[last]) / dx);
-                const double small = std::max({1e-3 * std::min(lo, hi), noise(r), rounding});
-                const double d = 0.25 * s.step;
-                const double left = g(r - d), right = g(r + d);
-                const bool confirmed = std::isfinite(left) && std::isfinite(right) && signOf(left) * signOf(right) < 0 &&
-                                       std::fabs(left) > noise(r) && std::fabs(right) > noise(r) &&
-                                       agrees(r - d, left) && agrees(r + d, right);
-                if (std::isfinite(gr) && std::fabs(gr) <= small && confirmed)
-                    found.push_back(r);
+        if (last >= 0 && signOf(s.y[last]) != signOf(v)) {
+            const double r = refine(g, s.x[last], s.x[i], s.y[last], v, s.step, none, yes);
+            if (std::isfinite(r))
+                found.push_back(r);
+        }
+        last = int(i);
+    }
+    return found;
+}
+
+// The changes of sign of a derivative g of the sampled function. The samples' own
+// differences of that order point out where to look: a change of their sign (those
+// within rounding of 0 skipped over) brackets one; g itself is evaluated only there,
+// and the bracket widened by a step to either side when g has the same sign at its ends.
+template <typename Noise, typename Agrees, typename Wanted>
+std::vector<double> derivativeSignChanges(const Scalar &g, const Samples &s, int order, const Noise &noise,
+                                          const Agrees &agrees, const Wanted &wanted)
+{
+    const std::size_t n = s.y.size();
+    std::vector<double> found;
+    // Differences of the order: d[i] belongs to samples i .. i + order.
+    int last = -1;
+    for (std::size_t i = 0; i + std::size_t(order) < n; ++i) {
+        const double *y = &s.y[i];
+        const double d = order == 1 ? y[1] - y[0] : y[2] - 2 * y[1] + y[0];
+        const double size = order == 1 ? std::max(std::fabs(y[0]), std::fabs(y[1]))
+                                       : std::max({std::fabs(y[0]), std::fabs(y[1]), std::fabs(y[2])});
+        if (!std::isfinite(d)) {
+            last = -1;
+            continue;
+        }
+        if (std::fabs(d) <= 16 * kEps * size)
+            continue;
+        if (last >= 0) {
+            const double *w = &s.y[std::size_t(last)];
+            const double dl = order == 1 ? w[1] - w[0] : w[2] - 2 * w[1] + w[0];
+            if (signOf(dl) != signOf(d) && wanted(std::size_t(last) + 1)) {
+                // The bracket: from the middle of the last difference to the middle of this one.
+                for (int widen = 0; widen < 2; ++widen) {
+                    const int a = std::max(0, last + (order == 1 ? 0 : 1) - widen);
+                    const int b = std::min(int(n) - 1, int(i) + 1 + widen);
+                    const double ga = g(s.x[std::size_t(a)]), gb = g(s.x[std::size_t(b)]);
+                    if (!std::isfinite(ga) || !std::isfinite(gb))
+                        break;
+                    if (signOf(ga) * signOf(gb) < 0) {
+                        const double r = refine(g, s.x[std::size_t(a)], s.x[std::size_t(b)], ga, gb, s.step, noise, agrees);
+                        if (std::isfinite(r))
+                            found.push_back(r);
+                        break;
+                    }
+                }
             }
         }
         last = int(i);
@@ -215,15 +257,39 @@ void sortUnique(std::vector<FoundPoint> &points, double step)
     points = std::move(kept);
 }
 
+// The extrema among the samples' changes of direction; only those at samples i for
+// which wanted(i) holds.
+template <typename Wanted>
+std::vector<FoundPoint> extremaOn(const BlockFunction &f, const Samples &s, const Wanted &wanted)
+{
+    const double h = firstStep(s.step);
+    const Scalar d1 = [&](double x) { return derivative(f, x, h); };
+    // Rounding in the differences: a few units of f's last place over h.
+    const auto noise = [&](double x) { return 64 * kEps * sizeAround(f, x, 2 * h) / h; };
+    const auto agrees = [&](double x, double v) { return signOf(derivative(f, x, h / 4)) == signOf(v); };
+    std::vector<FoundPoint> out;
+    for (double x : derivativeSignChanges(d1, s, 1, noise, agrees, wanted)) {
+        const double y = valueAt(f, x);
+        if (!std::isfinite(y))
+            continue;
+        const bool rising = derivative(f, x - 0.25 * s.step, h) > 0;
+        out.push_back({rising ? PointKind::Maximum : PointKind::Minimum, x, y});
+    }
+    sortUnique(out, s.step);
+    return out;
+}
+
 std::vector<FoundPoint> zerosOf(const BlockFunction &f, const Range &range, PointKind kind)
 {
     const Samples s = sample(f, range);
     const Scalar g = scalarOf(f);
     std::vector<FoundPoint> out;
-    for (double x : signChanges(g, s, s.y, [](double) { return 0.0; }, [](double, double) { return true; }))
+    for (double x : signChanges(g, s))
         out.push_back({kind, x, 0});
     for (std::size_t i = 0; i < s.y.size(); ++i) {
-        if (s.y[i] == 0)
+        // A sample on the axis is a zero when its neighbours are not: where f is 0 on
+        // a stretch there are no single zeros to name.
+        if (s.y[i] == 0 && (i == 0 || s.y[i - 1] != 0) && (i + 1 == s.y.size() || s.y[i + 1] != 0))
             out.push_back({kind, s.x[i], 0});
         // The domain ends between two samples: a zero when f tends to 0 there.
         if (i > 0 && std::isfinite(s.y[i]) != std::isfinite(s.y[i - 1])) {
@@ -234,7 +300,13 @@ std::vector<FoundPoint> zerosOf(const BlockFunction &f, const Range &range, Poin
         }
     }
     // Touching zeros: an extremum on the axis.
-    for (const FoundPoint &e : extrema(f, range))
+    // Only where a sample lies close to the axis against its neighbours ten steps away.
+    const auto nearAxis = [&](std::size_t i) {
+        const std::size_t n = s.y.size();
+        const double around = std::max(std::fabs(s.y[i >= 10 ? i - 10 : 0]), std::fabs(s.y[std::min(n - 1, i + 10)]));
+        return !(std::fabs(s.y[i]) > 0.1 * around);
+    };
+    for (const FoundPoint &e : extremaOn(f, s, nearAxis))
         if (std::fabs(e.y) <= 1e-8 * sizeNear(f, e.x, s.step))
             out.push_back({kind, e.x, 0});
     sortUnique(out, s.step);
@@ -270,22 +342,7 @@ std::vector<FoundPoint> zeros(const BlockFunction &f, const Range &range)
 
 std::vector<FoundPoint> extrema(const BlockFunction &f, const Range &range)
 {
-    const Samples s = sample(f, range);
-    const double h = firstStep(s.step);
-    const Scalar d1 = [&](double x) { return derivative(f, x, h); };
-    // Rounding in the differences: a few units of f's last place over h.
-    const auto noise = [&](double x) { return 64 * kEps * sizeAround(f, x, 2 * h) / h; };
-    std::vector<FoundPoint> out;
-    for (double x : signChanges(d1, s, derivativeSamples(f, s, 1, h), noise,
-                                 [&](double x, double v) { return signOf(derivative(f, x, h / 4)) == signOf(v); })) {
-        const double y = valueAt(f, x);
-        if (!std::isfinite(y))
-            continue;
-        const bool rising = derivative(f, x - 0.25 * s.step, h) > 0;
-        out.push_back({rising ? PointKind::Maximum : PointKind::Minimum, x, y});
-    }
-    sortUnique(out, s.step);
-    return out;
+    return extremaOn(f, sample(f, range), [](std::size_t) { return true; });
 }
 
 std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Range &range)
@@ -294,9 +351,9 @@ std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Range &range
     const double h = secondStep(s.step);
     const Scalar d2 = [&](double x) { return secondDerivative(f, x, h); };
     const auto noise = [&](double x) { return 256 * kEps * sizeAround(f, x, 2 * h) / (h * h); };
+    const auto agrees = [&](double x, double v) { return signOf(secondDerivative(f, x, h / 4)) == signOf(v); };
     std::vector<FoundPoint> out;
-    for (double x : signChanges(d2, s, derivativeSamples(f, s, 2, h), noise,
-                                 [&](double x, double v) { return signOf(secondDerivative(f, x, h / 4)) == signOf(v); })) {
+    for (double x : derivativeSignChanges(d2, s, 2, noise, agrees, [](std::size_t) { return true; })) {
         const double y = valueAt(f, x);
         if (std::isfinite(y))
             out.push_back({PointKind::Turning, x, y});

@@ -54,8 +54,8 @@ Ergebnisse::Ergebnisse(PlotModel &model, Evaluator &evaluator, Host &host)
     : model_(model), ev_(evaluator), host_(host)
 {
     window.caption = caption();
-    window.width = 4500;
-    window.height = 3000;
+    window.width = 6000;
+    window.height = 3600;
 }
 
 QString Ergebnisse::numberText(double value, int decimals)
@@ -101,6 +101,7 @@ bool Ergebnisse::ask(const Request &request)
                                    }),
                     requests_.end());
     requests_.push_back(r);
+    answers_.clear();
     update();
     emit redrawWanted();
     return true;
@@ -109,11 +110,62 @@ bool Ergebnisse::ask(const Request &request)
 void Ergebnisse::clear()
 {
     requests_.clear();
+    answers_.clear();
     update();
+}
+
+QString Ergebnisse::dependencies(std::size_t q)
+{
+    const PlotModel &m = model_;
+    const Request &req = requests_[q];
+    Answers &a = answers_[q];
+    QString calledText = m.doc.fn[std::size_t(req.row)].def.calledTerms;
+    if (req.partner >= 0)
+        calledText += QLatin1Char(';') + m.doc.fn[std::size_t(req.partner)].def.calledTerms;
+    const QString &called = calledText;
+    if (a.key.isEmpty() || called != a.called) {
+        a.called = called;
+        a.usedSlots.clear();
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (!m.doc.params[std::size_t(slot)].inUse())
+                continue;
+            for (const QString *t : {&req.term, &req.partnerTerm, &called})
+                if (!t->isEmpty() && textUsesParam(m, *t, slot)) {
+                    a.usedSlots.push_back(slot);
+                    break;
+                }
+        }
+    }
+    const FunctionRow &row = m.doc.fn[std::size_t(req.row)];
+    QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                      .arg(m.doc.xMin, 0, 'g', 17)
+                      .arg(m.doc.xMax, 0, 'g', 17)
+                      .arg(row.sampling.nodeCount)
+                      .arg(m.doc.calcDecimals)
+                      .arg(m.doc.familyParam)
+                      .arg(m.doc.settings.familyCount)
+                      .arg(m.doc.settings.familyStep, 0, 'g', 17)
+                      .arg(int(row.def.familyAllowed))
+                      .arg(called);
+    if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
+        key += QLatin1Char(' ') + QString::number(m.doc.params[std::size_t(m.doc.familyParam)].paramValue, 'g', 17);
+    for (int slot : a.usedSlots) {
+        double value = m.doc.params[std::size_t(slot)].paramValue;
+        // The evaluator's value is the one the rows are drawn with.
+        if (m.doc.params[std::size_t(slot)].paramHandle > 0) {
+            const QString name = m.doc.params[std::size_t(slot)].paramName;
+            const Evaluation e = evaluate(ev_, name);
+            if (e.ok())
+                value = e.value;
+        }
+        key += QLatin1Char(' ') + QString::number(value, 'g', 17);
+    }
+    return key;
 }
 
 void Ergebnisse::dropChanged()
 {
+    const std::size_t before = requests_.size();
     requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
                                    [&](const Request &q) {
                                        const auto termOf = [&](int row) {
@@ -124,6 +176,8 @@ void Ergebnisse::dropChanged()
                                               (q.partner >= 0 && termOf(q.partner) != q.partnerTerm);
                                    }),
                     requests_.end());
+    if (requests_.size() != before)
+        answers_.clear();
 }
 
 void Ergebnisse::update()
@@ -136,11 +190,21 @@ void Ergebnisse::update()
     const int decimals = m.doc.calcDecimals;
     const QString sep = QStringLiteral("|");
     ParsedTerms terms(ev_);
-    const double width = m.doc.xMax - m.doc.xMin;
     const int fp = m.doc.familyParam;
+    answers_.resize(requests_.size());
     for (std::size_t q = 0; q < requests_.size(); ++q) {
         const Request &req = requests_[q];
         const FunctionRow &row = m.doc.fn[std::size_t(req.row)];
+        const QString key = dependencies(q);
+        Answers &known = answers_[q];
+        if (key == known.key) {
+            marks_.insert(marks_.end(), known.marks.begin(), known.marks.end());
+            areas_.insert(areas_.end(), known.areas.begin(), known.areas.end());
+            lines << known.lines;
+            continue;
+        }
+        const std::size_t firstMark = marks_.size(), firstArea = areas_.size();
+        const qsizetype firstLine = lines.size();
         const Evaluator::Handle hf = terms.parse(row.def.fTerm);
         const Evaluator::Handle hg = req.partner >= 0 ? terms.parse(m.doc.fn[std::size_t(req.partner)].def.fTerm) : 0;
         clearError(ev_);
@@ -149,7 +213,10 @@ void Ergebnisse::update()
         const auto blockOf = [&](Evaluator::Handle h) {
             return BlockFunction([this, h](const double *x, double *out, int n) {
                 ev_.evEvaluateBlock(h, model_.derived.varX, x, out, n);
-                clearError(ev_);
+                // Undefined places are NaN; the error they leave is cleared (only then:
+                // clearing costs an evaluation).
+                if (ev_.evGetError() != 0)
+                    clearError(ev_);
             });
         };
         const BlockFunction f = blockOf(hf);
@@ -162,9 +229,9 @@ void Ergebnisse::update()
         const bool family = isFamily(req.row) || (req.partner >= 0 && isFamily(req.partner));
         const int members = family ? std::max(0, int(m.doc.settings.familyCount)) : 0;
         const double base = family ? m.doc.params[std::size_t(fp)].paramValue : 0;
-        // Listed a view's width to either side of the view; drawn only inside it.
-        const analysis::Range range{m.doc.xMin - width, m.doc.xMax + width,
-                                    3 * std::clamp<int>(row.sampling.nodeCount, 100, 5000)};
+        // Over the view's x range on the row's own number of samples; a point above or
+        // below the view is listed but not drawn.
+        const analysis::Range range{m.doc.xMin, m.doc.xMax, std::clamp<int>(row.sampling.nodeCount, 100, 5000)};
         QString name = row.def.name;
         if (req.partner >= 0)
             name += QStringLiteral(", ") + m.doc.fn[std::size_t(req.partner)].def.name;
@@ -234,6 +301,10 @@ void Ergebnisse::update()
         }
         if (family)
             ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, base);
+        known.key = key;
+        known.marks.assign(marks_.begin() + std::ptrdiff_t(firstMark), marks_.end());
+        known.areas.assign(areas_.begin() + std::ptrdiff_t(firstArea), areas_.end());
+        known.lines = lines.mid(firstLine);
     }
     if (lines != lines_) {
         lines_ = lines;
@@ -246,10 +317,34 @@ QStringList Ergebnisse::lines() const
     return lines_;
 }
 
+void Ergebnisse::drawTrace(Canvas &dc, const graphform &graph)
+{
+    PlotModel &m = model_;
+    const int row = graph.traceRow;
+    if (row < 0 || row >= kRowCount || m.doc.fn[std::size_t(row)].def.fTerm.isEmpty())
+        return;
+    ParsedTerms terms(ev_);
+    const Evaluator::Handle h = terms.parse(m.doc.fn[std::size_t(row)].def.fTerm);
+    double x = graph.traceX, y = std::nan("");
+    if (h > 0)
+        ev_.evEvaluateBlock(h, m.derived.varX, &x, &y, 1);
+    clearError(ev_);
+    const double px = (x - m.doc.xMin) * graph.xmu / m.session.twipsPerPixelX;
+    const double py = (graph.picHeight - (y - m.doc.yMin) * graph.ymu) / m.session.twipsPerPixelY;
+    if (!std::isfinite(y) || !fitsPixel(px) || !fitsPixel(py))
+        return;
+    const FunctionRow &r = m.doc.fn[std::size_t(row)];
+    const std::uint32_t colour =
+        m.doc.colourTable[std::size_t(std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1))] & 0xFFFFFF;
+    const int cx = int(std::lround(px)), cy = int(std::lround(py)), radius = 7;
+    dc.frameEllipse(cx - radius, cy - radius, cx + radius + 1, cy + radius + 1, colour, 2);
+}
+
 void Ergebnisse::draw(Canvas &dc, const graphform &graph)
 {
     update();
     PlotModel &m = model_;
+    drawTrace(dc, graph);
     if (marks_.empty() && areas_.empty())
         return;
     const double tx = m.session.twipsPerPixelX;
@@ -348,6 +443,17 @@ void Ergebnisse::Command_Close()
 {
     window.visible = false;
     emit changed();
+}
+
+double Ergebnisse::snap(int row, double x, double radius) const
+{
+    double best = x, distance = radius;
+    for (const Mark &mark : marks_)
+        if (mark.member == 0 && requests_[std::size_t(mark.request)].row == row && std::fabs(mark.x - x) <= distance) {
+            distance = std::fabs(mark.x - x);
+            best = mark.x;
+        }
+    return best;
 }
 
 void Ergebnisse::showWindow()

@@ -77,6 +77,10 @@ public:
     // decimal comma, "−" for minus.
     static QString numberText(double value, int decimals);
 
+    // The x of the marked point of row (its family's base member) nearest to x within
+    // radius, else x.
+    double snap(int row, double x, double radius) const;
+
     void showWindow();
     // "Kopieren": the list as text onto the clipboard.
     void Command_Copy();
@@ -93,7 +97,12 @@ signals:
 private:
     // Whether row is a function row with a term that can be asked about.
     bool askable(int row) const;
+    // The tracing cursor: a ring on the traced graph.
+    void drawTrace(Canvas &dc, const graphform &graph);
     void dropChanged();
+    // What the answers to request q depend on besides its formulas: the view, the row's
+    // samples, the decimals, the family and the values of the parameters the rows use.
+    QString dependencies(std::size_t q);
 
     PlotModel &model_;
     Evaluator &ev_;
@@ -102,6 +111,17 @@ private:
     std::vector<Mark> marks_;
     std::vector<AreaMark> areas_;
     QStringList lines_;
+    // The answers of each request as last worked out, taken again while nothing they
+    // depend on has changed (a parameter that only other rows use, say).
+    struct Answers {
+        QString key;
+        QString called; // the rows' calledTerms when usedSlots was found
+        std::vector<int> usedSlots;
+        std::vector<Mark> marks;
+        std::vector<AreaMark> areas;
+        QStringList lines;
+    };
+    std::vector<Answers> answers_;
 };
 
 } // namespace lorimund

@@ -91,6 +91,60 @@ void graphform::Picture1_MouseMove(int button, int shift, double X, double Y)
         emit changed();
     }
     readout(X, Y, xw, yw);
+    if (traceRow >= 0 && dragState == 0)
+        traceTo(xw);
+}
+
+void graphform::startTrace(int row)
+{
+    const PlotModel &m = model_;
+    if (row < 0 || row >= kRowCount || m.doc.fn[std::size_t(row)].def.fTerm.isEmpty() ||
+        !m.doc.fn[std::size_t(row)].def.isFunction())
+        return;
+    traceRow = row;
+    traceTo(traceRow == row && traceX >= m.doc.xMin && traceX <= m.doc.xMax ? traceX : (m.doc.xMin + m.doc.xMax) / 2);
+}
+
+void graphform::stopTrace()
+{
+    if (traceRow < 0)
+        return;
+    traceRow = -1;
+    Label1Text.clear();
+    emit changed();
+    requestRedraw();
+}
+
+void graphform::traceTo(double x)
+{
+    PlotModel &m = model_;
+    if (traceRow < 0 || traceRow >= kRowCount || m.doc.fn[std::size_t(traceRow)].def.fTerm.isEmpty()) {
+        stopTrace();
+        return;
+    }
+    const double pixel = m.session.twipsPerPixelX / xmu; // one pixel in x
+    traceX = std::clamp(peers_.snapTrace(traceRow, x, 6 * pixel), m.doc.xMin, m.doc.xMax);
+    const FunctionRow &r = m.doc.fn[std::size_t(traceRow)];
+    ParsedTerms parsed(ev_);
+    const Evaluator::Handle h = parsed.parse(r.def.fTerm);
+    const auto at = [&](double x) {
+        setX(x);
+        const double v = h > 0 ? ev_.evEvaluate(h) : std::nan("");
+        evalError();
+        return v;
+    };
+    // The derivative by a five-point central difference.
+    const double d = std::max(1e-4 * (m.doc.xMax - m.doc.xMin), 1e-12 * std::fabs(traceX));
+    const double y = at(traceX);
+    const double slope = (at(traceX - 2 * d) - 8 * at(traceX - d) + 8 * at(traceX + d) - at(traceX + 2 * d)) / (12 * d);
+    const auto text = [&](double v, const QString &format) {
+        return std::isfinite(v) ? fmtnum(v, format) : QStringLiteral("–");
+    };
+    Label1Text = QStringLiteral("Graph verfolgen: %1    x = %2    %1(x) = %3    %1'(x) = %4")
+                     .arg(r.def.name, text(traceX, m.doc.xLabelFormat), text(y, m.doc.yLabelFormat),
+                          text(slope, m.doc.yLabelFormat));
+    emit changed();
+    requestRedraw();
 }
 
 void graphform::readout(double /*X*/, double Y, double xw, double yw)

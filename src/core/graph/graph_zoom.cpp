@@ -290,6 +290,11 @@ void graphform::Picture1_KeyDown(Key key, int shift)
     const double cx = picWidth / 2, cy = picHeight / 2;
     const bool ctrl = shift == 2;
     const QScopedValueRollback defer(deferRedraw_, true); // auto-repeat streams like the wheel
+    // While tracing, Left and Right move the cursor along the graph.
+    if (traceRow >= 0 && !ctrl && (key == Key::Left || key == Key::Right)) {
+        traceTo(traceX + (key == Key::Left ? -step : step) * model_.session.twipsPerPixelX / xmu);
+        return;
+    }
     switch (key) {
     case Key::Up:
         ctrl ? zoom(1, 4, cx, cy) : scrud(step);

@@ -87,6 +87,8 @@ struct GraphPeers {
     // Numeric keypad: moves the label of the point selected in the points window by
     // (dx, dy); true when a point was selected and its label moved.
     virtual bool nudgePointLabel(int dx, int dy) = 0;
+    // "Graph verfolgen": the x of a marked point of row within `radius` of x, else x.
+    virtual double snapTrace(int row, double x, double radius) = 0;
 
 protected:
     ~GraphPeers() = default;
@@ -205,6 +207,15 @@ public:
     ControlRect frame;          // the zoom frame, twips inside Picture1
     bool frameVisible = false;
     QString hoverNames; // names of the graphs under the pointer
+    // "Graph verfolgen": the cursor sticks to the graph of traceRow (-1: not tracing) at
+    // traceX. The mouse moves it along the graph, and Left and Right a pixel at a time
+    // (Shift: five) while tracing; the status line shows x, f(x) and f'(x).
+    int traceRow = -1;
+    double traceX = 0;
+    void startTrace(int row);
+    void stopTrace();
+    // Moves the cursor to x, or to a marked point of the row near it.
+    void traceTo(double x);
     QString statusText; // the value read-out
     ControlRect Image1; // zoom icon
     ControlRect Label2; // "1:1"

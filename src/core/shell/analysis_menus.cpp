@@ -3,6 +3,7 @@
 #include "core/base/menu_names.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
+#include "core/graph/graphform.h"
 #include "core/shell/analysis_menus.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
@@ -132,6 +133,22 @@ void installAnalysisMenus(App &app)
     Ergebnisse &results = app.analysisResults();
     main.menu.setAction(QLatin1String(menu::mn_unters) + QStringLiteral("(7)"), [&results] { results.showWindow(); });
     main.menu.setAction(QLatin1String(menu::mn_unters) + QStringLiteral("(8)"), [&results] { results.Command_Clear(); });
+    // "Graph verfolgen": entered for the row and left again by the same item.
+    const auto trace = [&app, &main] {
+        graphform &graph = app.graph();
+        if (graph.traceRow >= 0)
+            graph.stopTrace();
+        else if (!app.model().doc.fn[std::size_t(askedRow(app))].def.isFunction() ||
+                 app.model().doc.fn[std::size_t(askedRow(app))].def.fTerm.isEmpty())
+            notAFunction(app);
+        else
+            graph.startTrace(askedRow(app));
+        main.menu.setChecked(QLatin1String(menu::mn_unters) + QStringLiteral("(10)"), graph.traceRow >= 0);
+        main.popupMenu.setChecked(QStringLiteral("mnpu(7)"), graph.traceRow >= 0);
+        main.menuChanged();
+    };
+    main.menu.setAction(QLatin1String(menu::mn_unters) + QStringLiteral("(10)"), trace);
+    main.popupMenu.setAction(QStringLiteral("mnpu(7)"), trace);
 }
 
 } // namespace lorimund

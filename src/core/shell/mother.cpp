@@ -83,6 +83,13 @@ std::vector<MenuItem> analysisItems(const char *base, bool main)
         c.caption = QStringLiteral("Alle Untersuchungen &löschen");
         out.insert(out.end(), {s, w, c});
     }
+    MenuItem s, t;
+    s.name = at(main ? 9 : 6);
+    s.caption = QStringLiteral("-");
+    t.name = at(main ? 10 : 7);
+    t.caption = QStringLiteral("Graph &verfolgen");
+    t.checkable = true;
+    out.insert(out.end(), {s, t});
     return out;
 }
 } // namespace

@@ -190,6 +190,11 @@ void WindowPeers::drawMarks()
     app_.analysisResults().draw(*app_.graph().drawDC(), app_.graph());
 }
 
+double WindowPeers::snapTrace(int row, double x, double radius)
+{
+    return app_.analysisResults().snap(row, x, radius);
+}
+
 bool WindowPeers::linesUse(int slot)
 {
     return app_.linesWindow().usesParamSlot(slot);

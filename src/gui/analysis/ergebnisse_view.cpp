@@ -23,7 +23,7 @@ ErgebnisseView::ErgebnisseView(Ergebnisse &core, QMdiArea &area)
     setObjectName(QStringLiteral("Ergebnisse"));
     List_->setObjectName(QStringLiteral("List1"));
     List_->setReadOnly(true);
-    List_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    List_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *copy = new QPushButton(QStringLiteral("&Kopieren"), this);
     auto *clear = new QPushButton(QStringLiteral("&Alle löschen"), this);
     auto *close = new QPushButton(QStringLiteral("Schließen"), this);
