@@ -36,7 +36,7 @@ QString AnimationRecorder::begin(const AnimationRequest &request, const QString 
     path_ = path;
     values_.clear();
     done_ = 0;
-    if (request.slot < 0 || request.slot >= kSlotCount || !model_.doc.params[std::size_t(request.slot)].inUse())
+    if (!isFamilySlot(request.slot) || !model_.doc.params[std::size_t(request.slot)].inUse())
         return QStringLiteral("Der Parameter der Animation ist nicht belegt.");
     if (QString problem = checkAnimationFrame(request); !problem.isEmpty())
         return problem;

@@ -46,6 +46,7 @@ const Row kMenuBar[] = {
     {"mn_recent", "&Zuletzt geöffnet", "", NoCheck, 1},
     {"-", "", "", NoCheck, 1},
     {"mn_grexport", "Graphik e&xportieren…", "Ctrl+E", NoCheck, 1},
+    {"mn_anexport", "A&nimation exportieren…", "", NoCheck, 1},
     {"mn_print", "&Drucken…", "Shift+Ctrl+P", NoCheck, 1},
     {"mn_preview", "D&ruckvorschau", "", NoCheck, 1},
     {"-", "", "", NoCheck, 1},

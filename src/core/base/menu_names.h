@@ -28,6 +28,8 @@ inline constexpr char mn_einakt[] = "mn_einakt";
 inline constexpr char mn_emf[] = "mn_emf";
 // "Graphik exportieren…", "Drucken…", "Druckvorschau" and the separator before them.
 inline constexpr char mn_grexport[] = "mn_grexport";
+// "Animation exportieren…": a running parameter as an animated GIF or a video.
+inline constexpr char mn_anexport[] = "mn_anexport";
 inline constexpr char mn_print[] = "mn_print";
 inline constexpr char mn_preview[] = "mn_preview";
 inline constexpr char mn_sexp[] = "mn_sexp";

@@ -109,6 +109,7 @@ void mother::buildMenus()
                 item(menu::mn_saveas, QStringLiteral("Speichern &unter...")),
                 menuOf(menu::mn_recent, QStringLiteral("&Zuletzt geöffnet"), recentFiles()), sep(menu::mn_sexp),
                 item(menu::mn_grexport, QStringLiteral("Graphik e&xportieren…"), "Ctrl+E"),
+                item(menu::mn_anexport, QStringLiteral("A&nimation exportieren…")),
                 item(menu::mn_print, QStringLiteral("&Drucken…"), "Shift+Ctrl+P"),
                 item(menu::mn_preview, QStringLiteral("D&ruckvorschau")), sep(menu::mn_sep),
                 item(menu::mn_saveopt, QStringLiteral("&Einstellungen speichern")),

@@ -16,6 +16,7 @@
 #include "gui/calc/minicalc_view.h"
 #include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
+#include "gui/export/animation_dialog.h"
 #include "gui/export/export_dialog.h"
 #include "gui/export/print_picture.h"
 #include "gui/graph/graphform_view.h"
@@ -233,6 +234,10 @@ void motherView::installPictureCommands()
     MenuTree &menu = app_.mainWindow().menu;
     menu.setAction(QLatin1String(menu::mn_grexport), [this] {
         exportGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), entryName(), this);
+    });
+    menu.setAction(QLatin1String(menu::mn_anexport), [this] {
+        exportAnimationDialog(app_.graph(), app_.model(), app_.evaluator(), app_.host(), app_.settings().iniPath(),
+                              entryName(), this);
     });
     menu.setAction(QLatin1String(menu::mn_print), [this] {
         printGraphic(app_.graph(), app_.model(), app_.host(), app_.settings().iniPath(), this);
