@@ -86,7 +86,7 @@ AnimationDialog::AnimationDialog(PlotModel &model, const AnimationRequest &defau
     range->addWidget(new QLabel(QStringLiteral("&bis:"), this));
     range->addWidget(to_);
     static_cast<QLabel *>(range->itemAt(1)->widget())->setBuddy(to_);
-    form->addRow(QStringLiteral("&von:"), range);
+    form->addRow(QStringLiteral("von:"), range);
 
     auto *framesBox = new QGroupBox(QStringLiteral("Bilder"), this);
     auto *framesGrid = new QGridLayout(framesBox);
