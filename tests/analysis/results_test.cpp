@@ -1,4 +1,5 @@
 #include "core/analysis/ergebnisse.h"
+#include "core/analysis/wertetabelle.h"
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -178,6 +179,15 @@ TEST_F(ResultsTest, AreasWithTheAxisAndBetweenRows)
     for (const RecordingCanvas::Op &o : surface.ops)
         polygons += o.kind == RecordingCanvas::Kind::Polygon;
     EXPECT_EQ(polygons, 3);
+    // The shading lies under the graphs: drawn before their lines.
+    std::size_t firstPolygon = surface.ops.size(), lastLine = 0;
+    for (std::size_t i = 0; i < surface.ops.size(); ++i) {
+        if (surface.ops[i].kind == RecordingCanvas::Kind::Polygon)
+            firstPolygon = std::min(firstPolygon, i);
+        if (surface.ops[i].kind == RecordingCanvas::Kind::Line && surface.ops[i].pen.colour == colourOfRow(0))
+            lastLine = i;
+    }
+    EXPECT_LT(firstPolygon, lastLine);
 
     // Bad bounds: a message and nothing asked.
     host.inputs.push_back(QStringLiteral("1; 1"));
@@ -227,4 +237,36 @@ TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)
     EXPECT_EQ(graph.traceRow, -1);
     graph.Picture1_KeyDown(Key::Right, 0);
     EXPECT_NE(app->model().doc.xMin, viewMin) << "the arrows move the view again";
+}
+
+TEST_F(ResultsTest, ValueTableFollowsTheParametersAndCopiesAsText)
+{
+    start({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=1/x")});
+    const int a = slotOf(QStringLiteral("a"));
+    ASSERT_GE(a, 0);
+    app->paraWindow(a).setparb(0, 10);
+    app->paraWindow(a).setpar(2);
+    Wertetabelle &table = app->valueTable();
+    app->mainWindow().menu.find(QStringLiteral("mn_werte"))->action();
+    EXPECT_TRUE(table.window.visible);
+    table.Text1 = QStringLiteral("f, g");
+    table.Text2 = QStringLiteral("-1");
+    table.Text3 = QStringLiteral("1/2");
+    table.Text4 = QStringLiteral("4");
+    table.Command1_Click();
+    EXPECT_EQ(host.clipboardText, QStringLiteral("x\tf(x)\tg(x)\n-1\t-2\t-1\n-0,5\t-1\t-2\n0\t0\t–\n0,5\t1\t2"));
+    // A slider moves the values.
+    app->paraWindow(a).setpar(3);
+    EXPECT_EQ(table.cells[3][1], QStringLiteral("1,5"));
+    EXPECT_EQ(table.csv().section(QStringLiteral("\r\n"), 4, 4), QStringLiteral("0,5;1,5;2"));
+    // Bad boxes say why and leave the clipboard alone.
+    host.clipboardText.clear();
+    table.Text3 = QStringLiteral("0");
+    table.Command1_Click();
+    EXPECT_TRUE(host.clipboardText.isEmpty());
+    EXPECT_FALSE(table.Label1.isEmpty());
+    table.Text3 = QStringLiteral("1");
+    table.Text1 = QStringLiteral("h");
+    EXPECT_FALSE(table.update());
+    EXPECT_EQ(table.Label1, QStringLiteral("Eine Funktion \"h\" gibt es nicht."));
 }

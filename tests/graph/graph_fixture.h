@@ -76,6 +76,7 @@ struct GraphStandIns : GraphPeers {
     bool pointsUse(int slot) override { return !on.pointsUse || on.pointsUse(slot); }
     void drawpoints() override { call(on.drawpoints); }
     void drawMarks() override {}
+    void drawAreas() override {}
     double snapTrace(int, double x, double) override { return x; }
     void updatex() override { call(on.updatex); }
     void updatey() override { call(on.updatey); }

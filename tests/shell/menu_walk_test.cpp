@@ -136,6 +136,7 @@ const Row kMenuBar[] = {
     {"mn_inter", "&Intervalle", "F8", NoCheck, 1},
     {"mn_graph", "&Graphische Darstellung", "F11", NoCheck, 1},
     {"mn_term", "Funktions&terme", "Ctrl+F11", NoCheck, 1},
+    {"mn_werte", "&Wertetabelle", "", NoCheck, 1},
     {"-", "", "", NoCheck, 1},
     {"mn_dock", "Haupt&fenster andocken", "Shift+Ctrl+F1", On, 1},
     {"mn_gri", "Graphenfenster individuell änderbar", "", Off, 1},

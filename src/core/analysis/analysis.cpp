@@ -74,12 +74,7 @@ double brent(const Scalar &g, double lo, double hi, double glo, double ghi)
     return b;
 }
 
-struct Samples {
-    std::vector<double> x, y;
-    double step = 0;
-};
-
-Samples sample(const BlockFunction &f, const Range &r)
+Samples sampleAt(const BlockFunction &f, const Range &r)
 {
     Samples s;
     const int n = std::max(r.samples, 2);
@@ -279,9 +274,8 @@ std::vector<FoundPoint> extremaOn(const BlockFunction &f, const Samples &s, cons
     return out;
 }
 
-std::vector<FoundPoint> zerosOf(const BlockFunction &f, const Range &range, PointKind kind)
+std::vector<FoundPoint> zerosOf(const BlockFunction &f, const Samples &s, PointKind kind)
 {
-    const Samples s = sample(f, range);
     const Scalar g = scalarOf(f);
     std::vector<FoundPoint> out;
     for (double x : signChanges(g, s))
@@ -335,19 +329,38 @@ double secondDerivative(const BlockFunction &f, double x, double h)
     return (-v[0] + 16 * v[1] - 30 * v[2] + 16 * v[3] - v[4]) / (12 * h * h);
 }
 
+Samples sample(const BlockFunction &f, const Range &range)
+{
+    return sampleAt(f, range);
+}
+
 std::vector<FoundPoint> zeros(const BlockFunction &f, const Range &range)
 {
-    return zerosOf(f, range, PointKind::Zero);
+    return zeros(f, sample(f, range));
+}
+
+std::vector<FoundPoint> zeros(const BlockFunction &f, const Samples &s)
+{
+    return zerosOf(f, s, PointKind::Zero);
 }
 
 std::vector<FoundPoint> extrema(const BlockFunction &f, const Range &range)
 {
-    return extremaOn(f, sample(f, range), [](std::size_t) { return true; });
+    return extrema(f, sample(f, range));
+}
+
+std::vector<FoundPoint> extrema(const BlockFunction &f, const Samples &s)
+{
+    return extremaOn(f, s, [](std::size_t) { return true; });
 }
 
 std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Range &range)
 {
-    const Samples s = sample(f, range);
+    return turningPoints(f, sample(f, range));
+}
+
+std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Samples &s)
+{
     const double h = secondStep(s.step);
     const Scalar d2 = [&](double x) { return secondDerivative(f, x, h); };
     const auto noise = [&](double x) { return 256 * kEps * sizeAround(f, x, 2 * h) / (h * h); };
@@ -380,7 +393,7 @@ BlockFunction difference(const BlockFunction &f, const BlockFunction *g)
 std::vector<FoundPoint> intersections(const BlockFunction &f, const BlockFunction &g, const Range &range)
 {
     const BlockFunction h = difference(f, &g);
-    std::vector<FoundPoint> out = zerosOf(h, range, PointKind::Intersection);
+    std::vector<FoundPoint> out = zerosOf(h, sampleAt(h, range), PointKind::Intersection);
     std::vector<FoundPoint> kept;
     for (FoundPoint &p : out) {
         p.y = valueAt(f, p.x);
@@ -406,7 +419,7 @@ Area area(const BlockFunction &f, const BlockFunction *g, double a, double b, in
         size = std::max(size, std::fabs(v));
     }
     std::vector<double> bounds{a};
-    for (const FoundPoint &z : zerosOf(h, {a, b, samples}, PointKind::Zero))
+    for (const FoundPoint &z : zerosOf(h, s, PointKind::Zero))
         if (z.x > a && z.x < b) {
             bounds.push_back(z.x);
             result.cuts.push_back(z.x);

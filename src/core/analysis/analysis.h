@@ -27,19 +27,29 @@ struct Range {
     int samples = 1000;
 };
 
+// The samples of f over a range: x, f(x) (NaN where undefined) and the step.
+struct Samples {
+    std::vector<double> x, y;
+    double step = 0;
+};
+Samples sample(const BlockFunction &f, const Range &range);
+
 // Zeros by sign changes between samples, refined by Brent's method; plus zeros where a
 // sample is exactly 0, zeros at the edges of the domain (the function tends to 0 where
 // it stops being defined) and touching zeros (an extremum with |f| below 1e-8 of the
 // function's size nearby). A sign change across a pole or a jump is no zero: the
 // refined place must have |f| far below both samples. Ascending.
 std::vector<FoundPoint> zeros(const BlockFunction &f, const Range &range);
+std::vector<FoundPoint> zeros(const BlockFunction &f, const Samples &samples);
 // Maxima and minima at the sign changes of the derivative (a five-point central
 // difference), refined by Brent's method and confirmed on both sides; a change of
 // sign across a pole or gap is none. Ascending.
 std::vector<FoundPoint> extrema(const BlockFunction &f, const Range &range);
+std::vector<FoundPoint> extrema(const BlockFunction &f, const Samples &samples);
 // Turning points at the sign changes of the second derivative, likewise. A flat
 // point whose second derivative keeps its sign (x^4 at 0) is none.
 std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Range &range);
+std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Samples &samples);
 // The points where f and g meet: the zeros of f - g, with y = f(x).
 std::vector<FoundPoint> intersections(const BlockFunction &f, const BlockFunction &g, const Range &range);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace lorimund {
 
@@ -191,6 +192,8 @@ void Ergebnisse::update()
     const QString sep = QStringLiteral("|");
     ParsedTerms terms(ev_);
     const int fp = m.doc.familyParam;
+    // The samples of a row (and family member), shared by its questions.
+    std::map<std::pair<int, int>, analysis::Samples> sampled;
     answers_.resize(requests_.size());
     for (std::size_t q = 0; q < requests_.size(); ++q) {
         const Request &req = requests_[q];
@@ -232,6 +235,12 @@ void Ergebnisse::update()
         // Over the view's x range on the row's own number of samples; a point above or
         // below the view is listed but not drawn.
         const analysis::Range range{m.doc.xMin, m.doc.xMax, std::clamp<int>(row.sampling.nodeCount, 100, 5000)};
+        const auto samplesOf = [&](int member) -> const analysis::Samples & {
+            auto it = sampled.find({req.row, member});
+            if (it == sampled.end())
+                it = sampled.emplace(std::make_pair(req.row, member), analysis::sample(f, range)).first;
+            return it->second;
+        };
         QString name = row.def.name;
         if (req.partner >= 0)
             name += QStringLiteral(", ") + m.doc.fn[std::size_t(req.partner)].def.name;
@@ -245,13 +254,13 @@ void Ergebnisse::update()
             std::vector<analysis::FoundPoint> found;
             switch (req.question) {
             case Question::Zeros:
-                found = analysis::zeros(f, range);
+                found = analysis::zeros(f, samplesOf(j));
                 break;
             case Question::Extrema:
-                found = analysis::extrema(f, range);
+                found = analysis::extrema(f, samplesOf(j));
                 break;
             case Question::Turning:
-                found = analysis::turningPoints(f, range);
+                found = analysis::turningPoints(f, samplesOf(j));
                 break;
             case Question::Intersections:
                 found = analysis::intersections(f, g, range);
@@ -340,16 +349,15 @@ void Ergebnisse::drawTrace(Canvas &dc, const graphform &graph)
     dc.frameEllipse(cx - radius, cy - radius, cx + radius + 1, cy + radius + 1, colour, 2);
 }
 
-void Ergebnisse::draw(Canvas &dc, const graphform &graph)
+void Ergebnisse::drawAreas(Canvas &dc, const graphform &graph)
 {
     update();
     PlotModel &m = model_;
-    drawTrace(dc, graph);
-    if (marks_.empty() && areas_.empty())
+    if (areas_.empty())
         return;
     const double tx = m.session.twipsPerPixelX;
     const double ty = m.session.twipsPerPixelY;
-    const double widthPx = graph.picWidth / tx, heightPx = graph.picHeight / ty;
+    const double heightPx = graph.picHeight / ty;
     const auto toPx = [&](double x, double y) {
         return CanvasPoint{(x - m.doc.xMin) * graph.xmu / tx, (graph.picHeight - (y - m.doc.yMin) * graph.ymu) / ty};
     };
@@ -357,11 +365,11 @@ void Ergebnisse::draw(Canvas &dc, const graphform &graph)
         const FunctionRow &r = m.doc.fn[std::size_t(requests_[std::size_t(request)].row)];
         return m.doc.colourTable[std::size_t(std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1))] & 0xFFFFFF;
     };
-    // The areas first, under the points.
+    // A family's areas are listed for every member and shaded for the row itself.
     ParsedTerms terms(ev_);
     const int fp = m.doc.familyParam;
     for (const AreaMark &a : areas_) {
-        if (!a.area.ok)
+        if (!a.area.ok || a.member != 0)
             continue;
         const Request &req = requests_[std::size_t(a.request)];
         const Evaluator::Handle hf = terms.parse(req.term);
@@ -406,6 +414,24 @@ void Ergebnisse::draw(Canvas &dc, const graphform &graph)
         if (a.member > 0)
             ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, base);
     }
+}
+
+void Ergebnisse::draw(Canvas &dc, const graphform &graph)
+{
+    PlotModel &m = model_;
+    drawTrace(dc, graph);
+    if (marks_.empty())
+        return;
+    const double tx = m.session.twipsPerPixelX;
+    const double ty = m.session.twipsPerPixelY;
+    const double widthPx = graph.picWidth / tx, heightPx = graph.picHeight / ty;
+    const auto toPx = [&](double x, double y) {
+        return CanvasPoint{(x - m.doc.xMin) * graph.xmu / tx, (graph.picHeight - (y - m.doc.yMin) * graph.ymu) / ty};
+    };
+    const auto colourOf = [&](int request) {
+        const FunctionRow &r = m.doc.fn[std::size_t(requests_[std::size_t(request)].row)];
+        return m.doc.colourTable[std::size_t(std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1))] & 0xFFFFFF;
+    };
     const DrawObject &font = graph.drawObject(kPointNameFont);
     dc.setFont(font.kind == DrawObject::Kind::Font ? font.font
                                                    : FontParams{QStringLiteral("Arial"), 700, m.doc.pointNameSize});

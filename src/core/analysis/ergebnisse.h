@@ -69,8 +69,11 @@ public:
     QStringList lines() const;
     QString text() const { return lines().join(QLatin1Char('\n')); }
 
-    // Works the answers out and draws those inside the view onto dc in the graph
-    // window's mapping: points with their names, areas shaded in the row's colour.
+    // Works the answers out and shades the areas in the row's colour onto dc in the
+    // graph window's mapping, before the graphs are drawn over them.
+    void drawAreas(Canvas &dc, const graphform &graph);
+    // Draws the points inside the view with their names, after the graphs, and the
+    // tracing cursor.
     void draw(Canvas &dc, const graphform &graph);
 
     // Numbers as the lists show them: `decimals` places (trailing zeros dropped),

@@ -98,6 +98,8 @@ inline constexpr char mn_viewnumby[] = "mn_viewnumby";
 inline constexpr char mn_win[] = "mn_win";
 // "Untersuchen" and its items "mn_unters(0)".. (the context menu's: "mnpu(0)"..).
 inline constexpr char mn_unters[] = "mn_unters";
+// "Wertetabelle" in "Fenster".
+inline constexpr char mn_werte[] = "mn_werte";
 inline constexpr char mn_winkum[] = "mn_winkum";
 inline constexpr char mn_zoomoptions[] = "mn_zoomoptions";
 inline constexpr char mn_zoomtoggle[] = "mn_zoomtoggle";

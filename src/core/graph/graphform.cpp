@@ -476,6 +476,8 @@ void graphform::drawContent(Layer layer)
     }
     const double share = familySamples > kFamilySampleBudget ? kFamilySampleBudget / familySamples : 1;
     fewerSamples_ = fewerSamples_ || share < 1;
+    if (layer != Layer::Unchanged)
+        peers_.drawAreas();
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
         FunctionRow &r = m.doc.fn[row];

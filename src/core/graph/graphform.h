@@ -57,8 +57,10 @@ struct GraphPeers {
     // The lines and points windows draw onto drawDC().
     virtual void interprete() = 0;
     virtual void drawpoints() = 0;
-    // The answers of "Untersuchen" are worked out and drawn onto drawDC(), over everything.
+    // The points of "Untersuchen" are drawn onto drawDC(), over everything.
     virtual void drawMarks() = 0;
+    // The areas of "Untersuchen", before the graphs.
+    virtual void drawAreas() = 0;
     // Whether the extra lines or points use a parameter slot.
     virtual bool linesUse(int slot) = 0;
     virtual bool pointsUse(int slot) = 0;

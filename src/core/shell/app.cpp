@@ -8,6 +8,7 @@
 #include "core/graph/overlay.h"
 #include "core/points/punkte.h"
 #include "core/analysis/ergebnisse.h"
+#include "core/analysis/wertetabelle.h"
 #include "core/shell/analysis_menus.h"
 #include "core/shell/graph_menus.h"
 #include "core/shell/overlay_menus.h"
@@ -89,6 +90,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     installTermMenus(*this);
     ergebnisse_ = std::make_unique<Ergebnisse>(model_, evaluator_, host_);
     connect(ergebnisse_.get(), &Ergebnisse::redrawWanted, this, [this] { redraw(); });
+    wertetabelle_ = std::make_unique<Wertetabelle>(model_, evaluator_, host_);
+    mother_->menu.setAction(QLatin1String(menu::mn_werte), [this] { wertetabelle_->showWindow(); });
     installAnalysisMenus(*this);
     calcPeers_ = std::make_unique<AppCalcPeers>(*this);
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);

@@ -48,6 +48,7 @@ class Autosave;
 class UndoHistory;
 class MenuTree;
 class Ergebnisse;
+class Wertetabelle;
 
 // The application object, the composition root: owns the plot model, the evaluator
 // and every window, hands each window the peers interface it needs (implemented in
@@ -130,6 +131,8 @@ public:
     Punkte &pointsWindow() { return *punkte_; }
     // "Untersuchen" and the window "Ergebnisse".
     Ergebnisse &analysisResults() { return *ergebnisse_; }
+    // The value table "Wertetabelle".
+    Wertetabelle &valueTable() { return *wertetabelle_; }
     // The settings dialogs "Allgemeine Einstellungen" and "Zoom-Einstellungen".
     optionsgraph &generalSettings() { return *optionsgraph_; }
     optionszoom &zoomSettings() { return *optionszoom_; }
@@ -214,6 +217,7 @@ private:
     std::unique_ptr<Asymptoten> asymptoten_;
     std::unique_ptr<Punkte> punkte_;
     std::unique_ptr<Ergebnisse> ergebnisse_;
+    std::unique_ptr<Wertetabelle> wertetabelle_;
     std::unique_ptr<OptionsLinks> optionsLinks_;
     std::unique_ptr<optionsgraph> optionsgraph_;
     std::unique_ptr<optionszoom> optionszoom_;

@@ -1,6 +1,7 @@
 #include "core/shell/window_peers.h"
 
 #include "core/analysis/ergebnisse.h"
+#include "core/analysis/wertetabelle.h"
 #include "core/calc/minicalc.h"
 #include "core/graph/asymptoten.h"
 #include "core/params/animation.h"
@@ -188,6 +189,14 @@ void WindowPeers::drawpoints()
 void WindowPeers::drawMarks()
 {
     app_.analysisResults().draw(*app_.graph().drawDC(), app_.graph());
+    // The value table follows the parameters as the graphs do.
+    if (app_.valueTable().window.visible)
+        app_.valueTable().update();
+}
+
+void WindowPeers::drawAreas()
+{
+    app_.analysisResults().drawAreas(*app_.graph().drawDC(), app_.graph());
 }
 
 double WindowPeers::snapTrace(int row, double x, double radius)

@@ -68,6 +68,7 @@ public:
     void interprete() override;
     void drawpoints() override;
     void drawMarks() override;
+    void drawAreas() override;
     double snapTrace(int row, double x, double radius) override;
     bool linesUse(int slot) override;
     bool pointsUse(int slot) override;

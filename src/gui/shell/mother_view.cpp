@@ -13,6 +13,8 @@
 #include "core/shell/mother.h"
 #include "core/analysis/ergebnisse.h"
 #include "gui/analysis/ergebnisse_view.h"
+#include "gui/analysis/wertetabelle_view.h"
+#include "core/analysis/wertetabelle.h"
 #include "gui/calc/minicalc_view.h"
 #include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
@@ -64,6 +66,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     createOverlayViews(app_.linesWindow(), app_.pointsWindow(), *mdi_);
     createCalcWindow(app_.calculator(), mdi_);
     new ErgebnisseView(app_.analysisResults(), *mdi_);
+    new WertetabelleView(app_.valueTable(), *mdi_);
     createCollectionWindows(app_.collection(), app_.mainWindow().menu, mdi_);
     mdi_->addSubWindow(new ParameterView(app_.paramList(), app_.model(), app_.mainWindow().menu))->hide();
     createOptionsViews(app_.generalSettings(), app_.zoomSettings(), mdi_);
