@@ -572,6 +572,11 @@ int graphform::drawRow(int i)
         // The curve's own step, as its range has just set it.
         curStep = m.doc.fn[row].sampling.nodeStep;
         kind = m.doc.fn[std::size_t(r.def.yPartRow())].def.intTerm.isEmpty() ? 3 : 4;
+    } else if (r.def.isPolar()) {
+        // The angle interval is the row's own, as a curve's t interval.
+        curveRange(i);
+        curStep = m.doc.fn[row].sampling.nodeStep;
+        kind = 5;
     }
     ev_.evSetVariable(m.derived.varSw, curStep);
     if (kind != 0)
@@ -609,9 +614,19 @@ void graphform::drawRowAgain(int i, int kind)
     case 2:
         stammf(i);
         break;
-    case 3:
-        drawk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
+    case 3: {
+        const RowDefinition &d = model_.doc.fn[std::size_t(i)].def;
+        drawk(d.fTerm, model_.doc.fn[std::size_t(d.yPartRow())].def.fTerm, i);
         break;
+    }
+    case 5: {
+        // The plane curve (r cos phi, r sin phi) of the radius r(phi).
+        const QString r = QLatin1Char('(') + model_.doc.fn[std::size_t(i)].def.fTerm + QLatin1Char(')');
+        const QString &phi = model_.derived.internalVar;
+        drawk(r + QStringLiteral("*cos(") + phi + QLatin1Char(')'), r + QStringLiteral("*sin(") + phi + QLatin1Char(')'),
+              i);
+        break;
+    }
     case 4:
         stammk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
         break;
@@ -796,14 +811,13 @@ void graphform::drawf(int i)
         evalError();
 }
 
-void graphform::drawk(const QString &xterm, int i)
+void graphform::drawk(const QString &xterm, const QString &yterm, int i)
 {
     PlotModel &m = model_;
     const FunctionRow &r = m.doc.fn[std::size_t(i)];
-    const int k = r.def.yPartRow();
     ParsedTerms terms(ev_);
     const Evaluator::Handle hx = terms.parse(makemx(xterm));
-    const Evaluator::Handle hy = terms.parse(makemy(m.doc.fn[std::size_t(k)].def.fTerm));
+    const Evaluator::Handle hy = terms.parse(makemy(yterm));
     Stroke stroke = rowStroke();
     const bool refine = hx > 0 && hy > 0 && refining();
     if (refine)
@@ -819,14 +833,17 @@ void graphform::drawk(const QString &xterm, int i)
                 return true;
             },
             &refineBudget_);
-    m.doc.tMin = r.sampling.tFrom;
+    // A curve leaves its t interval as the shared one; a polar row's angle is no t.
+    const double t0 = r.sampling.tFrom;
+    if (!r.def.isPolar())
+        m.doc.tMin = t0;
     const int count = m.session.curNodeCount;
     double ts[kBlock], tx[kBlock], ty[kBlock], midT[kBlock], midX[kBlock], midY[kBlock];
     int n = 0;
     while (n <= count) {
         int b = 0;
         for (; b < kBlock && n <= count; ++b, ++n)
-            ts[b] = m.doc.tMin + n * curStep;
+            ts[b] = t0 + n * curStep;
         if (hx > 0 && hy > 0) {
             ev_.evEvaluateBlock(hx, m.derived.varX, ts, tx, b);
             ev_.evEvaluateBlock(hy, m.derived.varX, ts, ty, b);

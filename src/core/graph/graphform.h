@@ -170,7 +170,7 @@ public:
     // a curve (x-part xterm, y-part the row's partner), an integral function, and
     // an integral function as the y-part of a curve.
     void drawf(int i);
-    void drawk(const QString &xterm, int i);
+    void drawk(const QString &xterm, const QString &yterm, int i);
     // The stop rule of an integral walk: 0 once the term's value is too large.
     QString ifdl(const QString &term) const;
     // The integral function of row i (stammf), and a curve whose y-part is one (stammk).

@@ -505,7 +505,8 @@ QString Interpreter::defineAll()
             const Evaluation r = evaluate(ev, m.doc.fn[i].def.fTerm);
             if (r.code != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
-                if (!m.doc.fn[i].def.fTerm.isEmpty()) {
+                // A polar row is no function: no term can call it.
+                if (!m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isPolar()) {
                     ev.evDefineFunction(
                         utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=') + m.doc.fn[i].def.fTerm));
                     // A body beyond the evaluator's limits (calls are inlined) is
@@ -524,7 +525,7 @@ QString Interpreter::defineAll()
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
-        if (m.doc.fn[i].def.fTerm.isEmpty())
+        if (m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isPolar())
             ev.evDefineFunction(utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=')));
     clearError(ev);
     return limits + result;

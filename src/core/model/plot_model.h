@@ -34,6 +34,7 @@ struct RowDefinition {
     // curvePartner values that are not row numbers.
     static constexpr std::int16_t kFunction = -2; // an ordinary function y = f(x)
     static constexpr std::int16_t kYPart = -1;    // the y-part of a parametrised curve
+    static constexpr std::int16_t kPolar = -3;    // a polar curve r(phi), drawn as (r cos phi, r sin phi)
 
     QString name;                          // function name as typed; empty = row free
     QString variable;                      // variable between the parentheses; x when none is written
@@ -42,13 +43,16 @@ struct RowDefinition {
     QString fTerm;                         // translated evaluator form with the internal variable; empty when it failed
     QString intTerm;                       // integrand of an integral(...) row, with its parentheses; empty otherwise
     QString calledTerms;                   // "+" and the evaluator term of each defined function the term calls
-    std::int16_t curvePartner = kFunction; // kFunction, kYPart, or k >= 0: x-part with y-part row k
+    std::int16_t curvePartner = kFunction; // kFunction, kYPart, kPolar, or k >= 0: x-part with y-part row k
     bool usesFamilyParam = false;          // the term or a function it calls depends on familyParam
     bool familyAllowed = false;            // "Als Scharfunktion zulassen"
     double integralFrom = 0.0;             // lower bound of the antiderivative
     std::int16_t integralFlag = -1;        // mouse coupling of the lower-bound window
 
-    bool isFunction() const { return curvePartner < kYPart; }
+    bool isFunction() const { return curvePartner == kFunction; }
+    // A polar row: its name is the head "polar:r" as typed, which no evaluator function
+    // can have, and its variable is phi.
+    bool isPolar() const { return curvePartner == kPolar; }
     bool isYPart() const { return curvePartner == kYPart; }
     // The x-part of a curve; its y-part is row yPartRow().
     bool isXPart() const { return curvePartner >= 0; }
@@ -57,6 +61,7 @@ struct RowDefinition {
     bool isIntegral() const { return !intTerm.isEmpty(); }
     void makeFunction() { curvePartner = kFunction; }
     void makeYPart() { curvePartner = kYPart; }
+    void makePolar() { curvePartner = kPolar; }
     void makeXPartOf(int yRow) { curvePartner = std::int16_t(yRow); }
 };
 

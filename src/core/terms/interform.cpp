@@ -447,11 +447,16 @@ void interform::checkdef2(int row)
         return;
     PlotModel &m = model_;
     FunctionRow &r = m.doc.fn[row];
+    // A polar row turns once by default, in the angle unit of the settings.
+    const float unit = m.doc.settings.angleMode;
+    const double turn = unit == 2 ? 360.0 : unit == 3 ? 400.0 : 2 * m.session.piValue;
+    const double fromDefault = r.def.isPolar() ? 0.0 : m.doc.tMin;
+    const double toDefault = r.def.isPolar() ? turn : m.doc.tMax;
     bool ok = false;
     const double from = boundValue(r.sampling.lowerBound, &ok);
-    r.sampling.tFrom = ok && std::isfinite(from) ? from : m.doc.tMin;
+    r.sampling.tFrom = ok && std::isfinite(from) ? from : fromDefault;
     const double to = boundValue(r.sampling.upperBound, &ok);
-    r.sampling.tTo = ok && std::isfinite(to) ? to : m.doc.tMax;
+    r.sampling.tTo = ok && std::isfinite(to) ? to : toDefault;
     // The lower-limit window of an integral in either part of the curve offers this range.
     if (r.def.isXPart() && (r.sampling.tFrom != limitRangeShown_[std::size_t(row)].lo ||
                             r.sampling.tTo != limitRangeShown_[std::size_t(row)].hi)) {

@@ -39,6 +39,54 @@ QString variableProblem(const QString &name, const QString &variable)
 
 } // namespace
 
+bool termform::isPolarHead(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    return t.startsWith(QLatin1String("polar:"), Qt::CaseInsensitive);
+}
+
+QString termform::checkPolarRow(int i)
+{
+    PlotModel &m = model_;
+    FunctionRow &row = m.doc.fn[i];
+    const QString usage = QStringLiteral("Polarkurven schreibt man als polar: r(φ) = …!");
+    // After "polar:" the name of the radius, with (φ), (phi) or nothing after it.
+    const QString t = withoutBlanks(fnam[i]).mid(6);
+    const int p = int(t.indexOf(QLatin1Char('=')));
+    if (p < 0)
+        return usage;
+    if (t.indexOf(QLatin1Char('='), p + 1) >= 0)
+        return QStringLiteral("Zu viele Gleichheitszeichen!");
+    QString radius = t.left(p);
+    for (const QString &variable : {QStringLiteral("(φ)"), QStringLiteral("(ϕ)"), QStringLiteral("(phi)")})
+        if (radius.endsWith(variable, Qt::CaseInsensitive)) {
+            radius.chop(variable.size());
+            break;
+        }
+    if (!isVariableName(radius))
+        return usage;
+    const QString &text = fnam[i];
+    QString term = trimBlanks(text.mid(text.indexOf(QLatin1Char('=')) + 1));
+    if (term.isEmpty())
+        return QStringLiteral("Funktionsterm fehlt!");
+    const QString name = QStringLiteral("polar:") + radius;
+    for (int k = 0; k < i; ++k)
+        if (m.doc.fn[k].def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Funktionsname ") + name + QStringLiteral(" wird bereits verwendet!");
+    // Entries store the angle as phi: they stay Windows-1252 text.
+    term.replace(QChar(0x03C6), QStringLiteral("phi")).replace(QChar(0x03D5), QStringLiteral("phi"));
+    row.def.name = name;
+    row.def.variable = QStringLiteral("phi");
+    row.def.term = term;
+    row.def.evalTerm =
+        replaceName(term, row.def.variable, QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! "), 3);
+    row.def.makePolar();
+    fnam[i] = termsViewText(i);
+    ++m.derived.definedCount;
+    return {};
+}
+
 termform::termform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, MenuTree &popupMenu,
                    TermPeers &peers)
     : model_(model), ev_(evaluator), host_(host), menu_(menu), popupMenu_(popupMenu), peers_(peers)
@@ -80,6 +128,13 @@ QString termform::checknames()
         row.def.variable.clear();
         if (t.isEmpty())
             continue;
+        // A polar curve: its head can be no function's name, so no row that is a
+        // function has this form.
+        if (isPolarHead(t)) {
+            if (err.isEmpty())
+                err += checkPolarRow(i);
+            continue;
+        }
 
         int p = int(t.indexOf(QLatin1Char('=')));
         if (p < 0) {

@@ -87,6 +87,8 @@ public:
     // line; rewrites passed rows as "f(x) = term". Returns the joined error texts, ""
     // when every row passed. Does nothing in the intervals view.
     QString checknames();
+    // Whether a row's text is a polar curve "polar: r(φ) = term" (blanks anywhere).
+    static bool isPolarHead(const QString &text);
     // Pairs the x- and y-parts of curves (x1 with y1, ...).
     void checkxy();
     // Status line text and back colour (RGB or kButtonFace).
@@ -214,6 +216,9 @@ signals:
     void focusRequested(int row);
 
 private:
+    // The definition check of polar row i; its message, "" when it passed.
+    QString checkPolarRow(int i);
+
     void clearRow(int row);
     void refreshColourFields();
     // Terms-view texts kept while the intervals view is shown, so that a failed or

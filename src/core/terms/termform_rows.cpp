@@ -12,6 +12,7 @@
 #include "core/base/menu_names.h"
 #include "evaluator/evaluator.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <cmath>
@@ -348,8 +349,10 @@ void termform::readintervals()
     for (int i = 0; i <= m.doc.lastRow; ++i) {
         FunctionRow &r = m.doc.fn[std::size_t(i)];
         QString t = QString(fnam[std::size_t(i)]).remove(QLatin1Char(' '));
-        // The row's name up to ":" is dropped; the brackets may face either way.
-        const int cut = int(t.indexOf(QLatin1Char(':')));
+        // The row's name up to ":" is dropped (a polar row's name has one of its own:
+        // the last before the brackets counts); the brackets may face either way.
+        const qsizetype bracket = t.indexOf(QRegularExpression(QStringLiteral("[\\[\\]]")));
+        const int cut = int(bracket > 0 ? t.lastIndexOf(QLatin1Char(':'), bracket - 1) : t.indexOf(QLatin1Char(':')));
         if (cut >= 0)
             t = t.mid(cut + 1);
         t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
