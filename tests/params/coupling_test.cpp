@@ -1,6 +1,7 @@
 #include "anim_fixture.h"
 
 #include "core/calc/minicalc.h"
+#include "core/collection/settings.h"
 #include "core/graph/graphform.h"
 #include "core/params/coupling.h"
 #include "core/params/para.h"
@@ -8,6 +9,7 @@
 #include "core/shell/mother.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -320,3 +322,75 @@ TEST_F(ParkopTest, NothingFollowsWithoutTheCouplingSwitchOrACoupledParameter)
 }
 
 } // namespace
+
+namespace {
+class FamilyFieldsTest : public lorimund::testing::AnimFixture {
+protected:
+    Parameter &list() { return app.paramList(); }
+    int comboIndexOf(const char *name) { return int(list().Combo1.items.indexOf(QLatin1String(name))); }
+    // The strokes of row 0's colour in one redraw: one per family member.
+    int membersDrawn()
+    {
+        canvas.ops.clear();
+        app.redraw();
+        const std::uint32_t colour = app.model().doc.colourTable[0] & 0xFFFFFF;
+        int moves = 0;
+        for (const auto &o : canvas.ops)
+            moves += o.kind == lorimund::testing::RecordingCanvas::Kind::Move && o.colour == colour;
+        return moves;
+    }
+    QString iniText()
+    {
+        QFile file(app.settings().iniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+};
+} // namespace
+
+// The family set up in the parameter list: choosing a parameter that one row uses
+// admits that row, "von", "Anzahl" and "Schritt" write the parameter's value and the
+// settings (into the settings file), "bis" follows, the family is drawn from them,
+// the centring button centres it on 0, and a value beyond the limits is not taken.
+TEST_F(FamilyFieldsTest, FieldsWriteTheSettingsAndTheFamilyIsDrawnFromThem)
+{
+    ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b*x^2"), QStringLiteral("k(x)=b+1")}));
+    Parameter &l = list();
+    const int a = app.model().findParam(QStringLiteral("a"));
+    l.Combo1_Click(comboIndexOf("b"));
+    EXPECT_FALSE(app.model().doc.fn[1].def.familyAllowed) << "b is used by two rows: none is chosen for it";
+    EXPECT_FALSE(app.model().doc.fn[2].def.familyAllowed);
+    EXPECT_FALSE(app.model().doc.fn[0].def.familyAllowed);
+    l.Combo1_Click(comboIndexOf("a"));
+    EXPECT_EQ(app.model().doc.familyParam, a);
+    EXPECT_TRUE(app.model().doc.fn[0].def.familyAllowed) << "the one row that uses a";
+    EXPECT_TRUE(l.familyEnabled);
+
+    const QString before = iniText();
+    l.setFamilyField(0, QStringLiteral("-2"));
+    l.setFamilyField(1, QStringLiteral("2*2"));
+    l.setFamilyField(2, QStringLiteral("0,5"));
+    EXPECT_EQ(app.paraWindow(a).wert(), -2);
+    EXPECT_EQ(app.model().doc.settings.familyCount, 4);
+    EXPECT_EQ(app.model().doc.settings.familyStep, 0.5);
+    EXPECT_EQ(l.familyText, (std::array<QString, 3>{QStringLiteral("-2"), QStringLiteral("4"), QStringLiteral("0,5")}));
+    EXPECT_EQ(l.familyTo, QStringLiteral("0"));
+    EXPECT_NE(iniText(), before) << "count and step reach the settings file";
+    EXPECT_EQ(membersDrawn(), 5);
+
+    l.centreFamily();
+    EXPECT_EQ(app.paraWindow(a).wert(), -1);
+    EXPECT_EQ(l.familyTo, QStringLiteral("1"));
+
+    const struct {
+        int field;
+        const char *text;
+    } refused[] = {{1, "22"}, {1, "-1"}, {2, "0"}, {2, "-0,5"}, {0, "x+"}};
+    for (const auto &r : refused) {
+        l.setFamilyField(r.field, QLatin1String(r.text));
+        EXPECT_FALSE(l.familyMessage.isEmpty()) << r.text;
+        EXPECT_EQ(app.model().doc.settings.familyCount, 4) << r.text;
+        EXPECT_EQ(app.model().doc.settings.familyStep, 0.5) << r.text;
+        EXPECT_EQ(app.paraWindow(a).wert(), -1) << r.text;
+    }
+    EXPECT_EQ(membersDrawn(), 5);
+}

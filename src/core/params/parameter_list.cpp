@@ -1,5 +1,6 @@
 #include "core/params/parameter_list.h"
 
+#include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 
@@ -102,6 +103,7 @@ void Parameter::refpar()
     window.height = std::max(kMinHeight, List1.Top + List1.Height + kBottomMargin);
 
     listLock = false;
+    showFamily();
     schalt();
     window.visible = true;
     peers_.paramenu();
@@ -206,7 +208,73 @@ void Parameter::Combo1_Click(int index)
     Combo1.ListIndex = index;
     model_.doc.familyParam = std::int16_t(Combo1.itemData[std::size_t(index)]);
     peers_.markFamilyRows();
+    // The one row that uses the parameter is drawn as its family at once.
+    int users = 0, user = -1;
+    for (int i = 0; i < kRowCount; ++i)
+        if (model_.doc.fn[std::size_t(i)].def.usesFamilyParam) {
+            ++users;
+            user = i;
+        }
+    if (users == 1)
+        model_.doc.fn[std::size_t(user)].def.familyAllowed = true;
+    showFamily();
     peers_.redraw();
+    emit changed();
+}
+
+void Parameter::showFamily()
+{
+    const PlotModel &m = model_;
+    const int fp = m.doc.familyParam;
+    familyEnabled = fp >= 0 && fp < kSlotCount;
+    const GraphSettings &s = m.doc.settings;
+    const double from = familyEnabled ? m.doc.params[std::size_t(fp)].paramValue : 0;
+    familyText = {familyEnabled ? numberText(from) : QString(), numberText(s.familyCount), numberText(s.familyStep)};
+    familyTo = familyEnabled ? numberText(from + s.familyCount * s.familyStep) : QString();
+}
+
+void Parameter::setFamilyField(int field, const QString &text)
+{
+    PlotModel &m = model_;
+    if (field < 0 || field > 2)
+        return;
+    GraphSettings &s = m.doc.settings;
+    const std::optional<double> v = peers_.numberOf(text);
+    familyMessage.clear();
+    const int fp = m.doc.familyParam;
+    if (!v) {
+        familyMessage = familyCaptions[std::size_t(field)] + QStringLiteral(": kein gültiger Wert");
+    } else if (field == 0) {
+        if (fp >= 0 && fp < kSlotCount)
+            peers_.paraWindow(fp).setpar(*v);
+    } else if (field == 1) {
+        const double n = std::nearbyint(*v);
+        if (n < GraphSettings::kFamilyCountMin || n > GraphSettings::kFamilyCountMax)
+            familyMessage = QStringLiteral("Schrittanzahl muss zwischen 0 und 21 liegen!");
+        else
+            s.familyCount = std::int16_t(n);
+    } else if (!(*v > 0)) {
+        familyMessage = QStringLiteral("Schrittweite muss größer als 0 sein!");
+    } else {
+        s.familyStep = *v;
+    }
+    if (familyMessage.isEmpty() && field > 0) {
+        peers_.saveSettings();
+        peers_.redraw();
+    }
+    showFamily();
+    emit changed();
+}
+
+void Parameter::centreFamily()
+{
+    const PlotModel &m = model_;
+    const int fp = m.doc.familyParam;
+    if (fp < 0 || fp >= kSlotCount)
+        return;
+    familyMessage.clear();
+    peers_.paraWindow(fp).setpar(-m.doc.settings.familyCount * m.doc.settings.familyStep / 2);
+    showFamily();
     emit changed();
 }
 

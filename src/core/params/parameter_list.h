@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lorimund {
@@ -30,6 +31,10 @@ struct ParameterPeers {
     virtual void pop2show() = 0;
     // The menu of the functions that may be drawn as families.
     virtual void fktmenu() = 0;
+    // A typed formula's value; nullopt when it has none or it is not finite.
+    virtual std::optional<double> numberOf(const QString &text) = 0;
+    // The family's count or step changed: the settings file follows.
+    virtual void saveSettings() = 0;
 };
 
 // The window "Parameter": the parameters of the plot with their mouse coupling, the
@@ -75,7 +80,18 @@ public:
     void List2_DblClick();
     // Right mouse button in either list: the parameter popup.
     void List_RightButton(int index);
+    // Choosing the family parameter; one that exactly one row uses admits that row as
+    // a family function at once.
     void Combo1_Click(int index);
+    // The family beside "Scharparameter:": field 0 "von" (the parameter's value, the
+    // first member), 1 "Anzahl" and 2 "Schritt" (the settings of "Allgemeine
+    // Einstellungen", within its limits), typed as formulas. A text that is not taken
+    // is shown again as it was, with the reason in familyMessage.
+    void setFamilyField(int field, const QString &text);
+    // The range von .. bis centred on 0.
+    void centreFamily();
+    // Fills the family fields from the model.
+    void showFamily();
     void Check1_Click(bool checked);
     void Command1_Click();
     void Command2_Click();
@@ -107,6 +123,13 @@ public:
     QString Command1 = QStringLiteral("&Alle anzeigen");  // shows or hides all listed windows
     const QString Command2 = QStringLiteral("auswählen"); // the family-function menu
     bool listLock = false;                                // set while the lists are rebuilt
+    const std::array<QString, 4> familyCaptions = {QStringLiteral("von"), QStringLiteral("Anzahl"),
+                                                   QStringLiteral("Schritt"), QStringLiteral("bis")};
+    const QString centreCaption = QStringLiteral("Um 0 zentrieren");
+    std::array<QString, 3> familyText; // von, Anzahl, Schritt
+    QString familyTo;                  // "bis": von + Anzahl x Schritt
+    bool familyEnabled = false;        // a family parameter is chosen
+    QString familyMessage;
 
 signals:
     void changed();

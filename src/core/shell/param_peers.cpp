@@ -1,6 +1,8 @@
 #include "core/shell/param_peers.h"
 
 #include "core/calc/minicalc.h"
+#include "core/collection/settings.h"
+#include "core/expr/translate.h"
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -48,6 +50,16 @@ para &ParameterLinks::paraWindow(int slot)
 void ParameterLinks::redraw()
 {
     app_.redraw();
+}
+
+std::optional<double> ParameterLinks::numberOf(const QString &text)
+{
+    return finiteNumberOf(app_.evaluator(), text);
+}
+
+void ParameterLinks::saveSettings()
+{
+    app_.settings().saveini();
 }
 
 void ParameterLinks::markFamilyRows()

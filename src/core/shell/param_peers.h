@@ -33,6 +33,8 @@ public:
     void paramenu() override;
     void pop2show() override;
     void fktmenu() override;
+    std::optional<double> numberOf(const QString &text) override;
+    void saveSettings() override;
 
 private:
     App &app_;

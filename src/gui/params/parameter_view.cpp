@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -49,6 +50,14 @@ void setItems(QListWidget *list, const QStringList &items, int selected)
         list->setCurrentRow(selected);
 }
 
+void setTextKeepingCursor(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    }
+}
+
 } // namespace
 
 ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, QWidget *parent)
@@ -75,14 +84,41 @@ ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, 
     grid->setContentsMargins(6, 6, 6, 6);
     grid->addWidget(familyLabel_, 0, 0);
     grid->addWidget(Combo1_, 0, 1);
-    grid->addWidget(functionsLabel_, 1, 0);
-    grid->addWidget(Command2_, 1, 1);
-    grid->addWidget(Check1_, 2, 0);
-    grid->addWidget(Command1_, 2, 1);
-    grid->addWidget(hint_, 3, 0, 1, 2);
-    grid->addWidget(List1_, 4, 0);
-    grid->addWidget(List2_, 4, 1);
-    grid->setRowStretch(4, 1);
+    {
+        auto *row = new QHBoxLayout;
+        const char *names[] = {"familyFrom", "familyCount", "familyStep"};
+        for (int k = 0; k < 3; ++k) {
+            row->addWidget(new QLabel(core_.familyCaptions[std::size_t(k)], content_));
+            auto *edit = new QLineEdit(content_);
+            edit->setObjectName(QLatin1String(names[k]));
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")));
+            row->addWidget(edit, 1);
+            familyEdits_[std::size_t(k)] = edit;
+            connect(edit, &QLineEdit::editingFinished, this, [this, k, edit] {
+                if (!applying_ && edit->isModified()) {
+                    edit->setModified(false);
+                    core_.setFamilyField(k, edit->text());
+                }
+            });
+        }
+        row->addWidget(new QLabel(core_.familyCaptions[3], content_));
+        familyTo_ = new QLabel(content_);
+        familyTo_->setObjectName(QStringLiteral("familyTo"));
+        row->addWidget(familyTo_, 1);
+        centre_ = new QPushButton(core_.centreCaption, content_);
+        centre_->setObjectName(QStringLiteral("familyCentre"));
+        row->addWidget(centre_);
+        connect(centre_, &QPushButton::clicked, this, [this] { core_.centreFamily(); });
+        grid->addLayout(row, 1, 0, 1, 2);
+    }
+    grid->addWidget(functionsLabel_, 2, 0);
+    grid->addWidget(Command2_, 2, 1);
+    grid->addWidget(Check1_, 3, 0);
+    grid->addWidget(Command1_, 3, 1);
+    grid->addWidget(hint_, 4, 0, 1, 2);
+    grid->addWidget(List1_, 5, 0);
+    grid->addWidget(List2_, 5, 1);
+    grid->setRowStretch(5, 1);
 
     core_.textWidth = [this](const QString &text) {
         return double(QFontMetrics(List1_->font()).horizontalAdvance(text)) * model_.session.twipsPerPixelX;
@@ -144,6 +180,16 @@ void ParameterView::refresh()
         }
         Combo1_->setCurrentIndex(core_.Combo1.ListIndex);
     }
+    for (int k = 0; k < 3; ++k) {
+        QLineEdit *edit = familyEdits_[std::size_t(k)];
+        edit->setEnabled(core_.familyEnabled || k > 0);
+        // The field being typed in keeps its text.
+        if (!edit->hasFocus() || !edit->isModified())
+            setTextKeepingCursor(edit, core_.familyText[std::size_t(k)]);
+    }
+    familyTo_->setText(core_.familyMessage.isEmpty() ? core_.familyTo : core_.familyMessage);
+    familyTo_->setToolTip(core_.familyMessage);
+    centre_->setEnabled(core_.familyEnabled);
     setItems(List1_, core_.List1.items, core_.List1.ListIndex);
     setItems(List2_, core_.List2.items, core_.List2.ListIndex);
     fitNamesList();

@@ -2,9 +2,12 @@
 
 #include <QMdiSubWindow>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMdiArea;
 class QPushButton;
@@ -46,6 +49,10 @@ private:
     QLabel *hint_;
     QListWidget *List1_;
     QListWidget *List2_;
+    // The family: "von", "Anzahl", "Schritt", the "bis" read-out and the centring button.
+    std::array<QLineEdit *, 3> familyEdits_{};
+    QLabel *familyTo_ = nullptr;
+    QPushButton *centre_ = nullptr;
     bool applying_ = false;
     int wheelRest_ = 0;
 };
