@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 using namespace lorimund;
 using lorimund::testing::GraphFixture;
 
@@ -146,4 +149,50 @@ TEST(Resize, WideSurfacesKeepTheirFullSize)
         EXPECT_LT(o.x2, 2500);
     }
     EXPECT_GT(labels, 3);
+}
+
+// "Präsentationsmodus": names and labels 1,5 times, lines twice as wide while it
+// lasts, the settings untouched; leaving it gives the sizes of before.
+TEST(Presentation, EnlargesFontsAndLinesWithoutTouchingTheSettings)
+{
+    lorimund::testing::GraphFixture f;
+    f.function(0, QStringLiteral("_x"));
+    f.model.doc.slotLineWidth[0] = 2;
+    f.graph->makepens(3);
+    const GraphSettings before = f.model.doc.settings;
+    const auto sizes = [&] {
+        return std::array<int, 6>{f.graph->drawObject(kNumberFont).font.pixelHeight,
+                                  f.graph->drawObject(kNameFont).font.pixelHeight,
+                                  f.graph->drawObject(kPointNameFont).font.pixelHeight,
+                                  f.graph->drawObject(kAxisPen).pen.width,
+                                  f.graph->drawObject(0).pen.width,
+                                  f.graph->drawObject(kGridPen).pen.width};
+    };
+    const std::array<int, 6> normal = sizes();
+    f.graph->setPresentation(true);
+    const std::array<int, 6> big = sizes();
+    EXPECT_EQ(big[0], std::lround(1.5 * normal[0]));
+    EXPECT_EQ(big[1], std::lround(1.5 * normal[1]));
+    EXPECT_EQ(big[2], std::lround(1.5 * normal[2]));
+    EXPECT_EQ(big[3], 2 * normal[3]);
+    EXPECT_EQ(big[4], 4) << "the row's line, 2 wide, twice";
+    EXPECT_EQ(big[5], normal[5]) << "the grid stays fine";
+    f.draw();
+    bool wide = false;
+    for (const auto &o : f.rec().strokesOf(f.colourOf(0)))
+        wide = wide || o.pen.width == 4;
+    EXPECT_TRUE(wide) << "the graph is drawn with the wide pen";
+    EXPECT_EQ(f.model.doc.settings.numberFontSize, before.numberFontSize);
+    EXPECT_EQ(f.model.doc.settings.nameFontSize, before.nameFontSize);
+    EXPECT_EQ(f.model.doc.settings.axisWidth, before.axisWidth);
+    EXPECT_EQ(f.model.doc.slotLineWidth[0], 2);
+
+    int left = 0;
+    QObject::connect(f.graph.get(), &graphform::presentationLeft, [&left] { ++left; });
+    f.graph->leavePresentation();
+    EXPECT_EQ(left, 1);
+    f.graph->setPresentation(false);
+    EXPECT_EQ(sizes(), normal);
+    f.graph->leavePresentation();
+    EXPECT_EQ(left, 1) << "Esc outside it asks for nothing";
 }

@@ -141,6 +141,8 @@ const Row kMenuBar[] = {
     {"mn_dock", "Haupt&fenster andocken", "Shift+Ctrl+F1", On, 1},
     {"mn_gri", "Graphenfenster individuell änderbar", "", Off, 1},
     {"mn_ghm", "Graphfenster-H&öhe maximieren", "Shift+Ctrl+F3", Off, 1},
+    {"-", "", "", NoCheck, 1},
+    {"mn_present", "Präsentationsmodus", "F10", Off, 1},
     {"mn_unters", "&Untersuchen", "", NoCheck, 0},
     {"mn_unters(0)", "&Nullstellen", "", NoCheck, 1},
     {"mn_unters(1)", "&Extrempunkte", "", NoCheck, 1},

@@ -85,6 +85,7 @@ inline constexpr char mn_trapez[] = "mn_trapez";
 inline constexpr char mn_xpi[] = "mn_xpi";
 inline constexpr char mn_wheelzoom[] = "mn_wheelzoom";
 inline constexpr char mn_famshade[] = "mn_famshade";
+inline constexpr char mn_present[] = "mn_present";
 inline constexpr char mn_spal[] = "mn_spal";
 inline constexpr char mn_std[] = "mn_std";
 inline constexpr char mn_term[] = "mn_term";

@@ -239,8 +239,9 @@ void graphform::makepens(int flags)
     if (flags & 1) {
         for (int i = 0; i < kRowCount; ++i) {
             const auto slot = std::size_t(i);
-            const std::int16_t w =
+            const std::int16_t set =
                 m.doc.slotWidthOverride[slot] >= 0 ? m.doc.slotWidthOverride[slot] : m.doc.slotLineWidth[slot];
+            const std::int16_t w = presentation_ ? std::int16_t(2 * std::max<int>(1, set)) : set;
             if (w != m.cache.penWidthCache[slot] ||
                 std::int64_t(m.doc.colourTable[slot]) != m.cache.penColourCache[slot]) {
                 DrawObject &o = objects_[slot];
@@ -265,13 +266,33 @@ void graphform::makepens(int flags)
             o.font = FontParams{QStringLiteral("Arial"), weight, height};
             m.cache.gdiHandles[std::size_t(index)] = nextHandle_++;
         };
+        const int widths = presentation_ ? 2 : 1;
+        const double fonts = presentation_ ? 1.5 : 1;
         pen(kGridPen, m.doc.settings.axisWidth - 1, m.doc.colourTable[kGridPen]);
-        pen(kAxisPen, m.doc.settings.axisWidth, kBlack);
-        font(kNumberFont, 400, m.doc.settings.numberFontSize);
-        font(kNameFont, 700, m.doc.settings.nameFontSize);
-        font(kPointNameFont, 700, m.doc.pointNameSize);
+        pen(kAxisPen, widths * m.doc.settings.axisWidth, kBlack);
+        font(kNumberFont, 400, int(std::lround(fonts * m.doc.settings.numberFontSize)));
+        font(kNameFont, 700, int(std::lround(fonts * m.doc.settings.nameFontSize)));
+        font(kPointNameFont, 700, int(std::lround(fonts * m.doc.pointNameSize)));
         pen(kThinPen, 1, kBlack);
     }
+}
+
+void graphform::setPresentation(bool on)
+{
+    if (presentation_ == on)
+        return;
+    presentation_ = on;
+    // Every row's pen is made anew at its new width.
+    model_.cache.penWidthCache.fill(-1);
+    makepens(3);
+    fosize();
+    refresh();
+}
+
+void graphform::leavePresentation()
+{
+    if (presentation_)
+        emit presentationLeft();
 }
 
 void graphform::selectObject(int index)

@@ -253,6 +253,13 @@ public:
     void Form_Size(double width, double height);
     void Form_Visible(bool visible);
 
+    // "Präsentationsmodus": names and labels 1,5 times, lines twice as large; only the
+    // drawing objects change, never the settings.
+    bool presentation() const { return presentation_; }
+    void setPresentation(bool on);
+    // Esc in the graph window while presenting asks to end it (presentationLeft).
+    void leavePresentation();
+
     // The setting "Anzahl der x-Werte konstant lassen".
     bool keepNodeCount() const;
 
@@ -275,6 +282,8 @@ signals:
     void changed();
     // The window's outer geometry or visibility was set by the program.
     void placed();
+    // Esc ended the presentation mode.
+    void presentationLeft();
 
 private:
     // After a change of the view: at once, or at the next frame inside a stream.
@@ -315,6 +324,7 @@ private:
     // The pen of family member j (0 the current value) of shadeCount_ + 1 members.
     void shadeMember(int j);
     int shadeCount_ = 0;
+    bool presentation_ = false;
     void plainRange(int i);
     void curveRange(int i);
     void selectObject(int index);

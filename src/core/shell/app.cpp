@@ -79,6 +79,11 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     for (int slot = 0; slot < kSlotCount; ++slot)
         paraWindows_[slot] = std::make_unique<para>(model_, evaluator_, host_, *peers_, slot);
     graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu, *peers_);
+    connect(graphform_.get(), &graphform::presentationLeft, this,
+            [this] {
+                if (const MenuItem *item = mother_->menu.find(QLatin1String(menu::mn_present)); item && item->action)
+                    item->action();
+            });
     // "&Graphische Darstellung": show and activate the graph window.
     mother_->menu.setAction(QLatin1String(menu::mn_graph), [this] { graphform_->show(); });
     termform_ = std::make_unique<termform>(model_, evaluator_, host_, mother_->menu, mother_->popupMenu, *peers_);

@@ -1,5 +1,7 @@
 #include "core/shell/mother.h"
 
+#include "core/graph/graphform.h"
+
 #include "core/shell/app.h"
 #include "core/base/menu_names.h"
 #include "core/terms/termform.h"
@@ -186,13 +188,14 @@ void mother::buildMenus()
                 item(menu::mn_werte, QStringLiteral("&Wertetabelle")), sep(menu::mn_s5),
                 item(menu::mn_dock, QStringLiteral("Haupt&fenster andocken"), "Shift+Ctrl+F1", true),
                 item(menu::mn_gri, QStringLiteral("Graphenfenster individuell änderbar")),
-                item(menu::mn_ghm, QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3")}),
+                item(menu::mn_ghm, QStringLiteral("Graphfenster-H&öhe maximieren"), "Shift+Ctrl+F3"), sep("mn_s51"),
+                item(menu::mn_present, QStringLiteral("Präsentationsmodus"), "F10")}),
         menuOf(menu::mn_unters, QStringLiteral("&Untersuchen"), analysisItems(menu::mn_unters, true)),
         menuOf(menu::mn_help, QStringLiteral("&Hilfe"),
                {item(menu::mn_hlpm, QStringLiteral("Hilfe zum markierten Objekt")), sep(menu::mn_sep99),
                 item(menu::mn_about, QStringLiteral("über Lorimund"))}),
     };
-    for (const char *toggle : {menu::mn_xpi, menu::mn_wheelzoom, menu::mn_famshade, menu::mn_ivar, menu::mn_autoint, menu::mn_helpline, menu::mn_zoomtoggle, menu::mn_deg,
+    for (const char *toggle : {menu::mn_present, menu::mn_xpi, menu::mn_wheelzoom, menu::mn_famshade, menu::mn_ivar, menu::mn_autoint, menu::mn_helpline, menu::mn_zoomtoggle, menu::mn_deg,
                                menu::mn_grad, menu::mn_gri, menu::mn_ghm})
         if (MenuItem *m = menu.find(QString::fromLatin1(toggle)))
             m->checkable = true;
@@ -262,6 +265,14 @@ void mother::buildMenus()
             app_.refresh();
             emit changed();
         });
+    // "Präsentationsmodus": the same key, the item or Esc in the graph window end it.
+    menu.setAction(QLatin1String(menu::mn_present), [this] {
+        const bool on = !menu.isChecked(QLatin1String(menu::mn_present));
+        menu.setChecked(QLatin1String(menu::mn_present), on);
+        app_.graph().setPresentation(on);
+        emit presentationChanged(on);
+        emit changed();
+    });
     menu.setAction(QLatin1String(menu::mn_wheelzoom), [this] {
         menu.setChecked(QLatin1String(menu::mn_wheelzoom), !menu.isChecked(QLatin1String(menu::mn_wheelzoom)));
         emit changed();

@@ -71,6 +71,8 @@ public:
 
 signals:
     void changed();
+    // "Präsentationsmodus" began (true) or ended: the view shows the graph full screen.
+    void presentationChanged(bool on);
     // Asks the view to close the window (after shutdown ran).
     void closeRequested();
     // Asks the view to show mn_pop1 at the mouse position.

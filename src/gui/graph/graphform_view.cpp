@@ -112,6 +112,11 @@ void graphPicture::wheelEvent(QWheelEvent *event)
 void graphPicture::keyPressEvent(QKeyEvent *event)
 {
     const Key key = coreKey(event->key(), event->modifiers());
+    if (key == Key::Escape && graph_.presentation()) {
+        graph_.leavePresentation();
+        event->accept();
+        return;
+    }
     if (!graphform::takesKey(key)) {
         QWidget::keyPressEvent(event);
         return;

@@ -37,6 +37,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
@@ -54,8 +56,8 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     termWindows_ =
         new TermWindows(app_.termEditor(), app_.intervalWindow(), app_.model(), app_.mainWindow(), *mdi_, this);
     // The graph window's size limits; the term editor keeps its own.
-    createGraphWindow(app_.graph(), app_.host(), app_.model(), app_.mainWindow(), mdi_)
-        ->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().session.twipsPerPixelX),
+    graphWindow_ = createGraphWindow(app_.graph(), app_.host(), app_.model(), app_.mainWindow(), mdi_);
+    graphWindow_->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().session.twipsPerPixelX),
                          pixelsOf(kMinGraphHeight, app_.model().session.twipsPerPixelY));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto *view = new paraView(app_.model(), app_.paraWindow(slot));
@@ -76,6 +78,7 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     resize(1200, 820);
     refreshMenus();
     connect(&app_.mainWindow(), &mother::changed, this, &motherView::refreshMenus);
+    connect(&app_.mainWindow(), &mother::presentationChanged, this, &motherView::present);
     mother &core = app_.mainWindow();
     connect(&core, &mother::helpRequested, this, &motherView::openHelp);
     connect(&core, &mother::aboutRequested, this, &motherView::showAbout);
@@ -215,8 +218,99 @@ void motherView::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
+namespace {
+// Stays over the other windows of the area (or no longer); changing the flags hides
+// a window, so it is shown again as it was.
+void setOnTop(QMdiSubWindow *w, bool on)
+{
+    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = !w->isHidden();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        w->show();
+}
+} // namespace
+
+void motherView::present(bool on)
+{
+    if (on) {
+        mainStates_ = windowState();
+        mainGeometry_ = geometry();
+        beforePresentation_.clear();
+        for (QMdiSubWindow *w : mdi_->subWindowList())
+            beforePresentation_.push_back({w, !w->isHidden(), w->geometry(), w->windowState()});
+        // Windows shown over the maximised graph keep their own size.
+        mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        for (QMdiSubWindow *w : mdi_->subWindowList())
+            if (w != graphWindow_)
+                w->hide();
+        if (!presentationBar_) {
+            presentationBar_ = new QToolBar(this);
+            presentationBar_->setObjectName(QStringLiteral("presentationBar"));
+            presentationBar_->setMovable(false);
+            QAction *tools = presentationBar_->addAction(QStringLiteral("Terme und Parameter"));
+            tools->setObjectName(QStringLiteral("presentationTools"));
+            tools->setCheckable(true);
+            connect(tools, &QAction::toggled, this, &motherView::showPresentationTools);
+            presentationBar_->addAction(QStringLiteral("Präsentationsmodus beenden"), this, [this] {
+                if (const MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_present));
+                    item && item->action)
+                    item->action();
+            });
+            addToolBar(Qt::BottomToolBarArea, presentationBar_);
+        }
+        presentationBar_->show();
+        // Over every window that shows itself again while it lasts; the term rows and
+        // parameter windows the bar shows are put over it in turn.
+        setOnTop(graphWindow_, true);
+        graphWindow_->showMaximized();
+        showFullScreen();
+        graphWindow_->widget()->setFocus();
+        return;
+    }
+    if (presentationBar_) {
+        if (QAction *tools = presentationBar_->findChild<QAction *>(QStringLiteral("presentationTools")))
+            tools->setChecked(false);
+        presentationBar_->hide();
+    }
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    setOnTop(graphWindow_, false);
+    setWindowState(mainStates_);
+    if (!(mainStates_ & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setGeometry(mainGeometry_);
+    for (const SubState &s : beforePresentation_) {
+        if (!s.window)
+            continue;
+        s.window->setWindowState(s.states);
+        if (!(s.states & Qt::WindowMaximized))
+            s.window->setGeometry(s.geometry);
+        s.window->setVisible(s.visible);
+    }
+    beforePresentation_.clear();
+}
+
+void motherView::showPresentationTools(bool on)
+{
+    // The term rows and the parameter windows that were on screen, over the graph.
+    for (const SubState &s : beforePresentation_) {
+        if (!s.window || s.window == graphWindow_ || !s.visible)
+            continue;
+        if (!qobject_cast<paraView *>(s.window.data()) && s.window->windowTitle() != QStringLiteral("Funktionsterme"))
+            continue;
+        setOnTop(s.window, on);
+        s.window->setVisible(on);
+        if (on)
+            s.window->raise();
+    }
+}
+
 void motherView::closeEvent(QCloseEvent *event)
 {
+    // The main window's place and the windows' sizes are stored as they are outside it.
+    if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_present)))
+        if (const MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_present)); item && item->action)
+            item->action();
     if (!closing_ && !app_.isShutDown() && !app_.shutdown(0)) {
         event->ignore(); // "Abbrechen"
         return;

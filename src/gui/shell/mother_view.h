@@ -2,10 +2,16 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 #include <QStringList>
 
+#include <vector>
+
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 namespace lorimund {
@@ -64,6 +70,22 @@ private:
     frmAbout *about_ = nullptr;
     QMenu *contextMenu_ = nullptr;
     void showContextMenu(MenuTree &tree, const QString &name);
+    // "Präsentationsmodus": the graph window fills the screen; the other windows and
+    // the main window's place come back as they were when it ends. The term rows and
+    // parameter windows can be shown over the graph from a slim bar.
+    void present(bool on);
+    void showPresentationTools(bool on);
+    struct SubState {
+        QPointer<QMdiSubWindow> window;
+        bool visible = false;
+        QRect geometry;
+        Qt::WindowStates states;
+    };
+    std::vector<SubState> beforePresentation_;
+    Qt::WindowStates mainStates_;
+    QRect mainGeometry_;
+    QToolBar *presentationBar_ = nullptr;
+    QMdiSubWindow *graphWindow_ = nullptr;
     void showAbout();
 };
 
