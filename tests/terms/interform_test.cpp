@@ -263,3 +263,16 @@ TEST_F(IntervalWindow, ARefusedRowIsReportedAmongGoodOnes)
     intervals().vonbis(1);
     EXPECT_EQ(intervals().Label11, QStringLiteral("x-Bereich: Bereich zu groß!"));
 }
+
+// A view in multiples of pi as a teacher types it: the range is taken and the boxes
+// keep the formulas as typed.
+TEST_F(IntervalWindow, MultiplesOfPiAreTakenAndKeptAsTyped)
+{
+    takeOver(0, QStringLiteral("-2pi"), QStringLiteral("2*pi"));
+    EXPECT_DOUBLE_EQ(app->model().doc.xMin, -2 * std::numbers::pi);
+    EXPECT_DOUBLE_EQ(app->model().doc.xMax, 2 * std::numbers::pi);
+    EXPECT_EQ(intervals().von[0], QStringLiteral("-2pi"));
+    EXPECT_EQ(intervals().bis[0], QStringLiteral("2*pi"));
+    graph().rescale();
+    EXPECT_EQ(intervals().von[0], QStringLiteral("-2pi"));
+}
