@@ -15,20 +15,21 @@ endfunction()
 check_folder(src/evaluator "<Q|<qt|\"core/|\"render/|\"gui/")
 check_folder(src/core "<QtGui|<QtWidgets|<QtSvg|<QImage|<QPainter|<QColor|<QFont|<QWidget|<QApplication|<QGuiApplication|\"render/|\"gui/")
 check_folder(src/render "<QtWidgets|<QWidget|<QApplication|\"gui/")
+# Fails when a file of the given core folders includes a header of core/<above>/.
+function(check_below above)
+  foreach(folder IN LISTS ARGN)
+    check_folder(src/core/${folder} "\"core/${above}/")
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
 # The study of functions sits above the graph and points windows: it draws its marks
 # through the graph window's canvas and mapping, and nothing below it sees it.
 check_folder(src/core/analysis "\"core/(shell|export)/")
-file(GLOB_RECURSE below RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/core/base/*" "${SOURCE_DIR}/src/core/expr/*"
-  "${SOURCE_DIR}/src/core/model/*" "${SOURCE_DIR}/src/core/terms/*" "${SOURCE_DIR}/src/core/params/*"
-  "${SOURCE_DIR}/src/core/graph/*" "${SOURCE_DIR}/src/core/points/*")
-foreach(f IN LISTS below)
-  if(f MATCHES "\\.(h|cpp)$")
-    file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/analysis/")
-    foreach(line IN LISTS lines)
-      set(failures "${failures}\n${SOURCE_DIR}/${f}: ${line}")
-    endforeach()
-  endif()
-endforeach()
+check_below(analysis base expr model terms params graph points)
+# Pictures and printing sit above the windows they draw (graph, points, collection) and
+# below the composition root: nothing below them sees them.
+check_folder(src/core/export "\"core/(shell|analysis)/")
+check_below(export base expr model terms params graph points collection calc)
 # The application object is the composition root: outside the shell no file includes it.
 file(GLOB subsystems LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/core/*" "${SOURCE_DIR}/src/gui/*")
 foreach(dir IN LISTS subsystems)
