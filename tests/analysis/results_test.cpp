@@ -1,5 +1,7 @@
 #include "core/analysis/ergebnisse.h"
 #include "core/analysis/wertetabelle.h"
+#include "core/collection/collection_file.h"
+#include "core/collection/sammlung.h"
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -269,4 +271,48 @@ TEST_F(ResultsTest, ValueTableFollowsTheParametersAndCopiesAsText)
     table.Text1 = QStringLiteral("h");
     EXPECT_FALSE(table.update());
     EXPECT_EQ(table.Label1, QStringLiteral("Eine Funktion \"h\" gibt es nicht."));
+}
+
+TEST_F(ResultsTest, TheQuestionsAndTheTableAreKeptInTheEntry)
+{
+    start({QStringLiteral("f(x)=x^2-1"), QStringLiteral("g(x)=x")});
+    Ergebnisse &results = app->analysisResults();
+    Wertetabelle &table = app->valueTable();
+    EXPECT_TRUE(results.entryText(table).isEmpty()) << "nothing asked: nothing stored";
+    ask(0, 0);
+    host.inputs.push_back(QStringLiteral("g"));
+    host.inputs.push_back(QStringLiteral("-1; 0,5"));
+    ask(0, 5);
+    app->mainWindow().menu.find(QStringLiteral("mn_werte"))->action();
+    table.Text3 = QStringLiteral("1/2");
+    const QString stored = results.entryText(table);
+    EXPECT_EQ(stored, QStringLiteral("N f\r\nZ f g -1 0.5\r\nT f;-5;1/2;11"));
+
+    // Through the collection file and back.
+    EntryFields fields;
+    fields[ShortField] = QStringLiteral("Eintrag");
+    fields[FunctionsField] = QStringLiteral("f(x)=x^2-1");
+    fields[AnalysisField] = stored;
+    const QString file = composeCollection(EntryFields{}, {CollectionEntry{fields, false}});
+    EXPECT_TRUE(file.contains(QStringLiteral("(]Untersuchen=N f\r\n(]Untersuchen=Z f g -1 0.5")))
+        << file.toStdString();
+    const CollectionRead read = readCollection(file);
+    ASSERT_EQ(read.entries.size(), 2u) << "the current data and the entry";
+    EXPECT_EQ(read.entries[1].field[AnalysisField], stored);
+    EXPECT_EQ(read.entries[1].field[FunctionsField], fields[FunctionsField]) << "the other fields as before";
+
+    // Taken over: asked again once the rows have terms.
+    results.clear();
+    table.Text3 = QStringLiteral("1");
+    results.setEntryText(stored, table);
+    results.update();
+    ASSERT_EQ(results.requests().size(), 2u);
+    EXPECT_EQ(results.requests()[1].question, Ergebnisse::Question::AreaBetween);
+    EXPECT_EQ(results.requests()[1].partner, 1);
+    EXPECT_EQ(results.requests()[1].to, 0.5);
+    EXPECT_EQ(table.Text3, QStringLiteral("1/2"));
+    EXPECT_EQ(results.entryText(table), stored);
+    // The current plot's entry carries the lines.
+    app->collection().aktpuff();
+    EXPECT_EQ(app->model().session.entryBuffer[AnalysisField], stored);
 }

@@ -1,5 +1,7 @@
 #include "core/analysis/ergebnisse.h"
 
+#include "core/analysis/wertetabelle.h"
+
 #include "core/base/host.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/graph/graphform.h"
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include <QRegularExpression>
 
 namespace lorimund {
 
@@ -110,6 +114,7 @@ bool Ergebnisse::ask(const Request &request)
 
 void Ergebnisse::clear()
 {
+    pending_.clear();
     requests_.clear();
     answers_.clear();
     update();
@@ -181,8 +186,103 @@ void Ergebnisse::dropChanged()
         answers_.clear();
 }
 
+namespace {
+const char kQuestionCodes[] = "NEWSAZ";
+} // namespace
+
+QString Ergebnisse::entryText(const Wertetabelle &table) const
+{
+    QStringList lines;
+    const auto nameOf = [&](int row) { return model_.doc.fn[std::size_t(row)].def.name; };
+    for (const Request &r : requests_) {
+        QString line = QString(QLatin1Char(kQuestionCodes[int(r.question)])) + QLatin1Char(' ') + nameOf(r.row);
+        if (r.partner >= 0)
+            line += QLatin1Char(' ') + nameOf(r.partner);
+        if (r.question == Question::AreaAxis || r.question == Question::AreaBetween)
+            line += QStringLiteral(" %1 %2").arg(r.from, 0, 'g', 17).arg(r.to, 0, 'g', 17);
+        lines << line;
+    }
+    // Lines read but not asked yet stay in the entry.
+    lines << pending_;
+    if (table.used)
+        lines << QStringLiteral("T ") + QStringList{table.Text1, table.Text2, table.Text3, table.Text4}.join(QLatin1Char(';'));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void Ergebnisse::setEntryText(const QString &text, Wertetabelle &table)
+{
+    requests_.clear();
+    answers_.clear();
+    pending_.clear();
+    for (const QString &raw : text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("T "))) {
+            const QStringList boxes = line.mid(2).split(QLatin1Char(';'));
+            if (boxes.size() == 4) {
+                table.Text1 = boxes[0];
+                table.Text2 = boxes[1];
+                table.Text3 = boxes[2];
+                table.Text4 = boxes[3];
+                table.used = true;
+            }
+        } else if (!line.isEmpty()) {
+            pending_ << line;
+        }
+    }
+    emit redrawWanted();
+}
+
+void Ergebnisse::askPending()
+{
+    if (pending_.isEmpty())
+        return;
+    const PlotModel &m = model_;
+    const auto rowNamed = [&](const QString &name) {
+        for (int row = 0; row <= std::min<int>(m.doc.lastRow, kRowCount - 1); ++row)
+            if (!m.doc.fn[std::size_t(row)].def.name.isEmpty() &&
+                m.doc.fn[std::size_t(row)].def.name.compare(name, Qt::CaseInsensitive) == 0)
+                return row;
+        return -1;
+    };
+    QStringList waiting;
+    for (const QString &line : pending_) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int code = parts.isEmpty() || parts[0].size() != 1 ? -1 : int(QByteArray(kQuestionCodes).indexOf(parts[0][0].toLatin1()));
+        if (code < 0)
+            continue; // not a question of this version: dropped
+        Request r;
+        r.question = Question(code);
+        const bool two = r.question == Question::Intersections || r.question == Question::AreaBetween;
+        const bool area = r.question == Question::AreaAxis || r.question == Question::AreaBetween;
+        const int needed = 2 + (two ? 1 : 0) + (area ? 2 : 0);
+        if (parts.size() != needed)
+            continue;
+        r.row = rowNamed(parts[1]);
+        r.partner = two ? rowNamed(parts[2]) : -1;
+        bool ok = true;
+        if (area) {
+            bool a = false, b = false;
+            r.from = parts[needed - 2].toDouble(&a);
+            r.to = parts[needed - 1].toDouble(&b);
+            ok = a && b && std::isfinite(r.from) && std::isfinite(r.to) && r.from != r.to;
+        }
+        if (!ok)
+            continue;
+        if (!askable(r.row) || (two && !askable(r.partner))) {
+            waiting << line; // the rows have no terms yet
+            continue;
+        }
+        r.term = m.doc.fn[std::size_t(r.row)].def.fTerm;
+        r.partnerTerm = two ? m.doc.fn[std::size_t(r.partner)].def.fTerm : QString();
+        requests_.push_back(r);
+        answers_.clear();
+    }
+    pending_ = waiting;
+}
+
 void Ergebnisse::update()
 {
+    askPending();
     dropChanged();
     PlotModel &m = model_;
     marks_.clear();

@@ -15,6 +15,7 @@ namespace lorimund {
 class Evaluator;
 class Host;
 class PlotModel;
+class Wertetabelle;
 class graphform;
 
 // The questions asked of the graphs ("Untersuchen") and the window "Ergebnisse" that
@@ -85,6 +86,13 @@ public:
     double snap(int row, double x, double radius) const;
 
     void showWindow();
+    // The entry's lines of the questions ("N f", "E f", "W f", "S f g", "A f from to",
+    // "Z f g from to", numbers with the decimal point) and of the value table's boxes
+    // once it was shown ("T functions;start;step;count"); "" when nothing was asked.
+    QString entryText(const Wertetabelle &table) const;
+    // Takes such lines over (a new plot forgets the old questions); the questions are
+    // asked as soon as their rows have terms.
+    void setEntryText(const QString &text, Wertetabelle &table);
     // "Kopieren": the list as text onto the clipboard.
     void Command_Copy();
     // "Alle löschen": forgets every question and redraws.
@@ -103,6 +111,8 @@ private:
     // The tracing cursor: a ring on the traced graph.
     void drawTrace(Canvas &dc, const graphform &graph);
     void dropChanged();
+    // Asks the questions read from an entry whose rows have terms now.
+    void askPending();
     // What the answers to request q depend on besides its formulas: the view, the row's
     // samples, the decimals, the family and the values of the parameters the rows use.
     QString dependencies(std::size_t q);
@@ -114,6 +124,8 @@ private:
     std::vector<Mark> marks_;
     std::vector<AreaMark> areas_;
     QStringList lines_;
+    // Questions read from an entry, asked once their rows have terms.
+    QStringList pending_;
     // The answers of each request as last worked out, taken again while nothing they
     // depend on has changed (a parameter that only other rows use, say).
     struct Answers {

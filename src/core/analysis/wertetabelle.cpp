@@ -116,6 +116,7 @@ QString Wertetabelle::csv() const
 
 void Wertetabelle::showWindow()
 {
+    used = true;
     window.visible = true;
     ++window.raiseCount;
     update();

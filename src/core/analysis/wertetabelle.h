@@ -32,6 +32,7 @@ public:
     QString Text3 = QStringLiteral("1");  // "Schrittweite:"
     QString Text4 = QStringLiteral("11"); // "Anzahl:"
     QString Label1;                       // the reason when there is no table
+    bool used = false;                    // shown once: its boxes are kept in the entry
 
     // The table: the header (x and the rows' names) and the lines, the numbers as
     // texts with the decimal comma.

@@ -36,7 +36,7 @@ struct LineKey {
 
 // The keys of the entry text, in the order the reader tries them; the writer takes the
 // keys of its fields from here too.
-constexpr std::array<LineKey, 18> kLineKeys = {{
+constexpr std::array<LineKey, 19> kLineKeys = {{
     {QLatin1String("}"), LineKind::Close},
     {QLatin1String("["), LineKind::Section},
     {QLatin1String("short:"), LineKind::Short, ShortField},
@@ -51,6 +51,8 @@ constexpr std::array<LineKey, 18> kLineKeys = {{
     {QLatin1String("y$["), LineKind::WholeLine, IntervalsField},
     {QLatin1String("t$["), LineKind::WholeLine, IntervalsField},
     {QLatin1String("Attribs="), LineKind::List, AttribsField},
+    // Behind the placeholder key, so that versions without it skip these lines.
+    {QLatin1String("(]Untersuchen="), LineKind::List, AnalysisField},
     {QLatin1String("(]"), LineKind::Skip},
     {QLatin1String("asy="), LineKind::MultiLine, LinesField},
     {QLatin1String("Punkte="), LineKind::MultiLine, PointsField},
@@ -319,7 +321,7 @@ QString composeCollection(const EntryFields &buffer, const std::vector<Collectio
         }
         // Every line of a list field carries the key, so a field of several lines
         // reads back as it was.
-        for (int k = ColoursField; k <= AttribsField; ++k) {
+        for (int k : {int(ColoursField), int(WidthsField), int(StylesField), int(AttribsField), int(AnalysisField)}) {
             const QString s = remcrlf(f[k]);
             const QString key = keyOfField(k);
             if (!s.isEmpty())

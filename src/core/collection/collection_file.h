@@ -24,6 +24,7 @@ enum EntryField : int {
     AttribsField,
     LinesField,
     PointsField,
+    AnalysisField, // the questions of "Untersuchen" and the value table's settings
     kFieldCount
 };
 

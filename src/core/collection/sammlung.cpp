@@ -430,6 +430,7 @@ void sammlung::showEntry(const EntryFields &f, bool isProtected)
     txt[1] = readandcut(f[2]);
     peers_.setLinesText(f[11]);
     peers_.setPointsText(f[12]);
+    peers_.setAnalysisText(f[AnalysisField]);
     Label7 = isProtected;
 }
 
@@ -501,6 +502,7 @@ void sammlung::intolist()
         f[std::size_t(s + 1)] = txt[std::size_t(s)];
     f[11] = peers_.linesText();
     f[12] = peers_.pointsText();
+    f[AnalysisField] = peers_.analysisText();
 }
 
 void sammlung::takeandsave(int mode)

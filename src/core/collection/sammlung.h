@@ -54,6 +54,10 @@ struct SammlungPeers {
     virtual QString pointsText() const = 0;
     virtual void setPointsText(const QString &text) = 0;
     virtual void rebuildPoints() = 0;
+    // "Untersuchen" and the value table: what the plot asks (the entry's
+    // "(]Untersuchen=" lines) and taking such a text over.
+    virtual QString analysisText() const = 0;
+    virtual void setAnalysisText(const QString &text) = 0;
     // Entry interpreter helpers.
     virtual void markFamilyRows() = 0;
     virtual void setupIntegrals() = 0;

@@ -182,6 +182,9 @@ QString sammlung::addone(int k) const
     case 12:
         out = peers_.pointsText();
         break;
+    case AnalysisField:
+        out = peers_.analysisText();
+        break;
     default:
         break;
     }

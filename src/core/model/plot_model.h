@@ -21,7 +21,7 @@ inline constexpr int kColourSlots = 19;
 inline constexpr int kDefaultColourCount = 14;
 inline constexpr int kGdiHandleCount = 19;
 inline constexpr int kZoomHistoryLimit = 50;
-inline constexpr int kEntryFieldCount = 13;
+inline constexpr int kEntryFieldCount = 14;
 
 // Colours are red + 256 * green + 65536 * blue.
 constexpr std::uint32_t rgb(int r, int g, int b)

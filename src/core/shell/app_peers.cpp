@@ -1,5 +1,8 @@
 #include "core/shell/app_peers.h"
 
+#include "core/analysis/ergebnisse.h"
+#include "core/analysis/wertetabelle.h"
+
 #include "core/base/host.h"
 
 #include "core/collection/options_dialogs.h"
@@ -241,6 +244,16 @@ void AppSammlungPeers::setLinesText(const QString &text)
 void AppSammlungPeers::takeLines()
 {
     app_.linesWindow().takeit();
+}
+
+QString AppSammlungPeers::analysisText() const
+{
+    return app_.analysisResults().entryText(app_.valueTable());
+}
+
+void AppSammlungPeers::setAnalysisText(const QString &text)
+{
+    app_.analysisResults().setEntryText(text, app_.valueTable());
 }
 
 QString AppSammlungPeers::pointsText() const

@@ -62,6 +62,8 @@ public:
     void takeLines() override;
     QString pointsText() const override;
     void setPointsText(const QString &text) override;
+    QString analysisText() const override;
+    void setAnalysisText(const QString &text) override;
     void rebuildPoints() override;
     void markFamilyRows() override;
     void setupIntegrals() override;
