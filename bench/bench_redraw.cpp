@@ -22,6 +22,11 @@
 //                     of every function row, the families' members included) worked
 //                     out once per parameter change, against a full redraw
 //                     (analysis/full)
+//   AnimationExport   "Animation exportieren…" of the scene at 800 x 600: 50 frames of a
+//                     drawn offscreen and encoded as a GIF and as an MP4 video; its
+//                     counters are the frames per second, their ratio to real time at
+//                     25 frames per second (above 1: faster), the drawing's share of
+//                     the time and the file's size
 //   integralAlone     one integral function: lower limit in the view, far from it
 //                     (alone, as a family, with an oscillating integrand), and on a
 //                     view 1e-13 wide
@@ -34,9 +39,11 @@
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"
 #include "graph/graph_fixture.h"
+#include "render/animation_export.h"
 #include "render/painter_canvas.h"
 #include "support/scripted_host.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -362,8 +369,45 @@ void AnimationTick(benchmark::State &state)
     state.counters["tick/frame"] = tick / n / frame;
 }
 
+void AnimationExport(benchmark::State &state, AnimationRequest::Format format)
+{
+    Scene scene(Surface::Painter);
+    QTemporaryDir dir;
+    AnimationRequest r;
+    r.slot = 26;
+    r.from = 1;
+    r.to = 3;
+    r.frames = 50;
+    r.width = 800;
+    r.height = 600;
+    r.format = format;
+    const QString path = dir.filePath(QStringLiteral("film.") + animationExtension(format));
+    double total = 0, drawing = 0;
+    for (auto _ : state) {
+        QString problem;
+        total += seconds([&] { problem = exportAnimation(*scene.f.graph, scene.f.model, scene.f.ev, r, path); });
+        if (!problem.isEmpty()) {
+            state.SkipWithError(problem.toUtf8().constData());
+            return;
+        }
+        AnimationRecorder recorder(*scene.f.graph, scene.f.model, scene.f.ev);
+        recorder.begin(r, dir.filePath(QStringLiteral("unused.gif")));
+        drawing += seconds([&] {
+            for (int i = 0; i < r.frames; ++i)
+                benchmark::DoNotOptimize(recorder.drawFrame(r.from + (r.to - r.from) * i / (r.frames - 1)));
+        });
+    }
+    const double frames = double(r.frames) * double(state.iterations());
+    state.counters["fps"] = frames / total;
+    state.counters["fps/25"] = frames / total / 25;
+    state.counters["draw_share"] = drawing / total;
+    state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(AnimationExport, Gif, AnimationRequest::Format::Gif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(AnimationExport, Video, AnimationRequest::Format::Video)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(AnimationTick)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, FullRedraw_QPainter, Surface::Painter, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_QPainter, Surface::Painter, false)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace lorimund {
 
@@ -101,8 +103,28 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &versio
                                          QStringLiteral("der Eintrag der angegebenen Sammlungsdatei, der gezeichnet "
                                                         "wird (ohne: der erste)"),
                                          QStringLiteral("name"));
-    const QList<QCommandLineOption> shown{help,        versionOption, exportOption, sizeOption, scaleOption,
-                                          dpiOption,   legendOption,  monoOption,   entryOption};
+    const QCommandLineOption animationOption(QStringLiteral("animation"),
+                                             QStringLiteral("schreibt mit --export eine Animation (.gif oder .mp4), "
+                                                            "in der der Parameter läuft"),
+                                             QStringLiteral("parameter"));
+    const QCommandLineOption fromOption(QStringLiteral("von"),
+                                        QStringLiteral("Startwert des Parameters (ohne: die untere Grenze des Reglers)"),
+                                        QStringLiteral("zahl"));
+    const QCommandLineOption toOption(QStringLiteral("bis"),
+                                      QStringLiteral("Endwert des Parameters (ohne: die obere Grenze des Reglers)"),
+                                      QStringLiteral("zahl"));
+    const QCommandLineOption framesOption(QStringLiteral("bilder"),
+                                          QStringLiteral("Anzahl der Bilder, 1 bis 2000 (ohne: nach der Schrittweite "
+                                                         "des Timers)"),
+                                          QStringLiteral("zahl"));
+    const QCommandLineOption fpsOption(QStringLiteral("bildrate"),
+                                       QStringLiteral("Bilder je Sekunde der Animation, 1 bis 50 (Vorgabe 25)"),
+                                       QStringLiteral("zahl"));
+    const QCommandLineOption valueOption(QStringLiteral("wert"),
+                                         QStringLiteral("schreibt den Wert des Parameters in die Ecke der Animation"));
+    const QList<QCommandLineOption> shown{help,        versionOption,   exportOption, sizeOption,   scaleOption,
+                                          dpiOption,   legendOption,    monoOption,   entryOption,  animationOption,
+                                          fromOption,  toOption,        framesOption, fpsOption,    valueOption};
 
     QCommandLineParser parser;
     // Qt's options are written with one dash (-platform xcb): read them as words, not as letters.
@@ -165,7 +187,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &versio
     };
     if (!parser.isSet(exportOption)) {
         for (const QCommandLineOption *o : {&sizeOption, &scaleOption, &dpiOption, &legendOption, &monoOption,
-                                            &entryOption})
+                                            &entryOption, &animationOption, &fromOption, &toOption, &framesOption,
+                                            &fpsOption, &valueOption})
             if (parser.isSet(*o))
                 return fail(QStringLiteral("Die Option --%1 gilt nur zusammen mit --export").arg(o->names().first()));
         return result;
@@ -173,7 +196,70 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &versio
     result.action = CommandLine::Action::Export;
     result.exportFile = parser.value(exportOption);
     ExportOptions &o = result.exportOptions;
-    if (!formatForFile(result.exportFile, o.format))
+    AnimationRequest::Format animationFormat{};
+    const bool animationFile = animationFormatForFile(result.exportFile, animationFormat);
+    if (parser.isSet(animationOption) || animationFile) {
+        if (!parser.isSet(animationOption))
+            return fail(QStringLiteral("Eine Animation (.gif oder .mp4) braucht --animation mit dem Namen des "
+                                       "Parameters"));
+        if (!animationFile)
+            return fail(QStringLiteral("Eine Animation wird als .gif oder .mp4 geschrieben, nicht als „%1“")
+                            .arg(result.exportFile));
+        for (const QCommandLineOption *option : {&scaleOption, &dpiOption})
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("Die Option --%1 gilt nicht für Animationen").arg(option->names().first()));
+        AnimationByName &a = result.animation;
+        a.parameter = parser.value(animationOption).trimmed();
+        if (a.parameter.isEmpty())
+            return fail(QStringLiteral("Der Option --animation fehlt der Name des Parameters"));
+        const auto number = [&parser](const QCommandLineOption &option) -> std::optional<double> {
+            QString text = parser.value(option).trimmed();
+            text.replace(u',', u'.');
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+        };
+        for (const auto &[option, value] : {std::pair{&fromOption, &a.from}, std::pair{&toOption, &a.to}}) {
+            if (!parser.isSet(*option))
+                continue;
+            *value = number(*option);
+            if (!*value)
+                return fail(QStringLiteral("Der Wert „%1“ von --%2 ist keine Zahl")
+                                .arg(parser.value(*option), option->names().first()));
+        }
+        const auto whole = [&](const QCommandLineOption &option, int lo, int hi, int &out) {
+            bool ok = false;
+            const int v = parser.value(option).trimmed().toInt(&ok);
+            if (!ok || v < lo || v > hi)
+                return false;
+            out = v;
+            return true;
+        };
+        if (parser.isSet(framesOption) && !whole(framesOption, 1, kMaxAnimationFrames, a.frames))
+            return fail(QStringLiteral("Die Bilderzahl „%1“ ist keine ganze Zahl von 1 bis %2")
+                            .arg(parser.value(framesOption))
+                            .arg(kMaxAnimationFrames));
+        if (parser.isSet(fpsOption) && !whole(fpsOption, kMinAnimationFps, kMaxAnimationFps, a.fps))
+            return fail(QStringLiteral("Die Bildrate „%1“ ist keine ganze Zahl von %2 bis %3")
+                            .arg(parser.value(fpsOption))
+                            .arg(kMinAnimationFps)
+                            .arg(kMaxAnimationFps));
+        a.showValue = parser.isSet(valueOption);
+        if (parser.isSet(sizeOption)) {
+            if (!parseSize(parser.value(sizeOption), o) || o.size != ExportOptions::Size::Pixels)
+                return fail(QStringLiteral("Die Größe „%1“ einer Animation ist nicht lesbar (Beispiel: 800x600px)")
+                                .arg(parser.value(sizeOption)));
+            if (o.widthPixels > kMaxAnimationSide || o.heightPixels > kMaxAnimationSide)
+                return fail(QStringLiteral("Ein Bild der Animation kann höchstens %1 × %1 Pixel groß sein")
+                                .arg(kMaxAnimationSide));
+        }
+    } else {
+        for (const QCommandLineOption *option : {&fromOption, &toOption, &framesOption, &fpsOption, &valueOption})
+            if (parser.isSet(*option))
+                return fail(
+                    QStringLiteral("Die Option --%1 gilt nur zusammen mit --animation").arg(option->names().first()));
+    }
+    if (result.animation.parameter.isEmpty() && !formatForFile(result.exportFile, o.format))
         return fail(QStringLiteral("Die Datei „%1“ hat keine bekannte Endung (.png, .svg oder .pdf)")
                         .arg(result.exportFile));
     if (parser.isSet(sizeOption) && parser.isSet(scaleOption))

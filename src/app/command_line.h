@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/export/animation_plan.h"
 #include "core/export/export_options.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct CommandLine {
         Help,    // print `text` on stdout, exit 0
         Version, // print `text` on stdout, exit 0
         Error,   // print `text` on stderr, exit 2
-        Export,  // write the picture `exportFile` without a window
+        Export,  // write the picture `exportFile` (or the animation) without a window
     };
     Action action = Action::Run;
     QString text;
@@ -27,6 +28,8 @@ struct CommandLine {
     QString exportFile;
     ExportOptions exportOptions;
     QString entry;
+    // --animation: the parameter recorded into exportFile (.gif or .mp4) and its run.
+    AnimationByName animation;
 };
 
 // Reads `arguments` (the program name first, as in argv). Qt's own options for

@@ -37,8 +37,10 @@ int main(int argc, char *argv[])
         QGuiApplication exportApp(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Lorimund"));
         QCoreApplication::setOrganizationName(QString());
+        // Numbers in the picture (an animation's "a = 1,50") as the window writes them.
+        lorimund::setUpNumberLocale();
         const lorimund::ExportRun run{commandLine.exportFile, commandLine.exportOptions, commandLine.collectionFile,
-                                      commandLine.entry};
+                                      commandLine.entry, commandLine.animation};
         const QString problem = lorimund::runExport(run, lorimund::App::defaultProgramFolder());
         if (problem.isEmpty())
             return 0;

@@ -56,7 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"valueNotTaken", {"--version=2"}, A::Error, "Die Option --version hat keinen Wert"},
         Case{"twoFiles", {"a.txt", "b.txt"}, A::Error, "nur eine Sammlungsdatei"},
         Case{"exportWithoutFile", {"--export"}, A::Error, "Der Option --export fehlt ihr Wert"},
-        Case{"exportUnknownFormat", {"--export", "bild.gif"}, A::Error, "keine bekannte Endung"},
+        Case{"exportUnknownFormat", {"--export", "bild.tif"}, A::Error, "keine bekannte Endung"},
+        Case{"gifWithoutAnimation", {"--export", "bild.gif"}, A::Error, "braucht --animation"},
+        Case{"animationAsPicture", {"--export", "bild.png", "--animation", "a"}, A::Error, "als .gif oder .mp4"},
+        Case{"animationWithoutExport", {"--animation", "a"}, A::Error, "--animation gilt nur zusammen mit --export"},
+        Case{"framesWithoutAnimation", {"--export", "b.png", "--bilder", "5"}, A::Error,
+             "--bilder gilt nur zusammen mit --animation"},
+        Case{"noFrame", {"--export", "f.gif", "--animation", "a", "--bilder", "0"}, A::Error,
+             "Die Bilderzahl „0“ ist keine ganze Zahl von 1 bis 2000"},
+        Case{"tooManyFrames", {"--export", "f.gif", "--animation", "a", "--bilder", "2001"}, A::Error, "von 1 bis 2000"},
+        Case{"startUnreadable", {"--export", "f.gif", "--animation", "a", "--von", "x"}, A::Error,
+             "Der Wert „x“ von --von ist keine Zahl"},
+        Case{"animationTooLarge", {"--export", "f.mp4", "--animation", "a", "--groesse", "5000x100px"}, A::Error,
+             "höchstens 4096 × 4096 Pixel"},
+        Case{"animationInMillimetres", {"--export", "f.gif", "--animation", "a", "--groesse", "160x120mm"}, A::Error,
+             "Beispiel: 800x600px"},
+        Case{"animationDpi", {"--export", "f.gif", "--animation", "a", "--dpi", "300"}, A::Error,
+             "--dpi gilt nicht für Animationen"},
         Case{"sizeAndScale", {"--export", "b.pdf", "--groesse", "1x1mm", "--massstab", "1cm"}, A::Error,
              "--groesse und --massstab schließen einander aus"},
         Case{"sizeUnreadable", {"--export", "b.pdf", "--groesse", "groß"}, A::Error, "Die Größe „groß“ ist nicht lesbar"},
@@ -101,6 +117,34 @@ TEST(CommandLine, ExportTakesItsOptions)
     const QString help = parse({"--help"}).text;
     for (const char *option : {"--export", "--groesse", "--massstab", "--dpi", "--legende", "--schwarzweiss", "--eintrag"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
+}
+
+TEST(CommandLine, AnimationTakesItsOptions)
+{
+    const CommandLine r = parse({"--export", "film.gif", "--animation", "a", "--von", "0", "--bis", "2,5", "--bilder",
+                                 "50", "--bildrate", "10", "--wert", "--groesse", "800x600px", "--legende", "s.txt",
+                                 "--eintrag", "Welle"});
+    ASSERT_EQ(r.action, CommandLine::Action::Export) << r.text.toStdString();
+    EXPECT_EQ(r.exportFile, QStringLiteral("film.gif"));
+    EXPECT_EQ(r.animation.parameter, QStringLiteral("a"));
+    EXPECT_EQ(r.animation.from, 0.0);
+    EXPECT_EQ(r.animation.to, 2.5);
+    EXPECT_EQ(r.animation.frames, 50);
+    EXPECT_EQ(r.animation.fps, 10);
+    EXPECT_TRUE(r.animation.showValue);
+    EXPECT_EQ(r.exportOptions.size, lorimund::ExportOptions::Size::Pixels);
+    EXPECT_EQ(r.exportOptions.widthPixels, 800);
+    EXPECT_EQ(r.exportOptions.heightPixels, 600);
+    EXPECT_TRUE(r.exportOptions.legend);
+    EXPECT_EQ(r.entry, QStringLiteral("Welle"));
+
+    const CommandLine plain = parse({"--export", "film.MP4", "--animation", "z"});
+    ASSERT_EQ(plain.action, CommandLine::Action::Export) << plain.text.toStdString();
+    EXPECT_FALSE(plain.animation.from || plain.animation.to) << "the slider's range";
+    EXPECT_EQ(plain.animation.frames, 0) << "the timer's step";
+    EXPECT_EQ(plain.animation.fps, 25);
+    EXPECT_EQ(plain.exportOptions.size, lorimund::ExportOptions::Size::Screen);
+    EXPECT_TRUE(parse({"--help"}).text.contains(QStringLiteral("--animation")));
 }
 
 TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions)

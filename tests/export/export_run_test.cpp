@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,4 +76,50 @@ TEST(ExportRun, TheStoredGraphWindowsSizeAndNothingWrittenButThePicture)
     }
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("bild.png")});
     EXPECT_EQ(folderPrint(folder.path()), before);
+}
+
+// An animation of a parameter of a collection's entry: its slider's range and its timer's
+// step unless given; nothing is written for a parameter the entry lacks or a bad folder.
+TEST(ExportRun, AnimationOfAnEntrysParameter)
+{
+    QTemporaryDir folder, out;
+    const QString examples =
+        qEnvironmentVariable("LORIMUND_SOURCE_DIR") + QStringLiteral("/src/core/collection/examples/beispiele.txt");
+    ASSERT_TRUE(QFile::exists(examples));
+    ExportRun run;
+    run.collectionFile = examples;
+    run.entry = QStringLiteral("Animierter Parameter");
+    run.options.size = ExportOptions::Size::Pixels;
+    run.options.widthPixels = 64;
+    run.options.heightPixels = 48;
+    run.animation.parameter = QStringLiteral("z");
+    run.file = out.filePath(QStringLiteral("welle.gif"));
+    ASSERT_EQ(runExport(run, folder.path()), QString());
+    QImageReader gif(run.file);
+    EXPECT_EQ(gif.size(), QSize(64, 48));
+    EXPECT_EQ(gif.imageCount(), 126) << "z from 0 to 6,28 in steps of 0,05, one pass";
+
+    run.animation.from = 1;
+    run.animation.to = 2;
+    run.animation.frames = 7;
+    run.file = out.filePath(QStringLiteral("welle.mp4"));
+    ASSERT_EQ(runExport(run, folder.path()), QString());
+    EXPECT_GT(QFileInfo(run.file).size(), 0);
+
+    struct Failure {
+        const char *file, *parameter, *message;
+    } failures[] = {
+        {"a.gif", "q", "Die Graphik hat keinen Parameter „q“."},
+        {"a.png", "z", "keine bekannte Endung (.gif oder .mp4)"},
+        {"keine/a.gif", "z", "Den Ordner"},
+    };
+    for (const Failure &f : failures) {
+        ExportRun bad = run;
+        bad.file = out.filePath(QString::fromUtf8(f.file));
+        bad.animation.parameter = QString::fromUtf8(f.parameter);
+        const QString message = runExport(bad, folder.path());
+        EXPECT_TRUE(message.contains(QString::fromUtf8(f.message))) << f.file << ": " << message.toStdString();
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("welle.gif"), QStringLiteral("welle.mp4")}));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace lorimund {
@@ -25,6 +26,16 @@ struct AnimationRequest {
     bool legend = false;
     bool blackWhite = false;
     bool showValue = false; // "a = 1,50" in the top left corner
+};
+
+// An animation asked for by the parameter's name (the command line): the range is the
+// slider's and the frames come from the timer's step where they are not given.
+struct AnimationByName {
+    QString parameter; // empty: no animation
+    std::optional<double> from, to;
+    int frames = 0;
+    int fps = 25;
+    bool showValue = false;
 };
 
 inline constexpr int kMaxAnimationFrames = 2000;

@@ -4,6 +4,7 @@
 #include "core/collection/sammlung.h"
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
+#include "render/animation_export.h"
 #include "render/picture_export.h"
 
 #include <QDir>
@@ -21,7 +22,12 @@ constexpr int kDefaultGraphPixels = 600;
 QString runExport(const ExportRun &run, const QString &programFolder)
 {
     ExportOptions options = run.options;
-    if (!formatForFile(run.file, options.format))
+    AnimationRequest::Format animationFormat{};
+    const bool animation = !run.animation.parameter.isEmpty();
+    if (animation && !animationFormatForFile(run.file, animationFormat))
+        return QStringLiteral("Die Datei „%1“ einer Animation hat keine bekannte Endung (.gif oder .mp4).")
+            .arg(run.file);
+    if (!animation && !formatForFile(run.file, options.format))
         return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung (.png, .svg oder .pdf).").arg(run.file);
     QString collection;
     if (!run.collectionFile.isEmpty()) {
@@ -62,6 +68,30 @@ QString runExport(const ExportRun &run, const QString &programFolder)
                     .arg(QFileInfo(run.collectionFile).fileName(), run.entry);
         }
         s.select(index);
+    }
+    if (animation) {
+        const PlotModel &m = app.model();
+        const int slot = m.findParam(run.animation.parameter);
+        if (!isFamilySlot(slot) || !m.doc.params[std::size_t(slot)].inUse())
+            return QStringLiteral("Die Graphik hat keinen Parameter „%1“.").arg(run.animation.parameter);
+        const ParamSlot &p = m.doc.params[std::size_t(slot)];
+        AnimationRequest r;
+        r.slot = slot;
+        r.from = run.animation.from.value_or(p.paramMin);
+        r.to = run.animation.to.value_or(p.paramMax);
+        r.frames = run.animation.frames;
+        r.step = p.paramTimerStep;
+        r.mode = p.paramTimerMode;
+        r.fps = run.animation.fps;
+        r.format = animationFormat;
+        if (options.size == ExportOptions::Size::Pixels) {
+            r.width = options.widthPixels;
+            r.height = options.heightPixels;
+        }
+        r.legend = options.legend;
+        r.blackWhite = options.blackWhite;
+        r.showValue = run.animation.showValue;
+        return exportAnimation(graph, app.model(), app.evaluator(), r, QFileInfo(run.file).absoluteFilePath());
     }
     return exportPicture(graph, app.model(), options, QFileInfo(run.file).absoluteFilePath());
 }
