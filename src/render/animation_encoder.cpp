@@ -253,8 +253,17 @@ public:
         std::vector<GifPixelType> line(std::size_t(region.width()));
         for (int y = region.top(); ok && y <= region.bottom(); ++y) {
             const auto *pixels = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-            for (int x = region.left(); x <= region.right(); ++x)
-                line[std::size_t(x - region.left())] = palette.lookUp(pixels[x] & 0xFFFFFF);
+            // Runs of one colour look it up once.
+            std::uint32_t last = pixels[region.left()] & 0xFFFFFF;
+            GifPixelType index = palette.lookUp(last);
+            for (int x = region.left(); x <= region.right(); ++x) {
+                const std::uint32_t rgb = pixels[x] & 0xFFFFFF;
+                if (rgb != last) {
+                    last = rgb;
+                    index = palette.lookUp(rgb);
+                }
+                line[std::size_t(x - region.left())] = index;
+            }
             ok = EGifPutLine(gif_, line.data(), region.width()) != GIF_ERROR;
         }
         if (!ok)

@@ -83,8 +83,7 @@ TEST(ExportRun, TheStoredGraphWindowsSizeAndNothingWrittenButThePicture)
 TEST(ExportRun, AnimationOfAnEntrysParameter)
 {
     QTemporaryDir folder, out;
-    const QString examples =
-        qEnvironmentVariable("LORIMUND_SOURCE_DIR") + QStringLiteral("/src/core/collection/examples/beispiele.txt");
+    const QString examples = QStringLiteral(LORIMUND_EXAMPLES);
     ASSERT_TRUE(QFile::exists(examples));
     ExportRun run;
     run.collectionFile = examples;
