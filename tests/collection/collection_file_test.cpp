@@ -339,3 +339,30 @@ TEST(CollectionFile, AFullDiskKeepsTheOldFileAndSaysWhy)
         EXPECT_EQ(f.readAll(), before) << size;
     }
 }
+
+// A line that ends its block loses its braces; it is read as what is left, so a brace
+// inside a key does not turn the line into another field at the next reading, and a
+// text that ends in "\end" keeps it: what was written once reads back as written.
+TEST(CollectionReader, WhatWasWrittenOnceReadsBackAsWritten)
+{
+    for (const char *line : {"Pun}kte=A(0|1)ng:\\end}", "Pun}kte=A(0|1)}", "Li}nien=x=1}", "lo}ng:Text}",
+                             "long:Text\\end\\end\\}"}) {
+        const QString file = QStringLiteral("[Funktionenplotter]\r\n{short:x\r\n") + QString::fromUtf8(line) +
+                             QStringLiteral("\r\n");
+        CollectionRead first = readCollection(file);
+        ASSERT_TRUE(first.error.isEmpty()) << line;
+        EntryFields none;
+        const QString written = composeCollection(none, first.entries);
+        CollectionRead second = readCollection(written);
+        ASSERT_TRUE(second.error.isEmpty()) << line;
+        EntryFields buffer;
+        ASSERT_TRUE(takepuff(second.entries, buffer)) << line;
+        const QString again = composeCollection(buffer, second.entries);
+        CollectionRead third = readCollection(again);
+        ASSERT_TRUE(takepuff(third.entries, buffer)) << line;
+        ASSERT_EQ(third.entries.size(), second.entries.size()) << line;
+        for (std::size_t e = 0; e < second.entries.size(); ++e)
+            EXPECT_EQ(third.entries[e].field, second.entries[e].field) << line;
+        EXPECT_EQ(composeCollection(buffer, third.entries), again) << line;
+    }
+}

@@ -442,8 +442,17 @@ BlockEnd readBlock(LineReader &reader, QStringView line, CollectionEntry &entry)
         }
         const LineKey *key = nullptr;
         int target = open;
+        // A line that ends its block without a key of its own loses every brace: it is
+        // read as what is left, the closing brace kept at its end.
+        QString unbraced;
         if (open < 0) {
             key = keyOf(line);
+            if (!key && line.endsWith(QLatin1Char('}'))) {
+                unbraced = line.toString().remove(QLatin1Char('}')) + QLatin1Char('}');
+                key = keyOf(unbraced);
+                if (key)
+                    line = unbraced;
+            }
             target = key ? key->field : fieldOfPlainLine(line);
             if (!key && target == 0)
                 return BlockEnd::Truncated;
