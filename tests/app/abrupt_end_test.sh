@@ -30,6 +30,8 @@ printf '[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=x^3-7,25*x
 start "$tmp/stunde.txt"
 waitFor 'f(x)=x^3-7,25*x+0,5' || fail "the file given on the command line did not open: $(cat "$tmp/out")"
 waitFor 'short:Kubik' || fail "its entry did not reach the working copy"
+# The opening ends with the settings file naming the collection; the kill comes after it.
+for _ in $(seq 1 300); do grep -qF "stunde.txt" "$data/Lorimund.ini" 2>/dev/null && break; sleep 0.2; done
 kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=
 
 # The next start draws the plot again: the working copy still holds it, and start-up
