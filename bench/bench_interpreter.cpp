@@ -3,6 +3,7 @@
 
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
+#include "core/model/row_terms.h"
 #include "core/shell/app.h"
 #include "core/terms/termform.h"
 #include "evaluator/evaluator.h"

@@ -1,5 +1,6 @@
 #include "core/expr/evaluator_setup.h"
 #include "core/model/plot_model.h"
+#include "core/model/row_terms.h"
 
 #include <gtest/gtest.h>
 

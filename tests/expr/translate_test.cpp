@@ -2,6 +2,7 @@
 
 #include "core/expr/evaluator_setup.h"
 #include "core/model/plot_model.h"
+#include "core/model/row_terms.h"
 #include "evaluator/evaluator.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "core/expr/evaluator_setup.h"
 #include "core/graph/asymptoten.h"
+#include "core/model/row_terms.h"
 #include "graph/overlay_fixture.h"
 
 #include <gtest/gtest.h>

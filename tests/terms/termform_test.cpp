@@ -1,6 +1,7 @@
 #include "core/terms/termform.h"
 
 #include "core/expr/evaluator_setup.h"
+#include "core/model/row_terms.h"
 #include "core/shell/app.h"
 #include "evaluator/evaluator.h"
 #include "support/scripted_host.h"

@@ -6,6 +6,7 @@
 #include "core/expr/translate.h"
 #include "core/graph/parsed_terms.h"
 #include "core/model/plot_model.h"
+#include "core/model/row_terms.h"
 
 #include <QFile>
 

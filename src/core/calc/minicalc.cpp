@@ -5,6 +5,7 @@
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/base/host.h"
+#include "core/model/row_terms.h"
 #include "evaluator/evaluator.h"
 
 #include <cmath>

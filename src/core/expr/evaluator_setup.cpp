@@ -1,7 +1,6 @@
 #include "core/expr/evaluator_setup.h"
 
 #include "core/expr/translate.h"
-#include "core/model/plot_model.h"
 
 #include <QByteArray>
 
@@ -70,12 +69,6 @@ QString errorData(const Evaluator &ev)
     return QString::fromUtf8(d.data(), qsizetype(d.size()));
 }
 
-void setAngleMode(Evaluator &ev, PlotModel &model, int mode)
-{
-    model.doc.settings.angleMode = float(mode);
-    ev.evSetTrigMode(mode);
-}
-
 void defineFunction(Evaluator &ev, const QString &definition)
 {
     ev.evDefineFunction(view(definition.toUtf8()));
@@ -139,19 +132,6 @@ void installBuiltins(Evaluator &ev)
         ev.evAlias(a[0], a[1]);
 }
 
-void resetEvaluatorState(Evaluator &ev, PlotModel &model)
-{
-    resetEvaluator(ev, QString::fromLatin1(kEvaluatorConfig));
-    model.derived.varX = defineVariable(ev, model.derived.internalVar);
-    model.derived.varQq = defineVariable(ev, QStringLiteral("qq"));
-    model.derived.varSw = defineVariable(ev, QStringLiteral("sw"));
-    model.derived.varXmu = defineVariable(ev, QStringLiteral("xmu"));
-    model.derived.varXmi = defineVariable(ev, QStringLiteral("xmi"));
-    model.derived.varYmu = defineVariable(ev, QStringLiteral("ymu"));
-    model.derived.varYmi = defineVariable(ev, QStringLiteral("ymi"));
-    installBuiltins(ev);
-}
-
 std::string utf8(const QString &text)
 {
     return text.toUtf8().toStdString();
@@ -173,14 +153,14 @@ void clearError(Evaluator &ev)
     ev.evEval("");
 }
 
-int definePlaceholders(const PlotModel &model, Evaluator &ev)
+int definePlaceholders(const TermNames &names, Evaluator &ev)
 {
     int count = 0;
-    const int last = std::min<int>(model.doc.lastRow, kRowCount - 1);
-    for (int i = 0; i <= last; ++i) {
-        if (model.doc.fn[i].def.name.isEmpty())
+    for (int i = 0; i < names.definedRows; ++i) {
+        const QString &name = names.functions[std::size_t(i)];
+        if (name.isEmpty())
             continue;
-        ev.evDefineFunction(utf8(model.doc.fn[i].def.name + argText(model) + QStringLiteral("=1")));
+        ev.evDefineFunction(utf8(name + argText(names.internalVar) + QStringLiteral("=1")));
         ++count;
     }
     return count;

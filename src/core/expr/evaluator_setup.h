@@ -6,7 +6,7 @@
 
 namespace lorimund {
 
-class PlotModel;
+struct TermNames;
 
 // The configuration every reset of the evaluator uses.
 inline constexpr char kEvaluatorConfig[] = "35000,1000,1000,4000,300";
@@ -30,17 +30,15 @@ void clearError(Evaluator &ev);
 
 int errorCode(const Evaluator &ev);
 QString errorData(const Evaluator &ev);
-// Keeps the model's angleMode and the evaluator's angle mode equal.
-void setAngleMode(Evaluator &ev, PlotModel &model, int mode);
 void defineFunction(Evaluator &ev, const QString &definition);
 void releaseItems(Evaluator &ev, int count);
 void resetEvaluator(Evaluator &ev, const QString &config);
 Evaluator::Handle defineVariable(Evaluator &ev, const QString &nameOrDefinition);
 
-// Defines "f(_x)=1" for every named row 0..lastRow so that terms calling the rows'
-// functions parse before the functions themselves exist. Returns how many items it
-// pushed (the caller releases them).
-int definePlaceholders(const PlotModel &model, Evaluator &ev);
+// Defines "f(_x)=1" for every named row of names.definedRows so that terms calling
+// the rows' functions parse before the functions themselves exist. Returns how many
+// items it pushed (the caller releases them).
+int definePlaceholders(const TermNames &names, Evaluator &ev);
 
 // The German message of an error code; -1 takes the current code. Codes outside
 // 1..32 give "".
@@ -51,9 +49,5 @@ QString errorText(const Evaluation &r);
 // The program's own definitions: pi, e, the two-argument log and exp, wurzel,
 // the integral placeholder and the German aliases.
 void installBuiltins(Evaluator &ev);
-
-// Start of every interpreter run: reset, the program's variables (handles go to
-// the model), then installBuiltins.
-void resetEvaluatorState(Evaluator &ev, PlotModel &model);
 
 } // namespace lorimund

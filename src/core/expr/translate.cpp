@@ -1,8 +1,6 @@
 #include "core/expr/translate.h"
 
 #include "core/expr/evaluator_setup.h"
-#include "core/model/interpreter.h"
-#include "core/model/plot_model.h"
 #include "evaluator/evaluator.h"
 
 #include <QByteArray>
@@ -219,7 +217,7 @@ bool expandMarks(QString &term, const std::array<MarkTemplate, 2> &marks)
 enum class Leftover { None, StrayMark, TooManyMarks, TooDeep };
 
 // translate() with the reason why it gave up.
-QString translateText(const PlotModel &model, const QString &term, bool checkOnly, Leftover *leftover);
+QString translateText(const TermNames &names, const QString &term, bool checkOnly, Leftover *leftover);
 
 QString leftoverMessage(Leftover leftover)
 {
@@ -251,14 +249,9 @@ QString trimBlanks(const QString &s)
     return s.mid(from, to - from);
 }
 
-QString argText(const PlotModel &model)
+QString argText(const QString &variable)
 {
-    return QLatin1Char('(') + model.derived.internalVar + QLatin1Char(')');
-}
-
-QString variableText(const PlotModel &model, int row)
-{
-    return QLatin1Char('(') + model.doc.fn[row].def.variable + QLatin1Char(')');
+    return QLatin1Char('(') + variable + QLatin1Char(')');
 }
 
 QString bracketGroup(const QString &text, int start)
@@ -341,27 +334,27 @@ QString logicalOps(const QString &term, int mode)
 
 namespace {
 
-std::array<MarkTemplate, 2> markTemplates(const PlotModel &model, const QString &n)
+std::array<MarkTemplate, 2> markTemplates(const QString &internalVar, const QString &n)
 {
-    const QString h = n + argText(model);
+    const QString h = n + argText(internalVar);
     const QString open = h.left(h.size() - 1); // n(_x
     const QString first = QStringLiteral("((") + open + QStringLiteral("+sw)-") + h + QStringLiteral(")/sw)");
     // The middle term is written with "*": the evaluator has no implicit product.
     const QString second = QStringLiteral("((") + open + QStringLiteral("+sw)-2*") + h + QLatin1Char('+') + open +
                            QStringLiteral("-sw))/sw^2)");
     // The longer mark first, so that f''( is not read as f' followed by '(.
-    return {MarkTemplate{n + QStringLiteral("''("), second.split(model.derived.internalVar)},
-            MarkTemplate{n + QStringLiteral("'("), first.split(model.derived.internalVar)}};
+    return {MarkTemplate{n + QStringLiteral("''("), second.split(internalVar)},
+            MarkTemplate{n + QStringLiteral("'("), first.split(internalVar)}};
 }
 
 // false when the expansion grew too long; the term is then left as it was.
-bool expandRow(const PlotModel &model, QString &term, int row)
+bool expandRow(const TermNames &names, QString &term, int row)
 {
-    const QString &n = model.doc.fn[row].def.name;
+    const QString &n = names.functions[std::size_t(row)];
     if (n.isEmpty() || !term.contains(n + QLatin1Char('\''), Qt::CaseSensitive))
         return true;
     QString expanded = term;
-    if (!expandMarks(expanded, markTemplates(model, n)))
+    if (!expandMarks(expanded, markTemplates(names.internalVar, n)))
         return false;
     term = expanded;
     return true;
@@ -369,21 +362,21 @@ bool expandRow(const PlotModel &model, QString &term, int row)
 
 } // namespace
 
-QString expandDerivatives(const PlotModel &model, const QString &term, int row)
+QString expandDerivatives(const TermNames &names, const QString &term, int row)
 {
     QString s = term;
-    expandRow(model, s, row);
+    expandRow(names, s, row);
     return s;
 }
 
-QString translate(const PlotModel &model, const QString &term, bool checkOnly)
+QString translate(const TermNames &names, const QString &term, bool checkOnly)
 {
-    return translateText(model, term, checkOnly, nullptr);
+    return translateText(names, term, checkOnly, nullptr);
 }
 
 namespace {
 
-QString translateText(const PlotModel &model, const QString &term, bool checkOnly, Leftover *leftover)
+QString translateText(const TermNames &names, const QString &term, bool checkOnly, Leftover *leftover)
 {
     if (leftover)
         *leftover = Leftover::None;
@@ -407,18 +400,18 @@ QString translateText(const PlotModel &model, const QString &term, bool checkOnl
     s.replace(QLatin1Char('}'), QLatin1Char(')'));
 
     s.replace(QStringLiteral("fill"),
-              QStringLiteral("(abs(ceil(Sin(pi/dichte*") + model.derived.internalVar + QStringLiteral("/sw))))"));
+              QStringLiteral("(abs(ceil(Sin(pi/dichte*") + names.internalVar + QStringLiteral("/sw))))"));
 
     convertArgumentLists(s);
 
     s.replace(QLatin1Char('$'), QLatin1Char('.'));
-    s.replace(QLatin1Char('!') + model.derived.internalVar + QLatin1Char('!'), model.derived.internalVar);
+    s.replace(QLatin1Char('!') + names.internalVar + QLatin1Char('!'), names.internalVar);
     s = withImplicitProducts(s);
 
     bool tooLong = false;
     if (!checkOnly)
-        for (int r = 0; r < model.doc.rowCount && r < kRowCount && !tooLong; ++r)
-            tooLong = !expandRow(model, s, r);
+        for (int r = 0; r < names.expandedRows && !tooLong; ++r)
+            tooLong = !expandRow(names, s, r);
 
     if (!s.contains(QLatin1Char('\'')))
         return s;
@@ -435,21 +428,21 @@ QString translateText(const PlotModel &model, const QString &term, bool checkOnl
 
 // The length of the row's text as the evaluator would get it, the variable markers
 // counted as the variable.
-qsizetype engineLength(const PlotModel &model, const QString &evalTerm)
+qsizetype engineLength(const QString &internalVar, const QString &evalTerm)
 {
     QString t = evalTerm;
-    t.replace(QLatin1Char('!') + model.derived.internalVar + QLatin1Char('!'), model.derived.internalVar);
+    t.replace(QLatin1Char('!') + internalVar + QLatin1Char('!'), internalVar);
     return t.toUtf8().size();
 }
 
 } // namespace
 
-QString translateRow(PlotModel &model, Evaluator &ev, int row)
+QString translateTerm(const TermNames &names, Evaluator &ev, const QString &evalTerm, QString &fTerm)
 {
-    QString s = model.doc.fn[row].def.evalTerm;
-    model.doc.fn[row].def.fTerm.clear();
+    QString s = evalTerm;
+    fTerm.clear();
     // A text the evaluator would refuse anyway is not translated at all.
-    if (engineLength(model, s) > ev.maxTextLength())
+    if (engineLength(names.internalVar, s) > ev.maxTextLength())
         return errorText(ev, everr::Limit);
     // A run of superscripts becomes one exponent: x²³ gives x^23.
     if (!s.isEmpty() && isSuperscript(s[0])) {
@@ -470,18 +463,18 @@ QString translateRow(PlotModel &model, Evaluator &ev, int row)
     }
 
     Leftover leftover = Leftover::None;
-    QString translated = translateText(model, s, false, &leftover);
+    QString translated = translateText(names, s, false, &leftover);
     translated.replace(QLatin1Char(':'), QLatin1Char('/'));
-    model.doc.fn[row].def.fTerm = translated;
+    fTerm = translated;
 
     QString c = s;
     c.remove(QLatin1Char('\''));
-    c = translate(model, c, true);
+    c = translate(names, c, true);
     c.replace(QLatin1Char(':'), QLatin1Char('/'));
 
     QString result;
     if (!c.isEmpty()) {
-        const int placeholders = definePlaceholders(model, ev);
+        const int placeholders = definePlaceholders(names, ev);
         ev.evParse(c.toUtf8().toStdString());
         releaseItems(ev, placeholders + 1);
         const int code = errorCode(ev);

@@ -14,24 +14,33 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace lorimund {
 
-class PlotModel;
+// What translating a term needs to know of the plot: the variable the rows' terms are
+// written in and the function names of the rows. The model layer fills it from the
+// plot model (termNames in core/model/row_terms.h).
+struct TermNames {
+    QString internalVar;
+    std::vector<QString> functions; // by row, "" for a row without a function name
+    int expandedRows = 0;           // rows 0.. whose derivative marks translate() expands
+    int definedRows = 0;            // rows 0.. that definePlaceholders() defines
+};
 
 // Bits of nameContext().
 inline constexpr int kNameBefore = 1; // a name character stands right before the match
 inline constexpr int kNameAfter = 2;  // a name character, digit, apostrophe or "(" follows it
 
-// Translates row `row`'s evalTerm into model.fn[row].def.fTerm and checks it with the
+// Translates a row's text as typed (its evalTerm) into fTerm and checks it with the
 // evaluator. Returns the error text, empty when the row is fine (an unknown name is
 // fine: it is a family parameter).
-QString translateRow(PlotModel &model, Evaluator &ev, int row);
+QString translateTerm(const TermNames &names, Evaluator &ev, const QString &evalTerm, QString &fTerm);
 
 // The evaluator form of one term; "" when nothing is left after cleaning or an
 // apostrophe is left over. With checkOnly false, derivative marks f'(…) and f''(…)
 // of the named rows are expanded.
-QString translate(const PlotModel &model, const QString &term, bool checkOnly);
+QString translate(const TermNames &names, const QString &term, bool checkOnly);
 
 // Mode 1 protects the logical words written with blanks around them (" und ");
 // mode 2 turns the protected words into the evaluator's operators.
@@ -39,7 +48,7 @@ QString logicalOps(const QString &term, int mode);
 
 // Replaces f'(…) and f''(…) of the function in `row` by difference quotients with
 // the step sw.
-QString expandDerivatives(const PlotModel &model, const QString &term, int row);
+QString expandDerivatives(const TermNames &names, const QString &term, int row);
 
 // From the first "(" at or after `start` up to its matching ")", both included; ""
 // when there is no "(" or the brackets do not close.
@@ -49,10 +58,8 @@ QString bracketGroup(const QString &text, int start);
 // are written with blanks only).
 QString trimBlanks(const QString &s);
 
-// "(" + internalVar + ")".
-QString argText(const PlotModel &model);
-// "(" + the row's variable + ")".
-QString variableText(const PlotModel &model, int row);
+// "(" + variable + ")".
+QString argText(const QString &variable);
 
 // `text` (trimmed) with the occurrences of `name` replaced whose nameContext()
 // shares no bit with `mask`. Mask 3 replaces only names that stand alone.

@@ -2,7 +2,7 @@
 
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
-#include "core/params/para.h"
+#include "core/model/param_sliders.h"
 #include "evaluator/evaluator.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ QString integrandOf(const QString &fTerm)
     return bracketGroup(s, int(head.size()) - 1);
 }
 
-void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double graphPicWidth)
+void setupAuxSlots(PlotModel &m, Evaluator &ev, ParamSliders &sliders, double graphPicWidth)
 {
     for (int i = 0; i < kRowCount; ++i) {
         FunctionRow &row = m.doc.fn[i];
@@ -45,14 +45,13 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double gra
             const QString u = QStringLiteral("u") + n;
             m.doc.params[i].paramName = u;
             m.doc.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
-            para &w = windows.paraWindow(i);
-            w.init({.state = para::IntegralWindow,
-                    .wer = i,
-                    .value = row.def.integralFrom,
-                    .caption = u + QStringLiteral(" = untere Grenze für Integralfunktion in ") + n,
-                    .mk = row.def.integralFlag,
-                    .valueColour = 0x80C0FF});
-            w.setBackColor(rowColour);
+            sliders.initSlider(i, {.state = SliderKind::IntegralWindow,
+                                   .wer = i,
+                                   .value = row.def.integralFrom,
+                                   .caption = u + QStringLiteral(" = untere Grenze für Integralfunktion in ") + n,
+                                   .mk = row.def.integralFlag,
+                                   .valueColour = 0x80C0FF});
+            sliders.setSliderColour(i, rowColour);
             m.addParamIndex(u, i);
         } else {
             m.doc.params[i].paramHandle = -1;
@@ -69,16 +68,15 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParaWindows &windows, double gra
             if (pixels > 0)
                 row.sampling.nodeCount = std::int16_t(std::clamp(std::nearbyint(pixels * 4), 1.0, 19999.0));
         }
-        para &w = windows.paraWindow(nodeSlot);
-        w.init({.state = para::NodeCountWindow,
-                .wer = i,
-                .value = double(row.sampling.nodeCount) + 1,
-                .caption = QStringLiteral("Stützstellenanzahl für ") + n,
-                .mk = -1,
-                .min = 2,
-                .max = 1002,
-                .valueColour = 0xC0FFC0});
-        w.setBackColor(rowColour);
+        sliders.initSlider(nodeSlot, {.state = SliderKind::NodeCountWindow,
+                                      .wer = i,
+                                      .value = double(row.sampling.nodeCount) + 1,
+                                      .caption = QStringLiteral("Stützstellenanzahl für ") + n,
+                                      .mk = -1,
+                                      .min = 2,
+                                      .max = 1002,
+                                      .valueColour = 0xC0FFC0});
+        sliders.setSliderColour(nodeSlot, rowColour);
         m.addParamIndex(anz, nodeSlot);
     }
 }

@@ -6,7 +6,7 @@ namespace lorimund {
 
 class Evaluator;
 class PlotModel;
-struct ParaWindows;
+struct ParamSliders;
 
 // The integral recognition on a translated term: an upper-case call at the very start
 // (F(_x)+1) is read as integral(f(_x)+1). Returns the integrand with its parentheses,
@@ -17,7 +17,7 @@ QString integrandOf(const QString &fTerm);
 // function (slot = row, "u" + name, only for integral rows) and its number of sampling
 // points (slot = row + 13, "anz" + name), with their evaluator variables and windows.
 // graphPicWidth is the width of the graph window's drawing surface (twips).
-void setupAuxSlots(PlotModel &model, Evaluator &evaluator, ParaWindows &windows, double graphPicWidth);
+void setupAuxSlots(PlotModel &model, Evaluator &evaluator, ParamSliders &sliders, double graphPicWidth);
 
 // The range the lower limit of row's integral function may lie in: the x-range for a
 // function, the curve's own parameter range for either part of a curve (a y-part has

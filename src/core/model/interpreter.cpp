@@ -1,15 +1,13 @@
 #include "core/model/interpreter.h"
 
-#include "core/calc/minicalc.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/plot_model.h"
-#include "core/params/para.h"
+#include "core/model/row_terms.h"
 #include "core/base/host.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
-#include "core/terms/termform.h"
 #include "evaluator/evaluator.h"
 
 #include <QRegularExpression>
@@ -138,9 +136,9 @@ bool Interpreter::interpretAll()
     if (!complete)
         run.status = run.status.isEmpty() ? tooMany : tooMany + QStringLiteral("; ") + run.status;
     if (run.status.isEmpty())
-        peers_.showTermStatus(QStringLiteral("Ok."), termform::kButtonFace);
+        peers_.showTermStatus(QStringLiteral("Ok."), false);
     else
-        peers_.showTermStatus(run.status, termform::kStatusErrorColour);
+        peers_.showTermStatus(run.status, true);
 
     // The interval window parses its bound formulas and marks their parameters.
     peers_.parseFormulas();
@@ -207,12 +205,11 @@ void Interpreter::translateRows(Run &run)
         if (autoIntegral) {
             // A lower-limit window the user closed stays closed while its row stays an
             // integral function; it comes back when the row becomes one again.
-            para &w = peers_.paraWindow(i);
             if (m.doc.fn[i].def.intTerm.isEmpty()) {
-                w.hide();
-                w.forgetClosed();
-            } else if (!w.closedByUser()) {
-                w.show();
+                peers_.showSlider(i, false);
+                peers_.forgetSliderClosed(i);
+            } else if (!peers_.sliderClosedByUser(i)) {
+                peers_.showSlider(i, true);
             }
         }
     }
@@ -228,16 +225,14 @@ void Interpreter::hideStaleAuxWindows()
 {
     PlotModel &m = model_;
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
-        para &bound = peers_.paraWindow(slot);
-        const int owner = std::clamp(bound.wer(), 0, kRowCount - 1);
-        if (bound.window.visible && m.doc.fn[owner].def.intTerm.isEmpty())
-            bound.hide();
+        const int owner = std::clamp(peers_.sliderOwner(slot), 0, kRowCount - 1);
+        if (peers_.sliderShown(slot) && m.doc.fn[owner].def.intTerm.isEmpty())
+            peers_.showSlider(slot, false);
         const int nodeSlot = slot + kFirstNodeSlot;
-        para &nodes = peers_.paraWindow(nodeSlot);
-        const int nodeOwner = std::clamp(nodes.wer(), 0, kRowCount - 1);
-        if (nodes.window.visible &&
+        const int nodeOwner = std::clamp(peers_.sliderOwner(nodeSlot), 0, kRowCount - 1);
+        if (peers_.sliderShown(nodeSlot) &&
             m.doc.params[nodeSlot].paramName != QStringLiteral("anz") + m.doc.fn[nodeOwner].def.name) {
-            nodes.hide();
+            peers_.showSlider(nodeSlot, false);
             m.doc.params[nodeSlot].paramHandle = -1;
         }
     }
@@ -430,7 +425,7 @@ void Interpreter::defineParam(Run &run, const QString &name)
         return;
     m.doc.params[slot].paramHandle = h;
     std::erase(run.freeSlots, slot);
-    peers_.paraWindow(slot).init();
+    peers_.reinitSlider(slot);
     m.addParamIndex(name, slot);
 }
 
@@ -444,7 +439,7 @@ void Interpreter::freeVanishedParams()
             continue;
         m.doc.params[slot].paramHandle = -1;
         m.doc.params[slot].paramName.clear();
-        peers_.paraWindow(slot).hide();
+        peers_.showSlider(slot, false);
     }
 }
 
@@ -461,31 +456,30 @@ bool Interpreter::assignNewParams(Run &run)
         m.doc.params[slot].paramName = p.name;
         m.addParamIndex(p.name, slot);
         m.doc.params[slot].paramHandle = p.handle;
-        para &w = peers_.paraWindow(slot);
         if (p.name == QLatin1String("dichte")) {
             // The density of the stripe pattern.
-            w.init({.state = 0,
-                    .wer = slot,
-                    .value = 1,
-                    .caption = QStringLiteral("dichte"),
-                    .mk = -1,
-                    .min = 1,
-                    .max = 1001,
-                    .valueColour = 0xFFC0C0});
+            peers_.initSlider(slot, {.state = 0,
+                                     .wer = slot,
+                                     .value = 1,
+                                     .caption = QStringLiteral("dichte"),
+                                     .mk = -1,
+                                     .min = 1,
+                                     .max = 1001,
+                                     .valueColour = 0xFFC0C0});
         } else {
-            w.init({.state = p.name.endsWith(QLatin1String("_int")) ? int(para::WholeNumbers) : 0,
-                    .wer = slot,
-                    .value = 1,
-                    .caption = QStringLiteral("Parameter: ") + p.name,
-                    .mk = -1,
-                    .min = -10,
-                    .max = 10,
-                    .valueColour = 0xC0FFFF});
+            peers_.initSlider(slot, {.state = p.name.endsWith(QLatin1String("_int")) ? int(SliderKind::WholeNumbers) : 0,
+                                     .wer = slot,
+                                     .value = 1,
+                                     .caption = QStringLiteral("Parameter: ") + p.name,
+                                     .mk = -1,
+                                     .min = -10,
+                                     .max = 10,
+                                     .valueColour = 0xC0FFFF});
         }
         // A new parameter shows its slider at once; one the user closed stays closed
         // until it is new again.
         if (run.showNewParams)
-            w.show();
+            peers_.showSlider(slot, true);
     }
     return run.refused.empty();
 }

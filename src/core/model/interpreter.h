@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/params/para.h"
+#include "core/model/param_sliders.h"
 
 #include <QString>
 
@@ -14,11 +14,11 @@ class MenuTree;
 class PlotModel;
 
 // What the entry interpreter needs from the windows.
-struct InterpreterPeers : virtual ParaWindows {
+struct InterpreterPeers : virtual ParamSliders {
     // The term editor's definition checks; returns their messages, "" when all passed.
     virtual QString checknames() = 0;
-    // The term editor's status line (text and colour, as termform::showerror).
-    virtual void showTermStatus(const QString &text, std::uint32_t colour) = 0;
+    // The term editor's status line: the run's messages, or its "Ok." when failed is false.
+    virtual void showTermStatus(const QString &text, bool failed) = 0;
     // Width of the graph window's drawing surface (twips) and its mapping for the view.
     virtual double graphPicWidth() const = 0;
     virtual void rescale() = 0;

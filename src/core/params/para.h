@@ -2,6 +2,7 @@
 
 #include "core/base/keys.h"
 #include "core/base/window_state.h"
+#include "core/model/param_sliders.h"
 #include "core/model/plot_change.h"
 
 #include <QObject>
@@ -54,12 +55,12 @@ class para : public QObject {
 public:
     // Bits of state().
     enum : int {
-        InXBounds = 1, // the parameter occurs in a bound of the x-range
-        InYBounds = 2,
-        InTBounds = 4,
-        NodeCountWindow = 8, // slots 13..25
-        IntegralWindow = 16, // slots 0..12, lower limit of a row's integral function
-        WholeNumbers = 32,   // the value is always rounded down to an integer
+        InXBounds = SliderKind::InXBounds,
+        InYBounds = SliderKind::InYBounds,
+        InTBounds = SliderKind::InTBounds,
+        NodeCountWindow = SliderKind::NodeCountWindow,
+        IntegralWindow = SliderKind::IntegralWindow,
+        WholeNumbers = SliderKind::WholeNumbers,
     };
 
     // Lengths in twips.
@@ -94,18 +95,8 @@ public:
         double Left = 0, Top = 0, Width = 0, Height = 0;
     };
 
-    // Arguments of init(); a missing one leaves the current setting. Callers write
-    // init({.state = 16, .wer = row, .value = v, .caption = c, .valueColour = 0x80C0FF}).
-    struct InitArgs {
-        std::optional<int> state{};
-        std::optional<int> wer{};
-        std::optional<double> value{};
-        std::optional<QString> caption{};
-        std::optional<int> mk{};
-        std::optional<double> min{};
-        std::optional<double> max{};
-        std::optional<std::uint32_t> valueColour{}; // back colour of the value box Text3
-    };
+    // Arguments of init(); a missing one leaves the current setting.
+    using InitArgs = SliderSetup;
 
     para(PlotModel &model, Evaluator &evaluator, Host &host, ParaPeers &peers, int index);
 

@@ -4,6 +4,7 @@
 
 #include "core/model/interpreter.h"
 #include "core/model/plot_model.h"
+#include "core/model/row_terms.h"
 #include "core/params/para.h"
 
 #include <QStringList>

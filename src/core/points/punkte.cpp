@@ -7,6 +7,7 @@
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
 #include "core/base/host.h"
+#include "core/model/row_terms.h"
 
 #include <QStringList>
 

@@ -3,6 +3,7 @@
 #include "core/base/menu_names.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
+#include "core/model/row_terms.h"
 #include "core/graph/graphform.h"
 #include "core/shell/analysis_menus.h"
 #include "core/shell/app.h"

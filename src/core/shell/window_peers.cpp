@@ -21,6 +21,66 @@ para &WindowPeers::paraWindow(int slot)
     return app_.paraWindow(slot);
 }
 
+void WindowPeers::initSlider(int slot, const SliderSetup &setup)
+{
+    app_.paraWindow(slot).init(setup);
+}
+
+void WindowPeers::reinitSlider(int slot)
+{
+    app_.paraWindow(slot).init();
+}
+
+void WindowPeers::showSlider(int slot, bool shown)
+{
+    if (shown)
+        app_.paraWindow(slot).show();
+    else
+        app_.paraWindow(slot).hide();
+}
+
+bool WindowPeers::sliderShown(int slot) const
+{
+    return app_.paraWindow(slot).window.visible;
+}
+
+bool WindowPeers::sliderClosedByUser(int slot) const
+{
+    return app_.paraWindow(slot).closedByUser();
+}
+
+void WindowPeers::forgetSliderClosed(int slot)
+{
+    app_.paraWindow(slot).forgetClosed();
+}
+
+int WindowPeers::sliderOwner(int slot) const
+{
+    return app_.paraWindow(slot).wer();
+}
+
+void WindowPeers::setSliderColour(int slot, std::uint32_t colour)
+{
+    app_.paraWindow(slot).setBackColor(colour);
+}
+
+void WindowPeers::setSliderRange(int slot, double value, double min, double max)
+{
+    para &w = app_.paraWindow(slot);
+    w.setWert(value);
+    w.setparb(min, max);
+}
+
+int WindowPeers::sliderState(int slot) const
+{
+    return app_.paraWindow(slot).state();
+}
+
+void WindowPeers::setSliderState(int slot, int bits)
+{
+    app_.paraWindow(slot).setState(bits);
+}
+
 void WindowPeers::redraw()
 {
     app_.redraw();
@@ -141,9 +201,9 @@ QString WindowPeers::checknames()
     return app_.termEditor().checknames();
 }
 
-void WindowPeers::showTermStatus(const QString &text, std::uint32_t colour)
+void WindowPeers::showTermStatus(const QString &text, bool failed)
 {
-    app_.termEditor().showerror(text, colour);
+    app_.termEditor().showerror(text, failed ? termform::kStatusErrorColour : termform::kButtonFace);
 }
 
 void WindowPeers::refpar()

@@ -14,7 +14,8 @@ class App;
 
 // The windows' peers, wired by the application object: each operation is passed on to
 // the window that owns it.
-class WindowPeers final : public ParaPeers,
+class WindowPeers final : public ParaWindows,
+                          public ParaPeers,
                           public IntervalPeers,
                           public TermPeers,
                           public InterpreterPeers,
@@ -24,6 +25,17 @@ public:
 
     // Several windows.
     para &paraWindow(int slot) override;
+    void initSlider(int slot, const SliderSetup &setup) override;
+    void reinitSlider(int slot) override;
+    void showSlider(int slot, bool shown) override;
+    bool sliderShown(int slot) const override;
+    bool sliderClosedByUser(int slot) const override;
+    void forgetSliderClosed(int slot) override;
+    int sliderOwner(int slot) const override;
+    void setSliderColour(int slot, std::uint32_t colour) override;
+    void setSliderRange(int slot, double value, double min, double max) override;
+    int sliderState(int slot) const override;
+    void setSliderState(int slot, int bits) override;
     void redraw() override;
     void entryChanged(const PlotChange &change) override;
     void rescale() override;
@@ -56,7 +68,7 @@ public:
 
     // Entry interpreter.
     QString checknames() override;
-    void showTermStatus(const QString &text, std::uint32_t colour) override;
+    void showTermStatus(const QString &text, bool failed) override;
     void refpar() override;
     void parseFormulas() override;
     void docalc() override;

@@ -7,7 +7,7 @@
 #include "core/graph/scale.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/params/para.h"
+#include "core/model/row_terms.h"
 #include "evaluator/evaluator.h"
 
 #include <QScopedValueRollback>
@@ -119,9 +119,7 @@ void interform::updateLimitWindow(int row)
         r.def.integralFrom = range.lo;
     else if (r.def.integralFrom > range.hi)
         r.def.integralFrom = range.hi;
-    para &window = peers_.paraWindow(row);
-    window.setWert(r.def.integralFrom);
-    window.setparb(range.lo, range.hi);
+    peers_.setSliderRange(row, r.def.integralFrom, range.lo, range.hi);
 }
 
 void interform::clrvb()
@@ -350,10 +348,10 @@ void interform::checkp()
             const int slot = entry.mid(comma + 1).toInt(&ok);
             if (!ok || slot < 0 || slot >= kSlotCount)
                 continue;
-            para &window = peers_.paraWindow(slot);
             const int bit = 1 << k;
             const bool uses = peers_.usesParam(s, slot);
-            window.setState(uses ? (window.state() | bit) : (window.state() & ~bit));
+            const int state = peers_.sliderState(slot);
+            peers_.setSliderState(slot, uses ? (state | bit) : (state & ~bit));
         }
     }
 }

@@ -2,8 +2,9 @@
 
 #include "core/model/plot_change.h"
 
-#include "core/model/plot_model.h"
 #include "core/base/window_state.h"
+#include "core/model/param_sliders.h"
+#include "core/model/plot_model.h"
 
 #include <QObject>
 #include <QString>
@@ -12,15 +13,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/params/para.h"
-
 namespace lorimund {
 
 class Evaluator;
 class PlotModel;
 
 // What the interval window needs from the other windows.
-struct IntervalPeers : virtual ParaWindows {
+struct IntervalPeers : virtual ParamSliders {
     // The graph window's drawing surface (twips).
     virtual double graphPicWidth() const = 0;
     virtual double graphPicHeight() const = 0;

@@ -2,6 +2,7 @@
 
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
+#include "core/model/row_terms.h"
 #include "evaluator/evaluator.h"
 
 #include <algorithm>
