@@ -34,7 +34,7 @@
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 #include "core/shell/app.h"
 #include "core/shell/mother.h"
 #include "core/terms/termform.h"

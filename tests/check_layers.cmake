@@ -15,28 +15,59 @@ endfunction()
 check_folder(src/evaluator "<Q|<qt|\"core/|\"render/|\"gui/")
 check_folder(src/core "<QtGui|<QtWidgets|<QtSvg|<QImage|<QPainter|<QColor|<QFont|<QWidget|<QApplication|<QGuiApplication|\"render/|\"gui/")
 check_folder(src/render "<QtWidgets|<QWidget|<QApplication|\"gui/")
-# Fails when a file of the given core folders includes a header of core/<above>/.
-function(check_below above)
-  foreach(folder IN LISTS ARGN)
-    check_folder(src/core/${folder} "\"core/${above}/")
-  endforeach()
-  set(failures "${failures}" PARENT_SCOPE)
-endfunction()
-# The study of functions sits above the graph and points windows: it draws its marks
-# through the graph window's canvas and mapping, and nothing below it sees it.
-check_folder(src/core/analysis "\"core/(shell|export)/")
-check_below(analysis base expr model terms params graph points)
-# Pictures and printing sit above the windows they draw (graph, points, collection) and
-# below the composition root: nothing below them sees them.
-check_folder(src/core/export "\"core/(shell|analysis)/")
-check_below(export base expr model terms params graph points collection calc)
-# The application object is the composition root: outside the shell no file includes it.
+# The application object is the composition root: outside the shells no file includes it.
 file(GLOB subsystems LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/core/*" "${SOURCE_DIR}/src/gui/*")
 foreach(dir IN LISTS subsystems)
   if(IS_DIRECTORY "${SOURCE_DIR}/${dir}" AND NOT dir MATCHES "/shell$")
     check_folder(${dir} "\"core/shell/app\\.h\"")
   endif()
 endforeach()
+
+# The folders of core and of gui from the bottom up, one layer per entry. A file
+# includes only headers of its own folder and of layers below its own, so the windows
+# of one layer do not include each other; points draws over the graph window (its
+# mapping, its canvas, the list it shares with the lines window) and export draws the
+# graph window's picture and keeps its options in the collection's file formats, so
+# both sit above the windows. Every folder has a layer.
+set(core_layers "base" "expr" "model" "terms params graph collection calc" "points" "analysis export" "shell")
+set(gui_layers "base" "terms params graph collection calc help icons" "points" "analysis export" "shell")
+function(check_order root layers)
+  set(rank 0)
+  foreach(layer IN LISTS layers)
+    string(REPLACE " " ";" members "${layer}")
+    foreach(member IN LISTS members)
+      set(rank_${member} ${rank})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/src/${root}" "${SOURCE_DIR}/src/${root}/*")
+  foreach(folder IN LISTS folders)
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/src/${root}/${folder}")
+      continue()
+    endif()
+    if(NOT DEFINED rank_${folder})
+      set(failures "${failures}\nsrc/${root}/${folder}: a folder without a layer (tests/check_layers.cmake)")
+      continue()
+    endif()
+    file(GLOB_RECURSE files "${SOURCE_DIR}/src/${root}/${folder}/*.h" "${SOURCE_DIR}/src/${root}/${folder}/*.cpp")
+    foreach(f IN LISTS files)
+      file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${root}/")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[^\"]*\"${root}/([^/\"]*).*$" "\\1" target "${line}")
+        if(target STREQUAL folder)
+          continue()
+        endif()
+        if(NOT DEFINED rank_${target} OR NOT rank_${target} LESS rank_${folder})
+          set(failures "${failures}\n${f}: ${line} (${root}/${folder} may include only layers below it)")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+check_order(core "${core_layers}")
+check_order(gui "${gui_layers}")
+
 if(failures)
   message(FATAL_ERROR "Includes across layers:${failures}")
 endif()

@@ -1,5 +1,5 @@
 #include "gui/export/animation_dialog.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 #include "graph/graph_fixture.h"
 #include "render/painter_canvas.h"
 

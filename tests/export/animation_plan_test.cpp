@@ -1,5 +1,5 @@
 #include "core/export/animation_plan.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/graph/graphform.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"

@@ -1,4 +1,4 @@
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 
 #include "core/expr/evaluator_setup.h"
 #include "evaluator/evaluator.h"

@@ -1,5 +1,5 @@
+#include "core/model/param_entry_text.h"
 #include "graph/graph_fixture.h"
-#include "core/params/param_entry_text.h"
 #include "render/animation_encoder.h"
 #include "render/animation_export.h"
 #include "render/painter_canvas.h"

@@ -7,7 +7,7 @@
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 #include "core/base/host.h"
 
 #include <QScopedValueRollback>

@@ -1,6 +1,6 @@
 #include "core/export/animation_plan.h"
 
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/number_text.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -8,10 +10,6 @@
 
 namespace lorimund {
 
-// Nearest integer, halves to the even neighbour (the default rounding mode).
-double roundEven(double v);
-// roundEven clamped into the 16-bit range the drawing calls take; NaN gives 0.
-std::int16_t toInt16(double v);
 // A pixel coordinate for the drawing calls. Callers lift the pen or skip a label
 // before a value gets here non-finite or far off; this only keeps the conversion
 // defined: NaN gives 0, the rest stays far outside every surface.
@@ -45,18 +43,5 @@ QString piLabel(double k, const PiStep &step);
 
 // Number format of the labels for a grid step: "0." and at least minDecimals "#".
 QString labelFormatFor(double step, int minDecimals);
-
-// value in the number format (mandatory "0" and optional "#" places after the point)
-// with the locale's decimal separator and no group separators; a trailing separator
-// is removed. From 1E+15 on, a number is written in exponent form ("1E+300", as
-// numberText writes it) where that is shorter.
-QString fmtnum(double value, const QString &format);
-
-// Magnitude from which fmtnum writes the exponent form.
-inline constexpr double kLongNumber = 1e15;
-
-// The text of a bound box: fmtnum's when it reads back as the same number, else as
-// many digits as that takes, so leaving a box unchanged never moves its bound.
-QString boundText(double value, const QString &format);
 
 } // namespace lorimund

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
+
 namespace lorimund {
 
 // The locale of every number the program shows: the user's locale, but German when it
@@ -30,5 +32,23 @@ double roundToScale(double value, double scale, int digits = 15);
 
 // Reads a number written by numberText in the user's locale; ok tells whether it could.
 double numberFromText(const QString &text, bool *ok = nullptr);
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+double roundEven(double v);
+// roundEven clamped into the 16-bit range the drawing calls take; NaN gives 0.
+std::int16_t toInt16(double v);
+
+// value in the number format (mandatory "0" and optional "#" places after the point)
+// with the locale's decimal separator and no group separators; a trailing separator
+// is removed. From 1E+15 on, a number is written in exponent form ("1E+300", as
+// numberText writes it) where that is shorter.
+QString fmtnum(double value, const QString &format);
+
+// Magnitude from which fmtnum writes the exponent form.
+inline constexpr double kLongNumber = 1e15;
+
+// The text of a bound box: fmtnum's when it reads back as the same number, else as
+// many digits as that takes, so leaving a box unchanged never moves its bound.
+QString boundText(double value, const QString &format);
 
 } // namespace lorimund

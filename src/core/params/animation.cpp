@@ -2,7 +2,7 @@
 
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/params/coupling.h"
 
-#include "core/graph/scale.h"
+#include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/params/parameter_list.h"

@@ -1,7 +1,6 @@
 #include "core/params/para.h"
 
 #include "core/expr/translate.h"
-#include "core/graph/scale.h"
 #include "core/model/integral.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"

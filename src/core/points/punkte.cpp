@@ -4,7 +4,7 @@
 #include "core/expr/translate.h"
 #include "core/graph/graphform.h"
 #include "core/graph/overlay.h"
-#include "core/graph/scale.h"
+#include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/base/host.h"
 #include "core/model/row_terms.h"

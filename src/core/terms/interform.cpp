@@ -4,7 +4,6 @@
 
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
-#include "core/graph/scale.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/model/row_terms.h"

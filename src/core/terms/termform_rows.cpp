@@ -5,7 +5,6 @@
 
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
-#include "core/graph/scale.h"
 #include "core/model/number_text.h"
 #include "core/base/host.h"
 #include "core/base/menu.h"

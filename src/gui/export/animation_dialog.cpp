@@ -4,7 +4,7 @@
 #include "core/export/export_options.h"
 #include "core/graph/graphform.h"
 #include "core/model/plot_model.h"
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 #include "render/animation_export.h"
 
 #include <QButtonGroup>

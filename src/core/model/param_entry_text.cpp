@@ -1,4 +1,4 @@
-#include "core/params/param_entry_text.h"
+#include "core/model/param_entry_text.h"
 
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
