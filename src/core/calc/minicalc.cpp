@@ -27,7 +27,7 @@ double roundHalfEven(double v, int decimals)
 }
 } // namespace
 
-minicalc::minicalc(PlotModel &model, Evaluator &ev, Host &host, minicalcPeers &peers)
+minicalc::minicalc(PlotModel &model, Evaluator &ev, Host &host, MinicalcPeers &peers)
     : model_(model), ev_(ev), host_(host), peers_(peers)
 {
     window.caption = caption();

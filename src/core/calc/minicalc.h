@@ -12,8 +12,8 @@ class Host;
 class PlotModel;
 
 // What the calculator needs from the rest of the program.
-struct minicalcPeers {
-    virtual ~minicalcPeers() = default;
+struct MinicalcPeers {
+    virtual ~MinicalcPeers() = default;
     // Writes the settings file (after a new number of decimals).
     virtual void saveini() = 0;
 };
@@ -24,7 +24,7 @@ struct minicalcPeers {
 class minicalc : public QObject {
     Q_OBJECT
 public:
-    minicalc(PlotModel &model, Evaluator &ev, Host &host, minicalcPeers &peers);
+    minicalc(PlotModel &model, Evaluator &ev, Host &host, MinicalcPeers &peers);
 
     static QString caption() { return QStringLiteral("Taschenrechner"); }
     static constexpr double kLoadWidth = 4000; // twips
@@ -69,7 +69,7 @@ private:
     PlotModel &model_;
     Evaluator &ev_;
     Host &host_;
-    minicalcPeers &peers_;
+    MinicalcPeers &peers_;
 };
 
 } // namespace lorimund

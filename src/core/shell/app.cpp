@@ -49,15 +49,30 @@
 
 namespace lorimund {
 
-struct AppCalcPeers : minicalcPeers {
-    explicit AppCalcPeers(App &app) : app(app) {}
+struct AppMinicalcPeers : MinicalcPeers {
+    explicit AppMinicalcPeers(App &app) : app(app) {}
     void saveini() override { app.settings().saveini(); }
     App &app;
 };
+struct AppMotherPeers final : MotherPeers {
+    explicit AppMotherPeers(App &app) : app(app) {}
+    void redraw() override { app.redraw(); }
+    void refresh() override { app.refresh(); }
+    void applyAngleMode() override { app.applyAngleMode(); }
+    void dock(int keepgraph) override { app.dock(keepgraph); }
+    void arrangeParamWindows() override { app.arrangeParamWindows(); }
+    bool shutdown(int keepSettingsFile) override { return app.shutdown(keepSettingsFile); }
+    void swvis(int row) override { app.termEditor().swvis(row); }
+    QString entpara(const QString &term) override { return app.termEditor().entpara(term); }
+    void markFamilyRows() override { app.interpreter().markFamilyRows(); }
+    void setPresentation(bool on) override { app.graph().setPresentation(on); }
+    App &app;
+};
+
 namespace {
-// The lines and points windows' links to the rest of the program.
-struct OverlayLink : OverlayPeers {
-    explicit OverlayLink(App &app) : app(app) {}
+// What the lines and points windows need from the rest of the program.
+struct AppOverlayPeers : OverlayPeers {
+    explicit AppOverlayPeers(App &app) : app(app) {}
     bool interpretAll() override { return app.interpretAll(); }
     void entryChanged(const PlotChange &change) override { app.entryChanged(change); }
     void saveini() override { app.settings().saveini(); }
@@ -74,8 +89,9 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     QDir().mkpath(programFolder_);
     // The peers pass each call on to the window that owns it; every window is built
     // before the first call can come.
-    peers_ = std::make_unique<WindowPeers>(*this);
-    mother_ = std::make_unique<mother>(*this);
+    peers_ = std::make_unique<AppWindowPeers>(*this);
+    motherPeers_ = std::make_unique<AppMotherPeers>(*this);
+    mother_ = std::make_unique<mother>(model_, host_, *motherPeers_);
     for (int slot = 0; slot < kSlotCount; ++slot)
         paraWindows_[slot] = std::make_unique<para>(model_, evaluator_, host_, *peers_, slot);
     graphform_ = std::make_unique<graphform>(model_, evaluator_, host_, mother_->menu, *peers_);
@@ -89,7 +105,7 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     termform_ = std::make_unique<termform>(model_, evaluator_, host_, mother_->menu, mother_->popupMenu, *peers_);
     interpreter_ = std::make_unique<Interpreter>(model_, evaluator_, host_, mother_->menu, *peers_);
     interform_ = std::make_unique<interform>(model_, evaluator_, *peers_);
-    overlayPeers_ = std::make_unique<OverlayLink>(*this);
+    overlayPeers_ = std::make_unique<AppOverlayPeers>(*this);
     asymptoten_ = std::make_unique<Asymptoten>(model_, evaluator_, host_, *overlayPeers_);
     punkte_ = std::make_unique<Punkte>(model_, evaluator_, host_, *overlayPeers_);
     installTermMenus(*this);
@@ -98,11 +114,11 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     wertetabelle_ = std::make_unique<Wertetabelle>(model_, evaluator_, host_);
     mother_->menu.setAction(QLatin1String(menu::mn_werte), [this] { wertetabelle_->showWindow(); });
     installAnalysisMenus(*this);
-    calcPeers_ = std::make_unique<AppCalcPeers>(*this);
-    minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *calcPeers_);
+    minicalcPeers_ = std::make_unique<AppMinicalcPeers>(*this);
+    minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *minicalcPeers_);
     mother_->menu.setAction(QLatin1String(menu::mn_calc), [this] { minicalc_->showWindow(); });
-    animationLinks_ = std::make_unique<AnimationLinks>(*this);
-    animation_ = std::make_unique<Animation>(model_, *animationLinks_);
+    animationPeers_ = std::make_unique<AppAnimationPeers>(*this);
+    animation_ = std::make_unique<Animation>(model_, *animationPeers_);
     timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
@@ -113,8 +129,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     installCollectionMenus();
     installOverlayMenus(*this);
     installGraphMenus(*this);
-    paramListLinks_ = std::make_unique<ParameterLinks>(*this);
-    paramList_ = std::make_unique<Parameter>(model_, *paramListLinks_);
+    parameterPeers_ = std::make_unique<AppParameterPeers>(*this);
+    paramList_ = std::make_unique<Parameter>(model_, *parameterPeers_);
     // The docked layout makes room for the parameter list and the collection windows when
     // they appear, and gives the room back when they go.
     const auto redockOnVisibility = [this](auto *window, auto signal, std::function<int()> shown) {
@@ -131,13 +147,13 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     redockOnVisibility(paramList_.get(), &Parameter::changed, [this] { return int(paramList_->window.visible); });
     redockOnVisibility(sammlung_.get(), &sammlung::changed,
                        [this] { return int(sammlung_->window.visible) + 2 * int(sammlung_->detail.window.visible); });
-    couplingLinks_ = std::make_unique<CouplingLinks>(*this);
+    couplingPeers_ = std::make_unique<AppCouplingPeers>(*this);
     coupling_ =
-        std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingLinks_);
+        std::make_unique<ParamCoupling>(model_, mother_->menu, mother_->popupMenu, mother_->pop2Menu, *couplingPeers_);
     installParamMenus(*this);
-    optionsLinks_ = std::make_unique<OptionsLinks>(*this);
-    optionsgraph_ = std::make_unique<optionsgraph>(model_, evaluator_, host_, mother_->menu, *optionsLinks_);
-    optionszoom_ = std::make_unique<optionszoom>(model_, evaluator_, host_, *optionsLinks_);
+    optionsPeers_ = std::make_unique<AppOptionsPeers>(*this);
+    optionsgraph_ = std::make_unique<optionsgraph>(model_, evaluator_, host_, mother_->menu, *optionsPeers_);
+    optionszoom_ = std::make_unique<optionszoom>(model_, evaluator_, host_, *optionsPeers_);
     installOptionsMenus(*this);
     installUndo();
 }

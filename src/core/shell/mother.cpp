@@ -1,10 +1,7 @@
 #include "core/shell/mother.h"
 
-#include "core/graph/graphform.h"
-
-#include "core/shell/app.h"
 #include "core/base/menu_names.h"
-#include "core/terms/termform.h"
+#include "core/model/plot_model.h"
 
 #include <algorithm>
 
@@ -96,7 +93,7 @@ std::vector<MenuItem> analysisItems(const char *base, bool main)
 }
 } // namespace
 
-mother::mother(App &app) : app_(app)
+mother::mother(PlotModel &model, Host &host, MotherPeers &peers) : model_(model), host_(host), peers_(peers)
 {
     buildMenus();
 }
@@ -262,14 +259,14 @@ void mother::buildMenus()
     for (const char *toggle : {menu::mn_smooth, menu::mn_trapez, menu::mn_xpi, menu::mn_famshade})
         menu.setAction(QLatin1String(toggle), [this, toggle] {
             menu.setChecked(QLatin1String(toggle), !menu.isChecked(QLatin1String(toggle)));
-            app_.refresh();
+            peers_.refresh();
             emit changed();
         });
     // "Präsentationsmodus": the same key, the item or Esc in the graph window end it.
     menu.setAction(QLatin1String(menu::mn_present), [this] {
         const bool on = !menu.isChecked(QLatin1String(menu::mn_present));
         menu.setChecked(QLatin1String(menu::mn_present), on);
-        app_.graph().setPresentation(on);
+        peers_.setPresentation(on);
         emit presentationChanged(on);
         emit changed();
     });
@@ -295,19 +292,19 @@ void mother::buildMenus()
 
 void mother::winkelmas(int mode)
 {
-    app_.model().doc.settings.angleMode = float(mode);
+    model_.doc.settings.angleMode = float(mode);
     menu.setChecked(QLatin1String(menu::mn_rad), mode == 1);
     menu.setChecked(QLatin1String(menu::mn_deg), mode == 2);
     menu.setChecked(QLatin1String(menu::mn_grad), mode == 3);
-    app_.applyAngleMode();
-    app_.redraw();
+    peers_.applyAngleMode();
+    peers_.redraw();
     emit changed();
 }
 
 void mother::MDIForm_Resize()
 {
     if (menu.isChecked(QLatin1String(menu::mn_dock)))
-        app_.dock(0);
+        peers_.dock(0);
 }
 
 void mother::mn_dock_Click()
@@ -315,7 +312,7 @@ void mother::mn_dock_Click()
     menu.setChecked(QLatin1String(menu::mn_dock), !menu.isChecked(QLatin1String(menu::mn_dock)));
     emit changed();
     if (menu.isChecked(QLatin1String(menu::mn_dock)))
-        app_.dock(0);
+        peers_.dock(0);
 }
 
 void mother::mn_ghm_Click()
@@ -324,12 +321,12 @@ void mother::mn_ghm_Click()
     menu.setChecked(QLatin1String(menu::mn_ghm), ghm);
     menu.setChecked(QLatin1String(menu::mn_gri), menu.isChecked(QLatin1String(menu::mn_gri)) && !ghm);
     emit changed();
-    app_.dock(0);
+    peers_.dock(0);
 }
 
 void mother::MDIForm_QueryUnload()
 {
-    if (app_.shutdown(0))
+    if (peers_.shutdown(0))
         emit closeRequested();
 }
 
@@ -339,7 +336,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
         if (MenuItem *m = popupMenu.find(QStringLiteral("mnp(%1)").arg(k)))
             m->visible = on;
     };
-    const PlotModel &model = app_.model();
+    const PlotModel &model = model_;
     const FunctionRow &row = model.doc.fn[std::size_t(std::clamp<int>(model.session.currentRow, 0, kRowCount - 1))];
     for (int k : {0, 1, 6, 25, 26, 27})
         show(k, general);
@@ -371,11 +368,11 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
 
 void mother::swvis()
 {
-    const PlotModel &model = app_.model();
+    const PlotModel &model = model_;
     const int row = model.session.currentRow;
     if (row < 0 || row >= kRowCount || model.doc.fn[std::size_t(row)].def.name.isEmpty())
         return;
-    app_.termEditor().swvis(row);
+    peers_.swvis(row);
 }
 
 } // namespace lorimund

@@ -7,13 +7,38 @@
 
 namespace lorimund {
 
-class App;
+class Host;
+class PlotModel;
+
+// What the main window needs from the other windows.
+struct MotherPeers {
+    virtual void redraw() = 0;
+    virtual void refresh() = 0;
+    // The evaluator takes the model's angle mode.
+    virtual void applyAngleMode() = 0;
+    // The docked layout of the windows (App::dock).
+    virtual void dock(int keepgraph) = 0;
+    virtual void arrangeParamWindows() = 0;
+    // False when the user cancelled the close.
+    virtual bool shutdown(int keepSettingsFile) = 0;
+    // The term editor: a row's graph shown or hidden, a term with its parameters
+    // replaced by their values.
+    virtual void swvis(int row) = 0;
+    virtual QString entpara(const QString &term) = 0;
+    // The interpreter marks the rows that use the family parameter.
+    virtual void markFamilyRows() = 0;
+    // The graph window draws for a presentation (larger names and labels, wider lines).
+    virtual void setPresentation(bool on) = 0;
+
+protected:
+    ~MotherPeers() = default;
+};
 
 // The main window: the frame of every child window, the menu bar and its commands.
 class mother : public QObject {
     Q_OBJECT
 public:
-    explicit mother(App &app);
+    mother(PlotModel &model, Host &host, MotherPeers &peers);
 
     static QString caption()
     {
@@ -89,7 +114,9 @@ private:
     void buildMenus();
     // The commands of this window's own menu items.
     void installCommands();
-    App &app_;
+    PlotModel &model_;
+    Host &host_;
+    MotherPeers &peers_;
 };
 
 } // namespace lorimund

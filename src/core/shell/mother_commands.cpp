@@ -3,11 +3,9 @@
 
 #include "core/shell/mother.h"
 
-#include "core/model/interpreter.h"
-#include "core/shell/app.h"
 #include "core/base/host.h"
 #include "core/base/menu_names.h"
-#include "core/terms/termform.h"
+#include "core/model/plot_model.h"
 
 namespace lorimund {
 
@@ -23,18 +21,18 @@ void mother::installCommands()
 
 void mother::paracopy(int mode)
 {
-    const PlotModel &m = app_.model();
+    const PlotModel &m = model_;
     QString text;
     for (int i = 0; i <= m.doc.lastRow && i < kRowCount; ++i) {
         const FunctionRow &row = m.doc.fn[std::size_t(i)];
         if (row.def.term.isEmpty())
             continue;
-        const QString term = mode == 1 ? app_.termEditor().entpara(row.def.term) : row.def.term;
+        const QString term = mode == 1 ? peers_.entpara(row.def.term) : row.def.term;
         text += row.def.name + QLatin1Char('(') + row.def.variable + QStringLiteral(")=") + term;
         if (i < m.doc.lastRow)
             text += QStringLiteral("\r\n");
     }
-    app_.host().setClipboardText(text);
+    host_.setClipboardText(text);
 }
 
 void mother::mn_gri_Click()
@@ -50,12 +48,12 @@ void mother::mn_pardock_Click()
     menu.setChecked(QLatin1String(menu::mn_pardock), !menu.isChecked(QLatin1String(menu::mn_pardock)));
     emit changed();
     if (menu.isChecked(QLatin1String(menu::mn_pardock)))
-        app_.arrangeParamWindows();
+        peers_.arrangeParamWindows();
 }
 
 void mother::fktmenu()
 {
-    PlotModel &m = app_.model();
+    PlotModel &m = model_;
     pop3Menu.items.clear();
     for (int i = 0; i <= m.doc.lastRow && i < kRowCount; ++i) {
         const FunctionRow &row = m.doc.fn[std::size_t(i)];
@@ -68,12 +66,12 @@ void mother::fktmenu()
         item.checkable = true;
         item.checked = row.def.familyAllowed;
         item.action = [this, i, k] {
-            FunctionRow &r = app_.model().doc.fn[std::size_t(i)];
+            FunctionRow &r = model_.doc.fn[std::size_t(i)];
             r.def.familyAllowed = !r.def.familyAllowed;
             if (k < pop3Menu.items.size())
                 pop3Menu.items[k].checked = r.def.familyAllowed;
-            app_.interpreter().markFamilyRows();
-            app_.redraw();
+            peers_.markFamilyRows();
+            peers_.redraw();
         };
         pop3Menu.items.push_back(std::move(item));
     }

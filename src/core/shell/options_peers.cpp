@@ -10,48 +10,48 @@
 
 namespace lorimund {
 
-void OptionsLinks::fosize()
+void AppOptionsPeers::fosize()
 {
     app_.graph().fosize();
 }
 
-void OptionsLinks::rescale()
+void AppOptionsPeers::rescale()
 {
     app_.rescale();
 }
 
-void OptionsLinks::redraw()
+void AppOptionsPeers::redraw()
 {
     app_.redraw();
 }
 
-void OptionsLinks::makepens(int flags)
+void AppOptionsPeers::makepens(int flags)
 {
     app_.makepens(flags);
 }
 
-void OptionsLinks::setcol(int slot, std::uint32_t colour)
+void AppOptionsPeers::setcol(int slot, std::uint32_t colour)
 {
     app_.settings().setcol(slot, colour);
 }
 
-void OptionsLinks::takeandsave()
+void AppOptionsPeers::takeandsave()
 {
     app_.collection().takeandsave(1);
 }
 
-void OptionsLinks::saveini()
+void AppOptionsPeers::saveini()
 {
     app_.settings().saveini();
 }
 
-void OptionsLinks::setDefaults()
+void AppOptionsPeers::setDefaults()
 {
     app_.setDefaults(1);
     app_.termEditor().coloursChanged();
 }
 
-void OptionsLinks::menuChanged()
+void AppOptionsPeers::menuChanged()
 {
     app_.mainWindow().menuChanged();
 }

@@ -7,9 +7,9 @@ namespace lorimund {
 class App;
 
 // The settings dialogs' peers, over the application object's windows.
-class OptionsLinks final : public OptionsPeers {
+class AppOptionsPeers final : public OptionsPeers {
 public:
-    explicit OptionsLinks(App &app) : app_(app) {}
+    explicit AppOptionsPeers(App &app) : app_(app) {}
     void fosize() override;
     void rescale() override;
     void redraw() override;

@@ -12,23 +12,23 @@
 
 namespace lorimund {
 
-para &AnimationLinks::paraWindow(int slot)
+para &AppAnimationPeers::paraWindow(int slot)
 {
     return app_.paraWindow(slot);
 }
 
-void AnimationLinks::reevaluateRanges()
+void AppAnimationPeers::reevaluateRanges()
 {
     for (int k = 0; k < 3; ++k)
         app_.intervalWindow().vonenter(k, 0);
 }
 
-void AnimationLinks::redraw()
+void AppAnimationPeers::redraw()
 {
     app_.redraw();
 }
 
-void AnimationLinks::setTimerMenuCaption(const QString &caption)
+void AppAnimationPeers::setTimerMenuCaption(const QString &caption)
 {
     mother &main = app_.mainWindow();
     MenuItem *go = main.menu.find(QLatin1String(menu::mn_timergo));
@@ -42,106 +42,106 @@ void AnimationLinks::setTimerMenuCaption(const QString &caption)
 
 namespace lorimund {
 
-para &ParameterLinks::paraWindow(int slot)
+para &AppParameterPeers::paraWindow(int slot)
 {
     return app_.paraWindow(slot);
 }
 
-void ParameterLinks::redraw()
+void AppParameterPeers::redraw()
 {
     app_.redraw();
 }
 
-std::optional<double> ParameterLinks::numberOf(const QString &text)
+std::optional<double> AppParameterPeers::numberOf(const QString &text)
 {
     return finiteNumberOf(app_.evaluator(), text);
 }
 
-void ParameterLinks::saveSettings()
+void AppParameterPeers::saveSettings()
 {
     app_.settings().saveini();
 }
 
-void ParameterLinks::markFamilyRows()
+void AppParameterPeers::markFamilyRows()
 {
     app_.interpreter().markFamilyRows();
 }
 
-void ParameterLinks::arrangeIfChecked()
+void AppParameterPeers::arrangeIfChecked()
 {
     if (app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_pardock)))
         app_.arrangeParamWindows();
 }
 
-void ParameterLinks::mgk(bool couplingOn, bool moveOn, bool zoomOn)
+void AppParameterPeers::mgk(bool couplingOn, bool moveOn, bool zoomOn)
 {
     app_.coupling().mgk(couplingOn, moveOn, zoomOn);
 }
 
-void ParameterLinks::paramenu()
+void AppParameterPeers::paramenu()
 {
     app_.coupling().paramenu();
 }
 
-void ParameterLinks::pop2show()
+void AppParameterPeers::pop2show()
 {
     app_.coupling().pop2show();
 }
 
-void ParameterLinks::fktmenu()
+void AppParameterPeers::fktmenu()
 {
     app_.mainWindow().fktmenu();
 }
 
-para &CouplingLinks::paraWindow(int slot)
+para &AppCouplingPeers::paraWindow(int slot)
 {
     return app_.paraWindow(slot);
 }
 
-Parameter &CouplingLinks::paramList()
+Parameter &AppCouplingPeers::paramList()
 {
     return app_.paramList();
 }
 
-void CouplingLinks::redraw()
+void AppCouplingPeers::redraw()
 {
     app_.redraw();
     // A drag sets values without the change protocol; its moves are one step.
     app_.notePlotChange(PlotChange::command(QStringLiteral("Parameterkopplung"), QStringLiteral("coupling")));
 }
 
-void CouplingLinks::docalc()
+void AppCouplingPeers::docalc()
 {
     app_.calculator().docalc();
 }
 
-void CouplingLinks::markFamilyRows()
+void AppCouplingPeers::markFamilyRows()
 {
     app_.interpreter().markFamilyRows();
 }
 
-void CouplingLinks::reevaluateRanges()
+void AppCouplingPeers::reevaluateRanges()
 {
     for (int k = 0; k < 3; ++k)
         app_.intervalWindow().vonenter(k, 0);
 }
 
-void CouplingLinks::menuChanged()
+void AppCouplingPeers::menuChanged()
 {
     app_.mainWindow().menuChanged();
 }
 
-void CouplingLinks::showPop2()
+void AppCouplingPeers::showPop2()
 {
     emit app_.mainWindow().pop2Requested();
 }
 
-QString CouplingLinks::xLabelFormat()
+QString AppCouplingPeers::xLabelFormat()
 {
     return app_.model().doc.xLabelFormat;
 }
 
-QString CouplingLinks::yLabelFormat()
+QString AppCouplingPeers::yLabelFormat()
 {
     return app_.model().doc.yLabelFormat;
 }

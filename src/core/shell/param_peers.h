@@ -9,9 +9,9 @@ namespace lorimund {
 class App;
 
 // The animation's peers, over the application object's windows.
-class AnimationLinks final : public AnimationPeers {
+class AppAnimationPeers final : public AnimationPeers {
 public:
-    explicit AnimationLinks(App &app) : app_(app) {}
+    explicit AppAnimationPeers(App &app) : app_(app) {}
     para &paraWindow(int slot) override;
     void reevaluateRanges() override;
     void redraw() override;
@@ -22,9 +22,9 @@ private:
 };
 
 // The parameter list's peers.
-class ParameterLinks final : public ParameterPeers {
+class AppParameterPeers final : public ParameterPeers {
 public:
-    explicit ParameterLinks(App &app) : app_(app) {}
+    explicit AppParameterPeers(App &app) : app_(app) {}
     para &paraWindow(int slot) override;
     void redraw() override;
     void markFamilyRows() override;
@@ -41,9 +41,9 @@ private:
 };
 
 // The coupling's peers.
-class CouplingLinks final : public CouplingPeers {
+class AppCouplingPeers final : public CouplingPeers {
 public:
-    explicit CouplingLinks(App &app) : app_(app) {}
+    explicit AppCouplingPeers(App &app) : app_(app) {}
     para &paraWindow(int slot) override;
     Parameter &paramList() override;
     void redraw() override;

@@ -16,22 +16,22 @@
 
 namespace lorimund {
 
-para &WindowPeers::paraWindow(int slot)
+para &AppWindowPeers::paraWindow(int slot)
 {
     return app_.paraWindow(slot);
 }
 
-void WindowPeers::initSlider(int slot, const SliderSetup &setup)
+void AppWindowPeers::initSlider(int slot, const SliderSetup &setup)
 {
     app_.paraWindow(slot).init(setup);
 }
 
-void WindowPeers::reinitSlider(int slot)
+void AppWindowPeers::reinitSlider(int slot)
 {
     app_.paraWindow(slot).init();
 }
 
-void WindowPeers::showSlider(int slot, bool shown)
+void AppWindowPeers::showSlider(int slot, bool shown)
 {
     if (shown)
         app_.paraWindow(slot).show();
@@ -39,214 +39,214 @@ void WindowPeers::showSlider(int slot, bool shown)
         app_.paraWindow(slot).hide();
 }
 
-bool WindowPeers::sliderShown(int slot) const
+bool AppWindowPeers::sliderShown(int slot) const
 {
     return app_.paraWindow(slot).window.visible;
 }
 
-bool WindowPeers::sliderClosedByUser(int slot) const
+bool AppWindowPeers::sliderClosedByUser(int slot) const
 {
     return app_.paraWindow(slot).closedByUser();
 }
 
-void WindowPeers::forgetSliderClosed(int slot)
+void AppWindowPeers::forgetSliderClosed(int slot)
 {
     app_.paraWindow(slot).forgetClosed();
 }
 
-int WindowPeers::sliderOwner(int slot) const
+int AppWindowPeers::sliderOwner(int slot) const
 {
     return app_.paraWindow(slot).wer();
 }
 
-void WindowPeers::setSliderColour(int slot, std::uint32_t colour)
+void AppWindowPeers::setSliderColour(int slot, std::uint32_t colour)
 {
     app_.paraWindow(slot).setBackColor(colour);
 }
 
-void WindowPeers::setSliderRange(int slot, double value, double min, double max)
+void AppWindowPeers::setSliderRange(int slot, double value, double min, double max)
 {
     para &w = app_.paraWindow(slot);
     w.setWert(value);
     w.setparb(min, max);
 }
 
-int WindowPeers::sliderState(int slot) const
+int AppWindowPeers::sliderState(int slot) const
 {
     return app_.paraWindow(slot).state();
 }
 
-void WindowPeers::setSliderState(int slot, int bits)
+void AppWindowPeers::setSliderState(int slot, int bits)
 {
     app_.paraWindow(slot).setState(bits);
 }
 
-void WindowPeers::redraw()
+void AppWindowPeers::redraw()
 {
     app_.redraw();
 }
 
-void WindowPeers::entryChanged(const PlotChange &change)
+void AppWindowPeers::entryChanged(const PlotChange &change)
 {
     app_.entryChanged(change);
 }
 
-void WindowPeers::rescale()
+void AppWindowPeers::rescale()
 {
     app_.rescale();
 }
 
-bool WindowPeers::interpretAll()
+bool AppWindowPeers::interpretAll()
 {
     return app_.interpretAll();
 }
 
-void WindowPeers::arrangeParamWindows()
+void AppWindowPeers::arrangeParamWindows()
 {
     app_.arrangeParamWindows();
 }
 
-void WindowPeers::makepens(int flags)
+void AppWindowPeers::makepens(int flags)
 {
     app_.makepens(flags);
 }
 
-double WindowPeers::graphPicWidth() const
+double AppWindowPeers::graphPicWidth() const
 {
     return app_.graph().picWidth;
 }
 
-double WindowPeers::graphXRange() const
+double AppWindowPeers::graphXRange() const
 {
     return app_.graph().xRange;
 }
 
-void WindowPeers::vonenter(int k, int mode)
+void AppWindowPeers::vonenter(int k, int mode)
 {
     app_.intervalWindow().vonenter(k, mode);
 }
 
-bool WindowPeers::switchTimer(int slot, bool on)
+bool AppWindowPeers::switchTimer(int slot, bool on)
 {
     return app_.animation().switchTimer(slot, on);
 }
 
-void WindowPeers::openTimerDialog(int slot, double left, double top)
+void AppWindowPeers::openTimerDialog(int slot, double left, double top)
 {
     app_.openTimerDialog(slot, left, top);
 }
 
-double WindowPeers::graphPicHeight() const
+double AppWindowPeers::graphPicHeight() const
 {
     return app_.graph().picHeight;
 }
 
-void WindowPeers::setsteps()
+void AppWindowPeers::setsteps()
 {
     app_.graph().setsteps();
 }
 
-bool WindowPeers::usesParam(const QString &term, int slot)
+bool AppWindowPeers::usesParam(const QString &term, int slot)
 {
     return app_.interpreter().usesParam(term, slot);
 }
 
-void WindowPeers::clrvb()
+void AppWindowPeers::clrvb()
 {
     app_.intervalWindow().clrvb();
 }
 
-void WindowPeers::makedtxt()
+void AppWindowPeers::makedtxt()
 {
     app_.intervalWindow().makedtxt();
 }
 
-void WindowPeers::swvis()
+void AppWindowPeers::swvis()
 {
     app_.mainWindow().swvis();
 }
 
-void WindowPeers::popchange(bool general, bool rowMenu, bool functionMenu)
+void AppWindowPeers::popchange(bool general, bool rowMenu, bool functionMenu)
 {
     app_.mainWindow().popchange(general, rowMenu, functionMenu);
 }
 
-void WindowPeers::menuChanged()
+void AppWindowPeers::menuChanged()
 {
     app_.mainWindow().menuChanged();
 }
 
-void WindowPeers::linesText2list()
+void AppWindowPeers::linesText2list()
 {
     app_.linesWindow().text2list();
 }
 
-void WindowPeers::pointsMakeliste(const QString &text)
+void AppWindowPeers::pointsMakeliste(const QString &text)
 {
     app_.pointsWindow().makeliste(text);
 }
 
-void WindowPeers::setupAuxSlots()
+void AppWindowPeers::setupAuxSlots()
 {
     app_.setupAuxSlots();
 }
 
-void WindowPeers::termHeightChanged()
+void AppWindowPeers::termHeightChanged()
 {
     app_.placeBelowTermEditor();
 }
 
-QString WindowPeers::checknames()
+QString AppWindowPeers::checknames()
 {
     return app_.termEditor().checknames();
 }
 
-void WindowPeers::showTermStatus(const QString &text, bool failed)
+void AppWindowPeers::showTermStatus(const QString &text, bool failed)
 {
     app_.termEditor().showerror(text, failed ? termform::kStatusErrorColour : termform::kButtonFace);
 }
 
-void WindowPeers::refpar()
+void AppWindowPeers::refpar()
 {
     app_.paramList().refpar();
 }
 
-void WindowPeers::parseFormulas()
+void AppWindowPeers::parseFormulas()
 {
     app_.intervalWindow().parseFormulas();
 }
 
-void WindowPeers::docalc()
+void AppWindowPeers::docalc()
 {
     app_.calculator().docalc();
 }
 
-void WindowPeers::stopAllTimers()
+void AppWindowPeers::stopAllTimers()
 {
     app_.animation().stopAll();
 }
 
-void WindowPeers::checkdef(int row)
+void AppWindowPeers::checkdef(int row)
 {
     app_.intervalWindow().checkdef(row);
 }
 
-void WindowPeers::checkdef2(int row)
+void AppWindowPeers::checkdef2(int row)
 {
     app_.intervalWindow().checkdef2(row);
 }
 
-void WindowPeers::interprete()
+void AppWindowPeers::interprete()
 {
     app_.linesWindow().interprete(*app_.graph().drawDC(), app_.graph());
 }
 
-void WindowPeers::drawpoints()
+void AppWindowPeers::drawpoints()
 {
     app_.pointsWindow().drawpoints(*app_.graph().drawDC(), app_.graph());
 }
 
-void WindowPeers::drawMarks()
+void AppWindowPeers::drawMarks()
 {
     app_.analysisResults().draw(*app_.graph().drawDC(), app_.graph());
     // The value table follows the parameters as the graphs do.
@@ -254,52 +254,52 @@ void WindowPeers::drawMarks()
         app_.valueTable().update();
 }
 
-void WindowPeers::drawAreas()
+void AppWindowPeers::drawAreas()
 {
     app_.analysisResults().drawAreas(*app_.graph().drawDC(), app_.graph());
 }
 
-double WindowPeers::snapTrace(int row, double x, double radius)
+double AppWindowPeers::snapTrace(int row, double x, double radius)
 {
     return app_.analysisResults().snap(row, x, radius);
 }
 
-bool WindowPeers::linesUse(int slot)
+bool AppWindowPeers::linesUse(int slot)
 {
     return app_.linesWindow().usesParamSlot(slot);
 }
 
-bool WindowPeers::pointsUse(int slot)
+bool AppWindowPeers::pointsUse(int slot)
 {
     return app_.pointsWindow().usesParamSlot(slot);
 }
 
-void WindowPeers::updatex()
+void AppWindowPeers::updatex()
 {
     app_.intervalWindow().updatex();
 }
 
-void WindowPeers::updatey()
+void AppWindowPeers::updatey()
 {
     app_.intervalWindow().updatey();
 }
 
-void WindowPeers::updatet()
+void AppWindowPeers::updatet()
 {
     app_.intervalWindow().updatet();
 }
 
-void WindowPeers::wert(int slot, double value)
+void AppWindowPeers::wert(int slot, double value)
 {
     app_.paraWindow(slot).setWert(value);
 }
 
-void WindowPeers::setpar(int slot, double value)
+void AppWindowPeers::setpar(int slot, double value)
 {
     app_.paraWindow(slot).setpar(value);
 }
 
-void WindowPeers::relayout()
+void AppWindowPeers::relayout()
 {
     // After the graph window changed its size: lay out again, the graph window staying
     // put. Not from inside the resize that asks: a size set while one is being delivered
@@ -317,23 +317,23 @@ void WindowPeers::relayout()
         Qt::QueuedConnection);
 }
 
-void WindowPeers::einszueins(int mode)
+void AppWindowPeers::einszueins(int mode)
 {
     app_.intervalWindow().einszueins(mode);
 }
 
-void WindowPeers::showIntervals()
+void AppWindowPeers::showIntervals()
 {
     app_.intervalWindow().showWindow();
 }
 
-void WindowPeers::zoomOptions()
+void AppWindowPeers::zoomOptions()
 {
     if (const MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_zoomoptions)); item && item->action)
         item->action();
 }
 
-void WindowPeers::frameZoomDone()
+void AppWindowPeers::frameZoomDone()
 {
     mother &main = app_.mainWindow();
     main.popupMenu.setChecked(QLatin1String(menu::mng_zoom), false);
@@ -341,7 +341,7 @@ void WindowPeers::frameZoomDone()
     main.menuChanged();
 }
 
-void WindowPeers::parkop(double x, double y, int mode)
+void AppWindowPeers::parkop(double x, double y, int mode)
 {
     // The mouse position in the world: x / xmu + xMin, (picHeight - y) / ymu + yMin.
     const graphform &g = app_.graph();
@@ -349,7 +349,7 @@ void WindowPeers::parkop(double x, double y, int mode)
     app_.coupling().couple(x / g.xmu + m.doc.xMin, (g.picHeight - y) / g.ymu + m.doc.yMin, mode);
 }
 
-bool WindowPeers::nudgePointLabel(int dx, int dy)
+bool AppWindowPeers::nudgePointLabel(int dx, int dy)
 {
     // The label of the point selected in the visible points window; the points window
     // redraws itself, so the graph window has nothing to do.

@@ -14,14 +14,14 @@ class App;
 
 // The windows' peers, wired by the application object: each operation is passed on to
 // the window that owns it.
-class WindowPeers final : public ParaWindows,
+class AppWindowPeers final : public ParaWindows,
                           public ParaPeers,
                           public IntervalPeers,
                           public TermPeers,
                           public InterpreterPeers,
                           public GraphPeers {
 public:
-    explicit WindowPeers(App &app) : app_(app) {}
+    explicit AppWindowPeers(App &app) : app_(app) {}
 
     // Several windows.
     para &paraWindow(int slot) override;
