@@ -67,6 +67,13 @@ function(check_order root layers)
 endfunction()
 check_order(core "${core_layers}")
 check_order(gui "${gui_layers}")
+# A view sees the core windows it shows, never the core's composition root.
+file(GLOB views LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/gui/*")
+foreach(dir IN LISTS views)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${dir}" AND NOT dir MATCHES "/shell$")
+    check_folder(${dir} "\"core/shell/")
+  endif()
+endforeach()
 
 if(failures)
   message(FATAL_ERROR "Includes across layers:${failures}")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/window_limits.h"
 #include "core/base/window_state.h"
 
 namespace lorimund {
@@ -25,21 +26,6 @@ struct DockWindows {
     // The parameter list's least height as its view shows it.
     double paramListMinHeight = 0;
 };
-
-inline constexpr double kMinDockedTermWidth = 3050;
-// The graph window's smallest size (its size limits).
-inline constexpr double kMinGraphWidth = 2500;
-inline constexpr double kMinGraphHeight = 4000;
-// The collection window's limits: fixed in its extended view, else a smallest size; and
-// the smallest size of the description window.
-inline constexpr double kExtendedCollectionWidth = 7050;
-inline constexpr double kExtendedCollectionHeight = 8742;
-inline constexpr double kMinCollectionWidth = 3315;
-inline constexpr double kMinCollectionHeight = 4165;
-inline constexpr double kMinDescriptionWidth = 3315;
-inline constexpr double kMinDescriptionHeight = 2000;
-// The parameter list's smallest height.
-inline constexpr double kMinParamListHeight = 1100;
 
 // Tiles graph window, term editor, parameter list and the collection windows over the
 // main window's client area. keepgraph < 1 lets the graph window move to its edge.

@@ -1,6 +1,6 @@
 #include "gui/collection/sammlung_view.h"
 
-#include "core/shell/dock.h"
+#include "core/base/window_limits.h"
 #include "core/base/menu_names.h"
 #include "gui/base/input_codes.h"
 #include "gui/base/twips.h"

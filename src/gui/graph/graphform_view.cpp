@@ -7,7 +7,7 @@
 
 #include "core/graph/graphform.h"
 #include "core/model/plot_model.h"
-#include "core/shell/mother.h"
+#include "core/base/menu.h"
 #include "render/export.h"
 #include "render/painter_canvas.h"
 
@@ -381,7 +381,8 @@ void graphformWindow::closeEvent(QCloseEvent *event)
     graph_.hide();
 }
 
-graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, mother &main, QMdiArea *area)
+graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+                                   QMdiArea *area)
 {
     auto *sub = new graphformWindow(graph);
     area->addSubWindow(sub);
@@ -393,7 +394,7 @@ graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &mode
     graph.Form_Move(sub->x() * double(graph.twipsPerPixelX()), sub->y() * double(graph.twipsPerPixelY()));
     graph.Form_Size(sub->width() * double(graph.twipsPerPixelX()), sub->height() * double(graph.twipsPerPixelY()));
     sub->show();
-    installExport(graph, host, model, main, sub->view());
+    installExport(graph, host, model, menu, popup, sub->view());
     return sub;
 }
 
@@ -411,7 +412,8 @@ ScreenMetrics screenMetrics(const QWidget *widget)
     return metrics;
 }
 
-void installExport(graphform &graph, Host &host, PlotModel &model, mother &main, graphformView *view)
+void installExport(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+                   graphformView *view)
 {
     const QPointer<graphformView> guard(view);
     const auto bitmap = [&host, guard] {
@@ -423,13 +425,10 @@ void installExport(graphform &graph, Host &host, PlotModel &model, mother &main,
             return;
         emfstart(graph, host, model.session.tempCollectionPath + QStringLiteral(".svg"), screenMetrics(guard));
     };
-    MenuTree &menu = main.menu;
-    MenuTree &popup = main.popupMenu;
     menu.setAction(QLatin1String(menu::mn_copytoclip), bitmap);
     popup.setAction(QStringLiteral("mnp(26)"), bitmap);
     menu.setAction(QLatin1String(menu::mn_emf), vector);
     popup.setAction(QStringLiteral("mnp(27)"), vector);
-    main.menuChanged();
 }
 
 } // namespace lorimund

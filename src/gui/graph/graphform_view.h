@@ -17,7 +17,7 @@ class QScrollBar;
 namespace lorimund {
 
 class Host;
-class mother;
+class MenuTree;
 class PlotModel;
 struct ScreenMetrics;
 class graphform;
@@ -127,12 +127,14 @@ private:
 };
 
 // Creates the graph window as a child window of the main window, its inner area square.
-graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, mother &main, QMdiArea *area);
+graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+                                   QMdiArea *area);
 
 // The screen the widget is on, as the vector export measures it.
 ScreenMetrics screenMetrics(const QWidget *widget);
 // Gives the export items of the main window and of the graph's context menu their
 // actions: the bitmap of the view's picture and the SVG drawn anew.
-void installExport(graphform &graph, Host &host, PlotModel &model, mother &main, graphformView *view);
+void installExport(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+                   graphformView *view);
 
 } // namespace lorimund

@@ -4,7 +4,6 @@
 #include "core/params/parameter_list.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
-#include "core/shell/mother.h"
 #include "gui/base/quiet_show.h"
 #include "gui/base/twips.h"
 #include "gui/base/wheel_hook.h"

@@ -53,12 +53,15 @@ motherView::motherView(App &app, QWidget *parent) : QMainWindow(parent), app_(ap
     mdi_->setBackground(QColor(0xAB, 0xAB, 0xAB));
     setCentralWidget(mdi_);
     mdi_->viewport()->installEventFilter(this);
-    termWindows_ =
-        new TermWindows(app_.termEditor(), app_.intervalWindow(), app_.model(), app_.mainWindow(), *mdi_, this);
+    mother &main = app_.mainWindow();
+    termWindows_ = new TermWindows(app_.termEditor(), app_.intervalWindow(), app_.model(), main.popupMenu, *mdi_, this);
+    connect(&main, &mother::popupRequested, termWindows_, &TermWindows::showPopup);
     // The graph window's size limits; the term editor keeps its own.
-    graphWindow_ = createGraphWindow(app_.graph(), app_.host(), app_.model(), app_.mainWindow(), mdi_);
+    graphWindow_ = createGraphWindow(app_.graph(), app_.host(), app_.model(), main.menu, main.popupMenu, mdi_);
     graphWindow_->setMinimumSize(pixelsOf(kMinGraphWidth, app_.model().session.twipsPerPixelX),
                          pixelsOf(kMinGraphHeight, app_.model().session.twipsPerPixelY));
+    // The graph window's export items have their actions now.
+    main.menuChanged();
     for (int slot = 0; slot < kSlotCount; ++slot) {
         auto *view = new paraView(app_.model(), app_.paraWindow(slot));
         mdi_->addSubWindow(view);

@@ -6,7 +6,7 @@
 #include "gui/base/twips.h"
 
 #include "core/model/plot_model.h"
-#include "core/shell/mother.h"
+#include "core/base/menu.h"
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"
 #include "gui/terms/interform_view.h"
@@ -36,9 +36,9 @@ int px(double twips)
 
 } // namespace
 
-TermWindows::TermWindows(termform &editor, interform &intervals, PlotModel &model, mother &main, QMdiArea &area,
+TermWindows::TermWindows(termform &editor, interform &intervals, PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
                          QWidget *menuParent)
-    : QObject(&area), editor_(editor), intervals_(intervals), model_(model), main_(main), area_(area),
+    : QObject(&area), editor_(editor), intervals_(intervals), model_(model), popupMenu_(popupMenu), area_(area),
       menuParent_(menuParent)
 {
     termView_ = new termformView(editor);
@@ -77,12 +77,13 @@ TermWindows::TermWindows(termform &editor, interform &intervals, PlotModel &mode
             !QApplication::activeModalWidget() && now->window() == termWindow_->window())
             editor_.Form_Deactivate();
     });
-    connect(&main_, &mother::popupRequested, this, [this] {
-        // At the clicked colour field, below the row typed in, or where the mouse is.
-        showFunctionPopup(termView_->takePopupAnchor().value_or(QCursor::pos()));
-    });
     syncTermWindow();
     syncIntervalWindow();
+}
+
+void TermWindows::showPopup()
+{
+    showFunctionPopup(termView_->takePopupAnchor().value_or(QCursor::pos()));
 }
 
 bool TermWindows::eventFilter(QObject *watched, QEvent *event)
@@ -195,7 +196,7 @@ void TermWindows::showFunctionPopup(QPoint globalPos)
     popup_->setObjectName(QStringLiteral("mn_pop1"));
     popup_->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    fillMenu(popup_, main_.popupMenu.items, main_.popupMenu, this);
+    fillMenu(popup_, popupMenu_.items, popupMenu_, this);
     if (popup_->isEmpty())
         return;
     popup_->popup(keptOnScreen(globalPos, popup_->sizeHint(), popup_));

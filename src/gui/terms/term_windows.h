@@ -11,7 +11,7 @@ class QWidget;
 namespace lorimund {
 
 class interform;
-class mother;
+class MenuTree;
 class PlotModel;
 class termform;
 class interformView;
@@ -22,7 +22,7 @@ class termformView;
 class TermWindows : public QObject {
     Q_OBJECT
 public:
-    TermWindows(termform &editor, interform &intervals, PlotModel &model, mother &main, QMdiArea &area,
+    TermWindows(termform &editor, interform &intervals, PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
                 QWidget *menuParent);
 
     termformView *termView() const { return termView_; }
@@ -33,6 +33,9 @@ public:
     // Builds mn_pop1 from the main window's popup state (after popchange) and shows it.
     // Returns the menu while it is open (tests close it), nullptr when nothing is shown.
     void showFunctionPopup(QPoint globalPos);
+    // The main window asks for mn_pop1: at the clicked colour field, below the row typed
+    // in, or where the mouse is.
+    void showPopup();
     QMenu *openPopup() const { return popup_; }
 
     // Applies the cores' window states (visibility, raise requests, size limits).
@@ -46,7 +49,7 @@ private:
     termform &editor_;
     interform &intervals_;
     PlotModel &model_;
-    mother &main_;
+    MenuTree &popupMenu_;
     QMdiArea &area_;
     QWidget *menuParent_;
     termformView *termView_ = nullptr;
