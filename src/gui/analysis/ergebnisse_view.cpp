@@ -61,23 +61,10 @@ void ErgebnisseView::refresh()
     if (List_->toPlainText() != text)
         List_->setPlainText(text);
     const WindowState &w = core_.window;
-    if (w.visible != window_->isVisible()) {
-        if (w.visible) {
-            if (!placed_) {
-                placed_ = true;
-                const int width = pixelsOf(w.width, kTwipsPerPixel), height = pixelsOf(w.height, kTwipsPerPixel);
-                window_->setGeometry(std::max(0, area_.viewport()->width() - width), 0, width, height);
-            }
-            window_->show();
-        } else {
-            window_->hide();
-        }
-    }
-    if (raised_ != w.raiseCount) {
-        raised_ = w.raiseCount;
-        area_.setActiveSubWindow(window_);
-        window_->raise();
-    }
+    applySubWindowState(window_, area_, w, seen_, [&] {
+        const int width = pixelsOf(w.width, kTwipsPerPixel), height = pixelsOf(w.height, kTwipsPerPixel);
+        window_->setGeometry(std::max(0, area_.viewport()->width() - width), 0, width, height);
+    });
 }
 
 bool ErgebnisseView::eventFilter(QObject *watched, QEvent *event)

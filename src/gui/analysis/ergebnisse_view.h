@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/base/sub_window_state.h"
+
 #include <QWidget>
 
 class QMdiArea;
@@ -28,8 +30,7 @@ private:
     QMdiArea &area_;
     QMdiSubWindow *window_ = nullptr;
     QPlainTextEdit *List_;
-    int raised_ = 0;
-    bool placed_ = false;
+    SubWindowSeen seen_;
 };
 
 } // namespace lorimund

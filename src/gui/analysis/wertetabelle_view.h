@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/base/sub_window_state.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -31,8 +33,7 @@ private:
     QLineEdit *boxes_[4];
     QLabel *Label1_;
     QTableWidget *table_;
-    int raised_ = 0;
-    bool placed_ = false;
+    SubWindowSeen seen_;
 };
 
 } // namespace lorimund

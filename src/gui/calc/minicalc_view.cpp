@@ -125,25 +125,12 @@ void minicalcView::applyWindowState()
     const int height = std::max(px(minicalc::kHeight), window_->sizeHint().height());
     window_->setMinimumSize(std::max(px(minicalc::kMinWidth), window_->minimumSizeHint().width()), height);
     window_->setMaximumHeight(height);
-    if (w.visible != window_->isVisible()) {
-        if (w.visible) {
-            if (!placed_) {
-                // First shown in the term editor's column, halfway down: below the term editor
-                // and above the parameter windows, which stand in columns from the bottom.
-                placed_ = true;
-                const int top = std::max(0, (area_.viewport()->height() - height) / 2);
-                window_->setGeometry(0, top, std::max(px(w.width), window_->minimumWidth()), height);
-            }
-            window_->show();
-        } else {
-            window_->hide();
-        }
-    }
-    if (raised_ != w.raiseCount) {
-        raised_ = w.raiseCount;
-        area_.setActiveSubWindow(window_);
-        window_->raise();
-    }
+    applySubWindowState(window_, area_, w, seen_, [&] {
+        // First shown in the term editor's column, halfway down: below the term editor
+        // and above the parameter windows, which stand in columns from the bottom.
+        const int top = std::max(0, (area_.viewport()->height() - height) / 2);
+        window_->setGeometry(0, top, std::max(px(w.width), window_->minimumWidth()), height);
+    });
 }
 
 bool minicalcView::eventFilter(QObject *watched, QEvent *event)

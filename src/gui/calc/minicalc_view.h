@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/base/sub_window_state.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -39,8 +41,7 @@ private:
     QPushButton *Command1_;
     QPushButton *Command2_;
     QPushButton *Command3_;
-    int raised_ = 0;
-    bool placed_ = false;
+    SubWindowSeen seen_;
 };
 
 // Creates the hidden calculator window in the main window's area.
