@@ -112,6 +112,22 @@ const std::vector<Part> &parts()
              app.model().doc.fn[2].sampling.upperBound = QStringLiteral("pi");
          },
          rowsState},
+        {"equation and polar rows with a parameter, the family marker, an angle interval and appearance",
+         [](App &app, auto &) {
+             typeRows(app, {QStringLiteral("x² + y² = a"), QStringLiteral("f(x) = x"),
+                            QStringLiteral("polar: r(φ) = 0,5φ"), QStringLiteral("sin(x) = cos(y)")});
+             PlotModel &m = app.model();
+             m.doc.fn[0].def.familyAllowed = true;
+             m.doc.fn[2].sampling.upperBound = QStringLiteral("4pi");
+             m.doc.fn[0].appearance.lineWidth = 3;
+             m.doc.fn[3].appearance.lineStyle = 2;
+         },
+         [](App &app) {
+             QString kinds;
+             for (int i = 0; i < 4; ++i)
+                 kinds += QString::number(app.model().doc.fn[std::size_t(i)].def.curvePartner) + QLatin1Char(' ');
+             return rowsState(app) + kinds + appearanceState(app) + paramState(app, "a");
+         }},
         {"parameters with values, bounds, timer steps, couplings and the family parameter",
          [](App &app, auto &) {
              typeRows(app, {QStringLiteral("f(x)=a*x^2+b"), QStringLiteral("g(x)=c*x+d")});

@@ -1,16 +1,8 @@
 // Polar rows "polar: r(φ) = term" through the whole program: the definition check, the
 // interpreter, the graph window's drawing and the entry text.
 
-#include "core/collection/sammlung.h"
-#include "core/graph/graphform.h"
 #include "core/params/para.h"
-#include "core/shell/app.h"
-#include "core/terms/termform.h"
-#include "support/recording_canvas.h"
-#include "support/scripted_host.h"
-#include "support/type_rows.h"
-
-#include <QTemporaryDir>
+#include "shell/curve_rows_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,49 +11,10 @@
 #include <numbers>
 
 using namespace lorimund;
-using lorimund::testing::RecordingCanvas;
+using lorimund::testing::CurveApp;
+using lorimund::testing::kSize;
 
 namespace {
-
-constexpr int kSize = 400;
-
-struct PolarApp {
-    QTemporaryDir folder;
-    lorimund::testing::ScriptedHost host;
-    App app{host, folder.path()};
-    RecordingCanvas surface{kSize, kSize};
-
-    PolarApp()
-    {
-        app.startup();
-        app.graph().setSurface(&surface);
-        app.graph().Form_Resize(kSize * 15 + 50 + 255, kSize * 15 + 450 + 255, 255, 255);
-    }
-    ~PolarApp() { app.graph().setSurface(nullptr); }
-
-    void type(const QStringList &rows)
-    {
-        surface.ops.clear();
-        lorimund::testing::typeRows(app, rows);
-    }
-    void redraw()
-    {
-        surface.ops.clear();
-        app.graph().refresh();
-    }
-    const RowDefinition &def(int row) { return app.model().doc.fn[std::size_t(row)].def; }
-    // The vertices drawn in row's colour, in world coordinates of the view -10 … 10.
-    std::vector<std::array<double, 2>> vertices(int row)
-    {
-        const PlotModel &m = app.model();
-        std::vector<std::array<double, 2>> out;
-        const std::uint32_t colour = m.doc.colourTable[std::size_t(m.doc.fn[std::size_t(row)].appearance.colourSlot)];
-        for (const RecordingCanvas::Op &o : surface.strokesOf(colour & 0xFFFFFF))
-            out.push_back({m.doc.xMin + o.fx2 / kSize * (m.doc.xMax - m.doc.xMin),
-                           m.doc.yMax - o.fy2 / kSize * (m.doc.yMax - m.doc.yMin)});
-        return out;
-    }
-};
 
 // The largest distance in pixels from a drawn vertex to the curve (r(φ) cos φ, r(φ) sin φ),
 // φ in [a, b], sampled densely.
@@ -120,7 +73,7 @@ TEST(PolarRows, TheCheckTakesThePolarFormsAndLeavesEveryOtherRowAsItWas)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        PolarApp p;
+        CurveApp p;
         p.type({c.typed});
         EXPECT_EQ(p.def(0).isPolar(), c.polar);
         EXPECT_EQ(p.def(0).name, c.name);
@@ -136,7 +89,7 @@ TEST(PolarRows, TheCheckTakesThePolarFormsAndLeavesEveryOtherRowAsItWas)
 
 TEST(PolarRows, TwoPolarRowsOfOneNameAreRefusedAsTwoFunctionsOfOneNameAre)
 {
-    PolarApp p;
+    CurveApp p;
     p.type({QStringLiteral("polar: r = 1"), QStringLiteral("polar: r = 2")});
     EXPECT_TRUE(p.def(0).isPolar());
     EXPECT_TRUE(p.def(1).name.isEmpty());
@@ -162,7 +115,7 @@ TEST(PolarRows, DrawnVerticesLieOnTheCurve)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        PolarApp p;
+        CurveApp p;
         p.type({c.typed});
         ASSERT_TRUE(p.def(0).isPolar()) << p.app.termEditor().Label9.toStdString();
         if (!c.upper.isEmpty()) {
@@ -188,7 +141,7 @@ TEST(PolarRows, DrawnVerticesLieOnTheCurve)
 // A parameter in the radius gets its slider; moving it moves the curve.
 TEST(PolarRows, AParameterMovesTheCurve)
 {
-    PolarApp p;
+    CurveApp p;
     p.type({QStringLiteral("polar: r = a")});
     const int slot = p.app.model().findParam(QStringLiteral("a"));
     ASSERT_GE(slot, 0);
@@ -205,7 +158,7 @@ TEST(PolarRows, AParameterMovesTheCurve)
 // The entry stores the row as name(phi)=term, which an entry reads back as the same row.
 TEST(PolarRows, TheEntryTextReadsBackAsTheSameRow)
 {
-    PolarApp p;
+    CurveApp p;
     p.type({QStringLiteral("f(x) = x²"), QStringLiteral("polar: r(φ) = 2sin(3φ)")});
     const QString stored = p.app.collection().addone(2);
     EXPECT_TRUE(stored.contains(QStringLiteral("polar:r(phi)=2sin(3phi)"))) << stored.toStdString();
@@ -215,7 +168,7 @@ TEST(PolarRows, TheEntryTextReadsBackAsTheSameRow)
 // The intervals view shows the row under its name, whose own colon does not end it.
 TEST(PolarRows, TheIntervalsViewSetsTheAngleInterval)
 {
-    PolarApp p;
+    CurveApp p;
     p.type({QStringLiteral("polar: r = 3")});
     termform &e = p.app.termEditor();
     e.switchView(1);

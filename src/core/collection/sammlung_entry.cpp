@@ -170,7 +170,10 @@ QString sammlung::addone(int k) const
                 value = r.appearance.lineWidth;
             else
                 value = r.appearance.lineStyle;
-            out += r.def.name + QLatin1Char(':') + QString::number(value) + QLatin1Char(',');
+            // The lists go by position; the name is for the reader's eye and must not
+            // bring a colon of its own (a polar row's "polar:r").
+            out += QString(r.def.name).remove(QLatin1Char(':')) + QLatin1Char(':') + QString::number(value) +
+                   QLatin1Char(',');
         }
         break;
     case 10:

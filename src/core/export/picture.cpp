@@ -33,6 +33,8 @@ QString schoolText(QString term)
 
 QString rowText(const FunctionRow &r)
 {
+    if (r.def.isImplicit())
+        return schoolText(r.def.term);
     const QString variable = r.def.variable.isEmpty() ? QStringLiteral("x") : r.def.variable;
     return r.def.name + QLatin1Char('(') + variable + QStringLiteral(") = ") + schoolText(r.def.term);
 }

@@ -3,6 +3,7 @@
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/graph/overlay.h"
+#include "core/graph/implicit.h"
 #include "core/graph/parsed_terms.h"
 #include "core/graph/quadrature.h"
 #include "core/graph/scale.h"
@@ -41,6 +42,9 @@ constexpr int kRefineBudget = 1 << 16;
 // At most about this many samples over all family members of one redraw; beyond it
 // every member of a family is drawn with fewer samples.
 constexpr double kFamilySampleBudget = 2e6;
+const QString kNoPointsNote = QStringLiteral("Keine Punkte im sichtbaren Bereich: ");
+// An equation row's grid: the side of a cell in pixels.
+constexpr double kImplicitCell = 3;
 const QString kFewerSamplesNote =
     QStringLiteral("Scharfunktionen mit weniger Stützstellen gezeichnet (höchstens 2 Millionen Werte je Bild)");
 // A direction walks at most kLeapSteps plus a node range (16-bit node counts); a
@@ -428,6 +432,7 @@ void graphform::drawPass()
     const double tMinBefore = m.doc.tMin;
     const double tMaxBefore = m.doc.tMax;
     fewerSamples_ = false;
+    noPoints_.clear();
     const int savedPen = selectedPen_;
     const SlotSet changed = changedParams();
     if (emfMode != 0 || changed.none()) {
@@ -471,8 +476,15 @@ void graphform::drawPass()
     if (m.doc.tMin != tMinBefore || m.doc.tMax != tMaxBefore)
         peers_.updatet();
     // The status line says when families were drawn with fewer samples.
-    if (emfMode == 0 && fewerSamples_ != (Label1Text == kFewerSamplesNote)) {
-        Label1Text = fewerSamples_ ? kFewerSamplesNote : QString();
+    // The status line says when families were drawn with fewer samples, or an equation
+    // holds nowhere in the view; it forgets what an earlier redraw said.
+    const QString note = fewerSamples_ ? kFewerSamplesNote
+                         : noPoints_.isEmpty()
+                             ? QString()
+                             : kNoPointsNote + noPoints_;
+    const bool ownNote = Label1Text == kFewerSamplesNote || Label1Text.startsWith(kNoPointsNote);
+    if (emfMode == 0 && Label1Text != note && (!note.isEmpty() || ownNote)) {
+        Label1Text = note;
         emit this->changed();
     }
 }
@@ -598,6 +610,8 @@ int graphform::drawRow(int i)
         curveRange(i);
         curStep = m.doc.fn[row].sampling.nodeStep;
         kind = 5;
+    } else if (r.def.isImplicit()) {
+        kind = 6;
     }
     ev_.evSetVariable(m.derived.varSw, curStep);
     if (kind != 0)
@@ -648,6 +662,10 @@ void graphform::drawRowAgain(int i, int kind)
               i);
         break;
     }
+    case 6:
+        if (!drawImplicit(i) && !noPoints_.contains(model_.doc.fn[std::size_t(i)].def.term))
+            noPoints_ += (noPoints_.isEmpty() ? QString() : QStringLiteral("; ")) + model_.doc.fn[std::size_t(i)].def.term;
+        break;
     case 4:
         stammk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
         break;
@@ -889,6 +907,57 @@ void graphform::drawk(const QString &xterm, const QString &yterm, int i)
     }
     if (ev_.evGetError() != 0)
         evalError();
+}
+
+bool graphform::drawImplicit(int i)
+{
+    PlotModel &m = model_;
+    const FunctionRow &r = m.doc.fn[std::size_t(i)];
+    ParsedTerms terms(ev_);
+    const Evaluator::Handle h = terms.parse(r.def.fTerm);
+    if (h <= 0) {
+        evalError();
+        return true; // the interpreter has reported the term
+    }
+    // Cells of a few pixels, their nodes at whole multiples of the cell from 0: a double
+    // point on an axis (the lemniscate's origin) lies on a node.
+    const double dx = kImplicitCell * m.session.twipsPerPixelX / xmu;
+    const double dy = kImplicitCell * m.session.twipsPerPixelY / ymu;
+    const double i0 = std::floor(m.doc.xMin / dx), i1 = std::ceil(m.doc.xMax / dx);
+    const double j0 = std::floor(m.doc.yMin / dy), j1 = std::ceil(m.doc.yMax / dy);
+    if (!(std::isfinite(i0) && std::isfinite(i1) && std::isfinite(j0) && std::isfinite(j1)) || i1 - i0 > 1e5 ||
+        j1 - j0 > 1e5)
+        return true;
+    ImplicitGrid grid{int(i1 - i0), int(j1 - j0), i0 * dx, j0 * dy, dx, dy};
+    const auto stride = std::size_t(grid.nx + 1);
+    std::vector<double> xs(stride), values(stride * std::size_t(grid.ny + 1));
+    for (std::size_t k = 0; k < stride; ++k)
+        xs[k] = grid.x0 + double(k) * dx;
+    // Places without a value are NaN: gaps of the domain, not errors of the row.
+    for (int j = 0; j <= grid.ny; ++j) {
+        ev_.evSetVariable(m.derived.varY, grid.y0 + j * dy);
+        ev_.evEvaluateBlock(h, m.derived.varX, xs.data(), values.data() + std::size_t(j) * stride, int(stride));
+    }
+    const auto f = [&](double x, double y) {
+        ev_.evSetVariable(m.derived.varX, x);
+        ev_.evSetVariable(m.derived.varY, y);
+        const double v = ev_.evEvaluate(h);
+        if (ev_.evGetError() != 0) {
+            clearError(ev_);
+            return std::nan("");
+        }
+        return v;
+    };
+    const std::vector<ImplicitPolyline> lines = traceImplicit(grid, values, f);
+    if (ev_.evGetError() != 0)
+        clearError(ev_);
+    Stroke stroke = rowStroke();
+    for (const ImplicitPolyline &line : lines) {
+        stroke.gap();
+        for (const ImplicitPoint &p : line)
+            stroke.sampleXY((p[0] - m.doc.xMin) * xmu, (p[1] - m.doc.yMin) * ymu);
+    }
+    return !lines.empty();
 }
 
 bool graphform::domainEdge(Evaluator::Handle h, double a, double tyA, double b, double &s, double &ty)

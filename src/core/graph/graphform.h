@@ -171,6 +171,8 @@ public:
     // an integral function as the y-part of a curve.
     void drawf(int i);
     void drawk(const QString &xterm, const QString &yterm, int i);
+    // Draws the equation row i where it holds inside the view; false when it holds nowhere there.
+    bool drawImplicit(int i);
     // The stop rule of an integral walk: 0 once the term's value is too large.
     QString ifdl(const QString &term) const;
     // The integral function of row i (stammf), and a curve whose y-part is one (stammk).
@@ -387,6 +389,7 @@ private:
     bool piAxis_ = false;
     PiStep piStep_;
     bool fewerSamples_ = false; // this redraw drew families with fewer samples
+    QString noPoints_;          // the equation rows this redraw found no point of
 
     bool inRedraw_ = false;
     bool redrawAgain_ = false;

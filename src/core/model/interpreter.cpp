@@ -500,7 +500,7 @@ QString Interpreter::defineAll()
             if (r.code != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
                 // A polar row is no function: no term can call it.
-                if (!m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isPolar()) {
+                if (!m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn()) {
                     ev.evDefineFunction(
                         utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=') + m.doc.fn[i].def.fTerm));
                     // A body beyond the evaluator's limits (calls are inlined) is
@@ -519,7 +519,7 @@ QString Interpreter::defineAll()
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
-        if (m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isPolar())
+        if (m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn())
             ev.evDefineFunction(utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=')));
     clearError(ev);
     return limits + result;

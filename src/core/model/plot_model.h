@@ -29,12 +29,17 @@ constexpr std::uint32_t rgb(int r, int g, int b)
     return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
 
+// The head under which entries store an equation row: "implizit(x,y)=x² + y² = 9".
+inline const QString kImplicitName = QStringLiteral("implizit");
+inline const QString kImplicitVariables = QStringLiteral("x,y");
+
 // A row's formula and what the interpreter derived from it: the maths of the row.
 struct RowDefinition {
     // curvePartner values that are not row numbers.
     static constexpr std::int16_t kFunction = -2; // an ordinary function y = f(x)
     static constexpr std::int16_t kYPart = -1;    // the y-part of a parametrised curve
     static constexpr std::int16_t kPolar = -3;    // a polar curve r(phi), drawn as (r cos phi, r sin phi)
+    static constexpr std::int16_t kImplicit = -4; // an equation in x and y, drawn where it holds
 
     QString name;                          // function name as typed; empty = row free
     QString variable;                      // variable between the parentheses; x when none is written
@@ -53,6 +58,11 @@ struct RowDefinition {
     // A polar row: its name is the head "polar:r" as typed, which no evaluator function
     // can have, and its variable is phi.
     bool isPolar() const { return curvePartner == kPolar; }
+    // An implicit curve: the row is an equation (term) without a head; its name is
+    // kImplicitName and its variables "x,y", the form entries store it in.
+    bool isImplicit() const { return curvePartner == kImplicit; }
+    // Neither kind is an evaluator function: no term can call them.
+    bool isCurveOfItsOwn() const { return isPolar() || isImplicit(); }
     bool isYPart() const { return curvePartner == kYPart; }
     // The x-part of a curve; its y-part is row yPartRow().
     bool isXPart() const { return curvePartner >= 0; }
@@ -62,6 +72,7 @@ struct RowDefinition {
     void makeFunction() { curvePartner = kFunction; }
     void makeYPart() { curvePartner = kYPart; }
     void makePolar() { curvePartner = kPolar; }
+    void makeImplicit() { curvePartner = kImplicit; }
     void makeXPartOf(int yRow) { curvePartner = std::int16_t(yRow); }
 };
 
@@ -211,8 +222,9 @@ struct PlotDerived {
     QString paramMemo;
 
     // Evaluator variables the program defines itself.
-    std::int32_t varX = 0, varQq = 0, varSw = 0, varXmu = 0, varXmi = 0, varYmu = 0, varYmi = 0;
+    std::int32_t varX = 0, varY = 0, varQq = 0, varSw = 0, varXmu = 0, varXmi = 0, varYmu = 0, varYmi = 0;
     QString internalVar = QStringLiteral("_x");
+    QString internalVarY = QStringLiteral("_y"); // y of an equation row
     QString qqPlusSw = QStringLiteral("qq+sw*");
     QString qqMinusSw = QStringLiteral("qq-sw*");
 

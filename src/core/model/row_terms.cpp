@@ -56,6 +56,7 @@ void resetEvaluatorState(Evaluator &ev, PlotModel &model)
 {
     resetEvaluator(ev, QString::fromLatin1(kEvaluatorConfig));
     model.derived.varX = defineVariable(ev, model.derived.internalVar);
+    model.derived.varY = defineVariable(ev, model.derived.internalVarY);
     model.derived.varQq = defineVariable(ev, QStringLiteral("qq"));
     model.derived.varSw = defineVariable(ev, QStringLiteral("sw"));
     model.derived.varXmu = defineVariable(ev, QStringLiteral("xmu"));

@@ -88,6 +88,42 @@ QString termform::checkPolarRow(int i)
     return {};
 }
 
+bool termform::takeImplicit(int i)
+{
+    PlotModel &m = model_;
+    FunctionRow &row = m.doc.fn[i];
+    QString text = fnam[i];
+    // The form entries store the row in.
+    const QString head = kImplicitName + QLatin1Char('(') + kImplicitVariables + QStringLiteral(")=");
+    if (withoutBlanks(text).startsWith(head, Qt::CaseInsensitive))
+        text = text.mid(text.indexOf(QLatin1Char('=')) + 1);
+    const int eq = int(text.indexOf(QLatin1Char('=')));
+    if (eq < 0 || text.indexOf(QLatin1Char('='), eq + 1) >= 0)
+        return false;
+    const QString left = trimBlanks(text.left(eq)), right = trimBlanks(text.mid(eq + 1));
+    if (left.isEmpty() || right.isEmpty())
+        return false;
+    // x and y become the evaluator's variables.
+    const QString x = QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! ");
+    const QString y = QLatin1Char(' ') + m.derived.internalVarY + QLatin1Char(' ');
+    const auto mark = [&](const QString &side) {
+        return replaceName(replaceName(side, QStringLiteral("x"), x, 3), QStringLiteral("y"), y, 3);
+    };
+    const QString f = mark(left), g = mark(right);
+    // Without y it is no curve in the plane but a mistyped function (sin(x) = x).
+    if (replaceName(left + QLatin1Char('+') + right, QStringLiteral("y"), y, 3) ==
+        trimBlanks(left + QLatin1Char('+') + right))
+        return false;
+    row.def.name = kImplicitName;
+    row.def.variable = kImplicitVariables;
+    row.def.term = left + QStringLiteral(" = ") + right;
+    row.def.evalTerm = QLatin1Char('(') + f + QStringLiteral(")-(") + g + QLatin1Char(')');
+    row.def.makeImplicit();
+    fnam[i] = termsViewText(i);
+    ++m.derived.definedCount;
+    return true;
+}
+
 termform::termform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, MenuTree &popupMenu,
                    TermPeers &peers)
     : model_(model), ev_(evaluator), host_(host), menu_(menu), popupMenu_(popupMenu), peers_(peers)
@@ -99,6 +135,9 @@ QString termform::termsViewText(int row) const
     const FunctionRow &r = model_.doc.fn[row];
     if (r.def.name.isEmpty())
         return {};
+    // An equation row, also as an entry has just read it.
+    if (r.def.isImplicit() || (r.def.name == kImplicitName && r.def.variable == kImplicitVariables))
+        return r.def.term;
     return r.def.name + QLatin1Char('(') + r.def.variable + QStringLiteral(") = ") + r.def.term;
 }
 
@@ -168,7 +207,11 @@ QString termform::checknames()
 
         if (!err.isEmpty())
             continue;
+        // What this check refuses as a function may be an equation in x and y; a
+        // second row of a function's name stays refused.
         if (left.isEmpty()) {
+            if (takeImplicit(i))
+                continue;
             err += QStringLiteral("Funktionsname fehlt!");
             continue;
         }
@@ -177,17 +220,28 @@ QString termform::checknames()
             continue;
         }
         if (const QString problem = variableProblem(left, variable); !problem.isEmpty()) {
+            // A name with variables in brackets, m(x,y), is a function typed wrongly;
+            // implizit(x,y) is the head entries store an equation under.
+            const bool storedHead =
+                left.compare(kImplicitName, Qt::CaseInsensitive) == 0 && variable == kImplicitVariables;
+            if ((storedHead || !isVariableName(left)) && takeImplicit(i))
+                continue;
             err += problem;
             continue;
         }
         const QString probe = left + QStringLiteral("(1)");
         if (evaluate(ev, probe).ok()) {
+            const QString key = QLatin1Char(':') + left + QLatin1Char(',');
+            if (!m.derived.functionNameList.contains(key, Qt::CaseInsensitive) && takeImplicit(i))
+                continue;
             err += QStringLiteral("Funktionsname ") + left + QStringLiteral(" wird bereits verwendet!");
             continue;
         }
         ev.evDefineFunction(utf8(left + argText(m) + QStringLiteral("=1")));
         ++placeholders;
         if (const Evaluation r = evaluate(ev, probe); !r.ok()) {
+            if (takeImplicit(i))
+                continue;
             err += errorText(r) + QStringLiteral(": ") + r.data.toLower();
         } else {
             row.def.name = left;

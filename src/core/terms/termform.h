@@ -218,6 +218,9 @@ signals:
 private:
     // The definition check of polar row i; its message, "" when it passed.
     QString checkPolarRow(int i);
+    // Takes row i as an equation in x and y when it is one; the check refused it as
+    // a function.
+    bool takeImplicit(int i);
 
     void clearRow(int row);
     void refreshColourFields();

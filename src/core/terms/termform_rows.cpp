@@ -37,7 +37,7 @@ QString termform::intervalTextOf(const FunctionRow &row)
 QString termform::intervalsViewText(int row) const
 {
     const FunctionRow &r = model_.doc.fn[std::size_t(row)];
-    if (r.def.name.isEmpty() || r.def.isYPart())
+    if (r.def.name.isEmpty() || r.def.isYPart() || r.def.isImplicit())
         return {};
     const QString text = r.def.name + QStringLiteral(": ] ") + r.sampling.intervalText + QStringLiteral(" [");
     return r.def.isXPart() ? QStringLiteral("Param. für ") + text : text;
