@@ -240,3 +240,14 @@ TEST(EquationRows, TheEntryStoresTheEquationUnderItsHead)
     const QString stored = p.app.collection().addone(2);
     EXPECT_TRUE(stored.startsWith(QStringLiteral("implizit(x,y)=x² + y² = 9\r\nf(x)=x"))) << stored.toStdString();
 }
+
+// A row that was an equation and is typed over with a function shows the function.
+TEST(EquationRows, AFunctionTypedOverAnEquationShowsAsAFunction)
+{
+    CurveApp p;
+    p.type({QStringLiteral("x*y = 1")});
+    ASSERT_TRUE(p.def(0).isImplicit());
+    p.type({QStringLiteral("f(x) = x")});
+    EXPECT_TRUE(p.def(0).isFunction());
+    EXPECT_EQ(p.app.termEditor().fnam[0], QStringLiteral("f(x) = x"));
+}

@@ -254,9 +254,10 @@ QString termform::checknames()
             row.def.evalTerm =
                 replaceName(term, variable, QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! "), 3);
             row.def.term = term;
+            // Before the text is rewritten: a row that was an equation shows as one.
+            row.def.makeFunction();
             fnam[i] = termsViewText(i);
             ++m.derived.definedCount;
-            row.def.makeFunction();
             m.derived.functionNameList += left + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
             if (left.startsWith(QLatin1Char('x')))
                 m.derived.curveXList += left.mid(1) + QLatin1Char(',') + QString::number(i) + QLatin1Char(':');
