@@ -1,6 +1,7 @@
 // The entry interpreter runs on every Enter and focus change in the term editor, so a
 // full set of rows must be interpreted well within one screen frame.
 
+#include "core/base/host.h"
 #include "core/expr/translate.h"
 #include "core/model/plot_model.h"
 #include "core/model/row_terms.h"
@@ -73,7 +74,7 @@ BENCHMARK_DEFINE_F(InterpretFixture, InterpretAll12Rows35Params)(benchmark::Stat
     app->interpretAll();
     int used = 0;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
-        used += app->model().doc.params[slot].inUse();
+        used += app->model().derived.params[slot].inUse();
     if (used != 35)
         state.SkipWithError("the rows do not use 35 parameters");
     for (auto _ : state)
@@ -106,7 +107,7 @@ BENCHMARK_DEFINE_F(InterpretFixture, TranslateRowAtTheLimit)(benchmark::State &s
     const int limit = ev.maxTextLength();
     auto prepare = [&](int kind) {
         m.doc.fn[0].def.name = QStringLiteral("g");
-        m.doc.fn[0].def.evalTerm =
+        m.derived.fn[0].evalTerm =
             replaceName(rowAtTheLimit(kind, limit), QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
     };
     auto timeOnce = [&](int kind) {

@@ -99,12 +99,12 @@ struct Scene {
     {
         PlotModel &m = f.model;
         f.setChecked("mn_smooth", smooth);
-        m.doc.params[26].paramHandle = a = f.ev.evDefineVariable("a");
-        m.doc.params[27].paramHandle = f.ev.evDefineVariable("b");
-        m.doc.params[28].paramHandle = c = f.ev.evDefineVariable("c");
-        m.doc.params[26].paramName = QStringLiteral("a");
-        m.doc.params[27].paramName = QStringLiteral("b");
-        m.doc.params[28].paramName = QStringLiteral("c");
+        m.derived.params[26].paramHandle = a = f.ev.evDefineVariable("a");
+        m.derived.params[27].paramHandle = f.ev.evDefineVariable("b");
+        m.derived.params[28].paramHandle = c = f.ev.evDefineVariable("c");
+        m.derived.params[26].paramName = QStringLiteral("a");
+        m.derived.params[27].paramName = QStringLiteral("b");
+        m.derived.params[28].paramName = QStringLiteral("c");
         f.ev.evSetVariable(a, 1);
         f.ev.evSetVariable(c, 3);
         m.doc.params[28].paramValue = 3;
@@ -117,13 +117,13 @@ struct Scene {
             f.function(row++, QString::fromLatin1(t));
         for (const char *t : {"a*_x^2/10+b", "a*sin(_x)+b"}) {
             f.function(row, QString::fromLatin1(t));
-            m.doc.fn[std::size_t(row)].def.usesFamilyParam = true;
+            m.derived.fn[std::size_t(row)].usesFamilyParam = true;
             m.doc.fn[std::size_t(row)].def.familyAllowed = true;
             ++row;
         }
         for (const char *t : {"(cos(_x))", "(_x/4)"}) {
             f.function(row, QStringLiteral("integral") + QString::fromLatin1(t));
-            m.doc.fn[std::size_t(row)].def.intTerm = QString::fromLatin1(t);
+            m.derived.fn[std::size_t(row)].intTerm = QString::fromLatin1(t);
             ++row;
         }
         f.curve(row, QStringLiteral("5*cos(3*_x)"), QStringLiteral("4*sin(2*_x)"));
@@ -247,17 +247,17 @@ void integralAlone(benchmark::State &state, const char *integrand, double lowerL
 {
     GraphFixture f(1000, 800, std::make_unique<NullCanvas>());
     PlotModel &m = f.model;
-    m.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
-    f.ev.evSetVariable(m.doc.params[26].paramHandle, 1);
+    m.derived.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(m.derived.params[26].paramHandle, 1);
     m.doc.params[26].paramValue = 1;
     f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
-    m.doc.fn[0].def.intTerm = QLatin1String(integrand);
+    m.derived.fn[0].intTerm = QLatin1String(integrand);
     m.doc.params[0].paramValue = lowerLimit;
     if (family) {
         m.doc.familyParam = 26;
         m.doc.settings.familyCount = 10;
         m.doc.settings.familyStep = 0.1;
-        m.doc.fn[0].def.usesFamilyParam = true;
+        m.derived.fn[0].usesFamilyParam = true;
         m.doc.fn[0].def.familyAllowed = true;
     }
     f.view(x0, x1, -10, 10);
@@ -333,7 +333,7 @@ void AnimationTick(benchmark::State &state)
         return;
     }
     for (int row = 0; row < kRowCount; ++row)
-        if (m.doc.params[kFirstNodeSlot + row].inUse())
+        if (m.derived.params[kFirstNodeSlot + row].inUse())
             app.paraWindow(kFirstNodeSlot + row).setpar(1000);
     m.doc.familyParam = std::int16_t(m.findParam(QStringLiteral("a")));
     for (int row : {7, 8})
@@ -350,7 +350,7 @@ void AnimationTick(benchmark::State &state)
         ++running;
     }
     app.animation().mn_timergo_Click();
-    if (running != 3 || m.session.runningTimers.size() != 3) {
+    if (running != 3 || m.session.runningTimers.count() != 3) {
         state.SkipWithError("three parameters must run");
         return;
     }

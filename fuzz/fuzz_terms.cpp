@@ -66,7 +66,7 @@ Outcome interpret(App &app)
     const PlotModel &m = app.model();
     for (int i = 0; i < kRowCount; ++i) {
         out.rows[std::size_t(i)] = editor.fnam[std::size_t(i)];
-        out.terms[std::size_t(i)] = m.doc.fn[i].def.fTerm;
+        out.terms[std::size_t(i)] = m.derived.fn[i].fTerm;
     }
     return out;
 }

@@ -36,7 +36,7 @@ QString AnimationRecorder::begin(const AnimationRequest &request, const QString 
     path_ = path;
     values_.clear();
     done_ = 0;
-    if (!isFamilySlot(request.slot) || !model_.doc.params[std::size_t(request.slot)].inUse())
+    if (!isFamilySlot(request.slot) || !model_.derived.params[std::size_t(request.slot)].inUse())
         return QStringLiteral("Der Parameter der Animation ist nicht belegt.");
     if (QString problem = checkAnimationFrame(request); !problem.isEmpty())
         return problem;
@@ -83,13 +83,14 @@ QString AnimationRecorder::begin(const AnimationRequest &request, const QString 
 QImage AnimationRecorder::drawFrame(double value)
 {
     auto &params = model_.doc.params;
+    const auto &variables = model_.derived.params;
     // The values of the moment (a running timer may move them between frames) are put
     // back after the frame; the frame has those of the start and its own value.
     std::vector<double> now(static_cast<std::size_t>(kSlotCount));
-    const auto set = [this, &params](int i, double v) {
+    const auto set = [this, &params, &variables](int i, double v) {
         params[std::size_t(i)].paramValue = v;
-        if (params[std::size_t(i)].inUse())
-            ev_.evSetVariable(params[std::size_t(i)].paramHandle, v);
+        if (variables[std::size_t(i)].inUse())
+            ev_.evSetVariable(variables[std::size_t(i)].paramHandle, v);
     };
     for (int i = 0; i < kSlotCount; ++i) {
         now[std::size_t(i)] = params[std::size_t(i)].paramValue;
@@ -116,7 +117,7 @@ QImage AnimationRecorder::drawFrame(double value)
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(std::clamp(image.height() / 30, 13, 48));
         p.setFont(font);
-        const QString text = animationValueLabel(params[std::size_t(request_.slot)].paramName, value);
+        const QString text = animationValueLabel(variables[std::size_t(request_.slot)].paramName, value);
         const QFontMetrics metrics(font);
         const int pad = font.pixelSize() / 3 + 2;
         const QRect box(pad, pad, metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + pad);

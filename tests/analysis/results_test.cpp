@@ -81,7 +81,7 @@ protected:
     int slotOf(const QString &name) const
     {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            if (app->model().doc.params[std::size_t(slot)].paramName.compare(name, Qt::CaseInsensitive) == 0)
+            if (app->model().derived.params[std::size_t(slot)].paramName.compare(name, Qt::CaseInsensitive) == 0)
                 return slot;
         return -1;
     }
@@ -145,7 +145,7 @@ TEST_F(ResultsTest, AFamilyShowsEveryMembersVertex)
     m.doc.settings.familyCount = 3;
     m.doc.settings.familyStep = 1;
     ASSERT_TRUE(app->interpretAll());
-    ASSERT_TRUE(m.doc.fn[0].def.usesFamilyParam);
+    ASSERT_TRUE(m.derived.fn[0].usesFamilyParam);
     app->paraWindow(k).setpar(0);
     ask(0, 1);
     const auto at = circles(colourOfRow(0));

@@ -427,8 +427,8 @@ TEST(EntryRoundTripWindows, AnImmediateUpdateLeavesTheRunningTimers)
     coll.select(0);
     coll.Check2_Click(true);
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->action();
-    const QString running = app.model().session.runningTimers;
-    ASSERT_FALSE(running.isEmpty());
+    const SlotSet running = app.model().session.runningTimers;
+    ASSERT_TRUE(running.any());
     para &b = app.paraWindow(slotOf(app, "b"));
     b.Text3_Change(QStringLiteral("3"));
     b.Text3_KeyPress(Key::Enter);
@@ -452,7 +452,7 @@ TEST(EntryRoundTripWindows, ARestartShowsTheParameterWindowsAsTheyWere)
     lorimund::testing::ScriptedHost host;
     const auto slotOf = [](App &app, const char *name) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            if (app.model().doc.params[std::size_t(slot)].paramName == QLatin1String(name))
+            if (app.model().derived.params[std::size_t(slot)].paramName == QLatin1String(name))
                 return slot;
         return -1;
     };

@@ -440,12 +440,12 @@ TEST(CollectionStartup, TheVeryFirstStartOpensTheExamples)
             coll.select(i);
             EXPECT_EQ(app.termEditor().Label9, QStringLiteral("Ok.")) << i;
             EXPECT_EQ(m.doc.fn[0].def.term, QString::fromLatin1(expect[i].row0)) << i;
-            EXPECT_FALSE(m.doc.fn[0].def.fTerm.isEmpty()) << i;
+            EXPECT_FALSE(m.derived.fn[0].fTerm.isEmpty()) << i;
             EXPECT_GE(m.findParam(QString::fromLatin1(expect[i].parameter)), 0) << i;
         }
         EXPECT_GT(m.doc.params[std::size_t(m.findParam(QStringLiteral("z")))].paramTimerStep, 0) << "z has a timer";
         coll.select(2);
-        EXPECT_TRUE(m.doc.fn[1].def.isIntegral()) << "g is the integral function of f";
+        EXPECT_TRUE(m.derived.fn[1].isIntegral()) << "g is the integral function of f";
         coll.select(3);
         EXPECT_EQ(m.doc.fn[0].def.yPartRow(), 1) << "the ellipse is a curve";
         EXPECT_DOUBLE_EQ(m.doc.tMax, 2 * M_PI);

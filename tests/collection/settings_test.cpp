@@ -1,8 +1,8 @@
+#include "core/base/menu.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/ini_file.h"
 #include "core/collection/settings.h"
 #include "core/model/plot_model.h"
-#include "core/base/menu.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ MenuTree menuWithDefaults()
         MenuItem item;
         item.name = QLatin1String(name);
         item.checkable = true;
-        item.checked = on;
+        item.setChecked(on);
         menu.items.push_back(item);
     }
     return menu;
@@ -90,6 +90,34 @@ TEST_F(SettingsTest, DefaultsStringOnAGermanSystem)
     EXPECT_EQ(settings.getattribs(), kDefaults);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(settings.getattribs(), QString(kDefaults).replace(QStringLiteral("0,5"), QStringLiteral("0.5")));
+}
+
+// The switches of the attribute string live in the stored part of the model: an entry's
+// string sets them there, the menus show them, and a menu toggle is what the next
+// composed string carries.
+TEST_F(SettingsTest, SwitchesAreKeptInTheStoredPartAndShownByTheMenus)
+{
+    EXPECT_TRUE(model.doc.checkMarks.at(QStringLiteral("mn_axname")));
+    EXPECT_FALSE(model.doc.checkMarks.at(QStringLiteral("mnp(19)")));
+    QStringList f = kDefaults.split(QLatin1Char(':'));
+    f[4] = QStringLiteral("0");
+    f[21] = QStringLiteral("2");
+    ASSERT_TRUE(settings.setattribs(f.join(QLatin1Char(':')), 0));
+    EXPECT_FALSE(model.doc.checkMarks.at(QStringLiteral("mn_axname")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_axname")));
+    EXPECT_TRUE(model.doc.checkMarks.at(QStringLiteral("mn_deg")));
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_deg")));
+    EXPECT_FALSE(menu.isChecked(QStringLiteral("mn_rad")));
+
+    popup.setChecked(QStringLiteral("mnp(19)"), true);
+    menu.find(QStringLiteral("mn_helpline"))->setChecked(false);
+    EXPECT_TRUE(model.doc.checkMarks.at(QStringLiteral("mnp(19)")));
+    const QStringList composed = settings.getattribs().split(QLatin1Char(':'));
+    EXPECT_EQ(composed[16], QStringLiteral("0"));
+    EXPECT_EQ(composed[26], QStringLiteral("-1"));
+    // Items outside the attribute string keep their own mark.
+    EXPECT_EQ(model.doc.checkMarks.count(QStringLiteral("mn_smooth")), 0u);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("mn_smooth")));
 }
 
 TEST_F(SettingsTest, EveryFieldReadsBack)
@@ -170,7 +198,8 @@ TEST_F(SettingsTest, EachFieldComesBackInItsOwnPlace)
         ASSERT_NE(defaults[i], other[i]) << "field " << i;
         model = PlotModel();
         menu = menuWithDefaults();
-        popup.items[0].checked = false;
+        popup.items[0].setChecked(false);
+        settings.keepCheckMarksInDocument();
         peers = FakePeers();
         ASSERT_EQ(settings.getattribs(), kDefaults);
         QStringList f = defaults;
@@ -314,6 +343,9 @@ TEST_F(SettingsTest, SettingsFileRoundTripKeepsForeignKeysAndBytes)
 
     PlotModel saved = model;
     model = PlotModel();
+    // The menus show their check marks from the model; a fresh model keeps them as the
+    // menus had them, as no reading applies the switches of fields 19 and 20.
+    model.doc.checkMarks = saved.doc.checkMarks;
     settings.readini();
     EXPECT_EQ(model.doc.colourTable[1], 65280u);
     EXPECT_EQ(model.doc.slotLineWidth[2], 3);

@@ -26,14 +26,15 @@ struct AnimatedGraph : GraphFixture {
     {
         for (int slot : {26, 27}) {
             ParamSlot &p = model.doc.params[std::size_t(slot)];
-            p.paramName = slot == 26 ? QStringLiteral("a") : QStringLiteral("b");
-            p.paramHandle = ev.evDefineVariable(slot == 26 ? "a" : "b");
+            ParamVariable &v = model.derived.params[std::size_t(slot)];
+            v.paramName = slot == 26 ? QStringLiteral("a") : QStringLiteral("b");
+            v.paramHandle = ev.evDefineVariable(slot == 26 ? "a" : "b");
             p.paramMin = -2;
             p.paramMax = 2;
         }
         model.doc.params[26].paramTimerStep = 0.5;
         model.doc.params[26].paramTimerMode = kTimerReverse;
-        model.session.runningTimers = QString(QChar(char16_t(27)));
+        model.session.runningTimers.set(27);
         function(0, QStringLiteral("a*_x+b"));
         view(-5, 5, -5, 5);
         draw();

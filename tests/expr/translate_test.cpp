@@ -39,9 +39,9 @@ protected:
     // definition check and the translation of the row.
     QString translateTyped(const QString &typed, int row = 1)
     {
-        model.doc.fn[row].def.evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
+        model.derived.fn[row].evalTerm = replaceName(typed, QStringLiteral("x"), QStringLiteral(" !_x! "), 3);
         lastError = translateRow(model, ev, row);
-        return model.doc.fn[row].def.fTerm;
+        return model.derived.fn[row].fTerm;
     }
 
     PlotModel model;
@@ -121,7 +121,7 @@ TEST_F(TranslateTest, SchoolNotationLeavesProductSignsOut)
     }
     // The typed text is kept as typed; only the evaluator form changes.
     translateTyped(QStringLiteral("2x"));
-    EXPECT_EQ(s(model.doc.fn[1].def.evalTerm), "2 !_x!");
+    EXPECT_EQ(s(model.derived.fn[1].evalTerm), "2 !_x!");
 
     // Still refused, with a hint where a "*" may be missing.
     const TextCase refused[] = {

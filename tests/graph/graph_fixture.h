@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/base/menu.h"
 #include "core/graph/graphform.h"
 #include "core/model/plot_model.h"
-#include "core/base/menu.h"
 #include "evaluator/evaluator.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_host.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lorimund::testing {
 
@@ -42,10 +42,10 @@ struct GraphStandIns : GraphPeers {
     {
         if (on.checkdef)
             return on.checkdef(row);
-        model.doc.fn[std::size_t(row)].sampling.nodeFrom = 0;
-        model.doc.fn[std::size_t(row)].sampling.nodeTo = model.session.curNodeCount;
-        model.doc.fn[std::size_t(row)].sampling.nodeFromX = model.doc.xMin;
-        model.doc.fn[std::size_t(row)].sampling.nodeToX = model.doc.xMax;
+        model.cache.fn[std::size_t(row)].nodeFrom = 0;
+        model.cache.fn[std::size_t(row)].nodeTo = model.session.curNodeCount;
+        model.cache.fn[std::size_t(row)].nodeFromX = model.doc.xMin;
+        model.cache.fn[std::size_t(row)].nodeToX = model.doc.xMax;
         model.cache.nodePixels = graph->picWidth / model.session.curNodeCount / model.session.twipsPerPixelX;
     }
     void checkdef2(int row) override
@@ -55,15 +55,15 @@ struct GraphStandIns : GraphPeers {
         RowSampling &s = model.doc.fn[std::size_t(row)].sampling;
         s.tFrom = model.doc.tMin;
         s.tTo = model.doc.tMax;
-        s.nodeStep = (s.tTo - s.tFrom) / std::max<int>(1, s.nodeCount);
+        model.cache.fn[std::size_t(row)].nodeStep = (s.tTo - s.tFrom) / std::max<int>(1, s.nodeCount);
     }
     void wert(int slot, double value) override
     {
         if (on.wert)
             return on.wert(slot, value);
         model.doc.params[std::size_t(slot)].paramValue = value;
-        if (model.doc.params[std::size_t(slot)].inUse())
-            ev.evSetVariable(model.doc.params[std::size_t(slot)].paramHandle, value);
+        if (model.derived.params[std::size_t(slot)].inUse())
+            ev.evSetVariable(model.derived.params[std::size_t(slot)].paramHandle, value);
     }
     void setpar(int slot, double value) override
     {
@@ -132,9 +132,9 @@ struct GraphFixture {
             // "Genauere Integralfunktionen" starts off here: the tests of the rectangle
             // rule keep its values, those of the trapezoid rule switch it on.
             const QLatin1String n(name);
-            m.checked = n != QLatin1String("mn_helpdopp") && n != QLatin1String("mn_dock") &&
-                        n != QLatin1String("mn_trapez") && n != QLatin1String("mn_xpi") &&
-                        n != QLatin1String("mn_famshade") && n != QLatin1String("mn_wheelzoom");
+            m.setChecked(n != QLatin1String("mn_helpdopp") && n != QLatin1String("mn_dock") &&
+                         n != QLatin1String("mn_trapez") && n != QLatin1String("mn_xpi") &&
+                         n != QLatin1String("mn_famshade") && n != QLatin1String("mn_wheelzoom"));
             menu.items.push_back(m);
         }
         model.derived.varX = ev.evDefineVariable("_x");
@@ -167,7 +167,7 @@ struct GraphFixture {
     void function(int row, const QString &term)
     {
         model.doc.fn[std::size_t(row)].def.name = QStringLiteral("f%1").arg(row);
-        model.doc.fn[std::size_t(row)].def.fTerm = term;
+        model.derived.fn[std::size_t(row)].fTerm = term;
         model.doc.lastRow = std::int16_t(std::max<int>(model.doc.lastRow, row));
     }
     // A curve whose x-part is row and whose y-part is row + 1.
@@ -198,7 +198,7 @@ struct GraphFixture {
     void interval(double a, double b)
     {
         peers.on.checkdef = [this, a, b](int row) {
-            RowSampling &s = model.doc.fn[std::size_t(row)].sampling;
+            RowNodes &s = model.cache.fn[std::size_t(row)];
             const double step = (model.doc.xMax - model.doc.xMin) / model.session.curNodeCount;
             s.nodeFrom = (a - model.doc.xMin) / step;
             s.nodeTo = (b - model.doc.xMin) / step;
@@ -221,8 +221,8 @@ struct GraphFixture {
                 const double px = (pole - model.doc.xMin) / (model.doc.xMax - model.doc.xMin) * w;
                 if (std::min(o.fx, o.fx2) < px && px < std::max(o.fx, o.fx2))
                     return "line from (" + std::to_string(o.fx) + "," + std::to_string(o.fy) + ") to (" +
-                           std::to_string(o.fx2) + "," + std::to_string(o.fy2) + ") across the pole at x=" +
-                           std::to_string(pole);
+                           std::to_string(o.fx2) + "," + std::to_string(o.fy2) +
+                           ") across the pole at x=" + std::to_string(pole);
             }
         }
         return {};

@@ -120,7 +120,7 @@ TEST(GraphView, ShowsFunctionsFamilyIntegralAndCurve)
     m.doc.settings.familyCount = 3;
     m.doc.fn[0].def.familyAllowed = true;
     p.rows(rows);
-    ASSERT_TRUE(m.doc.fn[0].def.usesFamilyParam);
+    ASSERT_TRUE(m.derived.fn[0].usesFamilyParam);
     p.app->paraWindow(a).setpar(0.5);
     p.app->paraWindow(b).setpar(-3);
     p.app->redraw();
@@ -287,7 +287,7 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     wheel(pic, QPointF(5, 5), 120, Qt::ShiftModifier);
     settle(g);
     EXPECT_NEAR(m.doc.yMin, -2 - 10 / 1.5 + 5 * (20 / 1.5) / 100, 1e-9) << "Shift + wheel: five percent up";
-    EXPECT_EQ(m.session.zoomHistoryCount, 2) << "the drag and the zoom are stored";
+    EXPECT_EQ(m.session.zoomHistory.size(), 2) << "the drag and the zoom are stored";
 
     // Keys: plus zooms in, Ctrl+Z goes back.
     pic->setFocus();
@@ -308,7 +308,7 @@ TEST(GraphView, DragWheelKeysAndReadOutThroughTheWidget)
     mother &main = p.app->mainWindow();
     main.popchange(true, false, false);
     EXPECT_TRUE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
-    while (m.session.zoomHistoryCount > 0)
+    while (m.session.zoomHistory.size() > 0)
         main.popupMenu.find(QStringLiteral("mnp(2)"))->action();
     main.popchange(true, false, false);
     EXPECT_FALSE(main.popupMenu.find(QStringLiteral("mnp(2)"))->enabled);
@@ -324,7 +324,7 @@ TEST(GraphView, FirstStartShowsCirclesRound)
     ASSERT_GT(g.picWidth, 0);
     EXPECT_NE(g.picWidth, g.picHeight) << "a surface that is not square shows the point";
     EXPECT_NEAR(g.xmu, g.ymu, 1e-9 * g.xmu);
-    EXPECT_EQ(p.app->model().session.zoomHistoryCount, 0);
+    EXPECT_EQ(p.app->model().session.zoomHistory.size(), 0);
     EXPECT_DOUBLE_EQ(p.app->model().doc.xMin, -10);
     EXPECT_DOUBLE_EQ(p.app->model().doc.xMax, 10);
 }

@@ -89,7 +89,7 @@ TEST(Zoom, ClicksWithModifiers)
         Interaction f;
         f.graph->zoom(c.button, c.shift, f.X(c.wx), f.Y(c.wy));
         expectView(f.now(), c.want, c.what);
-        EXPECT_EQ(f.model.session.zoomHistoryCount, c.stored) << c.what;
+        EXPECT_EQ(f.model.session.zoomHistory.size(), c.stored) << c.what;
         EXPECT_TRUE(f.calls.isEmpty()) << c.what;
     }
 }
@@ -100,7 +100,7 @@ TEST(Zoom, LockedPlainClickCouplesAndHistoryGoesBack)
     f.setChecked("mn_zoomtoggle", true);
     f.graph->zoom(1, 6, 3000, 3000);
     expectView(f.now(), {-10, 10, -10, 10}, "\"Zoom sperren\" refuses every zoom");
-    EXPECT_EQ(f.model.session.zoomHistoryCount, 0);
+    EXPECT_EQ(f.model.session.zoomHistory.size(), 0);
     f.setChecked("mn_zoomtoggle", false);
 
     f.model.session.mouseMode = 4 | 64;
@@ -109,7 +109,7 @@ TEST(Zoom, LockedPlainClickCouplesAndHistoryGoesBack)
 
     f.graph->zoom(1, 6, 3000, 3000);
     f.graph->zoom(1, 6, 3000, 3000);
-    EXPECT_EQ(f.model.session.zoomHistoryCount, 2);
+    EXPECT_EQ(f.model.session.zoomHistory.size(), 2);
     f.graph->zoomBack();
     expectView(f.now(), {-20 / 3.0, 20 / 3.0, -20 / 3.0, 20 / 3.0}, "one step back");
     f.graph->zoomBack();
@@ -269,7 +269,7 @@ TEST(Wheel, ZoomsAboutThePointerWhenChosen)
         f.setChecked("mn_wheelzoom", c.chosen);
         f.graph->MouseWheel(c.delta, c.keyState, c.x, c.y);
         expectView(f.now(), c.want, c.what);
-        EXPECT_EQ(f.model.session.zoomHistoryCount, c.chosen && c.keyState != 4 ? 1 : 0) << c.what;
+        EXPECT_EQ(f.model.session.zoomHistory.size(), c.chosen && c.keyState != 4 ? 1 : 0) << c.what;
     }
 }
 
@@ -280,7 +280,7 @@ TEST(Stream, DragAndWheelRedrawOncePerFrameWithTheLatestView)
     const long start = f.graph->redrawCount();
     f.graph->Picture1_MouseDown(1, 0, 3000, 3000);
     EXPECT_EQ(f.graph->dragState, 1);
-    EXPECT_EQ(f.model.session.zoomHistoryCount, 1) << "the view before the drag is stored";
+    EXPECT_EQ(f.model.session.zoomHistory.size(), 1) << "the view before the drag is stored";
     for (int k = 1; k <= 20; ++k)
         f.graph->Picture1_MouseMove(1, 0, 3000 + 30.0 * k, 3000 - 15.0 * k);
     // 600 twips right and 300 up = 2 and 1 units: the view moves the other way.
@@ -334,7 +334,7 @@ TEST(Frame, ZoomsIntoTheRectangleWhicheverWayItIsDrawn)
         f.graph->Picture1_MouseUp(1, 0, c.x1, c.y1);
         EXPECT_FALSE(f.graph->frameVisible) << c.what;
         expectView(f.now(), c.want, c.what);
-        EXPECT_EQ(f.model.session.zoomHistoryCount, c.zoomed ? 1 : 0) << c.what;
+        EXPECT_EQ(f.model.session.zoomHistory.size(), c.zoomed ? 1 : 0) << c.what;
         EXPECT_EQ(f.model.session.mouseMode, c.zoomed ? 4 : 8) << c.what << ": back to moving after a frame zoom";
         EXPECT_EQ(f.frameZoomsDone, c.zoomed ? 1 : 0) << c.what;
         EXPECT_EQ(f.graph->dragState, 0) << c.what;
@@ -385,11 +385,11 @@ TEST(Readout, ValuesInTheFormatOfTheCoordinatesAndTheGraphsUnderThePointer)
         if (variant == 0)
             g.model.doc.fn[0].appearance.visible = false;
         else if (variant == 1)
-            g.model.doc.fn[0].def.intTerm = QStringLiteral("(_x)");
+            g.model.derived.fn[0].intTerm = QStringLiteral("(_x)");
         else if (variant == 2)
             g.model.doc.fn[0].def.curvePartner = -1;
         else
-            g.model.doc.fn[0].sampling.nodeFromX = 2;
+            g.model.cache.fn[0].nodeFromX = 2;
         g.graph->Picture1_MouseMove(0, 0, g.X(1.234), g.Y(1.234 * 1.234));
         EXPECT_TRUE(g.graph->Label1Text.startsWith(QStringLiteral("Koordinaten:"))) << variant;
         EXPECT_EQ(g.ev.evGetError(), 0) << variant;

@@ -190,9 +190,9 @@ TEST(LinesWindow, TakeitTranslatesForTheInterpreter)
     // The left side x= stays, every other stand-alone x is the internal variable.
     EXPECT_EQ(f.model.doc.linesText, QStringLiteral("c=255:y=0.5*_x+m:1\r\nc=0:x=3*x0"));
     EXPECT_EQ(f.peers.interpreted, 1);
-    f.model.doc.params[26].paramName = QStringLiteral("m");
-    f.model.doc.params[27].paramName = QStringLiteral("x0");
-    f.model.doc.params[28].paramName = QStringLiteral("t");
+    f.model.derived.params[26].paramName = QStringLiteral("m");
+    f.model.derived.params[27].paramName = QStringLiteral("x0");
+    f.model.derived.params[28].paramName = QStringLiteral("t");
     EXPECT_TRUE(f.lines.usesParamSlot(26));
     EXPECT_TRUE(f.lines.usesParamSlot(27));
     EXPECT_FALSE(f.lines.usesParamSlot(28));
@@ -206,8 +206,8 @@ TEST(LinesWindow, UsesAParameterThroughACalledFunction)
 {
     LinesFixture f;
     f.model.doc.fn[0].def.name = QStringLiteral("f");
-    f.model.doc.fn[0].def.fTerm = QStringLiteral("k*_x");
-    f.model.doc.params[26].paramName = QStringLiteral("k");
+    f.model.derived.fn[0].fTerm = QStringLiteral("k*_x");
+    f.model.derived.params[26].paramName = QStringLiteral("k");
     f.load(QStringLiteral("c=0:y=f(1)*x"));
     EXPECT_TRUE(f.lines.usesParamSlot(26));
     f.load(QStringLiteral("c=0:y=ff*x"));
@@ -408,15 +408,15 @@ TEST(LinesDrawing, ValuesThatFitNoPixelDrawNothingAndAreReportedOncePerView)
 TEST(LinesDrawing, ALineFollowsItsParameter)
 {
     LinesFixture f;
-    f.model.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
-    f.ev.evSetVariable(f.model.doc.params[26].paramHandle, 1);
+    f.model.derived.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.ev.evSetVariable(f.model.derived.params[26].paramHandle, 1);
     f.load(QStringLiteral("c=255:y=a*x"));
     f.draw();
     ASSERT_EQ(f.rec().strokesOf(255).size(), 2u);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y, 400);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y2, 0);
     // A parameter change only redraws: the parsed line reads the new value.
-    f.ev.evSetVariable(f.model.doc.params[26].paramHandle, 0);
+    f.ev.evSetVariable(f.model.derived.params[26].paramHandle, 0);
     f.draw();
     ASSERT_EQ(f.rec().strokesOf(255).size(), 2u);
     EXPECT_EQ(f.rec().strokesOf(255)[1].y, 200);

@@ -28,12 +28,12 @@ struct Scene : GraphFixture {
     Scene()
     {
         for (int slot : {kA, kB}) {
-            model.doc.params[slot].paramName = slot == kA ? QStringLiteral("a") : QStringLiteral("b");
-            model.doc.params[slot].paramHandle = ev.evDefineVariable(slot == kA ? "a" : "b");
+            model.derived.params[slot].paramName = slot == kA ? QStringLiteral("a") : QStringLiteral("b");
+            model.derived.params[slot].paramHandle = ev.evDefineVariable(slot == kA ? "a" : "b");
             set(slot, 1);
         }
-        model.doc.params[4].paramName = QStringLiteral("u");
-        model.doc.params[4].paramHandle = ev.evDefineVariable("u");
+        model.derived.params[4].paramName = QStringLiteral("u");
+        model.derived.params[4].paramHandle = ev.evDefineVariable("u");
         ev.evDefineFunction("f0(_x)=a*_x");
         function(0, QStringLiteral("a*_x"));
         function(1, QStringLiteral("sin(_x)"));
@@ -41,7 +41,7 @@ struct Scene : GraphFixture {
         function(3, QStringLiteral("_x/2"));
         model.doc.fn[3].sampling.lowerBound = QStringLiteral("a");
         function(4, QStringLiteral("integral(cos(b*_x))"));
-        model.doc.fn[4].def.intTerm = QStringLiteral("(cos(b*_x))");
+        model.derived.fn[4].intTerm = QStringLiteral("(cos(b*_x))");
         curve(5, QStringLiteral("cos(_x)"), QStringLiteral("a*sin(_x)"));
         function(7, QStringLiteral("b*_x/3"));
         model.doc.linesText = QStringLiteral("a");
@@ -56,7 +56,7 @@ struct Scene : GraphFixture {
     void set(int slot, double v)
     {
         model.doc.params[slot].paramValue = v;
-        ev.evSetVariable(model.doc.params[slot].paramHandle, v);
+        ev.evSetVariable(model.derived.params[slot].paramHandle, v);
     }
     // Redraws after a change and returns the ops.
     std::vector<Op> redrawn()
@@ -101,14 +101,14 @@ TEST(ParameterRedraw, RowsThatUseTheParameterAreDrawnOnTopOfOnePicture)
         std::set<int> hidden;
         std::set<int> onTop;
     } cases[] = {
-        {kA, {}, {-1, 0, 1, 2, 3, 4, 5, 7}},  // directly
-        {kA, {0, 1}, {-1, 2, 3, 4, 5, 7}},    // through f0
-        {kA, {0, 1, 2}, {-1, 3, 4, 5, 7}},    // in the display interval
-        {kA, {0, 1, 2, 3, 4}, {-1, 5, 7}},    // in a curve's y-part
-        {kA, {0, 2, 3, 5}, {-1}},             // only in the line
-        {kB, {}, {-1, 4, 5, 7}},              // in an integrand
-        {kB, {4}, {-1, 7}},                   // directly, not in the curve
-        {4, {}, {-1, 4, 5, 7}},               // the integral function's lower limit
+        {kA, {}, {-1, 0, 1, 2, 3, 4, 5, 7}}, // directly
+        {kA, {0, 1}, {-1, 2, 3, 4, 5, 7}},   // through f0
+        {kA, {0, 1, 2}, {-1, 3, 4, 5, 7}},   // in the display interval
+        {kA, {0, 1, 2, 3, 4}, {-1, 5, 7}},   // in a curve's y-part
+        {kA, {0, 2, 3, 5}, {-1}},            // only in the line
+        {kB, {}, {-1, 4, 5, 7}},             // in an integrand
+        {kB, {4}, {-1, 7}},                  // directly, not in the curve
+        {4, {}, {-1, 4, 5, 7}},              // the integral function's lower limit
         {kFirstNodeSlot + 1, {}, {-1, 1, 2, 3, 4, 5, 7}},
     };
     for (const Case &c : cases) {
@@ -153,7 +153,7 @@ TEST(ParameterRedraw, AnythingElseDrawsEverything)
         std::function<void(Scene &)> change;
     } cases[] = {
         {"another parameter starts changing", [](Scene &s) { s.set(kB, 3); }},
-        {"a formula", [](Scene &s) { s.model.doc.fn[1].def.fTerm = QStringLiteral("cos(_x)"); }},
+        {"a formula", [](Scene &s) { s.model.derived.fn[1].fTerm = QStringLiteral("cos(_x)"); }},
         {"a colour",
          [](Scene &s) {
              s.model.doc.colourTable[1] = 0x00FF00;

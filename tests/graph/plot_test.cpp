@@ -85,9 +85,9 @@ TEST(Functions, NoLineJoinsTheSidesOfAPole)
         double from, to; // display interval, or the view when from == to
         int width, height;
     } cases[] = {
-        {"tan(_x)", {M_PI / 2}, 1.55, 3, 400, 400},           // the stroke starts next to the pole
-        {"-1/_x", {0}, -0.03, 1, 400, 400},                   // the same, the first sample below
-        {"-10/_x+0*sqrt(_x+0.04)", {0}, 0, 0, 400, 400},      // the same through the domain
+        {"tan(_x)", {M_PI / 2}, 1.55, 3, 400, 400},                // the stroke starts next to the pole
+        {"-1/_x", {0}, -0.03, 1, 400, 400},                        // the same, the first sample below
+        {"-10/_x+0*sqrt(_x+0.04)", {0}, 0, 0, 400, 400},           // the same through the domain
         {"tan(3*_x)", every(M_PI / 6, M_PI / 3), 0, 0, 1500, 900}, // samples inside the view next to poles
         {"1/sin(5*_x)", every(0, M_PI / 5), 0, 0, 1500, 900},
         {"tan(_x)", every(M_PI / 2, M_PI), 0, 0, 400, 400},
@@ -274,14 +274,14 @@ constexpr int kFamilySlot = 26;
 void familyOfAx(GraphFixture &f)
 {
     const int slot = kFamilySlot;
-    f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
+    f.model.derived.params[slot].paramHandle = f.ev.evDefineVariable("a");
     f.model.doc.params[slot].paramValue = 1;
-    f.ev.evSetVariable(f.model.doc.params[slot].paramHandle, 1);
+    f.ev.evSetVariable(f.model.derived.params[slot].paramHandle, 1);
     f.model.doc.familyParam = slot;
     f.model.doc.settings.familyCount = 3;
     f.model.doc.settings.familyStep = 0.5;
     f.function(0, QStringLiteral("a*_x"));
-    f.model.doc.fn[0].def.usesFamilyParam = true;
+    f.model.derived.fn[0].usesFamilyParam = true;
     f.model.doc.fn[0].def.familyAllowed = true;
 }
 } // namespace
@@ -359,16 +359,16 @@ TEST(Functions, FamilyDrawingIsBoundedAndSaysSo)
         bool fewer;
     } cases[] = {{3, 499, 1, false}, {20, 19999, 1, false}, {150, 19999, 1, true}, {20, 19999, 13, true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.familyCount << " members of " << c.rows << " rows, " << c.nodeCount
-                                          << " intervals");
+        SCOPED_TRACE(::testing::Message()
+                     << c.familyCount << " members of " << c.rows << " rows, " << c.nodeCount << " intervals");
         GraphFixture f(400, 400, std::make_unique<CountingCanvas>(400, 400));
         const int slot = 26;
-        f.model.doc.params[slot].paramHandle = f.ev.evDefineVariable("a");
+        f.model.derived.params[slot].paramHandle = f.ev.evDefineVariable("a");
         f.model.doc.familyParam = slot;
         f.model.doc.settings.familyCount = std::int16_t(c.familyCount);
         for (int row = 0; row < c.rows; ++row) {
             f.function(row, QStringLiteral("a*_x/100"));
-            f.model.doc.fn[std::size_t(row)].def.usesFamilyParam = true;
+            f.model.derived.fn[std::size_t(row)].usesFamilyParam = true;
             f.model.doc.fn[std::size_t(row)].def.familyAllowed = true;
             f.model.doc.fn[std::size_t(row)].sampling.nodeCount = std::int16_t(c.nodeCount);
             f.model.doc.fn[std::size_t(row)].appearance.colourSlot = 0; // all counted
@@ -461,7 +461,7 @@ TEST(Integrals, RectangleRuleOfTwoXInBothDirections)
 {
     GraphFixture f;
     f.function(0, QStringLiteral("integral(2*_x)"));
-    f.model.doc.fn[0].def.intTerm = QStringLiteral("(2*_x)");
+    f.model.derived.fn[0].intTerm = QStringLiteral("(2*_x)");
     f.model.doc.params[0].paramValue = 0;
     f.model.doc.fn[0].sampling.nodeCount = 20; // h = 1
     f.view(-10, 10, -5, 35);
@@ -499,10 +499,8 @@ TEST(Integrals, TrapezoidRuleFollowsTheExactAntiderivative)
         Fn antiderivative;
         double rectangleOff; // the rectangle rule lies at least this far off somewhere
     } cases[] = {
-        {"(0.5*_x^2-2)", 0, false, cubic, 3},
-        {"(0.5*_x^2-2)", 0.3, false, cubic, 3},
-        {"(cos(_x))", -2.5, false, sine, 0.6},
-        {"(1/(1+_x^2))", -1e6, false, atan, 0},
+        {"(0.5*_x^2-2)", 0, false, cubic, 3},  {"(0.5*_x^2-2)", 0.3, false, cubic, 3},
+        {"(cos(_x))", -2.5, false, sine, 0.6}, {"(1/(1+_x^2))", -1e6, false, atan, 0},
         {"(2*_x)", 0, true, square, 2},
     };
     for (const Case &c : cases) {
@@ -510,13 +508,13 @@ TEST(Integrals, TrapezoidRuleFollowsTheExactAntiderivative)
             GraphFixture f(500, 500);
             if (c.curve) {
                 f.curve(0, QStringLiteral("_x"), QStringLiteral("integral") + QLatin1String(c.integrand));
-                f.model.doc.fn[1].def.intTerm = QLatin1String(c.integrand);
+                f.model.derived.fn[1].intTerm = QLatin1String(c.integrand);
                 f.model.doc.params[1].paramValue = c.limit;
                 f.model.doc.tMin = -10;
                 f.model.doc.tMax = 10;
             } else {
                 f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
-                f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+                f.model.derived.fn[0].intTerm = QLatin1String(c.integrand);
                 f.model.doc.params[0].paramValue = c.limit;
             }
             f.setChecked("mn_trapez", trapezoid);
@@ -555,7 +553,7 @@ TEST(Integrals, StopRuleEndsBothDirectionsAtTheLimit)
     for (const Case &c : cases) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral(1)"));
-        f.model.doc.fn[0].def.intTerm = QStringLiteral("(1)");
+        f.model.derived.fn[0].intTerm = QStringLiteral("(1)");
         f.model.doc.fn[0].sampling.nodeCount = 400;
         f.model.doc.settings.epsilonText = QLatin1String(c.epsilon);
         f.view(-200, 200, -200, 200);
@@ -574,7 +572,7 @@ TEST(Integrals, LowerLimitLeftOfTheViewDrawsOnlyTheRightGoingDirection)
 {
     GraphFixture f;
     f.function(0, QStringLiteral("integral(1)"));
-    f.model.doc.fn[0].def.intTerm = QStringLiteral("(1)");
+    f.model.derived.fn[0].intTerm = QStringLiteral("(1)");
     f.model.doc.params[0].paramValue = -15;
     f.draw();
     const auto s = strokes(f, f.colourOf(0));
@@ -607,7 +605,7 @@ TEST(Integrals, FarLowerLimitDrawsTheRightValuesAcrossTheView)
     for (const Case &c : cases) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
-        f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+        f.model.derived.fn[0].intTerm = QLatin1String(c.integrand);
         f.model.doc.params[0].paramValue = c.limit;
         f.view(c.x0, c.x1, c.y0, c.y1);
         f.draw();
@@ -637,7 +635,7 @@ TEST(Integrals, FarLowerLimitWithoutASensibleValueDrawsNothing)
     for (const char *integrand : {"(cos(_x))", "(1000)", "(sqrt(_x+5e5))"}) {
         GraphFixture f;
         f.function(0, QStringLiteral("integral") + QLatin1String(integrand));
-        f.model.doc.fn[0].def.intTerm = QLatin1String(integrand);
+        f.model.derived.fn[0].intTerm = QLatin1String(integrand);
         f.model.doc.params[0].paramValue = -1e9;
         f.function(1, QStringLiteral("_x"));
         f.draw();
@@ -652,7 +650,7 @@ TEST(Integrals, CurveModeErrorIsShownOnceAndAfterTheRedraw)
     QCoreApplication::processEvents();
     GraphFixture f;
     f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
-    f.model.doc.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
+    f.model.derived.fn[1].intTerm = QStringLiteral("(sqrt(_x))");
     f.model.doc.tMin = -1;
     f.model.doc.tMax = 1;
     f.draw();
@@ -680,15 +678,15 @@ TEST(Integrals, CurveModeErrorOnceWithRowsOfTheirOwnParameterIntervals)
     QCoreApplication::processEvents();
     GraphFixture f;
     f.curve(0, QStringLiteral("_x"), QStringLiteral("integral(sqrt(_x))"));
-    f.model.doc.fn[1].def.intTerm = QStringLiteral("(sqrt(_x))");
+    f.model.derived.fn[1].intTerm = QStringLiteral("(sqrt(_x))");
     f.curve(2, QStringLiteral("_x/2"), QStringLiteral("integral(sqrt(_x-1))"));
-    f.model.doc.fn[3].def.intTerm = QStringLiteral("(sqrt(_x-1))");
+    f.model.derived.fn[3].intTerm = QStringLiteral("(sqrt(_x-1))");
     // Each curve has its own parameter interval; drawing a curve leaves it in tMin..tMax.
     f.peers.on.checkdef2 = [&](int row) {
         FunctionRow &r = f.model.doc.fn[std::size_t(row)];
         r.sampling.tFrom = row == 0 ? -1 : -3;
         r.sampling.tTo = row == 0 ? 1 : 2;
-        f.model.doc.fn[std::size_t(row)].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
+        f.model.cache.fn[std::size_t(row)].nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
     };
     for (int pass = 0; pass < 5; ++pass) {
         f.graph->redraw();
@@ -726,7 +724,7 @@ TEST(Redraw, FarOffValuesNeverBecomeWildPixels)
     for (const Case &c : cases) {
         GraphFixture f(c.size, c.size);
         f.function(0, QStringLiteral("integral") + QLatin1String(c.integrand));
-        f.model.doc.fn[0].def.intTerm = QLatin1String(c.integrand);
+        f.model.derived.fn[0].intTerm = QLatin1String(c.integrand);
         f.model.doc.params[0].paramValue = c.lowerLimit;
         f.function(1, QStringLiteral("_x"));
         f.view(c.x0, c.x1, c.y0, c.y1);

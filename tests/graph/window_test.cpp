@@ -93,7 +93,7 @@ TEST(Resize, LayoutAndOneSamplePerPixelColumnWhenNotKept)
     EXPECT_EQ(f.model.doc.fn[12].sampling.nodeCount, 320);
     EXPECT_EQ(f.model.doc.params[kFirstNodeSlot + 5].paramValue, 321);
     EXPECT_EQ(f.model.doc.fn[2].sampling.nodeCount, 1280);
-    EXPECT_DOUBLE_EQ(f.model.doc.fn[0].sampling.nodeStep, 20.0 / 320);
+    EXPECT_DOUBLE_EQ(f.model.cache.fn[0].nodeStep, 20.0 / 320);
     EXPECT_EQ(f.model.session.busy, 0);
 }
 

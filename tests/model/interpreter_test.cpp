@@ -63,7 +63,7 @@ protected:
     }
 
     std::string status() { return s(app.termEditor().Label9); }
-    bool slotUsed(int slot) const { return m.doc.params[slot].inUse(); }
+    bool slotUsed(int slot) const { return m.derived.params[slot].inUse(); }
 
     QTemporaryDir folder;
     lorimund::testing::ScriptedHost host;
@@ -89,14 +89,14 @@ TEST_F(Interpret, NewParametersTakeTheFirstFamilySlots)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(app.termEditor().Label9Colour, termform::kButtonFace);
     EXPECT_EQ(m.session.busy, 0);
-    EXPECT_EQ(s(m.doc.fn[0].def.fTerm), "a*_x+b");
+    EXPECT_EQ(s(m.derived.fn[0].fTerm), "a*_x+b");
     const struct {
         int slot;
         const char *name;
     } expected[] = {{26, "a"}, {27, "b"}};
     for (const auto &e : expected) {
         EXPECT_TRUE(slotUsed(e.slot)) << e.name;
-        EXPECT_EQ(s(m.doc.params[e.slot].paramName), e.name);
+        EXPECT_EQ(s(m.derived.params[e.slot].paramName), e.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(e.name)), e.slot);
         EXPECT_EQ(m.doc.params[e.slot].paramValue, 1.0);
         EXPECT_EQ(m.doc.params[e.slot].paramMin, -10.0);
@@ -160,7 +160,7 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     app.paraWindow(27).show();
 
     ASSERT_TRUE(run({"f(x) = a*x"}));
-    EXPECT_EQ(s(m.doc.params[26].paramName), "a");
+    EXPECT_EQ(s(m.derived.params[26].paramName), "a");
     EXPECT_EQ(m.doc.params[26].paramValue, 3.0);
     EXPECT_EQ(m.doc.params[26].paramMin, -5.0);
     EXPECT_EQ(m.doc.params[26].paramMax, 5.0);
@@ -169,12 +169,12 @@ TEST_F(Interpret, KeptParameterKeepsSlotValueAndRange)
     EXPECT_EQ(s(a.window.caption), "Parameter: a");
     EXPECT_EQ(a.HScroll1.Value, 800);
     EXPECT_FALSE(slotUsed(27));
-    EXPECT_EQ(s(m.doc.params[27].paramName), "");
+    EXPECT_EQ(s(m.derived.params[27].paramName), "");
     EXPECT_FALSE(app.paraWindow(27).window.visible);
     EXPECT_EQ(m.findParam(QStringLiteral("b")), -1);
 
     ASSERT_TRUE(run({"f(x) = a*x + c"}));
-    EXPECT_EQ(s(m.doc.params[27].paramName), "c");
+    EXPECT_EQ(s(m.derived.params[27].paramName), "c");
     EXPECT_EQ(m.doc.params[27].paramValue, 1.0);
     EXPECT_EQ(m.doc.params[26].paramValue, 3.0);
 }
@@ -207,7 +207,7 @@ TEST_F(Interpret, NamesAreFoldedToLowerCaseLikeTheEvaluatorDoes)
         for (int slot = 26; slot <= 60; ++slot)
             used += slotUsed(slot);
         EXPECT_EQ(used, 1) << term;
-        EXPECT_EQ(m.doc.params[26].paramName, m.doc.params[26].paramName.toLower()) << term;
+        EXPECT_EQ(m.derived.params[26].paramName, m.derived.params[26].paramName.toLower()) << term;
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(Interpret, EveryLetterOfANameFoldsLikeTheEvaluators)
     const QString row = QStringLiteral("f(x) = 2*") + name;
     ASSERT_TRUE(run({row.toUtf8().constData()}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(m.doc.params[26].paramName, name.toLower());
+    EXPECT_EQ(m.derived.params[26].paramName, name.toLower());
     EXPECT_FALSE(slotUsed(27));
     EXPECT_EQ(value("f(0)"), 2.0);
 }
@@ -304,12 +304,12 @@ TEST_F(Interpret, FunctionsAreDefinedAfterTheFunctionsTheyCall)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("g(3)"), 10.0);
     EXPECT_EQ(lastError, 0);
-    EXPECT_EQ(s(m.doc.fn[0].def.calledTerms), "+_x^2");
+    EXPECT_EQ(s(m.derived.fn[0].calledTerms), "+_x^2");
 
     run({"f(x) = g(x)", "g(x) = f(x)"});
     EXPECT_EQ(status(), "Nicht definierte Funktion: g; Nicht definierte Funktion: f; ");
-    EXPECT_EQ(s(m.doc.fn[0].def.fTerm), "");
-    EXPECT_EQ(s(m.doc.fn[1].def.fTerm), "");
+    EXPECT_EQ(s(m.derived.fn[0].fTerm), "");
+    EXPECT_EQ(s(m.derived.fn[1].fTerm), "");
     value("f(1)");
     EXPECT_NE(lastError, 0);
 }
@@ -318,10 +318,10 @@ TEST_F(Interpret, CallsOfUpperCaseNamesAreNoted)
 {
     ASSERT_TRUE(run({"Gä(x) = a*x", "h(x) = gÄ(x) + 1"}));
     EXPECT_EQ(status(), "Ok.");
-    EXPECT_EQ(s(m.doc.fn[1].def.calledTerms), "+a*_x");
+    EXPECT_EQ(s(m.derived.fn[1].calledTerms), "+a*_x");
     m.doc.familyParam = 26;
     app.interpreter().markFamilyRows();
-    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam);
+    EXPECT_TRUE(m.derived.fn[1].usesFamilyParam);
 }
 
 TEST_F(Interpret, ChainsInAnyOrderAreDefined)
@@ -330,7 +330,7 @@ TEST_F(Interpret, ChainsInAnyOrderAreDefined)
     EXPECT_EQ(status(), "Ok.");
     EXPECT_EQ(value("h(4)"), 8.0);
     // h calls g directly and f through g.
-    EXPECT_EQ(s(m.doc.fn[0].def.calledTerms), "+f(_x)+a+_x-1");
+    EXPECT_EQ(s(m.derived.fn[0].calledTerms), "+f(_x)+a+_x-1");
 }
 
 TEST_F(Interpret, IntegralFunctionsAreRecognised)
@@ -344,11 +344,11 @@ TEST_F(Interpret, IntegralFunctionsAreRecognised)
     for (const auto &c : cases) {
         const QString row = QStringLiteral("g(x) = ") + QString::fromUtf8(c.term);
         ASSERT_TRUE(run({"f(x) = x", row.toUtf8().constData()}));
-        EXPECT_EQ(s(m.doc.fn[1].def.intTerm), c.integrand) << c.term;
+        EXPECT_EQ(s(m.derived.fn[1].intTerm), c.integrand) << c.term;
         EXPECT_EQ(slotUsed(1), *c.integrand != 0) << c.term;
         // The translated term keeps the upper-case call.
         if (QString::fromUtf8(c.term).startsWith(QLatin1Char('F'))) {
-            EXPECT_TRUE(m.doc.fn[1].def.fTerm.startsWith(QLatin1Char('F'))) << c.term;
+            EXPECT_TRUE(m.derived.fn[1].fTerm.startsWith(QLatin1Char('F'))) << c.term;
         }
     }
 }
@@ -357,9 +357,9 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
 {
     ASSERT_TRUE(run({"f(x) = x", "g(x) = F(x)"}));
     EXPECT_FALSE(slotUsed(0));
-    EXPECT_EQ(s(m.doc.params[0].paramName), "");
+    EXPECT_EQ(s(m.derived.params[0].paramName), "");
     EXPECT_TRUE(slotUsed(1));
-    EXPECT_EQ(s(m.doc.params[1].paramName), "ug");
+    EXPECT_EQ(s(m.derived.params[1].paramName), "ug");
     EXPECT_EQ(m.findParam(QStringLiteral("ug")), 1);
     EXPECT_EQ(s(app.paraWindow(1).window.caption), "ug = untere Grenze für Integralfunktion in g");
     EXPECT_TRUE(app.paraWindow(1).state() & para::IntegralWindow);
@@ -374,7 +374,7 @@ TEST_F(Interpret, AuxiliarySlotsOfEveryNamedRow)
     } nodes[] = {{13, "anzf", "Stützstellenanzahl für f"}, {14, "anzg", "Stützstellenanzahl für g"}};
     for (const auto &n : nodes) {
         EXPECT_TRUE(slotUsed(n.slot)) << n.name;
-        EXPECT_EQ(s(m.doc.params[n.slot].paramName), n.name);
+        EXPECT_EQ(s(m.derived.params[n.slot].paramName), n.name);
         EXPECT_EQ(m.findParam(QString::fromLatin1(n.name)), n.slot);
         EXPECT_EQ(s(app.paraWindow(n.slot).window.caption), n.caption);
         EXPECT_TRUE(app.paraWindow(n.slot).state() & para::NodeCountWindow);
@@ -461,8 +461,8 @@ TEST_F(Interpret, SliderDrivesTheEvaluatorAfterInterpretation)
     m.doc.familyParam = 26; // usesParam re-defines a's variable on the next run
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = f(x) + b"}));
     EXPECT_EQ(m.doc.familyParam, 26);
-    EXPECT_TRUE(m.doc.fn[0].def.usesFamilyParam);
-    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam) << "g calls f";
+    EXPECT_TRUE(m.derived.fn[0].usesFamilyParam);
+    EXPECT_TRUE(m.derived.fn[1].usesFamilyParam) << "g calls f";
 
     const Evaluator::Handle parsed = ev.evParse("g(2)");
     ASSERT_GT(parsed, 0);
@@ -479,14 +479,14 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
 {
     ASSERT_TRUE(run({"f(x) = a*x", "g(x) = b", "h(x) = f(x) + 1"}));
     Interpreter &interp = app.interpreter();
-    EXPECT_TRUE(interp.usesParam(m.doc.fn[0].def.fTerm, 26));
-    EXPECT_FALSE(interp.usesParam(m.doc.fn[1].def.fTerm, 26));
-    EXPECT_FALSE(interp.usesParam(m.doc.fn[0].def.fTerm, 40)) << "a free slot";
+    EXPECT_TRUE(interp.usesParam(m.derived.fn[0].fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.derived.fn[1].fTerm, 26));
+    EXPECT_FALSE(interp.usesParam(m.derived.fn[0].fTerm, 40)) << "a free slot";
     m.doc.familyParam = 27;
     interp.markFamilyRows();
-    EXPECT_FALSE(m.doc.fn[0].def.usesFamilyParam);
-    EXPECT_TRUE(m.doc.fn[1].def.usesFamilyParam);
-    EXPECT_FALSE(m.doc.fn[2].def.usesFamilyParam);
+    EXPECT_FALSE(m.derived.fn[0].usesFamilyParam);
+    EXPECT_TRUE(m.derived.fn[1].usesFamilyParam);
+    EXPECT_FALSE(m.derived.fn[2].usesFamilyParam);
     // usesParam left b's variable working with its value.
     app.paraWindow(27).setpar(4);
     EXPECT_EQ(value("g(0)"), 4.0);
@@ -494,13 +494,13 @@ TEST_F(Interpret, FamilyRowsAndUsesParam)
     // The family parameter disappears from the formulas: no family is drawn.
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_EQ(m.doc.familyParam, -1);
-    EXPECT_FALSE(m.doc.fn[0].def.usesFamilyParam);
+    EXPECT_FALSE(m.derived.fn[0].usesFamilyParam);
 
     // The node-count slot of a row that went away is free, whatever name it kept.
     app.paraWindow(14).show();
     ASSERT_TRUE(run({"f(x) = a*x"}));
     EXPECT_FALSE(slotUsed(14));
-    EXPECT_EQ(s(m.doc.params[14].paramName), "anzg");
+    EXPECT_EQ(s(m.derived.params[14].paramName), "anzg");
     EXPECT_FALSE(app.paraWindow(14).window.visible);
     EXPECT_FALSE(interp.usesParam(QStringLiteral("anzg"), 14));
     EXPECT_FALSE(slotUsed(14));
@@ -514,7 +514,7 @@ TEST_F(Interpret, ResultIsIndependentOfThePreviousRun)
     value("f(1)");
     EXPECT_EQ(lastError, 11) << "f is gone";
     EXPECT_FALSE(slotUsed(13 + 1));
-    EXPECT_EQ(s(m.doc.fn[1].def.fTerm), "");
+    EXPECT_EQ(s(m.derived.fn[1].fTerm), "");
 
     // No rows at all: nothing is defined and every slot is free.
     ASSERT_TRUE(run(QStringList()));
@@ -602,7 +602,7 @@ TEST_F(Interpret, FamilyParameterIsSeenThroughAnyDepthOfCalls)
         ASSERT_GE(m.doc.familyParam, 0);
         app.interpreter().markFamilyRows();
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(m.doc.fn[i].def.usesFamilyParam, m.doc.fn[i].def.name != QLatin1String("p")) << s(rows[i]);
+            EXPECT_EQ(m.derived.fn[i].usesFamilyParam, m.doc.fn[i].def.name != QLatin1String("p")) << s(rows[i]);
     }
     // Rows calling each other in a cycle end the closure too.
     ASSERT_TRUE(run({"f(x) = g(x)", "g(x) = f(x)*b"}));
@@ -644,7 +644,7 @@ TEST_F(Interpret, RowsTheUserCannotMeanAreRefusedWithAReason)
     for (const auto &c : cases) {
         ASSERT_TRUE(run({"g(x) = x^3", c.row}));
         EXPECT_EQ(status(), c.status) << c.row;
-        EXPECT_TRUE(m.doc.fn[1].def.fTerm.isEmpty()) << c.row;
+        EXPECT_TRUE(m.derived.fn[1].fTerm.isEmpty()) << c.row;
         // Nothing of the refused row became a parameter.
         EXPECT_EQ(m.findParam(QStringLiteral("y")), -1) << c.row;
         EXPECT_EQ(m.findParam(QStringLiteral("x")), -1) << c.row;
@@ -672,8 +672,8 @@ TEST_F(Interpret, IntegralOfAnIntegralFunctionIsRefused)
         ASSERT_TRUE(run(c.rows));
         EXPECT_EQ(status(), c.status) << *(c.rows.end() - 1);
         const int h = int(c.rows.size()) - 1;
-        EXPECT_EQ(m.doc.fn[h].def.fTerm.isEmpty(), *c.status != 'O');
-        EXPECT_FALSE(m.doc.fn[1].def.fTerm.isEmpty()) << "g itself stays";
+        EXPECT_EQ(m.derived.fn[h].fTerm.isEmpty(), *c.status != 'O');
+        EXPECT_FALSE(m.derived.fn[1].fTerm.isEmpty()) << "g itself stays";
     }
 }
 
@@ -691,9 +691,9 @@ TEST_F(Interpret, ParameterOverflowKeepsTheRowsThatFit)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(value("g(2)"), 2.0) << "g needs only p1, which has a slot";
     EXPECT_EQ(lastError, 0);
-    EXPECT_TRUE(m.doc.fn[2].def.isIntegral());
-    EXPECT_TRUE(m.doc.fn[1].def.fTerm.isEmpty()) << "f needs p36, which has none";
-    EXPECT_TRUE(m.doc.fn[3].def.fTerm.isEmpty()) << "k calls f";
+    EXPECT_TRUE(m.derived.fn[2].isIntegral());
+    EXPECT_TRUE(m.derived.fn[1].fTerm.isEmpty()) << "f needs p36, which has none";
+    EXPECT_TRUE(m.derived.fn[3].fTerm.isEmpty()) << "k calls f";
     EXPECT_EQ(m.findParam(QStringLiteral("p36")), -1);
 
     // The same formulas again (a click into another row): no second box.

@@ -19,7 +19,7 @@ TEST(PlotModel, StartValuesOfRowsAndSlots)
         EXPECT_EQ(m.doc.fn[i].sampling.intervalText, QStringLiteral("-oo; +oo"));
     }
     for (int s = 0; s < kSlotCount; ++s)
-        EXPECT_EQ(m.doc.params[s].paramHandle, -1) << s;
+        EXPECT_EQ(m.derived.params[s].paramHandle, -1) << s;
     EXPECT_EQ(m.doc.fn.size(), 13u);
     EXPECT_EQ(m.doc.params.size(), 61u);
     EXPECT_EQ(m.derived.paramIndex, QStringLiteral(":"));
@@ -34,12 +34,12 @@ TEST(PlotModel, ResetFunctionTableClearsEditedRows)
     m.doc.fn[3].appearance.colourSlot = 7;
     m.doc.fn[3].appearance.visible = false;
     m.doc.fn[3].def.familyAllowed = true;
-    m.doc.fn[3].def.fTerm = QStringLiteral("_x^2");
+    m.derived.fn[3].fTerm = QStringLiteral("_x^2");
     m.doc.slotLineWidth[3] = 5;
     m.resetFunctionTable();
     EXPECT_TRUE(m.doc.fn[3].def.name.isEmpty());
     EXPECT_TRUE(m.doc.fn[3].def.term.isEmpty());
-    EXPECT_TRUE(m.doc.fn[3].def.fTerm.isEmpty());
+    EXPECT_TRUE(m.derived.fn[3].fTerm.isEmpty());
     EXPECT_EQ(m.doc.fn[3].def.curvePartner, -2);
     EXPECT_EQ(m.doc.fn[3].appearance.colourSlot, 3);
     EXPECT_TRUE(m.doc.fn[3].appearance.visible);
@@ -98,7 +98,7 @@ TEST(PlotModel, AddParamIndexIsFoundAgain)
     EXPECT_EQ(m.findParam(QStringLiteral("höhe")), 27);
 }
 
-class ZoomHistory : public ::testing::Test {
+class ZoomHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -111,7 +111,7 @@ protected:
     }
 };
 
-TEST_F(ZoomHistory, EntryTextUsesTheLocale)
+TEST_F(ZoomHistoryTest, StoresTheViewAsItWas)
 {
     PlotModel m;
     m.doc.xMin = -10.5;
@@ -119,29 +119,29 @@ TEST_F(ZoomHistory, EntryTextUsesTheLocale)
     m.doc.xMax = 1.25;
     m.doc.yMax = 1e20;
     EXPECT_TRUE(m.pushZoomHistory());
-    EXPECT_EQ(m.session.zoomHistory, QStringLiteral("-10,5;-2;1,25;1E+20 "));
-    EXPECT_EQ(m.session.zoomHistoryCount, 1);
+    ASSERT_EQ(m.session.zoomHistory.size(), 1);
+    EXPECT_EQ(m.session.zoomHistory.at(0), (ViewRect{-10.5, -2, 1.25, 1e20}));
 }
 
-TEST_F(ZoomHistory, SameViewIsNotStoredTwice)
+TEST_F(ZoomHistoryTest, SameViewIsNotStoredTwice)
 {
     PlotModel m;
     EXPECT_TRUE(m.pushZoomHistory());
     EXPECT_FALSE(m.pushZoomHistory());
-    EXPECT_EQ(m.session.zoomHistoryCount, 1);
+    EXPECT_EQ(m.session.zoomHistory.size(), 1);
     m.doc.xMax = 11;
     EXPECT_TRUE(m.pushZoomHistory());
-    EXPECT_EQ(m.session.zoomHistoryCount, 2);
+    EXPECT_EQ(m.session.zoomHistory.size(), 2);
 }
 
-TEST_F(ZoomHistory, KeepsTheFiftyNewestAndRestoresThemNewestFirst)
+TEST_F(ZoomHistoryTest, KeepsTheFiftyNewestAndRestoresThemNewestFirst)
 {
     PlotModel m;
     for (int k = 1; k <= 51; ++k) {
         setView(m, k);
         m.pushZoomHistory();
     }
-    EXPECT_EQ(m.session.zoomHistoryCount, 50);
+    EXPECT_EQ(m.session.zoomHistory.size(), 50);
     for (int k = 51; k >= 2; --k) {
         ASSERT_TRUE(m.zoomBack()) << k;
         PlotModel expected;
@@ -151,16 +151,16 @@ TEST_F(ZoomHistory, KeepsTheFiftyNewestAndRestoresThemNewestFirst)
         EXPECT_DOUBLE_EQ(m.doc.yMin, expected.doc.yMin) << k;
         EXPECT_DOUBLE_EQ(m.doc.yMax, expected.doc.yMax) << k;
     }
-    EXPECT_EQ(m.session.zoomHistoryCount, 0);
-    EXPECT_TRUE(m.session.zoomHistory.isEmpty());
+    EXPECT_EQ(m.session.zoomHistory.size(), 0);
+    EXPECT_TRUE(m.session.zoomHistory.empty());
     EXPECT_FALSE(m.zoomBack());
 }
 
-TEST_F(ZoomHistory, ClearEmptiesIt)
+TEST_F(ZoomHistoryTest, ClearEmptiesIt)
 {
     PlotModel m;
     m.pushZoomHistory();
     m.clearZoomHistory();
-    EXPECT_EQ(m.session.zoomHistoryCount, 0);
-    EXPECT_TRUE(m.session.zoomHistory.isEmpty());
+    EXPECT_EQ(m.session.zoomHistory.size(), 0);
+    EXPECT_TRUE(m.session.zoomHistory.empty());
 }

@@ -103,7 +103,7 @@ TEST_F(AnimViewTest, TimerSetInItsDialogAndStartedByItsSwitchMovesValueAndDrawin
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(app->model().doc.params[26].paramTimerStep, 0.1);
     EXPECT_EQ(app->model().doc.params[26].paramTimerMode, 1);
-    EXPECT_TRUE(app->model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app->model().session.runningTimers.none());
 
     const QImage before = graphImage();
     QTest::mouseClick(image, Qt::LeftButton);
@@ -163,7 +163,7 @@ TEST_F(AnimViewTest, WhileTimersRunTypingAndClosingWork)
     QApplication::processEvents();
     EXPECT_TRUE(app->isShutDown());
     EXPECT_FALSE(app->animation().enabled());
-    EXPECT_TRUE(app->model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app->model().session.runningTimers.none());
 }
 
 } // namespace

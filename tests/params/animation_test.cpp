@@ -1,6 +1,7 @@
 #include "anim_fixture.h"
 
 #include "core/graph/graphform.h"
+#include "core/model/plot_model.h"
 #include "core/params/animation.h"
 #include "core/params/para.h"
 #include "core/model/param_entry_text.h"
@@ -20,6 +21,14 @@ using namespace lorimund;
 using lorimund::testing::AnimFixture;
 
 namespace {
+
+SlotSet slotSet(std::initializer_list<int> list)
+{
+    SlotSet set;
+    for (int slot : list)
+        set.set(std::size_t(slot));
+    return set;
+}
 
 // Values of successive ticks from a start value, with the step each tick leaves.
 std::vector<double> run(double v, double s, double min, double max, int mode, int ticks)
@@ -107,14 +116,14 @@ protected:
 
 TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedrawsOncePerTick)
 {
-    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().derived.params[26].paramName, QStringLiteral("a"));
     setTimer(26, 0, 3, kTimerLoop);
     setTimer(27, 0, 3, kTimerReverse);
     setTimer(28, 10, -4, kTimerLoop);
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
 
     menuTimergo();
-    EXPECT_EQ(app.model().session.runningTimers, (QString(QChar(26)) + QChar(27) + QChar(28)));
+    EXPECT_EQ(app.model().session.runningTimers, slotSet({26, 27, 28}));
     EXPECT_TRUE(anim().enabled());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer anhalten"));
     for (int slot : {26, 27, 28}) {
@@ -140,7 +149,7 @@ TEST_F(AnimationTest, StartingAllRunsEveryParameterWithAStepInSlotOrderAndRedraw
     EXPECT_EQ(app.model().session.busy, 0);
 
     menuTimergo();
-    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.none());
     EXPECT_FALSE(anim().enabled());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
     for (int slot : {26, 27, 28}) {
@@ -153,7 +162,7 @@ TEST_F(AnimationTest, StartingAllWithoutAnyStepStartsNothing)
 {
     menuTimergo();
     EXPECT_FALSE(anim().enabled());
-    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.none());
     EXPECT_EQ(timerCaption(), QStringLiteral("Alle &Timer gleichzeitig starten"));
 }
 
@@ -164,7 +173,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     setTimer(26, 1, 0.5, kTimerLoop);
 
     a.Image1_MouseDown(1);
-    EXPECT_EQ(app.model().session.runningTimers, QString(QChar(26)));
+    EXPECT_EQ(app.model().session.runningTimers, slotSet({26}));
     EXPECT_TRUE(anim().enabled());
     EXPECT_TRUE(a.Image1.BorderStyle);
     EXPECT_FALSE(a.Text3.Enabled);
@@ -176,7 +185,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     a.move(300, 2000);
     b.Image1_MouseDown(1);
     EXPECT_FALSE(b.Image1.BorderStyle);
-    EXPECT_EQ(app.model().session.runningTimers, QString(QChar(26)));
+    EXPECT_EQ(app.model().session.runningTimers, slotSet({26}));
     const Dialog &d = app.timerDialog();
     EXPECT_TRUE(d.window.visible);
     EXPECT_EQ(d.slot(), 27);
@@ -193,7 +202,7 @@ TEST_F(AnimationTest, TimerSwitchOfOneWindow)
     // Switched off, the parameter stands still; the tick that finds no timer running
     // disables the main timer and resets the menu caption.
     a.Image1_MouseDown(1);
-    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.none());
     EXPECT_TRUE(a.Text3.Enabled);
     EXPECT_FALSE(a.Image1.BorderStyle);
     app.mainWindow().menu.find(QStringLiteral("mn_timergo"))->caption = Animation::stopCaption();
@@ -211,7 +220,7 @@ TEST_F(AnimationTest, InterpretationStopsEveryTimer)
     ASSERT_TRUE(anim().enabled());
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b*x^2+c")}));
     EXPECT_FALSE(anim().enabled());
-    EXPECT_TRUE(app.model().session.runningTimers.isEmpty());
+    EXPECT_TRUE(app.model().session.runningTimers.none());
     EXPECT_EQ(timerCaption(), Animation::startCaption());
     EXPECT_FALSE(app.paraWindow(26).Image1.BorderStyle);
     EXPECT_TRUE(app.paraWindow(26).Text3.Enabled);
@@ -310,7 +319,7 @@ TEST_F(TimerDialogTest, ChecksTheStepAgainstTheRange)
             EXPECT_EQ(app.model().doc.params[26].paramTimerMode, kTimerLoop) << c.text;
             d.CancelButton_Click();
         }
-        EXPECT_TRUE(app.model().session.runningTimers.isEmpty()) << "the dialog never starts a timer";
+        EXPECT_TRUE(app.model().session.runningTimers.none()) << "the dialog never starts a timer";
     }
 }
 

@@ -66,8 +66,8 @@ TEST_F(ParamListTest, ListsEveryParameterInUseAndOffersOnlyFamilyParametersInThe
     ASSERT_GE(a, kFirstFamilySlot);
     ASSERT_GE(dichte, kFirstFamilySlot);
     const int integralSlot = 2; // the lower limit of h
-    ASSERT_EQ(app.model().doc.params[integralSlot].paramName, QStringLiteral("uh"));
-    ASSERT_GE(app.model().doc.params[kFirstNodeSlot].paramHandle, 0); // sample counts are in use too
+    ASSERT_EQ(app.model().derived.params[integralSlot].paramName, QStringLiteral("uh"));
+    ASSERT_GE(app.model().derived.params[kFirstNodeSlot].paramHandle, 0); // sample counts are in use too
 
     const QStringList lines = l.List1.items;
     EXPECT_TRUE(lines.contains(QStringLiteral("uh = untere Grenze für Integralfunktion in h")));
@@ -99,8 +99,8 @@ TEST_F(ParamListTest, ChoosingAFamilyParameterDrawsItsFamily)
 
     list().Combo1_Click(1);
     EXPECT_EQ(app.model().doc.familyParam, a);
-    EXPECT_TRUE(app.model().doc.fn[0].def.usesFamilyParam);
-    EXPECT_FALSE(app.model().doc.fn[1].def.usesFamilyParam);
+    EXPECT_TRUE(app.model().derived.fn[0].usesFamilyParam);
+    EXPECT_FALSE(app.model().derived.fn[1].usesFamilyParam);
     // One redraw with the row drawn for a and familyCount further values.
     canvas.ops.clear();
     app.redraw();
@@ -112,7 +112,7 @@ TEST_F(ParamListTest, ChoosingAFamilyParameterDrawsItsFamily)
     EXPECT_EQ(list().Combo1.ListIndex, 1);
     list().Combo1_Click(0);
     EXPECT_EQ(app.model().doc.familyParam, -1);
-    EXPECT_FALSE(app.model().doc.fn[0].def.usesFamilyParam);
+    EXPECT_FALSE(app.model().derived.fn[0].usesFamilyParam);
 }
 
 TEST_F(ParamListTest, CouplingCyclesByDoubleClickAndByThePopup)

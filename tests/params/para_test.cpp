@@ -35,8 +35,8 @@ protected:
     para &family(const QString &name, int slot, double min = -10, double max = 10, int flags = 0)
     {
         PlotModel &m = app.model();
-        m.doc.params[slot].paramName = name;
-        m.doc.params[slot].paramHandle = app.evaluator().evDefineVariable(name.toStdString());
+        m.derived.params[slot].paramName = name;
+        m.derived.params[slot].paramHandle = app.evaluator().evDefineVariable(name.toStdString());
         m.addParamIndex(name, slot);
         para &w = app.paraWindow(slot);
         w.init({.state = flags,
@@ -56,8 +56,8 @@ protected:
         PlotModel &m = app.model();
         m.doc.fn[row].def.name = QStringLiteral("f");
         const int slot = kFirstNodeSlot + row;
-        m.doc.params[slot].paramName = QStringLiteral("anzf");
-        m.doc.params[slot].paramHandle = app.evaluator().evDefineVariable("anzf");
+        m.derived.params[slot].paramName = QStringLiteral("anzf");
+        m.derived.params[slot].paramHandle = app.evaluator().evDefineVariable("anzf");
         para &w = app.paraWindow(slot);
         w.init({.state = para::NodeCountWindow,
                 .wer = row,
@@ -74,8 +74,8 @@ protected:
     {
         PlotModel &m = app.model();
         m.doc.fn[row].def.name = QStringLiteral("g");
-        m.doc.params[row].paramName = QStringLiteral("ug");
-        m.doc.params[row].paramHandle = app.evaluator().evDefineVariable("ug");
+        m.derived.params[row].paramName = QStringLiteral("ug");
+        m.derived.params[row].paramHandle = app.evaluator().evDefineVariable("ug");
         para &w = app.paraWindow(row);
         w.init({.state = para::IntegralWindow,
                 .wer = row,
@@ -241,7 +241,7 @@ TEST_F(ParaTest, EachKindOfWindowLimitsItsValue)
         EXPECT_EQ(anz.wert(), c.value);
         EXPECT_EQ(seen("anzf"), c.value);
         EXPECT_EQ(app.model().doc.fn[0].sampling.nodeCount, c.value - 1);
-        EXPECT_DOUBLE_EQ(app.model().doc.fn[0].sampling.nodeStep, 8 / (c.value - 1));
+        EXPECT_DOUBLE_EQ(app.model().cache.fn[0].nodeStep, 8 / (c.value - 1));
         EXPECT_EQ(anz.Text3.Text, QString::number(int(c.value)));
     }
 
@@ -258,10 +258,10 @@ TEST_F(ParaTest, NodeCountOfACurveRowLeavesItsStep)
 {
     para &anz = nodeCount(0);
     app.model().doc.fn[0].def.curvePartner = 1;
-    app.model().doc.fn[0].sampling.nodeStep = 0.125;
+    app.model().cache.fn[0].nodeStep = 0.125;
     anz.setpar(101);
     EXPECT_EQ(app.model().doc.fn[0].sampling.nodeCount, 100);
-    EXPECT_EQ(app.model().doc.fn[0].sampling.nodeStep, 0.125);
+    EXPECT_EQ(app.model().cache.fn[0].nodeStep, 0.125);
 }
 
 TEST_F(ParaTest, IntegralLimitIsClampedIntoTheRowsRange)
@@ -614,7 +614,7 @@ TEST_F(ParaTest, CommandButtonHidesTheWindowAndKeepsTheSlot)
     a.show();
     a.Command1_Click();
     EXPECT_FALSE(a.window.visible);
-    EXPECT_GE(app.model().doc.params[26].paramHandle, 0);
+    EXPECT_GE(app.model().derived.params[26].paramHandle, 0);
 }
 
 // The application's operations on the set of windows.
@@ -721,7 +721,7 @@ TEST_F(InterpretedParaTest, FunctionsFollowTheSliderAcrossInterpretations)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x+b")}));
     para &a = app.paraWindow(26);
-    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().derived.params[26].paramName, QStringLiteral("a"));
     EXPECT_EQ(a.window.caption, QStringLiteral("Parameter: a"));
     a.HScroll1_Change(750);
     settle();
@@ -746,8 +746,8 @@ TEST_F(InterpretedParaTest, ShowRowParamsShowsWhatTheRowDependsOn)
 {
     ASSERT_TRUE(interpret({QStringLiteral("f(x)=a*x"), QStringLiteral("g(x)=b+f(x)"), QStringLiteral("h(x)=3"),
                            QStringLiteral("k(x)=x")}));
-    ASSERT_EQ(app.model().doc.params[26].paramName, QStringLiteral("a"));
-    ASSERT_EQ(app.model().doc.params[27].paramName, QStringLiteral("b"));
+    ASSERT_EQ(app.model().derived.params[26].paramName, QStringLiteral("a"));
+    ASSERT_EQ(app.model().derived.params[27].paramName, QStringLiteral("b"));
     const auto shown = [this] {
         std::vector<int> out;
         for (int slot = 0; slot < kSlotCount; ++slot)

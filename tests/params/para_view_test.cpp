@@ -261,7 +261,7 @@ TEST_F(ParaViewTest, XHidesTheWindowAndResizingKeepsItsHeight)
     QTest::mouseClick(control<QPushButton>(26, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(a->isHidden());
     EXPECT_FALSE(app->paraWindow(26).window.visible);
-    EXPECT_GE(app->model().doc.params[26].paramHandle, 0);
+    EXPECT_GE(app->model().derived.params[26].paramHandle, 0);
     showAll();
     EXPECT_TRUE(a->isVisible());
 }

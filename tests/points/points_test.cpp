@@ -94,8 +94,8 @@ TEST(PointsWindow, TermsGoToTheInterpreterOnlyFromProperLines)
         f.enter(QString::fromUtf8(t));
     EXPECT_EQ(f.model.doc.pointsText, QStringLiteral("(a)+(b+1)+(c)+(2)"));
     EXPECT_EQ(f.peers.interpreted, 3);
-    f.model.doc.params[30].paramName = QStringLiteral("b");
-    f.model.doc.params[31].paramName = QStringLiteral("d");
+    f.model.derived.params[30].paramName = QStringLiteral("b");
+    f.model.derived.params[31].paramName = QStringLiteral("d");
     EXPECT_TRUE(f.points.usesParamSlot(30));
     EXPECT_FALSE(f.points.usesParamSlot(31));
 }
@@ -359,13 +359,13 @@ TEST(PointsDrawing, ALabelMovedWhileAParameterMovesIsDrawnAtItsNewPlace)
     f.peers.onRedraw = [&] { f.graph->redraw(); };
     f.peers.onRefresh = [&] { f.graph->refresh(); };
     // A row that uses the moving parameter, a point that does not.
-    f.model.doc.params[26].paramName = QStringLiteral("a");
-    f.model.doc.params[26].paramHandle = f.ev.evDefineVariable("a");
+    f.model.derived.params[26].paramName = QStringLiteral("a");
+    f.model.derived.params[26].paramHandle = f.ev.evDefineVariable("a");
     f.function(0, QStringLiteral("a*_x"));
     f.enter(QStringLiteral("P(1;1)"));
     const auto step = [&](double a) {
         f.model.doc.params[26].paramValue = a;
-        f.ev.evSetVariable(f.model.doc.params[26].paramHandle, a);
+        f.ev.evSetVariable(f.model.derived.params[26].paramHandle, a);
         f.rec().reset();
         f.graph->redraw();
     };

@@ -31,8 +31,8 @@ constexpr int kSlot = 26;
 struct AnimationScene : GraphFixture {
     AnimationScene() : GraphFixture(200, 200, std::make_unique<ImageCanvas>(200, 200))
     {
-        model.doc.params[kSlot].paramName = QStringLiteral("a");
-        model.doc.params[kSlot].paramHandle = ev.evDefineVariable("a");
+        model.derived.params[kSlot].paramName = QStringLiteral("a");
+        model.derived.params[kSlot].paramHandle = ev.evDefineVariable("a");
         set(0.5);
         function(0, QStringLiteral("a+0*_x"));
         function(1, QStringLiteral("sin(_x)"));
@@ -42,7 +42,7 @@ struct AnimationScene : GraphFixture {
     void set(double v)
     {
         model.doc.params[kSlot].paramValue = v;
-        ev.evSetVariable(model.doc.params[kSlot].paramHandle, v);
+        ev.evSetVariable(model.derived.params[kSlot].paramHandle, v);
     }
     QImage screen() const { return static_cast<ImageCanvas &>(*canvas).image().copy(); }
     // The pixel row of y = value in a picture `height` pixels tall.
@@ -69,7 +69,8 @@ bool colourNear(const QImage &image, int x, int y, std::uint32_t rgb)
         if (y + dy < 0 || y + dy >= image.height())
             continue;
         const QColor c = image.pixelColor(x, y + dy);
-        if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 150)
+        if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) <
+            150)
             return true;
     }
     return false;
@@ -180,8 +181,8 @@ int maxChannelError(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return worst;
 }
@@ -231,8 +232,8 @@ TEST(AnimationExport, GifFramesLoopAndPixels)
         int whiteLost = 0;
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
-                whiteLost += (drawn.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF &&
-                             (gif.frames[i].pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+                whiteLost +=
+                    (drawn.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF && (gif.frames[i].pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_EQ(whiteLost, 0);
     }
 }
@@ -332,16 +333,18 @@ TEST(AnimationExport, CancelledOrRefusedLeavesNoFile)
          "mindestens ein Bild"},
         {"too many frames", request(AnimationRequest::Format::Gif, 0, 1, 2001), dir.filePath(QStringLiteral("a.gif")),
          "höchstens 2000"},
-        {"too large", [] {
+        {"too large",
+         [] {
              AnimationRequest r = request(AnimationRequest::Format::Gif, 0, 1, 3);
              r.width = 5000;
              r.height = 100;
              return r;
          }(),
          dir.filePath(QStringLiteral("a.gif")), "4096"},
-        {"no such folder", request(AnimationRequest::Format::Gif, 0, 1, 3),
-         dir.filePath(QStringLiteral("fehlt/a.gif")), "Ordner"},
-        {"a free slot", [] {
+        {"no such folder", request(AnimationRequest::Format::Gif, 0, 1, 3), dir.filePath(QStringLiteral("fehlt/a.gif")),
+         "Ordner"},
+        {"a free slot",
+         [] {
              AnimationRequest r = request(AnimationRequest::Format::Gif, 0, 1, 3);
              r.slot = 3;
              return r;

@@ -198,8 +198,9 @@ TEST(PictureExport, TrueScaleTitleAndLegend)
     r.def.name = QStringLiteral("g");
     r.def.variable = QStringLiteral("x");
     r.def.term = QStringLiteral("a*x^2+x^2,5-x^3");
-    r.def.usesFamilyParam = r.def.familyAllowed = true;
-    g.model.doc.params[26].paramName = QStringLiteral("a");
+    r.def.familyAllowed = true;
+    g.model.derived.fn[1].usesFamilyParam = true;
+    g.model.derived.params[26].paramName = QStringLiteral("a");
     g.model.doc.params[26].paramValue = -2;
     g.model.doc.familyParam = 26;
     g.model.doc.settings.familyCount = 4;

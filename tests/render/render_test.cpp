@@ -161,8 +161,8 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
 {
     ImageGraph g;
     const int slot = 26;
-    g.model.doc.params[slot].paramHandle = g.ev.evDefineVariable("a");
-    g.ev.evSetVariable(g.model.doc.params[slot].paramHandle, 1);
+    g.model.derived.params[slot].paramHandle = g.ev.evDefineVariable("a");
+    g.ev.evSetVariable(g.model.derived.params[slot].paramHandle, 1);
     g.function(0, QStringLiteral("a*_x"));
     g.draw();
     auto blue = [&](int x, int y) {
@@ -171,7 +171,7 @@ TEST(PainterCanvas, ParameterRedrawRestoresTheBackground)
     };
     EXPECT_TRUE(blue(300, 100)); // y = x at x = 5
     EXPECT_FALSE(blue(300, 300));
-    g.ev.evSetVariable(g.model.doc.params[slot].paramHandle, -1);
+    g.ev.evSetVariable(g.model.derived.params[slot].paramHandle, -1);
     g.graph->redraw();
     EXPECT_FALSE(blue(300, 100));
     EXPECT_TRUE(blue(300, 300));
@@ -196,10 +196,10 @@ TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
             SCOPED_TRACE(::testing::Message() << c.what << " " << dpr);
             const auto scene = [&c, dpr](double a) {
                 auto g = std::make_unique<ImageGraph>(300, 300, dpr);
-                g->model.doc.params[26].paramName = QStringLiteral("a");
-                g->model.doc.params[26].paramHandle = g->ev.evDefineVariable("a");
+                g->model.derived.params[26].paramName = QStringLiteral("a");
+                g->model.derived.params[26].paramHandle = g->ev.evDefineVariable("a");
                 g->model.doc.params[26].paramValue = a;
-                g->ev.evSetVariable(g->model.doc.params[26].paramHandle, a);
+                g->ev.evSetVariable(g->model.derived.params[26].paramHandle, a);
                 for (std::size_t i = 0; i < c.rows.size(); ++i) {
                     g->function(int(i), QString::fromLatin1(c.rows[i]));
                     g->model.doc.slotLineWidth[i] = 4;
@@ -220,7 +220,7 @@ TEST(PainterCanvas, ParameterRedrawFromThePictureEqualsAFullDrawing)
             auto moved = scene(1);
             for (double a : {2.0, 3.0, 4.0}) {
                 moved->model.doc.params[26].paramValue = a;
-                moved->ev.evSetVariable(moved->model.doc.params[26].paramHandle, a);
+                moved->ev.evSetVariable(moved->model.derived.params[26].paramHandle, a);
                 moved->graph->redraw();
             }
             const QImage got = moved->image().image(), want = scene(4)->image().image();

@@ -89,7 +89,7 @@ TEST_F(AppStartup, DefaultsAfterStart)
         EXPECT_EQ(m.doc.fn[i].sampling.nodeCount, 499) << i;
     }
     for (int s = 0; s < kSlotCount; ++s)
-        EXPECT_EQ(m.doc.params[s].paramHandle, -1) << s;
+        EXPECT_EQ(m.derived.params[s].paramHandle, -1) << s;
     for (int i = 0; i < kRowCount; ++i)
         EXPECT_EQ(m.doc.colourTable[i], m.doc.defaultColours[i]);
     EXPECT_TRUE(app.mainWindow().menu.isChecked(QStringLiteral("mn_rad")));
@@ -208,7 +208,7 @@ TEST_F(AppStartup, OnASmallScreenNoDockedWindowOrSliderCoversAnother)
         if (description)
             placed.push_back({QStringLiteral("description"), s.detail.window});
         for (int slot = 0; slot < kSlotCount; ++slot)
-            if (app.model().doc.params[slot].inUse() && app.paraWindow(slot).window.visible)
+            if (app.model().derived.params[slot].inUse() && app.paraWindow(slot).window.visible)
                 placed.push_back({app.paraWindow(slot).window.caption, app.paraWindow(slot).window});
         ASSERT_EQ(placed.size(), description ? 7u : 6u) << "both sliders are shown";
         for (std::size_t i = 0; i < placed.size(); ++i) {

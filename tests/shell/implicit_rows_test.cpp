@@ -94,7 +94,8 @@ TEST(EquationRows, TheCheckTakesEquationsOnlyWhereItRefusedAFunction)
         if (c.name.isEmpty())
             continue;
         EXPECT_EQ(d.term, c.term);
-        EXPECT_FALSE(d.fTerm.isEmpty()) << p.app.termEditor().Label9.toStdString();
+        EXPECT_FALSE(p.app.model().derived.fn[std::size_t(c.row)].fTerm.isEmpty())
+            << p.app.termEditor().Label9.toStdString();
         if (c.implicit) {
             EXPECT_EQ(p.app.termEditor().fnam[std::size_t(c.row)], c.term) << "the row shows the equation";
         }
@@ -204,7 +205,7 @@ TEST(EquationRows, ParametersAndFamiliesMoveTheCurve)
     m.doc.settings.familyCount = 3;
     m.doc.fn[0].def.familyAllowed = true;
     family.type({QStringLiteral("x² + y² = r²")});
-    ASSERT_TRUE(m.doc.fn[0].def.usesFamilyParam);
+    ASSERT_TRUE(m.derived.fn[0].usesFamilyParam);
     family.app.paraWindow(r).setWert(2);
     family.redraw();
     std::array<int, 4> members{};

@@ -65,13 +65,13 @@ TEST_F(MotherTest, FunctionMenuListsTheDefinedFunctionsAndTogglesTheirFamilyFlag
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(main.pop3Menu.items.size(), 2u);
     EXPECT_EQ(main.pop3Menu.items[0].caption, QStringLiteral("f"));
-    EXPECT_FALSE(main.pop3Menu.items[0].checked);
+    EXPECT_FALSE(main.pop3Menu.items[0].isChecked());
     EXPECT_EQ(main.pop3Menu.items[1].caption, QStringLiteral("h"));
-    EXPECT_TRUE(main.pop3Menu.items[1].checked);
+    EXPECT_TRUE(main.pop3Menu.items[1].isChecked());
 
     main.pop3Menu.items[0].action();
     EXPECT_TRUE(model().doc.fn[0].def.familyAllowed);
-    EXPECT_TRUE(main.pop3Menu.items[0].checked);
+    EXPECT_TRUE(main.pop3Menu.items[0].isChecked());
     main.pop3Menu.items[1].action();
     EXPECT_FALSE(model().doc.fn[2].def.familyAllowed);
 }

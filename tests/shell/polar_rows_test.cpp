@@ -83,7 +83,7 @@ TEST(PolarRows, TheCheckTakesThePolarFormsAndLeavesEveryOtherRowAsItWas)
         }
         EXPECT_EQ(p.def(0).variable, c.variable);
         EXPECT_EQ(p.def(0).term, c.term);
-        EXPECT_FALSE(p.def(0).fTerm.isEmpty()) << p.app.termEditor().Label9.toStdString();
+        EXPECT_FALSE(p.app.model().derived.fn[0].fTerm.isEmpty()) << p.app.termEditor().Label9.toStdString();
     }
 }
 

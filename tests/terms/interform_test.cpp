@@ -151,7 +151,7 @@ TEST_F(IntervalWindow, OneToOneOnAWideSurface)
 
     intervals().Command3_Click(2);
     EXPECT_DOUBLE_EQ(model().doc.xMax - model().doc.xMin, 20);
-    EXPECT_EQ(model().session.zoomHistoryCount, 2);
+    EXPECT_EQ(model().session.zoomHistory.size(), 2);
 }
 
 TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
@@ -159,7 +159,7 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
     typeRows({QStringLiteral("f(x)=x^2")});
     FunctionRow &row = model().doc.fn[0];
     model().session.curNodeCount = row.sampling.nodeCount;
-    const double step = model().doc.fn[0].sampling.nodeStep;
+    const double step = model().cache.fn[0].nodeStep;
     ASSERT_GT(step, 0);
     struct Case {
         const char *lower;
@@ -173,10 +173,9 @@ TEST_F(IntervalWindow, DisplayIntervalsBecomeSampleRanges)
         row.sampling.lowerBound = QString::fromUtf8(c.lower);
         row.sampling.upperBound = QString::fromUtf8(c.upper);
         intervals().checkdef(0);
-        EXPECT_NEAR(model().doc.fn[0].sampling.nodeFrom * step + model().doc.xMin, c.first, 1e-9)
+        EXPECT_NEAR(model().cache.fn[0].nodeFrom * step + model().doc.xMin, c.first, 1e-9)
             << c.lower << ".." << c.upper;
-        EXPECT_NEAR(model().doc.fn[0].sampling.nodeTo * step + model().doc.xMin, c.last, 1e-9)
-            << c.lower << ".." << c.upper;
+        EXPECT_NEAR(model().cache.fn[0].nodeTo * step + model().doc.xMin, c.last, 1e-9) << c.lower << ".." << c.upper;
     }
     EXPECT_EQ(app->evaluator().evGetError(), 0);
     EXPECT_DOUBLE_EQ(model().cache.nodePixels, 600.0 / model().session.curNodeCount);
@@ -191,7 +190,7 @@ TEST_F(IntervalWindow, CurveParameterIntervals)
     intervals().checkdef2(0);
     EXPECT_EQ(row.sampling.tFrom, 1);
     EXPECT_EQ(row.sampling.tTo, model().doc.tMax);
-    EXPECT_DOUBLE_EQ(model().doc.fn[0].sampling.nodeStep, (model().doc.tMax - 1) / row.sampling.nodeCount);
+    EXPECT_DOUBLE_EQ(model().cache.fn[0].nodeStep, (model().doc.tMax - 1) / row.sampling.nodeCount);
 }
 
 // Drawing a curve with its own t interval makes that interval the shared one (the next
@@ -216,7 +215,7 @@ TEST_F(IntervalWindow, ShowsTheTRangeACurveLeftInUse)
 TEST_F(IntervalWindow, IntegralLowerLimitsStayInsideTheRange)
 {
     typeRows({QStringLiteral("f(x)=x"), QStringLiteral("g(x)=F(x)")});
-    ASSERT_FALSE(model().doc.fn[1].def.intTerm.isEmpty());
+    ASSERT_FALSE(model().derived.fn[1].intTerm.isEmpty());
     model().doc.fn[1].def.integralFrom = -8;
     takeOver(0, QStringLiteral("0"), QStringLiteral("5"));
     EXPECT_EQ(model().doc.fn[1].def.integralFrom, 0);

@@ -32,13 +32,13 @@ TEST_F(TermsFixture, ClearingAllRowsClearsWhatIsDrawnInEitherView)
     for (const bool intervalsView : {false, true}) {
         SCOPED_TRACE(intervalsView ? "intervals view" : "terms view");
         typeRows({QStringLiteral("x"), QStringLiteral("x+1")});
-        ASSERT_FALSE(model().doc.fn[0].def.fTerm.isEmpty());
+        ASSERT_FALSE(model().derived.fn[0].fTerm.isEmpty());
         if (intervalsView)
             editor().fnam_KeyUp(0, Key::PageUp, kShift);
         ASSERT_EQ(editor().viewState, intervalsView ? 1 : 0);
         run(app->mainWindow(), app->mainWindow().menu, "mn_allclr");
         for (int i = 0; i < kRowCount; ++i)
-            EXPECT_TRUE(model().doc.fn[std::size_t(i)].def.fTerm.isEmpty()) << "row " << i;
+            EXPECT_TRUE(model().derived.fn[std::size_t(i)].fTerm.isEmpty()) << "row " << i;
         EXPECT_EQ(editor().Label9, QStringLiteral("Ok."));
         editor().switchView(0);
     }
@@ -141,7 +141,7 @@ TEST_F(TermsFixture, EscRestoresTheLastAppliedText)
 TEST_F(TermsFixture, LowerLimitOfACurvesIntegralLiesInTheCurvesRange)
 {
     typeRows({QStringLiteral("f(x) = cos(x)"), QStringLiteral("x1(t) = t"), QStringLiteral("y1(t) = F(t)")});
-    ASSERT_TRUE(model().doc.fn[2].def.isIntegral());
+    ASSERT_TRUE(model().derived.fn[2].isIntegral());
     editor().switchView(1);
     editor().fnam_Change(1, QStringLiteral("Param. für x1: ] 0 ; 2*pi ["));
     editor().fnam_KeyUp(1, Key::Enter, 0);

@@ -84,7 +84,7 @@ TEST_F(CheckNames, VariableIsMarkedWhereItStandsAlone)
     EXPECT_EQ(s(check({"f(t) = t^2 + sqrt(t) + at"})), "");
     EXPECT_EQ(s(model.doc.fn[0].def.variable), "t");
     EXPECT_EQ(s(model.doc.fn[0].def.term), "t^2 + sqrt(t) + at");
-    EXPECT_EQ(s(model.doc.fn[0].def.evalTerm), "!_x! ^2 + sqrt( !_x! ) + at");
+    EXPECT_EQ(s(model.derived.fn[0].evalTerm), "!_x! ^2 + sqrt( !_x! ) + at");
     EXPECT_EQ(s(editor.fnam[0]), "f(t) = t^2 + sqrt(t) + at");
 
     EXPECT_EQ(s(check({"f() = 3"})), "");

@@ -55,8 +55,7 @@ std::uint32_t lighter(std::uint32_t c)
 constexpr int kAreaSteps = 400;
 } // namespace
 
-Ergebnisse::Ergebnisse(PlotModel &model, Evaluator &evaluator, Host &host)
-    : model_(model), ev_(evaluator), host_(host)
+Ergebnisse::Ergebnisse(PlotModel &model, Evaluator &evaluator, Host &host) : model_(model), ev_(evaluator), host_(host)
 {
     window.caption = caption();
     window.width = 6000;
@@ -86,7 +85,8 @@ bool Ergebnisse::askable(int row) const
     if (row < 0 || row >= kRowCount)
         return false;
     const FunctionRow &r = model_.doc.fn[std::size_t(row)];
-    return !r.def.fTerm.isEmpty() && r.def.isFunction() && !r.def.isIntegral();
+    const RowTerms &t = model_.derived.fn[std::size_t(row)];
+    return !t.fTerm.isEmpty() && r.def.isFunction() && !t.isIntegral();
 }
 
 bool Ergebnisse::ask(const Request &request)
@@ -95,8 +95,8 @@ bool Ergebnisse::ask(const Request &request)
     if (!askable(request.row) || (two && (!askable(request.partner) || request.partner == request.row)))
         return false;
     Request r = request;
-    r.term = model_.doc.fn[std::size_t(r.row)].def.fTerm;
-    r.partnerTerm = two ? model_.doc.fn[std::size_t(r.partner)].def.fTerm : QString();
+    r.term = model_.derived.fn[std::size_t(r.row)].fTerm;
+    r.partnerTerm = two ? model_.derived.fn[std::size_t(r.partner)].fTerm : QString();
     if (!two)
         r.partner = -1;
     // Asking again replaces the same question.
@@ -125,15 +125,15 @@ QString Ergebnisse::dependencies(std::size_t q)
     const PlotModel &m = model_;
     const Request &req = requests_[q];
     Answers &a = answers_[q];
-    QString calledText = m.doc.fn[std::size_t(req.row)].def.calledTerms;
+    QString calledText = m.derived.fn[std::size_t(req.row)].calledTerms;
     if (req.partner >= 0)
-        calledText += QLatin1Char(';') + m.doc.fn[std::size_t(req.partner)].def.calledTerms;
+        calledText += QLatin1Char(';') + m.derived.fn[std::size_t(req.partner)].calledTerms;
     const QString &called = calledText;
     if (a.key.isEmpty() || called != a.called) {
         a.called = called;
         a.usedSlots.clear();
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (!m.doc.params[std::size_t(slot)].inUse())
+            if (!m.derived.params[std::size_t(slot)].inUse())
                 continue;
             for (const QString *t : {&req.term, &req.partnerTerm, &called})
                 if (!t->isEmpty() && textUsesParam(m, *t, slot)) {
@@ -158,8 +158,8 @@ QString Ergebnisse::dependencies(std::size_t q)
     for (int slot : a.usedSlots) {
         double value = m.doc.params[std::size_t(slot)].paramValue;
         // The evaluator's value is the one the rows are drawn with.
-        if (m.doc.params[std::size_t(slot)].paramHandle > 0) {
-            const QString name = m.doc.params[std::size_t(slot)].paramName;
+        if (m.derived.params[std::size_t(slot)].paramHandle > 0) {
+            const QString name = m.derived.params[std::size_t(slot)].paramName;
             const Evaluation e = evaluate(ev_, name);
             if (e.ok())
                 value = e.value;
@@ -175,8 +175,9 @@ void Ergebnisse::dropChanged()
     requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
                                    [&](const Request &q) {
                                        const auto termOf = [&](int row) {
-                                           return row >= 0 && row < kRowCount ? model_.doc.fn[std::size_t(row)].def.fTerm
-                                                                              : QString();
+                                           return row >= 0 && row < kRowCount
+                                                      ? model_.derived.fn[std::size_t(row)].fTerm
+                                                      : QString();
                                        };
                                        return termOf(q.row) != q.term ||
                                               (q.partner >= 0 && termOf(q.partner) != q.partnerTerm);
@@ -272,8 +273,8 @@ void Ergebnisse::askPending()
             waiting << line; // the rows have no terms yet
             continue;
         }
-        r.term = m.doc.fn[std::size_t(r.row)].def.fTerm;
-        r.partnerTerm = two ? m.doc.fn[std::size_t(r.partner)].def.fTerm : QString();
+        r.term = m.derived.fn[std::size_t(r.row)].fTerm;
+        r.partnerTerm = two ? m.derived.fn[std::size_t(r.partner)].fTerm : QString();
         requests_.push_back(r);
         answers_.clear();
     }
@@ -308,8 +309,8 @@ void Ergebnisse::update()
         }
         const std::size_t firstMark = marks_.size(), firstArea = areas_.size();
         const qsizetype firstLine = lines.size();
-        const Evaluator::Handle hf = terms.parse(row.def.fTerm);
-        const Evaluator::Handle hg = req.partner >= 0 ? terms.parse(m.doc.fn[std::size_t(req.partner)].def.fTerm) : 0;
+        const Evaluator::Handle hf = terms.parse(m.derived.fn[std::size_t(req.row)].fTerm);
+        const Evaluator::Handle hg = req.partner >= 0 ? terms.parse(m.derived.fn[std::size_t(req.partner)].fTerm) : 0;
         clearError(ev_);
         if (hf <= 0 || (req.partner >= 0 && hg <= 0))
             continue;
@@ -326,8 +327,8 @@ void Ergebnisse::update()
         const BlockFunction g = hg > 0 ? blockOf(hg) : BlockFunction{};
         const auto isFamily = [&](int k) {
             const FunctionRow &r = m.doc.fn[std::size_t(k)];
-            return k >= 0 && r.def.usesFamilyParam && r.def.familyAllowed && fp >= 0 && fp < kSlotCount &&
-                   m.doc.params[std::size_t(fp)].inUse();
+            return k >= 0 && m.derived.fn[std::size_t(k)].usesFamilyParam && r.def.familyAllowed && fp >= 0 &&
+                   fp < kSlotCount && m.derived.params[std::size_t(fp)].inUse();
         };
         const bool family = isFamily(req.row) || (req.partner >= 0 && isFamily(req.partner));
         const int members = family ? std::max(0, int(m.doc.settings.familyCount)) : 0;
@@ -348,8 +349,9 @@ void Ergebnisse::update()
             QString who = name;
             if (family) {
                 const double value = base + j * m.doc.settings.familyStep;
-                ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, value);
-                who += QStringLiteral(" (%1 = %2)").arg(m.doc.params[std::size_t(fp)].paramName, numberText(value, decimals));
+                ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle, value);
+                who += QStringLiteral(" (%1 = %2)")
+                           .arg(m.derived.params[std::size_t(fp)].paramName, numberText(value, decimals));
             }
             std::vector<analysis::FoundPoint> found;
             switch (req.question) {
@@ -396,20 +398,20 @@ void Ergebnisse::update()
                 mark.member = j;
                 mark.x = p.x;
                 mark.y = p.kind == PointKind::Zero ? 0 : p.y;
-                mark.label = letterOf(p.kind) + (count[k] > 1 ? subscript(++index[k]) : QString()) +
-                             QLatin1Char('(') + numberText(mark.x, decimals) + sep + numberText(mark.y, decimals) +
-                             QLatin1Char(')');
+                mark.label = letterOf(p.kind) + (count[k] > 1 ? subscript(++index[k]) : QString()) + QLatin1Char('(') +
+                             numberText(mark.x, decimals) + sep + numberText(mark.y, decimals) + QLatin1Char(')');
                 labels << mark.label;
                 marks_.push_back(mark);
             }
             if (req.question != Question::AreaAxis && req.question != Question::AreaBetween) {
                 static const char *const what[] = {"Nullstellen", "Extrempunkte", "Wendepunkte", "Schnittpunkte"};
                 lines << who + QStringLiteral(" – ") + QString::fromUtf8(what[int(req.question)]) +
-                             QStringLiteral(": ") + (labels.isEmpty() ? QStringLiteral("keine") : labels.join(QStringLiteral("  ")));
+                             QStringLiteral(": ") +
+                             (labels.isEmpty() ? QStringLiteral("keine") : labels.join(QStringLiteral("  ")));
             }
         }
         if (family)
-            ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, base);
+            ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle, base);
         known.key = key;
         known.marks.assign(marks_.begin() + std::ptrdiff_t(firstMark), marks_.end());
         known.areas.assign(areas_.begin() + std::ptrdiff_t(firstArea), areas_.end());
@@ -430,10 +432,10 @@ void Ergebnisse::drawTrace(Canvas &dc, const graphform &graph)
 {
     PlotModel &m = model_;
     const int row = graph.traceRow;
-    if (row < 0 || row >= kRowCount || m.doc.fn[std::size_t(row)].def.fTerm.isEmpty())
+    if (row < 0 || row >= kRowCount || m.derived.fn[std::size_t(row)].fTerm.isEmpty())
         return;
     ParsedTerms terms(ev_);
-    const Evaluator::Handle h = terms.parse(m.doc.fn[std::size_t(row)].def.fTerm);
+    const Evaluator::Handle h = terms.parse(m.derived.fn[std::size_t(row)].fTerm);
     double x = graph.traceX, y = std::nan("");
     if (h > 0)
         ev_.evEvaluateBlock(h, m.derived.varX, &x, &y, 1);
@@ -479,7 +481,8 @@ void Ergebnisse::drawAreas(Canvas &dc, const graphform &graph)
             continue;
         const double base = fp >= 0 && fp < kSlotCount ? m.doc.params[std::size_t(fp)].paramValue : 0;
         if (a.member > 0)
-            ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, base + a.member * m.doc.settings.familyStep);
+            ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle,
+                              base + a.member * m.doc.settings.familyStep);
         const double lo = std::max(std::min(req.from, req.to), m.doc.xMin);
         const double hi = std::min(std::max(req.from, req.to), m.doc.xMax);
         if (lo < hi) {
@@ -508,11 +511,12 @@ void Ergebnisse::drawAreas(Canvas &dc, const graphform &graph)
                 dc.setTextColour(colour);
                 const TextSize size = dc.textExtent(text);
                 if (fitsPixel(c.x) && fitsPixel(c.y))
-                    dc.textOut(int(std::lround(c.x - size.width / 2.0)), int(std::lround(c.y - size.height / 2.0)), text);
+                    dc.textOut(int(std::lround(c.x - size.width / 2.0)), int(std::lround(c.y - size.height / 2.0)),
+                               text);
             }
         }
         if (a.member > 0)
-            ev_.evSetVariable(m.doc.params[std::size_t(fp)].paramHandle, base);
+            ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle, base);
     }
 }
 

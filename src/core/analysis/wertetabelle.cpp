@@ -60,7 +60,7 @@ bool Wertetabelle::update()
         int row = -1;
         for (int k = 0; k <= std::min<int>(m.doc.lastRow, kRowCount - 1); ++k)
             if (!m.doc.fn[std::size_t(k)].def.name.isEmpty() && m.doc.fn[std::size_t(k)].def.isFunction() &&
-                !m.doc.fn[std::size_t(k)].def.fTerm.isEmpty() &&
+                !m.derived.fn[std::size_t(k)].fTerm.isEmpty() &&
                 m.doc.fn[std::size_t(k)].def.name.compare(name, Qt::CaseInsensitive) == 0)
                 row = k;
         if (row < 0) {
@@ -85,7 +85,7 @@ bool Wertetabelle::update()
     ParsedTerms terms(ev_);
     for (int row : rows) {
         header << m.doc.fn[std::size_t(row)].def.name + QStringLiteral("(x)");
-        const Evaluator::Handle h = terms.parse(m.doc.fn[std::size_t(row)].def.fTerm);
+        const Evaluator::Handle h = terms.parse(m.derived.fn[std::size_t(row)].fTerm);
         for (double &y : ys)
             y = std::nan("");
         if (h > 0)

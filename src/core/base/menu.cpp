@@ -34,16 +34,44 @@ const MenuItem *MenuTree::find(const QString &name) const
     return findIn(const_cast<std::vector<MenuItem> &>(items), name);
 }
 
+bool MenuItem::isChecked() const
+{
+    if (!store_)
+        return checked_;
+    const auto at = store_->find(name);
+    return at != store_->end() && at->second;
+}
+
+void MenuItem::setChecked(bool on)
+{
+    if (store_)
+        (*store_)[name] = on;
+    else
+        checked_ = on;
+}
+
+void MenuItem::keepCheckIn(CheckMarks &store)
+{
+    store[name] = isChecked();
+    store_ = &store;
+}
+
 void MenuTree::setChecked(const QString &name, bool on)
 {
     if (MenuItem *item = require(find(name), name))
-        item->checked = on;
+        item->setChecked(on);
 }
 
 bool MenuTree::isChecked(const QString &name) const
 {
     const MenuItem *item = require(find(name), name);
-    return item && item->checked;
+    return item && item->isChecked();
+}
+
+void MenuTree::keepCheckIn(const QString &name, CheckMarks &store)
+{
+    if (MenuItem *item = require(find(name), name))
+        item->keepCheckIn(store);
 }
 
 void MenuTree::setEnabled(const QString &name, bool on)

@@ -1,10 +1,10 @@
 #include "core/collection/sammlung.h"
 
-#include "core/collection/settings.h"
-#include "core/model/plot_model.h"
 #include "core/base/host.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
+#include "core/collection/settings.h"
+#include "core/model/plot_model.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -721,7 +721,7 @@ void sammlung::plotChanged()
     protectedNotice_ = -1;
     // While parameters are animated, the selection is composed from the plot on screen
     // and stored without drawing it again: interpreting it would stop every timer.
-    if (!model_.session.runningTimers.isEmpty())
+    if (model_.session.runningTimers.any())
         allakt();
     else
         takeandsave(1);

@@ -3,12 +3,12 @@
 
 #include "core/collection/sammlung.h"
 
+#include "core/base/host.h"
 #include "core/collection/settings.h"
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/model/param_entry_text.h"
-#include "core/base/host.h"
 
 #include <QScopedValueRollback>
 
@@ -94,9 +94,10 @@ QString sammlung::addone(int k) const
     case 3:
         for (int p = 0; p < kSlotCount; ++p) {
             const ParamSlot &s = m.doc.params[std::size_t(p)];
-            if (!s.inUse())
+            const ParamVariable &v = m.derived.params[std::size_t(p)];
+            if (!v.inUse())
                 continue;
-            QString name = s.paramName;
+            QString name = v.paramName;
             if (isIntegralSlot(p)) {
                 const int owner = peers_.ownerRow(p);
                 if (owner >= 0 && owner < kRowCount)
@@ -112,9 +113,10 @@ QString sammlung::addone(int k) const
     case 4:
         for (int p = kFirstNodeSlot; p < kSlotCount; ++p) {
             const ParamSlot &s = m.doc.params[std::size_t(p)];
-            if (!s.inUse())
+            const ParamVariable &v = m.derived.params[std::size_t(p)];
+            if (!v.inUse())
                 continue;
-            out += s.paramName + QLatin1Char('[') + numberText(s.paramMin) + QLatin1Char(';') + numberText(s.paramMax) +
+            out += v.paramName + QLatin1Char('[') + numberText(s.paramMin) + QLatin1Char(';') + numberText(s.paramMax) +
                    QLatin1Char(']');
             if (p < kLastSlot)
                 out += kCrLf;
@@ -152,7 +154,8 @@ QString sammlung::addone(int k) const
         QStringList lines;
         for (int i = 0; i <= m.doc.lastRow; ++i) {
             const FunctionRow &r = m.doc.fn[std::size_t(i)];
-            if (r.def.isIntegral() || r.def.evalTerm.contains(QLatin1String("integral(")))
+            const RowTerms &t = m.derived.fn[std::size_t(i)];
+            if (t.isIntegral() || t.evalTerm.contains(QLatin1String("integral(")))
                 lines << QStringLiteral("u") + r.def.name + QLatin1Char('=') + numberText(r.def.integralFrom);
         }
         out = lines.join(kCrLf);
@@ -290,12 +293,13 @@ bool sammlung::colgetFunctions(const QStringList &lines, QString *error)
             break;
         }
         FunctionRow &row = m.doc.fn[std::size_t(rows)];
+        RowTerms &terms = m.derived.fn[std::size_t(rows)];
         row.appearance.visible = visible;
         row.def.familyAllowed = family;
         row.def.variable = line.mid(l + 1, r - l - 1).trimmed();
         row.def.term = line.mid(e + 1).trimmed();
         row.def.name = row.def.term.isEmpty() ? QString() : line.left(l).trimmed();
-        row.def.evalTerm = row.def.name.isEmpty() ? QString() : row.def.term;
+        terms.evalTerm = row.def.name.isEmpty() ? QString() : row.def.term;
         if (row.def.name.size() == 1)
             m.derived.namePool.remove(row.def.name.toLower());
         ++rows;

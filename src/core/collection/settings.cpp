@@ -1,11 +1,11 @@
 #include "core/collection/settings.h"
 
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/ini_file.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/base/menu.h"
-#include "core/base/menu_names.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,13 +123,26 @@ QString withoutLineBreaks(QString text)
     return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 
-// What composing and applying an attribute string work on.
+// What composing and applying an attribute string work on: the stored part of the plot
+// model (its check marks included) and the windows' places and fonts.
 struct AttribTarget {
     PlotModel &model;
-    MenuTree &menu;
-    MenuTree &popup;
     SettingsPeers &peers;
 };
+
+// The check mark of a display switch as the stored part keeps it.
+bool checkMark(const PlotModel &model, const char *item)
+{
+    const auto at = model.doc.checkMarks.find(QLatin1String(item));
+    return at != model.doc.checkMarks.end() && at->second;
+}
+
+void setCheckMark(PlotModel &model, const char *item, bool on)
+{
+    model.doc.checkMarks[QLatin1String(item)] = on;
+}
+
+constexpr char kTermFontSwitch[] = "mnp(19)";
 
 // One application of an attribute string: mode 1 from the settings file, 0 from an entry.
 struct AttribReading {
@@ -165,11 +178,11 @@ bool applies(When when, const AttribReading &r)
     case When::SettingsFileOnly:
         return fromFile;
     case When::TermFontSwitch:
-        return fromFile || r.to.popup.isChecked(QStringLiteral("mnp(19)"));
+        return fromFile || checkMark(r.to.model, kTermFontSwitch);
     case When::DescriptionSwitch:
-        return fromFile || r.to.menu.isChecked(QLatin1String(menu::mn_ivar));
+        return fromFile || checkMark(r.to.model, menu::mn_ivar);
     case When::PlaceSwitch:
-        return fromFile || r.to.menu.isChecked(QLatin1String(menu::mn_gri));
+        return fromFile || checkMark(r.to.model, menu::mn_gri);
     }
     return false;
 }
@@ -185,12 +198,12 @@ struct AttribField {
     void (*read)(AttribReading &, const QString &field); // nullptr: written, never applied
     When when = When::Always;
     const char *absent = nullptr;
+    const char *checkItem = nullptr; // the menu item whose check mark the field is
 };
 
 using Settings16 = std::int16_t GraphSettings::*;
 
-template <QString GraphSettings::*Member>
-constexpr AttribField textField(int index, const char *name)
+template <QString GraphSettings::*Member> constexpr AttribField textField(int index, const char *name)
 {
     return {index, name, [](const AttribTarget &t) { return t.model.doc.settings.*Member; },
             [](AttribReading &r, const QString &f) { r.to.model.doc.settings.*Member = withoutLineBreaks(f); }};
@@ -211,8 +224,7 @@ constexpr AttribField intField(int index, const char *name)
             }};
 }
 
-template <double GraphSettings::*Member>
-constexpr AttribField lenientNumberField(int index, const char *name)
+template <double GraphSettings::*Member> constexpr AttribField lenientNumberField(int index, const char *name)
 {
     return {index, name, [](const AttribTarget &t) { return numberText(t.model.doc.settings.*Member); },
             [](AttribReading &r, const QString &f) { r.to.model.doc.settings.*Member = leadingNumber(f); }};
@@ -222,19 +234,23 @@ constexpr AttribField lenientNumberField(int index, const char *name)
 template <const char *Item, When when = When::Always>
 constexpr AttribField switchField(int index, const char *absent = nullptr)
 {
-    return {index, Item, [](const AttribTarget &t) { return sw(t.menu.isChecked(QLatin1String(Item))); },
+    return {index,
+            Item,
+            [](const AttribTarget &t) { return sw(checkMark(t.model, Item)); },
             [](AttribReading &r, const QString &f) {
                 if (const auto v = strictNumber(f))
-                    r.to.menu.setChecked(QLatin1String(Item), *v != 0);
+                    setCheckMark(r.to.model, Item, *v != 0);
             },
-            when, absent};
+            when,
+            absent,
+            Item};
 }
 
 // A switch that is written but never applied.
-template <const char *Item>
-constexpr AttribField shownSwitchField(int index)
+template <const char *Item> constexpr AttribField shownSwitchField(int index)
 {
-    return {index, Item, [](const AttribTarget &t) { return sw(t.menu.isChecked(QLatin1String(Item))); }, nullptr};
+    return {index,   Item, [](const AttribTarget &t) { return sw(checkMark(t.model, Item)); }, nullptr, When::Always,
+            nullptr, Item};
 }
 
 // Font sizes as the window toolkit takes them; others are skipped.
@@ -269,9 +285,9 @@ void readAngleMode(AttribReading &r, const QString &f)
     if (!v || (*v != 1 && *v != 2 && *v != 3))
         return;
     r.to.model.doc.settings.angleMode = float(*v);
-    r.to.menu.setChecked(QLatin1String(menu::mn_rad), *v == 1);
-    r.to.menu.setChecked(QLatin1String(menu::mn_deg), *v == 2);
-    r.to.menu.setChecked(QLatin1String(menu::mn_grad), *v == 3);
+    setCheckMark(r.to.model, menu::mn_rad, *v == 1);
+    setCheckMark(r.to.model, menu::mn_deg, *v == 2);
+    setCheckMark(r.to.model, menu::mn_grad, *v == 3);
     r.to.peers.applyAngleMode();
 }
 
@@ -316,7 +332,7 @@ void readExtraLines(AttribReading &r, const QString &f)
 void readPopupTermFontSwitch(AttribReading &r, const QString &f)
 {
     if (const auto v = strictNumber(f))
-        r.to.popup.setChecked(QStringLiteral("mnp(19)"), *v != 0);
+        setCheckMark(r.to.model, kTermFontSwitch, *v != 0);
 }
 
 using S = GraphSettings;
@@ -354,9 +370,10 @@ constexpr std::array<AttribField, 39> kAttribFields = {{
     {24, "keepNodeCount", [](const AttribTarget &t) { return QString::number(t.model.doc.keepNodeCount ? 1 : 0); },
      nullptr},
     switchField<menu::mn_ivar, When::SettingsFileOnly>(25),
-    {26, "mnp(19)", [](const AttribTarget &t) { return sw(t.popup.isChecked(QStringLiteral("mnp(19)"))); },
-     readPopupTermFontSwitch, When::SettingsFileOnly},
-    {27, "pointRadius", [](const AttribTarget &t) { return QString::number(t.model.doc.pointRadius); }, readPointRadius},
+    {26, kTermFontSwitch, [](const AttribTarget &t) { return sw(checkMark(t.model, kTermFontSwitch)); },
+     readPopupTermFontSwitch, When::SettingsFileOnly, nullptr, kTermFontSwitch},
+    {27, "pointRadius", [](const AttribTarget &t) { return QString::number(t.model.doc.pointRadius); },
+     readPointRadius},
     switchField<menu::mn_gri, When::SettingsFileOnly>(28),
     placeField<&P::graphInnerHeight, true>(29, "graphInnerHeight"),
     placeField<&P::graphInnerWidth, true>(30, "graphInnerWidth"),
@@ -394,11 +411,25 @@ SettingsPeers::Placement SettingsPeers::Placement::with(const Placement &over) c
 Settings::Settings(PlotModel &model, MenuTree &menu, MenuTree &popupMenu, SettingsPeers &peers, QString iniPath)
     : model_(model), menu_(menu), popup_(popupMenu), peers_(peers), iniPath_(std::move(iniPath))
 {
+    keepCheckMarksInDocument();
+}
+
+void Settings::keepCheckMarksInDocument()
+{
+    const auto keep = [this](MenuTree &tree, const char *name) {
+        if (MenuItem *item = tree.find(QLatin1String(name)))
+            item->keepCheckIn(model_.doc.checkMarks);
+    };
+    for (const AttribField &field : kAttribFields)
+        if (field.checkItem)
+            keep(field.checkItem == kTermFontSwitch ? popup_ : menu_, field.checkItem);
+    for (const char *angle : {menu::mn_rad, menu::mn_deg, menu::mn_grad})
+        keep(menu_, angle);
 }
 
 QString Settings::getattribs() const
 {
-    const AttribTarget target{model_, menu_, popup_, peers_};
+    const AttribTarget target{model_, peers_};
     QStringList f;
     for (const AttribField &field : kAttribFields)
         f << field.write(target);
@@ -412,7 +443,7 @@ bool Settings::setattribs(const QString &text, int mode)
     const QStringList f = text.isEmpty()
                               ? QStringList()
                               : QString(text).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
-    AttribTarget target{model_, menu_, popup_, peers_};
+    AttribTarget target{model_, peers_};
     AttribReading reading{target, mode, std::nullopt};
     for (const AttribField &field : kAttribFields) {
         if (!field.read || !applies(field.when, reading))
@@ -427,8 +458,8 @@ bool Settings::setattribs(const QString &text, int mode)
     m.doc.settings.extraLinesDerived = std::int16_t(m.doc.settings.extraLines + 1);
     // The settings dialog, refilled from the settings, ticks "Anzahl der x-Werte konstant lassen".
     m.doc.keepNodeCount = true;
-    m.doc.colourTable[13] =
-        rgb(m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255);
+    m.doc.colourTable[13] = rgb(m.doc.settings.gridBrightness & 255, m.doc.settings.gridBrightness & 255,
+                                m.doc.settings.gridBrightness & 255);
     peers_.settingsApplied();
     peers_.makepens(2);
     return true;

@@ -79,6 +79,10 @@ public:
 
     // The attribute string of the current settings.
     QString getattribs() const;
+    // The check marks of the switches the attribute string carries are kept in the stored
+    // part of the plot model, which the menus show from then on; done on construction,
+    // again after the menus have been built anew.
+    void keepCheckMarksInDocument();
     // Applies an attribute string: mode 1 from the settings file, 0 from an entry.
     // Fields that are missing or unreadable leave their setting as it is.
     bool setattribs(const QString &text, int mode);

@@ -58,24 +58,26 @@ std::vector<LegendEntry> legendEntries(const PlotModel &m)
     const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     for (int i = 0; i <= last; ++i) {
         const FunctionRow &r = m.doc.fn[std::size_t(i)];
-        if (r.def.fTerm.isEmpty() || !r.appearance.visible || r.def.isYPart())
+        const RowTerms &t = m.derived.fn[std::size_t(i)];
+        if (t.fTerm.isEmpty() || !r.appearance.visible || r.def.isYPart())
             continue;
         QString text = rowText(r);
-        bool family = r.def.usesFamilyParam && r.def.familyAllowed;
+        bool family = t.usesFamilyParam && r.def.familyAllowed;
         if (r.def.isXPart()) {
             if (r.def.yPartRow() >= kRowCount)
                 continue;
             const FunctionRow &y = m.doc.fn[std::size_t(r.def.yPartRow())];
-            if (y.def.fTerm.isEmpty())
+            const RowTerms &yt = m.derived.fn[std::size_t(r.def.yPartRow())];
+            if (yt.fTerm.isEmpty())
                 continue;
             text += QStringLiteral("; ") + rowText(y);
-            family = family || (y.def.usesFamilyParam && y.def.familyAllowed);
+            family = family || (yt.usesFamilyParam && y.def.familyAllowed);
         }
         const int fp = m.doc.familyParam;
-        if (family && fp >= 0 && fp < kSlotCount && !m.doc.params[std::size_t(fp)].paramName.isEmpty()) {
+        if (family && fp >= 0 && fp < kSlotCount && !m.derived.params[std::size_t(fp)].paramName.isEmpty()) {
             const double base = m.doc.params[std::size_t(fp)].paramValue;
             const double end = base + m.doc.settings.familyCount * m.doc.settings.familyStep;
-            text += QStringLiteral(", ") + m.doc.params[std::size_t(fp)].paramName + QStringLiteral(" = ") +
+            text += QStringLiteral(", ") + m.derived.params[std::size_t(fp)].paramName + QStringLiteral(" = ") +
                     number(std::min(base, end)) + QStringLiteral(" … ") + number(std::max(base, end));
         }
         const int slot = std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1);

@@ -98,7 +98,7 @@ void graphform::Picture1_MouseMove(int button, int shift, double X, double Y)
 void graphform::startTrace(int row)
 {
     const PlotModel &m = model_;
-    if (row < 0 || row >= kRowCount || m.doc.fn[std::size_t(row)].def.fTerm.isEmpty() ||
+    if (row < 0 || row >= kRowCount || m.derived.fn[std::size_t(row)].fTerm.isEmpty() ||
         !m.doc.fn[std::size_t(row)].def.isFunction())
         return;
     traceRow = row;
@@ -118,7 +118,7 @@ void graphform::stopTrace()
 void graphform::traceTo(double x)
 {
     PlotModel &m = model_;
-    if (traceRow < 0 || traceRow >= kRowCount || m.doc.fn[std::size_t(traceRow)].def.fTerm.isEmpty()) {
+    if (traceRow < 0 || traceRow >= kRowCount || m.derived.fn[std::size_t(traceRow)].fTerm.isEmpty()) {
         stopTrace();
         return;
     }
@@ -126,7 +126,7 @@ void graphform::traceTo(double x)
     traceX = std::clamp(peers_.snapTrace(traceRow, x, 6 * pixel), m.doc.xMin, m.doc.xMax);
     const FunctionRow &r = m.doc.fn[std::size_t(traceRow)];
     ParsedTerms parsed(ev_);
-    const Evaluator::Handle h = parsed.parse(r.def.fTerm);
+    const Evaluator::Handle h = parsed.parse(m.derived.fn[std::size_t(traceRow)].fTerm);
     const auto at = [&](double x) {
         setX(x);
         const double v = h > 0 ? ev_.evEvaluate(h) : std::nan("");
@@ -154,14 +154,16 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
     const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     for (int j = 0; j <= last; ++j) {
         const FunctionRow &r = m.doc.fn[std::size_t(j)];
-        if (r.def.fTerm.isEmpty() || !r.appearance.visible || r.def.isIntegral() || !r.def.isFunction())
+        const RowNodes &nodes = m.cache.fn[std::size_t(j)];
+        const RowTerms &t = m.derived.fn[std::size_t(j)];
+        if (t.fTerm.isEmpty() || !r.appearance.visible || t.isIntegral() || !r.def.isFunction())
             continue;
-        if (!(xw >= r.sampling.nodeFromX && xw <= r.sampling.nodeToX))
+        if (!(xw >= nodes.nodeFromX && xw <= nodes.nodeToX))
             continue;
         double ty = 0;
         {
             ParsedTerms parsed(ev_);
-            const Evaluator::Handle h = parsed.parse(makemy(r.def.fTerm));
+            const Evaluator::Handle h = parsed.parse(makemy(t.fTerm));
             setX(xw);
             ty = h ? ev_.evEvaluate(h) : 0;
             if (h == 0 || ev_.evGetError() != 0) {
@@ -175,7 +177,7 @@ void graphform::readout(double /*X*/, double Y, double xw, double yw)
         // The value at the x that the read-out shows.
         setX(evaluateNumber(ev_, fmtnum(xw, m.doc.xLabelFormat)).value);
         ParsedTerms parsed(ev_);
-        const Evaluator::Handle hf = parsed.parse(r.def.fTerm);
+        const Evaluator::Handle hf = parsed.parse(t.fTerm);
         const double value = hf ? ev_.evEvaluate(hf) : 0;
         if (hf == 0 || ev_.evGetError() != 0) {
             evalError();

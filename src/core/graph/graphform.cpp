@@ -1,5 +1,8 @@
 #include "core/graph/graphform.h"
 
+#include "core/base/host.h"
+#include "core/base/menu.h"
+#include "core/base/menu_names.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/graph/overlay.h"
@@ -9,9 +12,6 @@
 #include "core/graph/scale.h"
 #include "core/graph/stroke.h"
 #include "core/model/plot_model.h"
-#include "core/base/host.h"
-#include "core/base/menu.h"
-#include "core/base/menu_names.h"
 
 #include <QHash>
 #include <QScopedValueRollback>
@@ -142,7 +142,7 @@ void graphform::setsteps()
         if (r.def.term.contains(QLatin1String("fill")))
             r.sampling.nodeCount = toInt16(4 * picWidth / m.session.twipsPerPixelX);
         if (r.def.isFunction())
-            m.doc.fn[std::size_t(row)].sampling.nodeStep = xRange / std::max<int>(1, r.sampling.nodeCount);
+            m.cache.fn[std::size_t(row)].nodeStep = xRange / std::max<int>(1, r.sampling.nodeCount);
     }
 }
 
@@ -382,12 +382,14 @@ std::size_t graphform::contentPrint() const
     const PlotModel &m = model_;
     std::size_t h = qHash(m.doc.familyParam);
     const auto mix = [&h](const auto &...v) { h = qHashMulti(h, v...); };
-    for (const FunctionRow &r : m.doc.fn) {
-        mix(r.def.name, r.def.fTerm, r.def.calledTerms, r.def.curvePartner, r.def.usesFamilyParam, r.def.familyAllowed);
+    for (std::size_t i = 0; i < m.doc.fn.size(); ++i) {
+        const FunctionRow &r = m.doc.fn[i];
+        const RowTerms &t = m.derived.fn[i];
+        mix(r.def.name, t.fTerm, t.calledTerms, r.def.curvePartner, t.usesFamilyParam, r.def.familyAllowed);
         mix(r.sampling.lowerBound, r.sampling.upperBound);
         mix(r.appearance.visible, r.appearance.lineWidth, r.appearance.colourSlot, r.appearance.lineStyle);
     }
-    for (const ParamSlot &p : m.doc.params)
+    for (const ParamVariable &p : m.derived.params)
         mix(p.paramName, p.paramHandle);
     for (std::uint32_t c : m.doc.colourTable)
         mix(c);
@@ -395,10 +397,10 @@ std::size_t graphform::contentPrint() const
         mix(m.doc.slotLineWidth[std::size_t(i)], m.doc.slotWidthOverride[std::size_t(i)]);
     mix(m.doc.settings.familyCount, m.doc.settings.familyStep, m.doc.lastRow, m.doc.linesVisible, m.doc.pointsFlags);
     mix(m.doc.linesText, m.doc.pointsText, m.doc.intervalFormulaText);
-    for (const char *name : {menu::mn_smooth, menu::mn_asyvis, menu::mn_puvis, menu::mn_trapez, menu::mn_xpi,
-                             menu::mn_famshade})
+    for (const char *name :
+         {menu::mn_smooth, menu::mn_asyvis, menu::mn_puvis, menu::mn_trapez, menu::mn_xpi, menu::mn_famshade})
         if (const MenuItem *item = menu_.find(QLatin1String(name)))
-            mix(item->checked);
+            mix(item->isChecked());
     return h;
 }
 
@@ -449,7 +451,8 @@ void graphform::drawPass()
             for (int i = 0; i < kRowCount; ++i) {
                 const FunctionRow &r = m.doc.fn[std::size_t(i)];
                 // A y-part is drawn with its x-part.
-                const bool drawn = !r.def.fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart();
+                const bool drawn =
+                    !m.derived.fn[std::size_t(i)].fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart();
                 changing = changing || (drawn && rowUsesParams(i, changed));
                 onTop_[std::size_t(i)] = changing;
             }
@@ -495,17 +498,18 @@ void graphform::drawContent(Layer layer)
     const auto wanted = [layer](bool onTop) { return layer == Layer::All || (layer == Layer::Changing) == onTop; };
     const int last = std::min<int>(m.doc.lastRow, kRowCount - 1);
     const int fp = m.doc.familyParam;
-    const auto hasFamily = [&](const FunctionRow &r) {
-        return r.def.usesFamilyParam && r.def.familyAllowed && fp >= 0 && fp < kSlotCount;
+    const auto hasFamily = [&](std::size_t row) {
+        return m.derived.fn[row].usesFamilyParam && m.doc.fn[row].def.familyAllowed && fp >= 0 && fp < kSlotCount;
     };
     // The samples of every family member of the whole picture, whichever layer this is,
     // so that a parameter redraw draws what a full one does.
     double familySamples = 0;
     for (int i = 0; i <= last; ++i) {
-        const FunctionRow &r = m.doc.fn[std::size_t(i)];
-        if (!r.def.fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart() && hasFamily(r))
-            familySamples += (std::max(0, int(m.doc.settings.familyCount)) + 1.0) *
-                             (std::max<int>(1, r.sampling.nodeCount) + 1.0);
+        const auto row = std::size_t(i);
+        const FunctionRow &r = m.doc.fn[row];
+        if (!m.derived.fn[row].fTerm.isEmpty() && r.appearance.visible && !r.def.isYPart() && hasFamily(row))
+            familySamples +=
+                (std::max(0, int(m.doc.settings.familyCount)) + 1.0) * (std::max<int>(1, r.sampling.nodeCount) + 1.0);
     }
     const double share = familySamples > kFamilySampleBudget ? kFamilySampleBudget / familySamples : 1;
     fewerSamples_ = fewerSamples_ || share < 1;
@@ -514,16 +518,17 @@ void graphform::drawContent(Layer layer)
     for (int i = 0; i <= last; ++i) {
         const auto row = std::size_t(i);
         FunctionRow &r = m.doc.fn[row];
-        if (r.def.fTerm.isEmpty() || !r.appearance.visible || !wanted(onTop_[row]))
+        RowNodes &nodes = m.cache.fn[row];
+        if (m.derived.fn[row].fTerm.isEmpty() || !r.appearance.visible || !wanted(onTop_[row]))
             continue;
-        const bool family = hasFamily(r);
+        const bool family = hasFamily(row);
         const std::int16_t nodeCount = r.sampling.nodeCount;
-        const double nodeStep = r.sampling.nodeStep;
+        const double nodeStep = nodes.nodeStep;
         if (family && share < 1) {
             const int full = std::max<int>(1, nodeCount);
             const int fewer = std::clamp(int((full + 1) * share) - 1, 1, full);
             r.sampling.nodeCount = std::int16_t(fewer);
-            r.sampling.nodeStep = nodeStep * full / fewer;
+            nodes.nodeStep = nodeStep * full / fewer;
         }
         // "Scharkurven abgestuft färben": the members in shades of the row's colour.
         shadeCount_ = family && checked(menu::mn_famshade) ? std::max<int>(0, m.doc.settings.familyCount) : 0;
@@ -542,7 +547,7 @@ void graphform::drawContent(Layer layer)
             selectObject(std::clamp<int>(r.appearance.colourSlot, 0, kRowCount - 1));
         shadeCount_ = 0;
         r.sampling.nodeCount = nodeCount;
-        r.sampling.nodeStep = nodeStep;
+        nodes.nodeStep = nodeStep;
     }
     if (m.doc.linesVisible && wanted(linesOnTop_))
         peers_.interprete();
@@ -567,11 +572,12 @@ bool graphform::rowUsesParams(int i, const SlotSet &set) const
             continue;
         for (int k : parts) {
             const FunctionRow &d = m.doc.fn[std::size_t(k)];
-            if ((slot == kFirstIntegralSlot + k && d.def.isIntegral()) || slot == kFirstNodeSlot + k)
+            const RowTerms &dt = m.derived.fn[std::size_t(k)];
+            if ((slot == kFirstIntegralSlot + k && dt.isIntegral()) || slot == kFirstNodeSlot + k)
                 return true;
-            if (slot == m.doc.familyParam && d.def.usesFamilyParam && d.def.familyAllowed)
+            if (slot == m.doc.familyParam && dt.usesFamilyParam && d.def.familyAllowed)
                 return true;
-            for (const QString *t : {&d.def.fTerm, &d.def.calledTerms, &d.sampling.lowerBound, &d.sampling.upperBound})
+            for (const QString *t : {&dt.fTerm, &dt.calledTerms, &d.sampling.lowerBound, &d.sampling.upperBound})
                 if (textUsesParam(m, *t, slot))
                     return true;
         }
@@ -595,20 +601,20 @@ int graphform::drawRow(int i)
     curPointStyle = r.appearance.lineStyle;
     int kind = 0;
     if (r.def.isFunction()) {
-        curStep = m.doc.fn[row].sampling.nodeStep;
+        curStep = m.cache.fn[row].nodeStep;
         plainRange(i);
-        kind = m.doc.fn[row].def.intTerm.isEmpty() ? 1 : 2;
+        kind = m.derived.fn[row].intTerm.isEmpty() ? 1 : 2;
     } else if (r.def.isXPart() && r.def.yPartRow() < kRowCount &&
-               !m.doc.fn[std::size_t(r.def.yPartRow())].def.fTerm.isEmpty()) {
+               !m.derived.fn[std::size_t(r.def.yPartRow())].fTerm.isEmpty()) {
         // A curve whose y-part has no term is not drawn; it would show as the x axis.
         curveRange(i);
         // The curve's own step, as its range has just set it.
-        curStep = m.doc.fn[row].sampling.nodeStep;
-        kind = m.doc.fn[std::size_t(r.def.yPartRow())].def.intTerm.isEmpty() ? 3 : 4;
+        curStep = m.cache.fn[row].nodeStep;
+        kind = m.derived.fn[std::size_t(r.def.yPartRow())].intTerm.isEmpty() ? 3 : 4;
     } else if (r.def.isPolar()) {
         // The angle interval is the row's own, as a curve's t interval.
         curveRange(i);
-        curStep = m.doc.fn[row].sampling.nodeStep;
+        curStep = m.cache.fn[row].nodeStep;
         kind = 5;
     } else if (r.def.isImplicit()) {
         kind = 6;
@@ -651,12 +657,12 @@ void graphform::drawRowAgain(int i, int kind)
         break;
     case 3: {
         const RowDefinition &d = model_.doc.fn[std::size_t(i)].def;
-        drawk(d.fTerm, model_.doc.fn[std::size_t(d.yPartRow())].def.fTerm, i);
+        drawk(model_.derived.fn[std::size_t(i)].fTerm, model_.derived.fn[std::size_t(d.yPartRow())].fTerm, i);
         break;
     }
     case 5: {
         // The plane curve (r cos phi, r sin phi) of the radius r(phi).
-        const QString r = QLatin1Char('(') + model_.doc.fn[std::size_t(i)].def.fTerm + QLatin1Char(')');
+        const QString r = QLatin1Char('(') + model_.derived.fn[std::size_t(i)].fTerm + QLatin1Char(')');
         const QString &phi = model_.derived.internalVar;
         drawk(r + QStringLiteral("*cos(") + phi + QLatin1Char(')'), r + QStringLiteral("*sin(") + phi + QLatin1Char(')'),
               i);
@@ -667,7 +673,7 @@ void graphform::drawRowAgain(int i, int kind)
             noPoints_ += (noPoints_.isEmpty() ? QString() : QStringLiteral("; ")) + model_.doc.fn[std::size_t(i)].def.term;
         break;
     case 4:
-        stammk(model_.doc.fn[std::size_t(i)].def.fTerm, i);
+        stammk(model_.derived.fn[std::size_t(i)].fTerm, i);
         break;
     default:
         break;
@@ -761,7 +767,7 @@ void graphform::drawf(int i)
     PlotModel &m = model_;
     ParsedTerms terms(ev_);
     setX(0);
-    const Evaluator::Handle h = terms.parse(makemy(m.doc.fn[std::size_t(i)].def.fTerm));
+    const Evaluator::Handle h = terms.parse(makemy(m.derived.fn[std::size_t(i)].fTerm));
     Stroke stroke = rowStroke();
     if (h > 0)
         stroke.probeWith([&](double px) {
@@ -781,8 +787,8 @@ void graphform::drawf(int i)
                 return true;
             },
             &refineBudget_);
-    const double lo = m.doc.fn[std::size_t(i)].sampling.nodeFrom;
-    const double hi = m.doc.fn[std::size_t(i)].sampling.nodeTo;
+    const double lo = m.cache.fn[std::size_t(i)].nodeFrom;
+    const double hi = m.cache.fn[std::size_t(i)].nodeTo;
     double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock];
     // The sample before, across blocks: node position (NaN before the first), value.
     double prevK = std::nan(""), prevTy = 0;
@@ -912,9 +918,8 @@ void graphform::drawk(const QString &xterm, const QString &yterm, int i)
 bool graphform::drawImplicit(int i)
 {
     PlotModel &m = model_;
-    const FunctionRow &r = m.doc.fn[std::size_t(i)];
     ParsedTerms terms(ev_);
-    const Evaluator::Handle h = terms.parse(r.def.fTerm);
+    const Evaluator::Handle h = terms.parse(m.derived.fn[std::size_t(i)].fTerm);
     if (h <= 0) {
         evalError();
         return true; // the interpreter has reported the term
@@ -1008,8 +1013,8 @@ void graphform::stammf(int i)
     PlotModel &m = model_;
     const auto row = std::size_t(i);
     const double x0 = m.doc.params[row].paramValue;
-    const double lo = m.doc.fn[row].sampling.nodeFrom;
-    const double hi = m.doc.fn[row].sampling.nodeTo;
+    const double lo = m.cache.fn[row].nodeFrom;
+    const double hi = m.cache.fn[row].nodeTo;
     const bool trapezoid = trapezoidRule();
     ParsedTerms terms(ev_);
     Stroke stroke = rowStroke();
@@ -1020,7 +1025,7 @@ void graphform::stammf(int i)
     // step itself (hq).
     Evaluator::Handle hf = 0, hq = 0;
     if (trapezoid) {
-        hf = terms.parse(m.doc.fn[row].def.intTerm);
+        hf = terms.parse(m.derived.fn[row].intTerm);
         hq = terms.parse(ifdl(QStringLiteral("qq")));
         if (hf <= 0 || hq <= 0) {
             evalError();
@@ -1032,7 +1037,7 @@ void graphform::stammf(int i)
         Evaluator::Handle hc = hq, hs = 0;
         if (!trapezoid) {
             const QString s =
-                (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.doc.fn[row].def.intTerm;
+                (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) + m.derived.fn[row].intTerm;
             hc = terms.parse(ifdl(s));
             hs = terms.parse(s);
         }
@@ -1050,7 +1055,7 @@ void graphform::stammf(int i)
             // nothing, so that it enters the range in the state it would have.
             const double skip = std::floor(gap) - 4;
             if (hf == 0)
-                hf = terms.parse(m.doc.fn[row].def.intTerm);
+                hf = terms.parse(m.derived.fn[row].intTerm);
             if (!leapToNodeRange(hf, hc, x0, dir, skip, trapezoid, F))
                 continue;
             n = dir * skip;
@@ -1206,7 +1211,7 @@ void graphform::stammk(const QString &xterm, int i)
     // The trapezoid rule: the integrand alone, and the stop rule on the value of a step.
     Evaluator::Handle hg = 0, hq = 0;
     if (trapezoid) {
-        hg = terms.parse(m.doc.fn[std::size_t(k)].def.intTerm);
+        hg = terms.parse(m.derived.fn[std::size_t(k)].intTerm);
         hq = terms.parse(ifdl(QStringLiteral("qq")));
     }
     Stroke stroke = rowStroke();
@@ -1221,7 +1226,7 @@ void graphform::stammk(const QString &xterm, int i)
         Evaluator::Handle hs = 0, hc = 0;
         if (!trapezoid) {
             const QString s = (dir > 0 ? m.derived.qqPlusSw.left(6) : m.derived.qqMinusSw.left(6)) +
-                              m.doc.fn[std::size_t(k)].def.intTerm;
+                              m.derived.fn[std::size_t(k)].intTerm;
             hs = terms.parse(s);
             hc = terms.parse(ifdl(s));
         }
@@ -1310,7 +1315,7 @@ QString graphform::messageKey() const
     QString key;
     for (int i = 0; i < kRowCount; ++i) {
         const FunctionRow &r = m.doc.fn[std::size_t(i)];
-        for (const QString *t : {&m.doc.fn[std::size_t(i)].def.fTerm, &m.doc.fn[std::size_t(i)].def.intTerm,
+        for (const QString *t : {&m.derived.fn[std::size_t(i)].fTerm, &m.derived.fn[std::size_t(i)].intTerm,
                                  &r.sampling.intervalText, &r.sampling.lowerBound, &r.sampling.upperBound})
             key += *t + QLatin1Char('|');
     }

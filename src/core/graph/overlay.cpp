@@ -39,7 +39,7 @@ bool textUsesParam(const PlotModel &model, const QString &text, int slot)
 {
     if (slot < 0 || slot >= kSlotCount || text.isEmpty())
         return false;
-    const QString &name = model.doc.params[std::size_t(slot)].paramName;
+    const QString &name = model.derived.params[std::size_t(slot)].paramName;
     if (name.isEmpty())
         return false;
     // The text, then the terms of the functions it calls, and of those they call,
@@ -53,10 +53,11 @@ bool textUsesParam(const PlotModel &model, const QString &text, int slot)
             return true;
         for (int r = 0; r < kRowCount; ++r) {
             const RowDefinition &d = model.doc.fn[std::size_t(r)].def;
+            const RowTerms &dt = model.derived.fn[std::size_t(r)];
             if (!seen[std::size_t(r)] && !d.name.isEmpty() && standsAlone(t, d.name, true)) {
                 seen[std::size_t(r)] = true;
-                todo.push_back(&d.fTerm);
-                todo.push_back(&d.calledTerms);
+                todo.push_back(&dt.fTerm);
+                todo.push_back(&dt.calledTerms);
             }
         }
     }

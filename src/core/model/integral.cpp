@@ -33,18 +33,18 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParamSliders &sliders, double gr
         const QString &n = row.def.name;
         const int nodeSlot = i + kFirstNodeSlot;
         if (n.isEmpty()) {
-            m.doc.params[i].paramName.clear();
-            m.doc.params[i].paramHandle = -1;
-            m.doc.params[nodeSlot].paramHandle = -1;
+            m.derived.params[i].paramName.clear();
+            m.derived.params[i].paramHandle = -1;
+            m.derived.params[nodeSlot].paramHandle = -1;
             continue;
         }
         // The windows show the colour of the row's colour field.
         const std::uint32_t rowColour = m.doc.colourTable[std::size_t(row.appearance.colourSlot) % kColourSlots];
 
-        if (!m.doc.fn[i].def.intTerm.isEmpty()) {
+        if (!m.derived.fn[i].intTerm.isEmpty()) {
             const QString u = QStringLiteral("u") + n;
-            m.doc.params[i].paramName = u;
-            m.doc.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
+            m.derived.params[i].paramName = u;
+            m.derived.params[i].paramHandle = ev.evDefineVariable(u.toUtf8().toStdString());
             sliders.initSlider(i, {.state = SliderKind::IntegralWindow,
                                    .wer = i,
                                    .value = row.def.integralFrom,
@@ -54,13 +54,13 @@ void setupAuxSlots(PlotModel &m, Evaluator &ev, ParamSliders &sliders, double gr
             sliders.setSliderColour(i, rowColour);
             m.addParamIndex(u, i);
         } else {
-            m.doc.params[i].paramHandle = -1;
-            m.doc.params[i].paramName.clear();
+            m.derived.params[i].paramHandle = -1;
+            m.derived.params[i].paramName.clear();
         }
 
         const QString anz = QStringLiteral("anz") + n;
-        m.doc.params[nodeSlot].paramName = anz;
-        m.doc.params[nodeSlot].paramHandle = ev.evDefineVariable(anz.toUtf8().toStdString());
+        m.derived.params[nodeSlot].paramName = anz;
+        m.derived.params[nodeSlot].paramHandle = ev.evDefineVariable(anz.toUtf8().toStdString());
         if (row.def.term.contains(QStringLiteral("fill"))) {
             // The stripe pattern needs four sampling intervals per screen pixel; the
             // count stays within what the node-count window accepts.

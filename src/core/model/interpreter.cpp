@@ -97,7 +97,7 @@ bool Interpreter::interpretAll()
         m.derived.paramIndex = QStringLiteral(":");
         run.status = peers_.checknames();
         if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
-            run.familyName = m.doc.params[m.doc.familyParam].paramName;
+            run.familyName = m.derived.params[m.doc.familyParam].paramName;
 
         peers_.rescale();
         ev.evSetVariable(m.derived.varSw, 1);
@@ -152,7 +152,7 @@ QString Interpreter::formulasText() const
     const PlotModel &m = model_;
     QString t;
     for (int i = 0; i < std::clamp<int>(m.doc.rowCount, 0, kRowCount); ++i)
-        t += m.doc.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.doc.fn[std::size_t(i)].def.evalTerm +
+        t += m.doc.fn[std::size_t(i)].def.name + QLatin1Char('=') + m.derived.fn[std::size_t(i)].evalTerm +
              QLatin1Char('\n');
     return t + m.doc.linesText + QLatin1Char('\n') + m.doc.pointsText + QLatin1Char('\n') + m.doc.intervalFormulaText;
 }
@@ -169,7 +169,7 @@ void Interpreter::refuseRowsUsing(const Run &run)
         ev.evReleaseVariable(p.handle);
     const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     for (int i = 0; i < R; ++i) {
-        RowDefinition &d = m.doc.fn[std::size_t(i)].def;
+        RowTerms &d = m.derived.fn[std::size_t(i)];
         if (d.fTerm.isEmpty())
             continue;
         const int placeholders = definePlaceholders(m, ev);
@@ -196,16 +196,16 @@ void Interpreter::translateRows(Run &run)
     for (int i = 0; i < R; ++i) {
         const QString e = translateRow(m, ev, i);
         if (!e.isEmpty()) {
-            m.doc.fn[i].def.fTerm.clear();
+            m.derived.fn[i].fTerm.clear();
             if (!run.status.isEmpty())
                 run.status += QStringLiteral("; ");
             run.status += rowMessage(m, i, e);
         }
-        m.doc.fn[i].def.intTerm = integrandOf(m.doc.fn[i].def.fTerm);
+        m.derived.fn[i].intTerm = integrandOf(m.derived.fn[i].fTerm);
         if (autoIntegral) {
             // A lower-limit window the user closed stays closed while its row stays an
             // integral function; it comes back when the row becomes one again.
-            if (m.doc.fn[i].def.intTerm.isEmpty()) {
+            if (m.derived.fn[i].intTerm.isEmpty()) {
                 peers_.showSlider(i, false);
                 peers_.forgetSliderClosed(i);
             } else if (!peers_.sliderClosedByUser(i)) {
@@ -214,11 +214,11 @@ void Interpreter::translateRows(Run &run)
         }
     }
     for (int i = R; i < kRowCount; ++i) {
-        m.doc.fn[i].def.fTerm.clear();
-        m.doc.fn[i].def.intTerm.clear();
+        m.derived.fn[i].fTerm.clear();
+        m.derived.fn[i].intTerm.clear();
     }
-    for (auto &row : m.doc.fn)
-        row.def.calledTerms.clear();
+    for (RowTerms &row : m.derived.fn)
+        row.calledTerms.clear();
 }
 
 void Interpreter::hideStaleAuxWindows()
@@ -226,14 +226,14 @@ void Interpreter::hideStaleAuxWindows()
     PlotModel &m = model_;
     for (int slot = 0; slot < kFirstNodeSlot; ++slot) {
         const int owner = std::clamp(peers_.sliderOwner(slot), 0, kRowCount - 1);
-        if (peers_.sliderShown(slot) && m.doc.fn[owner].def.intTerm.isEmpty())
+        if (peers_.sliderShown(slot) && m.derived.fn[owner].intTerm.isEmpty())
             peers_.showSlider(slot, false);
         const int nodeSlot = slot + kFirstNodeSlot;
         const int nodeOwner = std::clamp(peers_.sliderOwner(nodeSlot), 0, kRowCount - 1);
         if (peers_.sliderShown(nodeSlot) &&
-            m.doc.params[nodeSlot].paramName != QStringLiteral("anz") + m.doc.fn[nodeOwner].def.name) {
+            m.derived.params[nodeSlot].paramName != QStringLiteral("anz") + m.doc.fn[nodeOwner].def.name) {
             peers_.showSlider(nodeSlot, false);
-            m.doc.params[nodeSlot].paramHandle = -1;
+            m.derived.params[nodeSlot].paramHandle = -1;
         }
     }
 }
@@ -242,8 +242,8 @@ void Interpreter::memoriseParams(Run &run)
 {
     PlotModel &m = model_;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
-        if (m.doc.params[slot].inUse())
-            m.derived.paramMemo += QLatin1Char('[') + m.doc.params[slot].paramName + QLatin1Char(']') +
+        if (m.derived.params[slot].inUse())
+            m.derived.paramMemo += QLatin1Char('[') + m.derived.params[slot].paramName + QLatin1Char(']') +
                                    QString::number(slot) + QLatin1Char(';');
         run.freeSlots.push_back(slot);
     }
@@ -256,7 +256,7 @@ QString Interpreter::checkLineText(int j, QString *label) const
     const int row = j < R ? j : (j > R + 2 ? j - R - 3 : -1);
     if (row >= 0) {
         *label = m.doc.fn[row].def.name;
-        return m.doc.fn[row].def.fTerm;
+        return m.derived.fn[row].fTerm;
     }
     QString t;
     if (j == R) {
@@ -320,7 +320,7 @@ void Interpreter::refuseNestedIntegrals(Run &run)
     PlotModel &m = model_;
     std::uint32_t integralRows = 0;
     for (std::size_t r = 0; r < run.calls.size(); ++r)
-        if (m.doc.fn[r].def.isIntegral())
+        if (m.derived.fn[r].isIntegral())
             integralRows |= 1u << r;
     for (std::size_t i = 0; i < run.calls.size(); ++i) {
         if (!(integralRows & (1u << i)))
@@ -329,15 +329,16 @@ void Interpreter::refuseNestedIntegrals(Run &run)
         if (!inner)
             continue;
         const int r = std::countr_zero(inner);
-        RowDefinition &d = m.doc.fn[i].def;
+        RowTerms &d = m.derived.fn[i];
         d.fTerm.clear();
         d.intTerm.clear();
         d.calledTerms.clear();
         if (!run.status.isEmpty())
             run.status += QStringLiteral("; ");
-        run.status += rowMessage(m, int(i),
-                                 QStringLiteral("Die Integralfunktion einer Integralfunktion (") +
-                                     m.doc.fn[std::size_t(r)].def.name + QStringLiteral(") kann nicht gezeichnet werden"));
+        run.status +=
+            rowMessage(m, int(i),
+                       QStringLiteral("Die Integralfunktion einer Integralfunktion (") +
+                           m.doc.fn[std::size_t(r)].def.name + QStringLiteral(") kann nicht gezeichnet werden"));
     }
 }
 
@@ -350,7 +351,7 @@ void Interpreter::noteCalledTerms(const Run &run)
         const std::uint32_t reached = rowsReached(run.calls, i);
         for (std::size_t r = 0; r < run.calls.size(); ++r)
             if (reached & (1u << r))
-                m.doc.fn[i].def.calledTerms += QLatin1Char('+') + m.doc.fn[r].def.fTerm;
+                m.derived.fn[i].calledTerms += QLatin1Char('+') + m.derived.fn[r].fTerm;
     }
 }
 
@@ -423,7 +424,7 @@ void Interpreter::defineParam(Run &run, const QString &name)
     m.derived.paramMemo.remove(at, end - at);
     if (slot < kFirstFamilySlot || slot > kLastSlot)
         return;
-    m.doc.params[slot].paramHandle = h;
+    m.derived.params[slot].paramHandle = h;
     std::erase(run.freeSlots, slot);
     peers_.reinitSlider(slot);
     m.addParamIndex(name, slot);
@@ -437,8 +438,8 @@ void Interpreter::freeVanishedParams()
         const int slot = numberAfter(m.derived.paramMemo, at + 1, QLatin1Char(';'));
         if (slot < kFirstFamilySlot || slot > kLastSlot)
             continue;
-        m.doc.params[slot].paramHandle = -1;
-        m.doc.params[slot].paramName.clear();
+        m.derived.params[slot].paramHandle = -1;
+        m.derived.params[slot].paramName.clear();
         peers_.showSlider(slot, false);
     }
 }
@@ -453,9 +454,9 @@ bool Interpreter::assignNewParams(Run &run)
         }
         const int slot = run.freeSlots.front();
         run.freeSlots.erase(run.freeSlots.begin());
-        m.doc.params[slot].paramName = p.name;
+        m.derived.params[slot].paramName = p.name;
         m.addParamIndex(p.name, slot);
-        m.doc.params[slot].paramHandle = p.handle;
+        m.derived.params[slot].paramHandle = p.handle;
         if (p.name == QLatin1String("dichte")) {
             // The density of the stripe pattern.
             peers_.initSlider(slot, {.state = 0,
@@ -496,22 +497,22 @@ QString Interpreter::defineAll()
         for (int i = 0; i < R; ++i) {
             if (!pending[std::size_t(i)])
                 continue;
-            const Evaluation r = evaluate(ev, m.doc.fn[i].def.fTerm);
+            const Evaluation r = evaluate(ev, m.derived.fn[i].fTerm);
             if (r.code != everr::UnknownFunction) {
                 pending[std::size_t(i)] = false;
                 // A polar row is no function: no term can call it.
-                if (!m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn()) {
+                if (!m.derived.fn[i].fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn()) {
                     ev.evDefineFunction(
-                        utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=') + m.doc.fn[i].def.fTerm));
+                        utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=') + m.derived.fn[i].fTerm));
                     // A body beyond the evaluator's limits (calls are inlined) is
                     // reported for this row, not only by the rows that call it.
                     if (errorCode(ev) == everr::Limit) {
-                        m.doc.fn[i].def.fTerm.clear();
+                        m.derived.fn[i].fTerm.clear();
                         limits += rowMessage(m, i, errorText(ev, -1)) + QStringLiteral("; ");
                     }
                 }
             } else if (pass == R - 1) {
-                m.doc.fn[i].def.fTerm.clear();
+                m.derived.fn[i].fTerm.clear();
                 result += errorText(r) + QStringLiteral("; ");
             }
             clearError(ev);
@@ -519,7 +520,7 @@ QString Interpreter::defineAll()
     }
     // A row without a term is defined without a body, so calls of it stay refused.
     for (int i = 0; i < R; ++i)
-        if (m.doc.fn[i].def.fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn())
+        if (m.derived.fn[i].fTerm.isEmpty() && !m.doc.fn[i].def.isCurveOfItsOwn())
             ev.evDefineFunction(utf8(m.doc.fn[i].def.name + argText(m) + QLatin1Char('=')));
     clearError(ev);
     return limits + result;
@@ -530,11 +531,11 @@ void Interpreter::markFamilyRows()
     PlotModel &m = model_;
     const int R = std::clamp<int>(m.doc.rowCount, 0, kRowCount);
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &row = m.doc.fn[i];
+        RowTerms &terms = m.derived.fn[i];
         if (i < R && m.doc.familyParam >= 0)
-            row.def.usesFamilyParam = usesParam(m.doc.fn[i].def.fTerm + row.def.calledTerms, m.doc.familyParam);
+            terms.usesFamilyParam = usesParam(terms.fTerm + terms.calledTerms, m.doc.familyParam);
         else
-            row.def.usesFamilyParam = false;
+            terms.usesFamilyParam = false;
     }
 }
 
@@ -543,13 +544,13 @@ bool Interpreter::usesParam(const QString &term, int slot)
     PlotModel &m = model_;
     Evaluator &ev = ev_;
     // A free slot may still carry its old name; it must not come back to life here.
-    if (slot < 0 || slot >= kSlotCount || !m.doc.params[slot].inUse() || m.doc.params[slot].paramName.isEmpty())
+    if (slot < 0 || slot >= kSlotCount || !m.derived.params[slot].inUse() || m.derived.params[slot].paramName.isEmpty())
         return false;
-    const std::string name = utf8(m.doc.params[slot].paramName);
+    const std::string name = utf8(m.derived.params[slot].paramName);
     ev.evReleaseVariable(ev.evDefineVariable(name));
     const bool uses = evaluate(ev, term).code == everr::UnknownVariable;
     const Evaluator::Handle h = ev.evDefineVariable(name);
-    m.doc.params[slot].paramHandle = h;
+    m.derived.params[slot].paramHandle = h;
     ev.evSetVariable(h, m.doc.params[slot].paramValue);
     return uses;
 }

@@ -1,7 +1,5 @@
 #include "core/model/plot_model.h"
 
-#include "core/model/number_text.h"
-
 namespace lorimund {
 
 PlotModel::PlotModel()
@@ -16,22 +14,10 @@ PlotModel::PlotModel()
 
 void PlotModel::resetFunctionTable()
 {
-    const RowDefinition def;
-    const RowSampling sampling;
-    const RowAppearance appearance;
     for (int i = 0; i < kRowCount; ++i) {
-        FunctionRow &row = doc.fn[i];
-        row.def.fTerm = def.fTerm;
-        row.def.name = def.name;
-        row.def.term = def.term;
-        row.def.familyAllowed = def.familyAllowed;
-        row.def.curvePartner = def.curvePartner;
-        row.sampling.lowerBound = sampling.lowerBound;
-        row.sampling.upperBound = sampling.upperBound;
-        row.sampling.intervalText = sampling.intervalText;
-        row.appearance.lineWidth = appearance.lineWidth;
-        row.appearance.visible = appearance.visible;
-        row.appearance.colourSlot = std::int16_t(i);
+        doc.fn[i] = FunctionRow{};
+        doc.fn[i].appearance.colourSlot = std::int16_t(i);
+        derived.fn[i] = RowTerms{};
         doc.slotLineWidth[i] = 0;
     }
 }
@@ -65,72 +51,45 @@ void PlotModel::addParamIndex(const QString &name, int slot)
     derived.paramIndex += name + QLatin1Char(',') + QString::number(slot) + QLatin1Char(':');
 }
 
-QString PlotModel::zoomEntryText(double x0, double y0, double x1, double y1) const
+bool ZoomHistory::push(const ViewRect &view)
 {
-    const QChar sep = QLatin1Char(';');
-    return numberText(x0) + sep + numberText(y0) + sep + numberText(x1) + sep + numberText(y1) + QLatin1Char(' ');
+    if (!views_.empty() && views_.front() == view)
+        return false;
+    if (int(views_.size()) >= kZoomHistoryLimit)
+        views_.pop_back();
+    views_.push_front(view);
+    return true;
 }
 
-static bool readZoomEntry(const QString &entry, double v[4])
+std::optional<ViewRect> ZoomHistory::pop()
 {
-    const QStringList parts = entry.trimmed().split(QLatin1Char(';'));
-    if (parts.size() != 4)
-        return false;
-    for (int k = 0; k < 4; ++k) {
-        bool ok = false;
-        v[k] = numberFromText(parts[k], &ok);
-        if (!ok)
-            return false;
-    }
-    return true;
+    if (views_.empty())
+        return std::nullopt;
+    const ViewRect newest = views_.front();
+    views_.pop_front();
+    return newest;
 }
 
 bool PlotModel::pushZoomHistory()
 {
-    const QString current = zoomEntryText(doc.xMin, doc.yMin, doc.xMax, doc.yMax);
-    if (session.zoomHistoryCount > 0) {
-        const int end = session.zoomHistory.indexOf(QLatin1Char(' '));
-        double v[4];
-        if (end > 0 && readZoomEntry(session.zoomHistory.left(end), v) &&
-            zoomEntryText(v[0], v[1], v[2], v[3]) == current)
-            return false;
-    }
-    if (session.zoomHistoryCount >= kZoomHistoryLimit) {
-        // Drop the oldest entry: the last blank-terminated item.
-        const int lastEnd = session.zoomHistory.size() - 1;
-        const int prev = session.zoomHistory.lastIndexOf(QLatin1Char(' '), lastEnd - 1);
-        session.zoomHistory.truncate(prev + 1);
-        --session.zoomHistoryCount;
-    }
-    session.zoomHistory.prepend(current);
-    ++session.zoomHistoryCount;
-    return true;
+    return session.zoomHistory.push(ViewRect{doc.xMin, doc.yMin, doc.xMax, doc.yMax});
 }
 
 bool PlotModel::zoomBack()
 {
-    if (session.zoomHistoryCount <= 0 || session.zoomHistory.isEmpty())
+    const std::optional<ViewRect> view = session.zoomHistory.pop();
+    if (!view)
         return false;
-    const int end = session.zoomHistory.indexOf(QLatin1Char(' '));
-    const QString first = end < 0 ? session.zoomHistory : session.zoomHistory.left(end);
-    session.zoomHistory.remove(0, end < 0 ? session.zoomHistory.size() : end + 1);
-    double v[4];
-    if (readZoomEntry(first, v)) {
-        doc.xMin = v[0];
-        doc.yMin = v[1];
-        doc.xMax = v[2];
-        doc.yMax = v[3];
-    }
-    --session.zoomHistoryCount;
-    if (session.zoomHistoryCount <= 0)
-        clearZoomHistory();
+    doc.xMin = view->xMin;
+    doc.yMin = view->yMin;
+    doc.xMax = view->xMax;
+    doc.yMax = view->yMax;
     return true;
 }
 
 void PlotModel::clearZoomHistory()
 {
     session.zoomHistory.clear();
-    session.zoomHistoryCount = 0;
 }
 
 } // namespace lorimund

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/base/menu.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <optional>
 
 namespace lorimund {
 
@@ -33,7 +38,7 @@ constexpr std::uint32_t rgb(int r, int g, int b)
 inline const QString kImplicitName = QStringLiteral("implizit");
 inline const QString kImplicitVariables = QStringLiteral("x,y");
 
-// A row's formula and what the interpreter derived from it: the maths of the row.
+// A row as typed: its name, variable, term and kind, and the lower bound of its antiderivative.
 struct RowDefinition {
     // curvePartner values that are not row numbers.
     static constexpr std::int16_t kFunction = -2; // an ordinary function y = f(x)
@@ -44,12 +49,7 @@ struct RowDefinition {
     QString name;                          // function name as typed; empty = row free
     QString variable;                      // variable between the parentheses; x when none is written
     QString term;                          // right-hand side as typed (trimmed)
-    QString evalTerm;                      // right-hand side prepared by the definition check
-    QString fTerm;                         // translated evaluator form with the internal variable; empty when it failed
-    QString intTerm;                       // integrand of an integral(...) row, with its parentheses; empty otherwise
-    QString calledTerms;                   // "+" and the evaluator term of each defined function the term calls
     std::int16_t curvePartner = kFunction; // kFunction, kYPart, kPolar, or k >= 0: x-part with y-part row k
-    bool usesFamilyParam = false;          // the term or a function it calls depends on familyParam
     bool familyAllowed = false;            // "Als Scharfunktion zulassen"
     double integralFrom = 0.0;             // lower bound of the antiderivative
     std::int16_t integralFlag = -1;        // mouse coupling of the lower-bound window
@@ -68,7 +68,6 @@ struct RowDefinition {
     bool isXPart() const { return curvePartner >= 0; }
     bool isXPartOf(int yRow) const { return yRow >= 0 && curvePartner == yRow; }
     int yPartRow() const { return curvePartner; }
-    bool isIntegral() const { return !intTerm.isEmpty(); }
     void makeFunction() { curvePartner = kFunction; }
     void makeYPart() { curvePartner = kYPart; }
     void makePolar() { curvePartner = kPolar; }
@@ -76,7 +75,7 @@ struct RowDefinition {
     void makeXPartOf(int yRow) { curvePartner = std::int16_t(yRow); }
 };
 
-// Where and how densely a row is sampled.
+// Where and how densely a row is sampled, as typed.
 struct RowSampling {
     QString lowerBound;                                // own drawing interval, empty = -oo
     QString upperBound;                                // empty = +oo
@@ -84,14 +83,6 @@ struct RowSampling {
     double tFrom = 0.0;                                // curve parameter interval of the row
     double tTo = 10.0;
     std::int16_t nodeCount = 499; // sampling intervals ("Stützstellen")
-    // Drawing state of the current view: world step between samples and node range.
-    double nodeStep = 0.0;
-    double nodeFrom = 0.0;
-    double nodeTo = 0.0;
-    // First and last x of the display interval in the current view, as the last redraw
-    // found them (the value read-out skips the row outside them); unbounded until then.
-    double nodeFromX = -std::numeric_limits<double>::infinity();
-    double nodeToX = std::numeric_limits<double>::infinity();
 };
 
 // How a row's graph looks.
@@ -102,22 +93,48 @@ struct RowAppearance {
     std::int16_t lineStyle = 0;  // 0 line, 1..10 point styles (entry key LArt=)
 };
 
-// One function row: definition, sampling and appearance.
+// One function row as stored: definition, sampling and appearance.
 struct FunctionRow {
     RowDefinition def;
     RowSampling sampling;
     RowAppearance appearance;
 };
 
-// One parameter slot: the variable it stands for and its slider and timer.
+// What the definition check and the interpreter derive from a row's definition.
+struct RowTerms {
+    QString evalTerm;             // right-hand side prepared by the definition check
+    QString fTerm;                // translated evaluator form with the internal variable; empty when it failed
+    QString intTerm;              // integrand of an integral(...) row, with its parentheses; empty otherwise
+    QString calledTerms;          // "+" and the evaluator term of each defined function the term calls
+    bool usesFamilyParam = false; // the term or a function it calls depends on familyParam
+
+    bool isIntegral() const { return !intTerm.isEmpty(); }
+};
+
+// A row's drawing state in the current view: world step between samples and node range.
+struct RowNodes {
+    double nodeStep = 0.0;
+    double nodeFrom = 0.0;
+    double nodeTo = 0.0;
+    // First and last x of the display interval in the current view, as the last redraw
+    // found them (the value read-out skips the row outside them); unbounded until then.
+    double nodeFromX = -std::numeric_limits<double>::infinity();
+    double nodeToX = std::numeric_limits<double>::infinity();
+};
+
+// One parameter slot as stored: the slider's value and bounds and the slot's timer.
 struct ParamSlot {
-    std::int32_t paramHandle = -1; // evaluator variable handle; -1 = slot free
     double paramValue = 0.0;
     double paramMin = 0.0; // slider bounds
     double paramMax = 0.0;
     double paramTimerStep = 0.0; // animation step and mode of the slot's timer
     std::int32_t paramTimerMode = 0;
-    QString paramName; // the slot's variable name; empty when free
+};
+
+// The variable the interpreter found for a parameter slot.
+struct ParamVariable {
+    std::int32_t paramHandle = -1; // evaluator variable handle; -1 = slot free
+    QString paramName;             // the slot's variable name; empty when free
 
     bool inUse() const { return paramHandle > -1; }
 };
@@ -134,6 +151,35 @@ inline bool isFamilySlot(int slot)
 {
     return slot >= kFirstFamilySlot && slot <= kLastSlot;
 }
+
+// A set of parameter slots, one bit per slot.
+using SlotSet = std::bitset<kSlotCount>;
+
+// A view rectangle of the graph window in world coordinates.
+struct ViewRect {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+
+    friend bool operator==(const ViewRect &, const ViewRect &) = default;
+};
+
+// The views the user zoomed or dragged away from, newest first; it keeps the
+// kZoomHistoryLimit newest and forgets the oldest.
+class ZoomHistory {
+public:
+    // Stores `view` as the newest entry unless it equals the newest one. Returns true when
+    // something was stored.
+    bool push(const ViewRect &view);
+    // Takes the newest entry off; nothing when the history is empty.
+    std::optional<ViewRect> pop();
+    void clear() { views_.clear(); }
+    int size() const { return int(views_.size()); }
+    bool empty() const { return views_.empty(); }
+    // Entry k, 0 the newest.
+    const ViewRect &at(int k) const { return views_.at(std::size_t(k)); }
+
+private:
+    std::deque<ViewRect> views_;
+};
 
 // The settings "&Voreinstellungen aktivieren" restores; the initialisers are their defaults.
 struct GraphSettings {
@@ -168,11 +214,14 @@ struct GraphSettings {
 
 // What entries and the settings file store: the rows as typed with their intervals and
 // appearance, the parameters, the view, the settings, colours, and the lines and points texts.
-// Composing an entry reads only this part; reading an entry writes only this part.
+// Composing an entry reads this part (and the parameters' names, which are derived); reading
+// an entry writes it.
 // Writers: collection (reading an entry, the settings file, the options dialogs), terms (the
 // rows and intervals as typed), params (slider values, bounds and timer settings), graph
-// (the view when zooming or dragging, the lines texts), points (the points texts and flags),
-// calc (its decimals) and the shell's menu commands (visibility, colours, widths).
+// (the view when zooming or dragging, the lines texts), model (the interpreter unsets a family
+// parameter that is gone and sets the node count of an antiderivative's stripes), points (the
+// points texts and flags), calc (its decimals), expr (the angle mode) and the shell's menu
+// commands (visibility, colours, widths).
 struct PlotDocument {
     // Function table.
     std::array<FunctionRow, kRowCount> fn{};
@@ -207,6 +256,10 @@ struct PlotDocument {
     std::int16_t calcDecimals = 3;
     std::int16_t defaultLineType = 2;
 
+    // The check marks of the display switches that the attribute string carries, by menu
+    // item name; the menus show them (Settings keeps them here).
+    CheckMarks checkMarks;
+
     // Graph settings (edited by the settings dialogs).
     GraphSettings settings;
     bool keepNodeCount = true; // "Anzahl der x-Werte konstant lassen"
@@ -215,9 +268,14 @@ struct PlotDocument {
 };
 
 // What the definition checks and the interpreter derive from the stored part; rebuilt from it.
-// Writers: terms (the definition check: name lists, defined count), model (the interpreter:
-// parameter index and memo), expr (the evaluator variables the program defines itself).
+// Writers: terms (the definition check: prepared terms, name lists, defined count), model (the
+// interpreter: translated terms, parameter variables, index and memo), expr (the evaluator
+// variables the program defines itself, translated terms), collection (reading an entry
+// prepares the terms and takes names from the pool).
 struct PlotDerived {
+    std::array<RowTerms, kRowCount> fn{};
+    std::array<ParamVariable, kSlotCount> params{};
+
     QString paramIndex = QStringLiteral(":");
     QString paramMemo;
 
@@ -238,9 +296,11 @@ struct PlotDerived {
     QString namePool;
 };
 
-// The graph window's drawing cache: pens and handles of the last redraw.
-// Writers: graph (redraw), collection and shell (invalidate it when colours change).
+// The graph window's drawing cache: the rows' node ranges, pens and handles of the last redraw.
+// Writers: graph (redraw), terms and params (the interval window and a node-count slider set a
+// row's node range), collection and shell (invalidate pens and handles when colours change).
 struct DrawingCache {
+    std::array<RowNodes, kRowCount> fn{};
     double nodePixels = 1; // pixels between two samples of the row being drawn
     std::array<std::int64_t, kGdiHandleCount> gdiHandles{};
     std::array<std::int64_t, kRowCount> penColourCache{}; // last colour a slot's pen was made with, -1 none
@@ -248,9 +308,9 @@ struct DrawingCache {
 };
 
 // The running session: nothing of it is stored.
-// Writers: every window for busy; terms (current row, term height), graph (mouse mode, zoom
-// history), params (running timers, selected parameter, sizes), collection (paths, entry buffer,
-// change flags), shell (start-up values).
+// Writers: most windows for busy; terms (current row, term height), graph (mouse mode, zoom
+// history), params (running timers, selected parameter, sizes), collection (paths, entry
+// buffer, change flags), shell (start-up values, mouse mode), model (busy).
 struct PlotSession {
     std::int16_t busy = 0;
     std::int16_t currentRow = 0;
@@ -258,12 +318,10 @@ struct PlotSession {
     std::int16_t curNodeCount = 499;
     std::int16_t selectedParam = -1;
 
-    // Zoom history, newest first.
-    QString zoomHistory;
-    std::int16_t zoomHistoryCount = 0;
+    ZoomHistory zoomHistory;
 
-    // Animation: one character per running timer, its code is the slot.
-    QString runningTimers;
+    // Animation: the slots whose timers run.
+    SlotSet runningTimers;
 
     // Sizes.
     std::int16_t termHeight = 0;
@@ -309,9 +367,6 @@ public:
     void addParamIndex(const QString &name, int slot);
     // Colour, width and override defaults of the colour slots.
     void resetColourDefaults();
-
-private:
-    QString zoomEntryText(double x0, double y0, double x1, double y1) const;
 };
 
 } // namespace lorimund

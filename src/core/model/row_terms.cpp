@@ -22,8 +22,8 @@ TermNames termNames(const PlotModel &model)
 
 QString translateRow(PlotModel &model, Evaluator &ev, int row)
 {
-    auto &def = model.doc.fn[row].def;
-    return translateTerm(termNames(model), ev, def.evalTerm, def.fTerm);
+    RowTerms &terms = model.derived.fn[row];
+    return translateTerm(termNames(model), ev, terms.evalTerm, terms.fTerm);
 }
 
 QString translate(const PlotModel &model, const QString &term, bool checkOnly)

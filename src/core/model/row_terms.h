@@ -16,7 +16,7 @@ class PlotModel;
 // The internal variable and every row's function name, for the translation in expr.
 TermNames termNames(const PlotModel &model);
 
-// Translates row `row`'s evalTerm into model.fn[row].def.fTerm and checks it with the
+// Translates row `row`'s evalTerm into model.derived.fn[row].fTerm and checks it with the
 // evaluator. Returns the error text, empty when the row is fine (an unknown name is
 // fine: it is a family parameter).
 QString translateRow(PlotModel &model, Evaluator &ev, int row);

@@ -50,7 +50,8 @@ TimerMove timerMove(double v, double s, double min, double max, int mode)
     return {cleanSum(v, s), s};
 }
 
-Animation::Animation(PlotModel &model, AnimationPeers &peers) : model_(model), peers_(peers)
+Animation::Animation(PlotDocument &doc, const PlotDerived &derived, PlotSession &session, AnimationPeers &peers)
+    : doc_(doc), derived_(derived), session_(session), peers_(peers)
 {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -68,7 +69,7 @@ void Animation::setEnabled(bool on)
 
 bool Animation::runs(int slot) const
 {
-    return model_.session.runningTimers.contains(QChar(char16_t(slot)));
+    return slot >= 0 && slot < kSlotCount && session_.runningTimers.test(std::size_t(slot));
 }
 
 void Animation::Timer1_Timer()
@@ -76,35 +77,33 @@ void Animation::Timer1_Timer()
     if (!enabled_)
         return;
     tickClock_.start();
-    if (model_.session.runningTimers.isEmpty()) {
+    if (session_.runningTimers.none()) {
         setEnabled(false);
         peers_.setTimerMenuCaption(startCaption());
         return;
     }
     // A tick that arrives while a batch has let events run would step a half-built
     // model; it waits for the next frame.
-    if (model_.session.busy > 0) {
+    if (session_.busy > 0) {
         scheduleNext();
         return;
     }
-    model_.session.busy = 1;
+    session_.busy = 1;
     int rangeFlags = 0;
     // A copy: the set of running timers is read once per tick.
-    const QString running = model_.session.runningTimers;
-    for (const QChar c : running) {
-        const int slot = c.unicode();
-        if (slot < 0 || slot >= kSlotCount || !model_.doc.params[slot].inUse())
+    const SlotSet running = session_.runningTimers;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!running.test(std::size_t(slot)) || !derived_.params[slot].inUse())
             continue;
         para &w = peers_.paraWindow(slot);
         rangeFlags |= w.state() & (para::InXBounds | para::InYBounds | para::InTBounds);
-        const TimerMove move =
-            timerMove(w.wert(), model_.doc.params[slot].paramTimerStep, model_.doc.params[slot].paramMin,
-                      model_.doc.params[slot].paramMax, model_.doc.params[slot].paramTimerMode);
-        if (model_.doc.params[slot].paramTimerMode == kTimerReverse)
-            model_.doc.params[slot].paramTimerStep = move.step;
+        const TimerMove move = timerMove(w.wert(), doc_.params[slot].paramTimerStep, doc_.params[slot].paramMin,
+                                         doc_.params[slot].paramMax, doc_.params[slot].paramTimerMode);
+        if (doc_.params[slot].paramTimerMode == kTimerReverse)
+            doc_.params[slot].paramTimerStep = move.step;
         w.setpar(move.value);
     }
-    model_.session.busy = 0;
+    session_.busy = 0;
     if (rangeFlags != 0)
         peers_.reevaluateRanges();
     peers_.redraw();
@@ -126,35 +125,32 @@ void Animation::mn_timergo_Click()
 {
     const bool start = !enabled_;
     setEnabled(false);
-    model_.session.runningTimers.clear();
+    session_.runningTimers.reset();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (model_.doc.params[slot].paramTimerStep == 0)
+        if (doc_.params[slot].paramTimerStep == 0)
             continue;
-        if (start && model_.doc.params[slot].inUse())
-            model_.session.runningTimers += QChar(char16_t(slot));
-        peers_.paraWindow(slot).setTimerShown(start && model_.doc.params[slot].inUse());
+        if (start && derived_.params[slot].inUse())
+            session_.runningTimers.set(std::size_t(slot));
+        peers_.paraWindow(slot).setTimerShown(start && derived_.params[slot].inUse());
     }
-    if (!model_.session.runningTimers.isEmpty())
+    if (session_.runningTimers.any())
         setEnabled(true);
-    peers_.setTimerMenuCaption(model_.session.runningTimers.isEmpty() ? startCaption() : stopCaption());
+    peers_.setTimerMenuCaption(session_.runningTimers.none() ? startCaption() : stopCaption());
 }
 
 bool Animation::switchTimer(int slot, bool on)
 {
     if (slot < 0 || slot >= kSlotCount)
         return false;
-    const QChar c{char16_t(slot)};
-    model_.session.runningTimers.remove(c);
-    if (on && model_.doc.params[slot].paramTimerStep != 0)
-        model_.session.runningTimers += c;
-    if (!model_.session.runningTimers.isEmpty())
+    session_.runningTimers.set(std::size_t(slot), on && doc_.params[slot].paramTimerStep != 0);
+    if (session_.runningTimers.any())
         setEnabled(true);
     return runs(slot);
 }
 
 void Animation::stopAll()
 {
-    model_.session.runningTimers.clear();
+    session_.runningTimers.reset();
     setEnabled(false);
     for (int slot = 0; slot < kSlotCount; ++slot)
         peers_.paraWindow(slot).setTimerShown(false);

@@ -7,7 +7,9 @@
 
 namespace lorimund {
 
-class PlotModel;
+struct PlotDerived;
+struct PlotDocument;
+struct PlotSession;
 class para;
 
 // One tick of one parameter: the value it moves to and the step it keeps (a reversal
@@ -46,7 +48,7 @@ class Animation : public QObject {
 public:
     static constexpr int kFrameMs = 16;
 
-    Animation(PlotModel &model, AnimationPeers &peers);
+    Animation(PlotDocument &doc, const PlotDerived &derived, PlotSession &session, AnimationPeers &peers);
 
     static QString startCaption() { return QStringLiteral("Alle &Timer gleichzeitig starten"); }
     static QString stopCaption() { return QStringLiteral("Alle &Timer anhalten"); }
@@ -75,7 +77,9 @@ signals:
 private:
     void scheduleNext();
 
-    PlotModel &model_;
+    PlotDocument &doc_;          // slider values and reversed steps
+    const PlotDerived &derived_; // which slots hold a variable
+    PlotSession &session_;       // the running timers and busy
     AnimationPeers &peers_;
     QTimer timer_;
     QElapsedTimer tickClock_;

@@ -1,10 +1,10 @@
 #include "core/params/coupling.h"
 
+#include "core/base/menu_names.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/params/para.h"
 #include "core/params/parameter_list.h"
-#include "core/base/menu_names.h"
 
 #include <QScopedValueRollback>
 
@@ -100,8 +100,8 @@ void ParamCoupling::pop2show()
     const int mk = peers_.paraWindow(slot).mk();
     for (int k = 0; k <= 2; ++k)
         pop2_.setChecked(QStringLiteral("mp2(%1)").arg(k), mk == k);
-    const bool family = slot >= kFirstNodeSlot &&
-                        model_.doc.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
+    const bool family = slot >= kFirstNodeSlot && model_.derived.params[slot].paramName.compare(
+                                                      QLatin1String("dichte"), Qt::CaseInsensitive) != 0;
     for (int k : {5, 6})
         if (MenuItem *m = pop2_.find(QStringLiteral("mp2(%1)").arg(k)))
             m->visible = family;

@@ -1,10 +1,10 @@
 #include "core/params/para.h"
 
+#include "core/base/host.h"
 #include "core/expr/translate.h"
 #include "core/model/integral.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
-#include "core/base/host.h"
 #include "evaluator/evaluator.h"
 
 #include <QMetaObject>
@@ -79,8 +79,8 @@ void para::setWert(double value)
         return;
     PlotModel &m = model_;
     m.doc.params[index_].paramValue = value;
-    if (m.doc.params[index_].inUse())
-        ev_.evSetVariable(m.doc.params[index_].paramHandle, value);
+    if (m.derived.params[index_].inUse())
+        ev_.evSetVariable(m.derived.params[index_].paramHandle, value);
 }
 
 void para::init(const InitArgs &args)
@@ -187,7 +187,7 @@ bool para::setpar(double value, bool fromSlider)
                 row.sampling.nodeCount = std::int16_t(n - 1);
                 // The width of the x-range as the graph window's last rescale computed it.
                 if (row.def.isFunction())
-                    m.doc.fn[wer_].sampling.nodeStep = peers_.graphXRange() / (n - 1);
+                    m.cache.fn[wer_].nodeStep = peers_.graphXRange() / (n - 1);
             }
         } else if (state_ & WholeNumbers) {
             value = std::floor(value);
@@ -211,9 +211,10 @@ bool para::setpar(double value, bool fromSlider)
     peers_.docalc();
     // A slider's moves are one undo step; every typed value is a step of its own. Values
     // set inside a batch (an entry drawn, a timer tick) belong to the batch.
-    peers_.entryChanged(m.session.busy > 0 ? PlotChange::drawn()
-                                   : PlotChange::edit(QStringLiteral("Parameter ") + m.doc.params[index_].paramName,
-                                                      fromSlider ? QStringLiteral("slider %1").arg(index_) : QString()));
+    peers_.entryChanged(m.session.busy > 0
+                            ? PlotChange::drawn()
+                            : PlotChange::edit(QStringLiteral("Parameter ") + m.derived.params[index_].paramName,
+                                               fromSlider ? QStringLiteral("slider %1").arg(index_) : QString()));
     showValue();
     sliderLock = false;
     emit changed();
@@ -233,7 +234,7 @@ void para::chpari()
     double hi = m.doc.params[index_].paramMax;
     if (!typedLo || !typedHi || *typedLo >= *typedHi) {
         host_.messageBox(QStringLiteral("Untere Grenze muss kleiner sein als obere Grenze!"),
-                         QStringLiteral("Ungültige Parametergrenzen von ") + m.doc.params[index_].paramName +
+                         QStringLiteral("Ungültige Parametergrenzen von ") + m.derived.params[index_].paramName +
                              QLatin1Char(':'),
                          Host::Icon::Critical, Host::Buttons::Ok);
     } else {
@@ -398,7 +399,7 @@ void para::Form_Resize(double width, double /*height*/)
     window.width = std::clamp(std::nearbyint(width), kMinWidth, kMaxWidth);
     window.height = kHeight;
     m.session.paraWidth = std::int16_t(window.width);
-    const bool timerRuns = m.session.runningTimers.contains(QChar(index_));
+    const bool timerRuns = m.session.runningTimers.test(std::size_t(index_));
     Image1.BorderStyle = timerRuns;
     Text1.Enabled = !timerRuns;
     Text2.Enabled = !timerRuns;

@@ -19,7 +19,7 @@ constexpr double kColumnShift = 300; // twips between two columns of parameter w
 
 bool inUse(const PlotModel &m, int slot)
 {
-    return m.doc.params[slot].inUse();
+    return m.derived.params[slot].inUse();
 }
 
 } // namespace
@@ -59,10 +59,11 @@ void showParamWindowsOfRow(const PlotModel &m, ParaWindows &windows, Interpreter
             windows.paraWindow(slot).hide();
     if (row >= 0 && row < kRowCount) {
         const FunctionRow &r = m.doc.fn[row];
+        const RowTerms &t = m.derived.fn[row];
         // A parameter in any part counts. Each part is checked on its own: the
         // evaluator reads no product from parts set side by side. The bounds are
         // typed in the rows' notation.
-        QStringList parts = {m.doc.fn[row].def.fTerm, r.def.calledTerms, translate(m, r.sampling.lowerBound, true),
+        QStringList parts = {m.derived.fn[row].fTerm, t.calledTerms, translate(m, r.sampling.lowerBound, true),
                              translate(m, r.sampling.upperBound, true)};
         parts.removeAll(QString());
         // paramIndex is ":name,slot:name,slot:".

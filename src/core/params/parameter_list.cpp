@@ -48,15 +48,17 @@ QString couplingText(int mk)
 bool Parameter::eligibleForFamily(int slot) const
 {
     // Never an integral lower limit, a sample count or the curve density.
-    return slot >= kFirstFamilySlot && model_.doc.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive);
+    return slot >= kFirstFamilySlot &&
+           model_.derived.params[slot].paramName.compare(QLatin1String("dichte"), Qt::CaseInsensitive);
 }
 
 QString Parameter::lineText(int slot) const
 {
-    const QString &name = model_.doc.params[slot].paramName;
+    const QString &name = model_.derived.params[slot].paramName;
     if (slot >= kFirstIntegralSlot && slot < kFirstNodeSlot) {
         const int row = slot; // the window's wer: the row of the integral function
-        return name + QStringLiteral(" = untere Grenze für Integralfunktion in ") + model_.doc.fn[std::size_t(row)].def.name;
+        return name + QStringLiteral(" = untere Grenze für Integralfunktion in ") +
+               model_.doc.fn[std::size_t(row)].def.name;
     }
     return name;
 }
@@ -78,7 +80,7 @@ void Parameter::refpar()
 
     double widest = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (model_.doc.params[slot].paramHandle < 0 || (slot >= kFirstNodeSlot && slot < kFirstFamilySlot))
+        if (model_.derived.params[slot].paramHandle < 0 || (slot >= kFirstNodeSlot && slot < kFirstFamilySlot))
             continue;
         const QString line = lineText(slot);
         List1.items << line;
@@ -86,7 +88,7 @@ void Parameter::refpar()
         List2.items << couplingText(peers_.paraWindow(slot).mk());
         List2.itemData.push_back(slot);
         if (eligibleForFamily(slot)) {
-            Combo1.items << model_.doc.params[slot].paramName;
+            Combo1.items << model_.derived.params[slot].paramName;
             Combo1.itemData.push_back(slot);
             if (slot == model_.doc.familyParam)
                 Combo1.ListIndex = int(Combo1.items.size()) - 1;
@@ -211,7 +213,7 @@ void Parameter::Combo1_Click(int index)
     // The one row that uses the parameter is drawn as its family at once.
     int users = 0, user = -1;
     for (int i = 0; i < kRowCount; ++i)
-        if (model_.doc.fn[std::size_t(i)].def.usesFamilyParam) {
+        if (model_.derived.fn[std::size_t(i)].usesFamilyParam) {
             ++users;
             user = i;
         }

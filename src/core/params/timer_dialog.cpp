@@ -1,16 +1,17 @@
 #include "core/params/timer_dialog.h"
 
+#include "core/base/host.h"
 #include "core/expr/translate.h"
 #include "core/model/number_text.h"
 #include "core/model/plot_model.h"
 #include "core/model/param_entry_text.h"
-#include "core/base/host.h"
 
 #include <cmath>
 
 namespace lorimund {
 
-Dialog::Dialog(PlotModel &model, Evaluator &evaluator, Host &host) : model_(model), ev_(evaluator), host_(host)
+Dialog::Dialog(PlotDocument &doc, const PlotDerived &derived, Evaluator &evaluator, Host &host)
+    : doc_(doc), derived_(derived), ev_(evaluator), host_(host)
 {
     window.caption = QStringLiteral("Name des Dialogfeldes");
     Combo1.items = {QStringLiteral("Schleife"), QStringLiteral("Richtungsumkehr")};
@@ -23,10 +24,10 @@ void Dialog::init(int slot)
     if (slot < 0 || slot >= kSlotCount)
         return;
     slot_ = slot;
-    const int mode = model_.doc.params[slot].paramTimerMode;
+    const int mode = doc_.params[slot].paramTimerMode;
     Combo1.ListIndex = mode == kTimerReverse ? 1 : 0;
-    Text1 = numberText(model_.doc.params[slot].paramTimerStep);
-    window.caption = QStringLiteral("Timer für ") + model_.doc.params[slot].paramName;
+    Text1 = numberText(doc_.params[slot].paramTimerStep);
+    window.caption = QStringLiteral("Timer für ") + derived_.params[slot].paramName;
     emit changed();
 }
 
@@ -56,13 +57,13 @@ bool Dialog::OKButton_Click()
                          Host::Buttons::Ok);
         return false;
     }
-    if (model_.doc.params[slot_].paramMax - model_.doc.params[slot_].paramMin < std::fabs(*step)) {
+    if (doc_.params[slot_].paramMax - doc_.params[slot_].paramMin < std::fabs(*step)) {
         host_.messageBox(QStringLiteral("Schrittweite ist größer als das Intervall!"), title, Host::Icon::Critical,
                          Host::Buttons::Ok);
         return false;
     }
-    model_.doc.params[slot_].paramTimerMode = Combo1.itemData[std::size_t(Combo1.ListIndex < 0 ? 0 : Combo1.ListIndex)];
-    model_.doc.params[slot_].paramTimerStep = *step;
+    doc_.params[slot_].paramTimerMode = Combo1.itemData[std::size_t(Combo1.ListIndex < 0 ? 0 : Combo1.ListIndex)];
+    doc_.params[slot_].paramTimerStep = *step;
     close();
     return true;
 }

@@ -12,7 +12,8 @@ namespace lorimund {
 
 class Evaluator;
 class Host;
-class PlotModel;
+struct PlotDerived;
+struct PlotDocument;
 
 // The modal dialog "Timer für …": step per tick and kind of change of one parameter's
 // timer. It keeps the slot it was opened for; it never starts a timer.
@@ -25,7 +26,7 @@ public:
         int ListIndex = -1;
     };
 
-    Dialog(PlotModel &model, Evaluator &evaluator, Host &host);
+    Dialog(PlotDocument &doc, const PlotDerived &derived, Evaluator &evaluator, Host &host);
 
     // Remembers the slot and shows its step and mode; the caption names the parameter.
     void init(int slot);
@@ -60,7 +61,8 @@ signals:
 private:
     void close();
 
-    PlotModel &model_;
+    PlotDocument &doc_;          // the timer settings of the slots
+    const PlotDerived &derived_; // the slots' names
     Evaluator &ev_;
     Host &host_;
     int slot_ = -1;

@@ -48,7 +48,7 @@ int askPartner(App &app, int row, const QString &prompt)
     const PlotModel &m = app.model();
     QString suggestion;
     for (int k = 0; k <= std::min<int>(m.doc.lastRow, kRowCount - 1); ++k)
-        if (k != row && m.doc.fn[std::size_t(k)].def.isFunction() && !m.doc.fn[std::size_t(k)].def.fTerm.isEmpty()) {
+        if (k != row && m.doc.fn[std::size_t(k)].def.isFunction() && !m.derived.fn[std::size_t(k)].fTerm.isEmpty()) {
             suggestion = m.doc.fn[std::size_t(k)].def.name;
             break;
         }
@@ -140,7 +140,7 @@ void installAnalysisMenus(App &app)
         if (graph.traceRow >= 0)
             graph.stopTrace();
         else if (!app.model().doc.fn[std::size_t(askedRow(app))].def.isFunction() ||
-                 app.model().doc.fn[std::size_t(askedRow(app))].def.fTerm.isEmpty())
+                 app.model().derived.fn[std::size_t(askedRow(app))].fTerm.isEmpty())
             notAFunction(app);
         else
             graph.startTrace(askedRow(app));

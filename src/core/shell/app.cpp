@@ -1,7 +1,7 @@
 #include "core/shell/app.h"
 
-#include "core/expr/evaluator_setup.h"
 #include "core/base/menu_names.h"
+#include "core/expr/evaluator_setup.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/graph/graphform.h"
@@ -13,12 +13,13 @@
 #include "core/shell/graph_menus.h"
 #include "core/shell/overlay_menus.h"
 
+#include "core/base/host.h"
 #include "core/calc/minicalc.h"
 #include "core/collection/autosave.h"
-#include "core/collection/undo_history.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
+#include "core/collection/undo_history.h"
 #include "core/model/integral.h"
 #include "core/model/interpreter.h"
 #include "core/params/animation.h"
@@ -29,7 +30,6 @@
 #include "core/params/timer_dialog.h"
 #include "core/shell/app_peers.h"
 #include "core/shell/dock.h"
-#include "core/base/host.h"
 #include "core/shell/mother.h"
 #include "core/shell/options_peers.h"
 #include "core/shell/param_peers.h"
@@ -118,8 +118,8 @@ App::App(Host &host, QString programFolder) : host_(host), programFolder_(std::m
     minicalc_ = std::make_unique<minicalc>(model_, evaluator_, host_, *minicalcPeers_);
     mother_->menu.setAction(QLatin1String(menu::mn_calc), [this] { minicalc_->showWindow(); });
     animationPeers_ = std::make_unique<AppAnimationPeers>(*this);
-    animation_ = std::make_unique<Animation>(model_, *animationPeers_);
-    timerDialog_ = std::make_unique<Dialog>(model_, evaluator_, host_);
+    animation_ = std::make_unique<Animation>(model_.doc, model_.derived, model_.session, *animationPeers_);
+    timerDialog_ = std::make_unique<Dialog>(model_.doc, model_.derived, evaluator_, host_);
     settingsPeers_ = std::make_unique<AppSettingsPeers>(*this);
     settings_ = std::make_unique<Settings>(model_, mother_->menu, mother_->popupMenu, *settingsPeers_,
                                            QDir(programFolder_).filePath(QStringLiteral("Lorimund.ini")));
@@ -356,7 +356,7 @@ void App::setDefaults(int keepNodeCounts)
             row.sampling.nodeCount = fresh.nodeCount;
         // A node-count window shows the number of nodes, one more than the intervals.
         for (int slot = kFirstNodeSlot; slot < kFirstFamilySlot; ++slot)
-            if (m.doc.params[slot].inUse())
+            if (m.derived.params[slot].inUse())
                 paraWindow(slot).setpar(fresh.nodeCount + 1);
         m.session.curNodeCount = fresh.nodeCount;
     }
@@ -498,7 +498,7 @@ double App::paramWindowsRoom()
         return 0;
     int shown = 0;
     for (int slot = 0; slot < kSlotCount; ++slot)
-        shown += model_.doc.params[slot].inUse() && peers_->paraWindow(slot).window.visible;
+        shown += model_.derived.params[slot].inUse() && peers_->paraWindow(slot).window.visible;
     // One column from the bottom up; more windows continue in further columns.
     const int perColumn = std::max(1, int(std::nearbyint(mother_->ScaleHeight) / height));
     return std::min(shown, perColumn) * height;
@@ -522,8 +522,8 @@ void App::arrangeParamWindows()
 static bool sliderInUse(const PlotModel &m, int slot)
 {
     if (slot < kFirstNodeSlot)
-        return !m.doc.fn[std::size_t(slot)].def.intTerm.isEmpty();
-    return m.doc.params[std::size_t(slot)].inUse();
+        return !m.derived.fn[std::size_t(slot)].intTerm.isEmpty();
+    return m.derived.params[std::size_t(slot)].inUse();
 }
 
 QString App::sliderState()
@@ -531,7 +531,7 @@ QString App::sliderState()
     QStringList shown;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (sliderInUse(model_, slot) && paraWindow(slot).window.visible)
-            shown << QString::number(slot) + QLatin1Char('=') + model_.doc.params[std::size_t(slot)].paramName;
+            shown << QString::number(slot) + QLatin1Char('=') + model_.derived.params[std::size_t(slot)].paramName;
     return shown.join(QLatin1Char(';'));
 }
 
@@ -543,7 +543,7 @@ void App::restoreSliders(const QString &state)
         const int slot = item.left(at).toInt(&ok);
         // Only where the slot still holds the parameter of that name.
         if (!ok || at < 0 || slot < 0 || slot >= kSlotCount || !sliderInUse(model_, slot) ||
-            model_.doc.params[std::size_t(slot)].paramName != item.mid(at + 1))
+            model_.derived.params[std::size_t(slot)].paramName != item.mid(at + 1))
             continue;
         paraWindow(slot).show();
     }

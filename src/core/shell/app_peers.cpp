@@ -5,11 +5,11 @@
 
 #include "core/base/host.h"
 
+#include "core/base/menu_names.h"
 #include "core/collection/options_dialogs.h"
 #include "core/graph/graphform.h"
 #include "core/params/parameter_list.h"
 #include "core/shell/app.h"
-#include "core/base/menu_names.h"
 
 #include "core/graph/asymptoten.h"
 #include "core/points/punkte.h"
@@ -219,8 +219,8 @@ void AppSammlungPeers::showNewParamWindows(const QString &before)
     PlotModel &m = app_.model();
     bool shown = false;
     for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot) {
-        const ParamSlot &s = m.doc.params[std::size_t(slot)];
-        if (!s.inUse() || before.contains(QLatin1Char(':') + s.paramName + QLatin1Char(',')))
+        const ParamVariable &v = m.derived.params[std::size_t(slot)];
+        if (!v.inUse() || before.contains(QLatin1Char(':') + v.paramName + QLatin1Char(',')))
             continue;
         app_.paraWindow(slot).show();
         shown = true;

@@ -1,8 +1,8 @@
 #include "core/shell/graph_menus.h"
 
+#include "core/base/menu_names.h"
 #include "core/graph/graphform.h"
 #include "core/shell/app.h"
-#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 
@@ -15,9 +15,9 @@ bool toggle(mother &main, MenuTree &tree, const char *name)
     MenuItem *item = tree.find(QString::fromLatin1(name));
     if (!item)
         return false;
-    item->checked = !item->checked;
+    item->setChecked(!item->isChecked());
     main.menuChanged();
-    return item->checked;
+    return item->isChecked();
 }
 } // namespace
 

@@ -15,7 +15,7 @@ MenuItem item(const char *name, const QString &caption, const char *shortcut = "
     m.name = QString::fromLatin1(name);
     m.caption = caption;
     m.shortcut = QString::fromLatin1(shortcut);
-    m.checked = checked;
+    m.setChecked(checked);
     return m;
 }
 MenuItem sep(const char *name)
@@ -337,7 +337,8 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
             m->visible = on;
     };
     const PlotModel &model = model_;
-    const FunctionRow &row = model.doc.fn[std::size_t(std::clamp<int>(model.session.currentRow, 0, kRowCount - 1))];
+    const std::size_t current = std::size_t(std::clamp<int>(model.session.currentRow, 0, kRowCount - 1));
+    const FunctionRow &row = model.doc.fn[current];
     for (int k : {0, 1, 6, 25, 26, 27})
         show(k, general);
     if (!rowMenu && !functionMenu)
@@ -349,7 +350,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     }
     for (int k = 7; k <= 10; ++k)
         show(k, rowMenu);
-    if (row.def.evalTerm.isEmpty())
+    if (model.derived.fn[current].evalTerm.isEmpty())
         functionMenu = false;
     for (int k = 11; k <= 24; ++k)
         show(k, functionMenu);
@@ -358,7 +359,7 @@ void mother::popchange(bool general, bool rowMenu, bool functionMenu)
     for (int k : {18, 19, 20, 13, 14})
         show(k, rowMenu);
     show(2, general);
-    popupMenu.setEnabled(QStringLiteral("mnp(2)"), model.session.zoomHistoryCount > 0);
+    popupMenu.setEnabled(QStringLiteral("mnp(2)"), model.session.zoomHistory.size() > 0);
     if (row.def.term.contains(QLatin1String("fill")))
         functionMenu = false;
     popupMenu.setEnabled(QStringLiteral("mnp(17)"), functionMenu);

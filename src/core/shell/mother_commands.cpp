@@ -64,12 +64,12 @@ void mother::fktmenu()
         item.name = QStringLiteral("mfk(%1)").arg(k);
         item.caption = row.def.name;
         item.checkable = true;
-        item.checked = row.def.familyAllowed;
+        item.setChecked(row.def.familyAllowed);
         item.action = [this, i, k] {
             FunctionRow &r = model_.doc.fn[std::size_t(i)];
             r.def.familyAllowed = !r.def.familyAllowed;
             if (k < pop3Menu.items.size())
-                pop3Menu.items[k].checked = r.def.familyAllowed;
+                pop3Menu.items[k].setChecked(r.def.familyAllowed);
             peers_.markFamilyRows();
             peers_.redraw();
         };

@@ -2,10 +2,10 @@
 
 #include "core/shell/term_menus.h"
 
+#include "core/base/menu_names.h"
 #include "core/model/interpreter.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
-#include "core/base/menu_names.h"
 #include "core/shell/mother.h"
 #include "core/terms/interform.h"
 #include "core/terms/termform.h"
@@ -50,9 +50,9 @@ void installTermMenus(App &app)
     menu.setAction(QLatin1String(menu::mn_allclr), [&editor] { editor.clrall(); });
     menu.setAction(QLatin1String(menu::mn_autoint), [&app, &main, &editor] {
         MenuItem *item = main.menu.find(QLatin1String(menu::mn_autoint));
-        item->checked = !item->checked;
+        item->setChecked(!item->isChecked());
         main.menuChanged();
-        if (item->checked) {
+        if (item->isChecked()) {
             // Switched on, the recognition shows every integral row's window again.
             for (int slot = kFirstIntegralSlot; slot < kFirstNodeSlot; ++slot)
                 app.paraWindow(slot).forgetClosed();
@@ -104,7 +104,7 @@ void installTermMenus(App &app)
     });
     popup.setAction(mnp(19), [&main] {
         MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(19)"));
-        item->checked = !item->checked;
+        item->setChecked(!item->isChecked());
     });
     for (int k = 0; k <= 10; ++k)
         popup.setAction(QStringLiteral("mnp41(%1)").arg(k), [&editor, k] { editor.resize(8 + 2 * k); });
@@ -112,8 +112,8 @@ void installTermMenus(App &app)
     popup.setAction(mnp(23), [&app] { app.showRowParams(popupRow(app), false); });
     popup.setAction(mnp(24), [&app, &main] {
         MenuItem *item = main.popupMenu.find(QStringLiteral("mnp(24)"));
-        item->checked = !item->checked;
-        app.model().doc.fn[std::size_t(popupRow(app))].def.familyAllowed = item->checked;
+        item->setChecked(!item->isChecked());
+        app.model().doc.fn[std::size_t(popupRow(app))].def.familyAllowed = item->isChecked();
         app.interpreter().markFamilyRows();
         app.redraw();
     });

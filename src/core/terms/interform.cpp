@@ -111,7 +111,8 @@ void interform::updateLimitWindow(int row)
 {
     PlotModel &m = model_;
     FunctionRow &r = m.doc.fn[row];
-    if (r.def.name.isEmpty() || r.def.intTerm.isEmpty())
+    RowTerms &t = m.derived.fn[row];
+    if (r.def.name.isEmpty() || t.intTerm.isEmpty())
         return;
     const LimitRange range = integralLimitRange(m, row);
     if (r.def.integralFrom < range.lo)
@@ -413,7 +414,7 @@ void interform::checkdef(int row)
         return;
     PlotModel &m = model_;
     const FunctionRow &r = m.doc.fn[row];
-    const double step = m.doc.fn[row].sampling.nodeStep;
+    const double step = m.cache.fn[row].nodeStep;
     const double count = m.session.curNodeCount;
     const auto indexOf = [&](const QString &bound, double fallback) {
         bool ok = false;
@@ -431,10 +432,10 @@ void interform::checkdef(int row)
     double last = indexOf(r.sampling.upperBound, count);
     if (first > last)
         std::swap(first, last);
-    m.doc.fn[row].sampling.nodeFrom = first;
-    m.doc.fn[row].sampling.nodeTo = last;
-    m.doc.fn[row].sampling.nodeFromX = first * step + m.doc.xMin;
-    m.doc.fn[row].sampling.nodeToX = last * step + m.doc.xMin;
+    m.cache.fn[row].nodeFrom = first;
+    m.cache.fn[row].nodeTo = last;
+    m.cache.fn[row].nodeFromX = first * step + m.doc.xMin;
+    m.cache.fn[row].nodeToX = last * step + m.doc.xMin;
     m.cache.nodePixels = (peers_.graphPicWidth() / count) / std::max<int>(1, m.session.twipsPerPixelX);
 }
 
@@ -464,7 +465,7 @@ void interform::checkdef2(int row)
             updateLimitWindow(r.def.yPartRow());
     }
     peers_.setsteps();
-    m.doc.fn[row].sampling.nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
+    m.cache.fn[row].nodeStep = (r.sampling.tTo - r.sampling.tFrom) / r.sampling.nodeCount;
 }
 
 } // namespace lorimund

@@ -80,7 +80,7 @@ QString termform::checkPolarRow(int i)
     row.def.name = name;
     row.def.variable = QStringLiteral("phi");
     row.def.term = term;
-    row.def.evalTerm =
+    m.derived.fn[i].evalTerm =
         replaceName(term, row.def.variable, QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! "), 3);
     row.def.makePolar();
     fnam[i] = termsViewText(i);
@@ -117,7 +117,7 @@ bool termform::takeImplicit(int i)
     row.def.name = kImplicitName;
     row.def.variable = kImplicitVariables;
     row.def.term = left + QStringLiteral(" = ") + right;
-    row.def.evalTerm = QLatin1Char('(') + f + QStringLiteral(")-(") + g + QLatin1Char(')');
+    m.derived.fn[i].evalTerm = QLatin1Char('(') + f + QStringLiteral(")-(") + g + QLatin1Char(')');
     row.def.makeImplicit();
     fnam[i] = termsViewText(i);
     ++m.derived.definedCount;
@@ -164,7 +164,7 @@ QString termform::checknames()
         FunctionRow &row = m.doc.fn[i];
         QString t = withoutBlanks(fnam[i]);
         row.def.name.clear();
-        row.def.evalTerm.clear();
+        m.derived.fn[i].evalTerm.clear();
         row.def.variable.clear();
         if (t.isEmpty())
             continue;
@@ -251,7 +251,7 @@ QString termform::checknames()
             const QString &text = fnam[i];
             const int eq = int(text.indexOf(QLatin1Char('=')));
             const QString term = trimBlanks(text.mid(eq + 1));
-            row.def.evalTerm =
+            m.derived.fn[i].evalTerm =
                 replaceName(term, variable, QStringLiteral(" !") + m.derived.internalVar + QStringLiteral("! "), 3);
             row.def.term = term;
             // Before the text is rewritten: a row that was an equation shows as one.

@@ -3,12 +3,12 @@
 
 #include "core/terms/termform.h"
 
-#include "core/expr/evaluator_setup.h"
-#include "core/expr/translate.h"
-#include "core/model/number_text.h"
 #include "core/base/host.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
+#include "core/expr/evaluator_setup.h"
+#include "core/expr/translate.h"
+#include "core/model/number_text.h"
 #include "evaluator/evaluator.h"
 
 #include <QRegularExpression>
@@ -174,11 +174,11 @@ void termform::clrall()
         r.def.term.clear();
         // The intervals view runs no definition check: without these the next run
         // would translate the deleted formulas again.
-        r.def.evalTerm.clear();
+        m.derived.fn[std::size_t(i)].evalTerm.clear();
         r.def.variable.clear();
         r.sampling.lowerBound.clear();
         r.sampling.upperBound.clear();
-        m.doc.fn[std::size_t(i)].def.fTerm.clear();
+        m.derived.fn[std::size_t(i)].fTerm.clear();
         r.appearance.lineWidth = 0;
         m.doc.slotLineWidth[std::size_t(i)] = 0;
         r.appearance.lineStyle = 0;
@@ -272,19 +272,10 @@ void termform::clr(int row)
 void termform::fmove(int dest, int src)
 {
     PlotModel &m = model_;
-    FunctionRow &d = m.doc.fn[std::size_t(dest)];
-    const FunctionRow &s = m.doc.fn[std::size_t(src)];
-    // The translated terms are the interpreter's and the node step and range the graph
-    // window's; they rebuild them on their next run.
-    const RowDefinition kept = d.def;
-    const RowSampling sampled = d.sampling;
-    d = s;
-    d.def.fTerm = kept.fTerm;
-    d.def.intTerm = kept.intTerm;
-    d.def.calledTerms = kept.calledTerms;
-    d.sampling.nodeStep = sampled.nodeStep;
-    d.sampling.nodeFrom = sampled.nodeFrom;
-    d.sampling.nodeTo = sampled.nodeTo;
+    // The row as stored moves with what was derived from it; the node step and range are
+    // the graph window's, which rebuilds them on its next redraw.
+    m.doc.fn[std::size_t(dest)] = m.doc.fn[std::size_t(src)];
+    m.derived.fn[std::size_t(dest)] = m.derived.fn[std::size_t(src)];
     fnam[std::size_t(dest)] = fnam[std::size_t(src)];
     termsDraft_[std::size_t(dest)] = termsDraft_[std::size_t(src)];
     fcolBackColor[std::size_t(dest)] = fcolBackColor[std::size_t(src)];
@@ -385,13 +376,13 @@ QString termform::entpara(const QString &term) const
     Evaluator &ev = ev_;
     QString result = term;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!m.doc.params[std::size_t(slot)].inUse() || m.doc.params[std::size_t(slot)].paramName.isEmpty())
+        if (!m.derived.params[std::size_t(slot)].inUse() || m.derived.params[std::size_t(slot)].paramName.isEmpty())
             continue;
-        const double value = evaluateNumber(ev, m.doc.params[std::size_t(slot)].paramName).value;
+        const double value = evaluateNumber(ev, m.derived.params[std::size_t(slot)].paramName).value;
         QString text = numberText(value);
         if (value < 0)
             text = QLatin1Char('(') + text + QLatin1Char(')');
-        result = replaceName(result, m.doc.params[std::size_t(slot)].paramName, text, 3);
+        result = replaceName(result, m.derived.params[std::size_t(slot)].paramName, text, 3);
     }
     return result;
 }

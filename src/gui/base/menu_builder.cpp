@@ -51,7 +51,7 @@ void fillMenu(QMenu *menu, const std::vector<MenuItem> &items, MenuTree &tree, Q
         if (!item.shortcut.isEmpty())
             action->setShortcut(QKeySequence(item.shortcut));
         action->setCheckable(item.checkable);
-        action->setChecked(item.checked);
+        action->setChecked(item.isChecked());
         action->setEnabled(menuItemUsable(item));
         if (actions)
             actions->insert(item.name, action);

@@ -61,18 +61,16 @@ AnimationDialog::AnimationDialog(PlotModel &model, const AnimationRequest &defau
     auto *form = new QFormLayout;
     param_ = new QComboBox(this);
     param_->setObjectName(QStringLiteral("Parameter"));
-    // The running parameters first, in the order they were started, then the others.
+    // The running parameters first, then the others, each in the order of their slots.
     std::vector<int> order;
-    for (QChar c : model.session.runningTimers)
-        if (isFamilySlot(c.unicode()) && model.doc.params[c.unicode()].inUse())
-            order.push_back(c.unicode());
-    for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
-        if (model.doc.params[std::size_t(slot)].inUse() &&
-            std::find(order.begin(), order.end(), slot) == order.end())
-            order.push_back(slot);
+    for (const bool running : {true, false})
+        for (int slot = kFirstFamilySlot; slot <= kLastSlot; ++slot)
+            if (model.derived.params[std::size_t(slot)].inUse() &&
+                model.session.runningTimers.test(std::size_t(slot)) == running)
+                order.push_back(slot);
     for (int slot : order) {
-        const bool runs = model.session.runningTimers.contains(QChar(char16_t(slot)));
-        param_->addItem(model.doc.params[std::size_t(slot)].paramName +
+        const bool runs = model.session.runningTimers.test(std::size_t(slot));
+        param_->addItem(model.derived.params[std::size_t(slot)].paramName +
                             (runs ? QStringLiteral(" (Timer läuft)") : QString()),
                         slot);
     }

@@ -381,7 +381,7 @@ void graphformWindow::closeEvent(QCloseEvent *event)
     graph_.hide();
 }
 
-graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+graphformWindow *createGraphWindow(graphform &graph, Host &host, const PlotModel &model, MenuTree &menu, MenuTree &popup,
                                    QMdiArea *area)
 {
     auto *sub = new graphformWindow(graph);
@@ -412,7 +412,7 @@ ScreenMetrics screenMetrics(const QWidget *widget)
     return metrics;
 }
 
-void installExport(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+void installExport(graphform &graph, Host &host, const PlotModel &model, MenuTree &menu, MenuTree &popup,
                    graphformView *view)
 {
     const QPointer<graphformView> guard(view);

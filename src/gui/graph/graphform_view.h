@@ -127,14 +127,14 @@ private:
 };
 
 // Creates the graph window as a child window of the main window, its inner area square.
-graphformWindow *createGraphWindow(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+graphformWindow *createGraphWindow(graphform &graph, Host &host, const PlotModel &model, MenuTree &menu, MenuTree &popup,
                                    QMdiArea *area);
 
 // The screen the widget is on, as the vector export measures it.
 ScreenMetrics screenMetrics(const QWidget *widget);
 // Gives the export items of the main window and of the graph's context menu their
 // actions: the bitmap of the view's picture and the SVG drawn anew.
-void installExport(graphform &graph, Host &host, PlotModel &model, MenuTree &menu, MenuTree &popup,
+void installExport(graphform &graph, Host &host, const PlotModel &model, MenuTree &menu, MenuTree &popup,
                    graphformView *view);
 
 } // namespace lorimund

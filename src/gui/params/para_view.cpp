@@ -68,7 +68,7 @@ QPixmap stopwatch(int size)
 
 } // namespace
 
-paraView::paraView(PlotModel &model, para &window, QWidget *parent)
+paraView::paraView(const PlotModel &model, para &window, QWidget *parent)
     : QMdiSubWindow(parent), model_(model), core_(window), content_(new QWidget(this)),
       HScroll1_(new QScrollBar(Qt::Horizontal, content_)), Text1_(new QLineEdit(content_)),
       Text2_(new QLineEdit(content_)), Text3_(new QLineEdit(content_)), Command1_(new QPushButton(content_)),

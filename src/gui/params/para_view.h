@@ -19,7 +19,7 @@ class para;
 class paraView : public QMdiSubWindow {
     Q_OBJECT
 public:
-    paraView(PlotModel &model, para &window, QWidget *parent = nullptr);
+    paraView(const PlotModel &model, para &window, QWidget *parent = nullptr);
 
     para &core() { return core_; }
     // Applies the core state to the widgets.
@@ -35,7 +35,7 @@ private:
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
 
-    PlotModel &model_;
+    const PlotModel &model_;
     para &core_;
     QWidget *content_;
     QScrollBar *HScroll1_;

@@ -1,9 +1,9 @@
 #include "gui/params/parameter_view.h"
 
-#include "core/model/plot_model.h"
-#include "core/params/parameter_list.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
+#include "core/model/plot_model.h"
+#include "core/params/parameter_list.h"
 #include "gui/base/quiet_show.h"
 #include "gui/base/twips.h"
 #include "gui/base/wheel_hook.h"
@@ -59,7 +59,7 @@ void setTextKeepingCursor(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-ParameterView::ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, QWidget *parent)
+ParameterView::ParameterView(Parameter &core, const PlotModel &model, MenuTree &menu, QWidget *parent)
     : QMdiSubWindow(parent), model_(model), menu_(menu), core_(core), content_(new QWidget(this)),
       familyLabel_(new QLabel(content_)), Combo1_(new QComboBox(content_)), functionsLabel_(new QLabel(content_)),
       Command2_(new QPushButton(content_)), Check1_(new QCheckBox(content_)), Command1_(new QPushButton(content_)),
@@ -274,7 +274,7 @@ void ParameterView::closeEvent(QCloseEvent *event)
 {
     // Closing hides the list, as unchecking "Parameterauswahlliste anzeigen" does.
     event->ignore();
-    if (MenuItem *item = menu_.find(QLatin1String(menu::mn_spal)); item && item->action && item->checked)
+    if (MenuItem *item = menu_.find(QLatin1String(menu::mn_spal)); item && item->action && item->isChecked())
         item->action();
     else
         core_.hide();

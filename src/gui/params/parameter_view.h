@@ -23,7 +23,7 @@ class Parameter;
 class ParameterView : public QMdiSubWindow {
     Q_OBJECT
 public:
-    ParameterView(Parameter &core, PlotModel &model, MenuTree &menu, QWidget *parent = nullptr);
+    ParameterView(Parameter &core, const PlotModel &model, MenuTree &menu, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -36,7 +36,7 @@ protected:
 private:
     // The names list as wide as its longest name, as far as the window leaves room.
     void fitNamesList();
-    PlotModel &model_;
+    const PlotModel &model_;
     MenuTree &menu_;
     Parameter &core_;
     QWidget *content_;

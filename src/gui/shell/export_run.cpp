@@ -72,7 +72,7 @@ QString runExport(const ExportRun &run, const QString &programFolder)
     if (animation) {
         const PlotModel &m = app.model();
         const int slot = m.findParam(run.animation.parameter);
-        if (!isFamilySlot(slot) || !m.doc.params[std::size_t(slot)].inUse())
+        if (!isFamilySlot(slot) || !m.derived.params[std::size_t(slot)].inUse())
             return QStringLiteral("Die Graphik hat keinen Parameter „%1“.").arg(run.animation.parameter);
         const ParamSlot &p = m.doc.params[std::size_t(slot)];
         AnimationRequest r;

@@ -2,19 +2,21 @@
 
 #include "gui/base/on_screen.h"
 
+#include "core/analysis/ergebnisse.h"
 #include "core/base/menu_names.h"
 #include "core/calc/minicalc.h"
+#include "core/collection/options_dialogs.h"
 #include "core/collection/sammlung.h"
 #include "core/collection/settings.h"
-#include "core/collection/options_dialogs.h"
 #include "core/params/timer_dialog.h"
 #include "core/shell/app.h"
 #include "core/shell/dock.h"
 #include "core/shell/mother.h"
-#include "core/analysis/ergebnisse.h"
 #include "gui/analysis/ergebnisse_view.h"
 #include "gui/analysis/wertetabelle_view.h"
 #include "core/analysis/wertetabelle.h"
+#include "gui/base/menu_builder.h"
+#include "gui/base/twips.h"
 #include "gui/calc/minicalc_view.h"
 #include "gui/collection/options_views.h"
 #include "gui/collection/sammlung_view.h"
@@ -28,8 +30,6 @@
 #include "gui/params/timer_dialog_view.h"
 #include "gui/points/punkte_view.h"
 #include "gui/shell/about_box.h"
-#include "gui/base/menu_builder.h"
-#include "gui/base/twips.h"
 #include "gui/terms/term_windows.h"
 
 #include <QAction>
@@ -120,7 +120,7 @@ void motherView::syncActions(const std::vector<MenuItem> &items)
 {
     for (const auto &item : items) {
         if (QAction *action = actions_.value(item.name)) {
-            action->setChecked(item.checked);
+            action->setChecked(item.isChecked());
             action->setEnabled(menuItemUsable(item));
             // "Rückgängig: …" names its step.
             if (action->text() != item.caption)

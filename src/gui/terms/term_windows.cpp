@@ -36,7 +36,7 @@ int px(double twips)
 
 } // namespace
 
-TermWindows::TermWindows(termform &editor, interform &intervals, PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
+TermWindows::TermWindows(termform &editor, interform &intervals, const PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
                          QWidget *menuParent)
     : QObject(&area), editor_(editor), intervals_(intervals), model_(model), popupMenu_(popupMenu), area_(area),
       menuParent_(menuParent)

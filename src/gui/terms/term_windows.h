@@ -22,7 +22,7 @@ class termformView;
 class TermWindows : public QObject {
     Q_OBJECT
 public:
-    TermWindows(termform &editor, interform &intervals, PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
+    TermWindows(termform &editor, interform &intervals, const PlotModel &model, MenuTree &popupMenu, QMdiArea &area,
                 QWidget *menuParent);
 
     termformView *termView() const { return termView_; }
@@ -48,7 +48,7 @@ protected:
 private:
     termform &editor_;
     interform &intervals_;
-    PlotModel &model_;
+    const PlotModel &model_;
     MenuTree &popupMenu_;
     QMdiArea &area_;
     QWidget *menuParent_;
