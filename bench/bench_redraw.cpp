@@ -70,7 +70,7 @@ public:
     void lineTo(int x, int y) override { sink_ += x - y; }
     void moveToF(double x, double y) override { sink_ += long(x + y); }
     void lineToF(double x, double y) override { sink_ += long(x - y); }
-    void polygon(const std::vector<CanvasPoint> &, std::uint32_t) override {}
+    void polygon(const std::vector<CanvasPoint> &, std::uint32_t, FillStyle = FillStyle::Solid) override {}
     void fillEllipse(int, int, int, int, std::uint32_t) override {}
     void frameEllipse(int, int, int, int, std::uint32_t, int) override {}
     void textOut(int, int, const QString &) override {}

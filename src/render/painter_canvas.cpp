@@ -132,16 +132,29 @@ void PainterCanvas::lineToF(double x, double y)
     }
 }
 
-void PainterCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour)
+void PainterCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour, FillStyle style)
 {
     drawStroke();
     QPolygonF poly;
     for (const CanvasPoint &pt : points)
         poly << QPointF(pt.x, pt.y);
     QPainter &p = painter();
+    if (style == FillStyle::Hatched) {
+        // Drawn as lines rather than a pattern brush, so that SVG and PDF keep them
+        // as lines and every scale gets the same spacing; anti-aliased through pixel
+        // centres like the graphs.
+        const QPointF half(0.5, 0.5);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen hatch(toColor(fillColour));
+        hatch.setWidthF(1);
+        hatch.setCapStyle(Qt::FlatCap);
+        p.setPen(hatch);
+        for (const auto &[a, b] : hatchLines(points))
+            p.drawLine(QPointF(a.x, a.y) + half, QPointF(b.x, b.y) + half);
+    }
     p.setRenderHint(QPainter::Antialiasing, !crisp_);
     p.setPen(qpen());
-    p.setBrush(toColor(fillColour));
+    p.setBrush(style == FillStyle::Hatched ? QBrush(Qt::NoBrush) : QBrush(toColor(fillColour)));
     if (crisp_) {
         p.drawPolygon(snapped(poly), Qt::OddEvenFill);
     } else {

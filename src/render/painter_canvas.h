@@ -24,7 +24,8 @@ public:
     void lineTo(int x, int y) override;
     void moveToF(double x, double y) override;
     void lineToF(double x, double y) override;
-    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour) override;
+    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour,
+                 FillStyle style = FillStyle::Solid) override;
     void fillEllipse(int left, int top, int right, int bottom, std::uint32_t colour) override;
     void frameEllipse(int left, int top, int right, int bottom, std::uint32_t colour, int thickness) override;
     void textOut(int x, int y, const QString &text) override;

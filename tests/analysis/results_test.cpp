@@ -2,6 +2,7 @@
 #include "core/analysis/wertetabelle.h"
 #include "core/collection/collection_file.h"
 #include "core/collection/sammlung.h"
+#include "core/export/picture.h"
 #include "core/graph/graphform.h"
 #include "core/params/para.h"
 #include "core/shell/app.h"
@@ -196,6 +197,37 @@ TEST_F(ResultsTest, AreasWithTheAxisAndBetweenRows)
     ask(0, 4);
     EXPECT_EQ(app->analysisResults().requests().size(), 3u);
     EXPECT_FALSE(host.messages.empty());
+}
+
+TEST_F(ResultsTest, AreasAreHatchedInBlackAndWhite)
+{
+    start({QStringLiteral("f(x)=x^2")});
+    host.inputs.push_back(QStringLiteral("0; 2"));
+    ask(0, 4);
+    for (const bool blackWhite : {false, true}) {
+        RecordingCanvas picture(400, 400);
+        ExportOptions o;
+        o.blackWhite = blackWhite;
+        PictureLayout layout;
+        ASSERT_TRUE(layoutPicture(o, 400, 400, 20, 20, 1, layout).isEmpty());
+        drawPicture(picture, app->graph(), app->model(), o, layout, false);
+        // The area is the polygon with more corners than an arrow head.
+        std::vector<RecordingCanvas::Op> areas;
+        for (const RecordingCanvas::Op &op : picture.of(RecordingCanvas::Kind::Polygon))
+            if (op.points.size() > 4)
+                areas.push_back(op);
+        ASSERT_EQ(areas.size(), 1u) << blackWhite;
+        if (blackWhite) {
+            EXPECT_EQ(areas[0].fill, FillStyle::Hatched);
+            EXPECT_EQ(areas[0].colour, 0u);
+            EXPECT_EQ(areas[0].pen.colour, 0u);
+        } else {
+            EXPECT_EQ(areas[0].fill, FillStyle::Solid);
+            EXPECT_NE(areas[0].colour, colourOfRow(0)) << "lighter than the graph";
+            EXPECT_NE(areas[0].colour, 0xFFFFFFu);
+            EXPECT_EQ(areas[0].pen.colour, colourOfRow(0));
+        }
+    }
 }
 
 TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)

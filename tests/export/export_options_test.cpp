@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace lorimund;
@@ -186,4 +189,93 @@ TEST(ExportPicture, BlackAndWhiteAndTheLegendsRows)
     ASSERT_TRUE(text) << "the legend's second line";
     EXPECT_EQ(text->colour, 0u);
     EXPECT_GT(text->y, 300) << "below the graph";
+}
+
+namespace {
+// Alternate rule, as the canvas fills.
+bool inside(const std::vector<CanvasPoint> &poly, CanvasPoint p)
+{
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+            p.x < poly[j].x + (p.y - poly[j].y) * (poly[i].x - poly[j].x) / (poly[i].y - poly[j].y))
+            in = !in;
+    return in;
+}
+} // namespace
+
+TEST(Hatching, LinesFillTheInsideAtTheSpacing)
+{
+    const double step = kHatchSpacing * std::sqrt(2.0);
+    struct Case {
+        const char *name;
+        std::vector<CanvasPoint> poly;
+        std::size_t lines; // segments expected
+    };
+    const Case cases[] = {
+        // x + y runs 0 .. 120: the lines k = 1 .. 14, the corner k = 0 touches only.
+        {"square", {{0, 0}, {60, 0}, {60, 60}, {0, 60}}, 14},
+        {"square closed", {{0, 0}, {60, 0}, {60, 60}, {0, 60}, {0, 0}}, 14},
+        // A U open at the top: the lines through both arms give two pieces each.
+        {"U", {{0, 0}, {20, 0}, {20, 40}, {40, 40}, {40, 0}, {60, 0}, {60, 60}, {0, 60}}, 0},
+        {"triangle far from the origin", {{1000, 1000}, {1100, 1000}, {1000, 1100}}, 0},
+    };
+    for (const Case &c : cases) {
+        const auto lines = hatchLines(c.poly);
+        if (c.lines > 0) {
+            EXPECT_EQ(lines.size(), c.lines) << c.name;
+        }
+        EXPECT_FALSE(lines.empty()) << c.name;
+        for (const auto &[a, b] : lines) {
+            const double k = (a.x + a.y) / step;
+            EXPECT_NEAR(k, std::round(k), 1e-9) << c.name << ": on the raster";
+            EXPECT_NEAR(a.x + a.y, b.x + b.y, 1e-9) << c.name << ": rising to the right";
+            EXPECT_LT(a.x, b.x) << c.name;
+            EXPECT_TRUE(inside(c.poly, {(a.x + b.x) / 2, (a.y + b.y) / 2})) << c.name << ": inside";
+            // Just beyond the ends the line leaves the polygon.
+            const double dx = 0.01;
+            EXPECT_FALSE(inside(c.poly, {a.x - dx, a.y + dx})) << c.name;
+            EXPECT_FALSE(inside(c.poly, {b.x + dx, b.y - dx})) << c.name;
+        }
+    }
+    // The U: the line x + y = 3 step lies in the left arm only, 5 step meets both arms
+    // with the notch between, 10 step runs below the notch as one piece.
+    const auto u = hatchLines(cases[2].poly);
+    std::map<long, int> pieces;
+    for (const auto &l : u)
+        ++pieces[std::lround((l.first.x + l.first.y) / step)];
+    EXPECT_EQ(pieces[3], 1);
+    EXPECT_EQ(pieces[5], 2);
+    EXPECT_EQ(pieces[10], 1);
+    // Nothing to hatch.
+    EXPECT_TRUE(hatchLines({{0, 0}, {10, 10}}).empty());
+    EXPECT_TRUE(hatchLines({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0).empty());
+    EXPECT_TRUE(hatchLines({{0, 0}, {std::nan(""), 0}, {10, 10}}).empty());
+}
+
+TEST(ExportPicture, ColouredAreasAreHatchedInBlackAndWhite)
+{
+    RecordingCanvas target(100, 100);
+    GraphFixture g(100, 100);
+    MonochromeCanvas mono(target, g.model);
+    const std::vector<CanvasPoint> square{{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    struct Case {
+        std::uint32_t fill;
+        FillStyle style;
+        std::uint32_t fillOut;
+        FillStyle styleOut;
+    };
+    const Case cases[] = {
+        {0xC0C0FF, FillStyle::Solid, 0, FillStyle::Hatched}, // a light red area
+        {0x00FF00, FillStyle::Hatched, 0, FillStyle::Hatched},
+        {0, FillStyle::Solid, 0, FillStyle::Solid},               // an arrow head
+        {0xFFFFFF, FillStyle::Solid, 0xFFFFFF, FillStyle::Solid}, // white ground
+    };
+    for (const Case &c : cases) {
+        target.reset();
+        mono.polygon(square, c.fill, c.style);
+        ASSERT_EQ(target.ops.size(), 1u);
+        EXPECT_EQ(target.ops[0].colour, c.fillOut) << std::hex << c.fill;
+        EXPECT_EQ(target.ops[0].fill, c.styleOut) << std::hex << c.fill;
+    }
 }

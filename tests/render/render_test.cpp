@@ -380,3 +380,35 @@ TEST(Export, VectorExportFileClipboardAndSize)
     EXPECT_TRUE(g.host.messages.empty()) << "nothing is reported";
     EXPECT_EQ(g.image().image(), before);
 }
+
+TEST(PainterCanvas, HatchedPolygonHasLinesWithWhiteBetween)
+{
+    ImageCanvas canvas(60, 60);
+    canvas.clear(0xFFFFFF);
+    canvas.setPen(PenParams{1, 0, PenStyle::Null, false});
+    canvas.polygon({{10, 10}, {50, 10}, {50, 50}, {10, 50}}, 0, FillStyle::Hatched);
+    const QImage &img = canvas.image();
+    const double step = kHatchSpacing * std::sqrt(2.0);
+    // Along the row y = 30 inside the square: dark on the lines x + y = k * step,
+    // white halfway between them; nothing outside the square.
+    int onLines = 0, between = 0;
+    for (int k = 0; k * step < 120; ++k) {
+        const int x = int(std::lround(k * step)) - 30;
+        if (x > 12 && x < 48) {
+            ++onLines;
+            EXPECT_LT(img.pixelColor(x, 30).lightness(), 200) << x;
+        }
+        const int mid = int(std::lround((k + 0.5) * step)) - 30;
+        if (mid > 12 && mid < 48) {
+            ++between;
+            EXPECT_EQ(img.pixelColor(mid, 30), QColor(Qt::white)) << mid;
+        }
+    }
+    EXPECT_GE(onLines, 4);
+    EXPECT_GE(between, 4);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(img.pixelColor(x, 30), QColor(Qt::white)) << x;
+    // A solid fill stays solid.
+    canvas.polygon({{10, 10}, {50, 10}, {50, 50}, {10, 50}}, 0xFF, FillStyle::Solid);
+    EXPECT_EQ(canvas.image().pixelColor(30, 30), QColor(Qt::red));
+}

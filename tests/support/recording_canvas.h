@@ -25,6 +25,7 @@ public:
         FontParams font;
         QString text;
         std::vector<CanvasPoint> points;
+        FillStyle fill = FillStyle::Solid; // polygons
     };
 
     RecordingCanvas(int width, int height) : width_(width), height_(height) {}
@@ -52,10 +53,12 @@ public:
         cx_ = x;
         cy_ = y;
     }
-    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill) override
+    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill,
+                 FillStyle style = FillStyle::Solid) override
     {
         Op o = op(Kind::Polygon, 0, 0, 0, 0, fill);
         o.points = points;
+        o.fill = style;
         ops.push_back(o);
     }
     void fillEllipse(int l, int t, int r, int b, std::uint32_t colour) override

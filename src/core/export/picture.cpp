@@ -117,6 +117,14 @@ void MonochromeCanvas::setPen(const PenParams &pen)
     target_.setPen(p);
 }
 
+void MonochromeCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill, FillStyle style)
+{
+    const std::uint32_t colour = fill & 0xFFFFFF;
+    if (colour != kBlack && colour != kWhite)
+        style = FillStyle::Hatched;
+    target_.polygon(points, mapped(colour), style);
+}
+
 void PartCanvas::clear(std::uint32_t colour)
 {
     const PenParams before = pen_;
@@ -126,14 +134,14 @@ void PartCanvas::clear(std::uint32_t colour)
     target_.setPen(before);
 }
 
-void PartCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill)
+void PartCanvas::polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill, FillStyle style)
 {
     std::vector<CanvasPoint> moved = points;
     for (CanvasPoint &p : moved) {
         p.x += left_;
         p.y += top_;
     }
-    target_.polygon(moved, fill);
+    target_.polygon(moved, fill, style);
 }
 
 namespace {

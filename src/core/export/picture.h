@@ -45,9 +45,10 @@ public:
     void lineTo(int x, int y) override { target_.lineTo(x, y); }
     void moveToF(double x, double y) override { target_.moveToF(x, y); }
     void lineToF(double x, double y) override { target_.lineToF(x, y); }
-    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill) override
+    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill,
+                 FillStyle style = FillStyle::Solid) override
     {
-        target_.polygon(points, fill);
+        target_.polygon(points, fill, style);
     }
     void fillEllipse(int l, int t, int r, int b, std::uint32_t colour) override
     {
@@ -69,17 +70,16 @@ protected:
 };
 
 // Everything in black and white: graphs black in the line type of their colour slot,
-// the grid light grey, every other colour black.
+// the grid light grey, every other colour black. An area filled in a colour (not black,
+// not white) is hatched in black instead of becoming a black blot.
 class MonochromeCanvas : public ForwardingCanvas {
 public:
     MonochromeCanvas(Canvas &target, const PlotModel &model);
 
     void setPen(const PenParams &pen) override;
     void setTextColour(std::uint32_t colour) override { target_.setTextColour(mapped(colour)); }
-    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill) override
-    {
-        target_.polygon(points, mapped(fill));
-    }
+    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill,
+                 FillStyle style = FillStyle::Solid) override;
     void fillEllipse(int l, int t, int r, int b, std::uint32_t colour) override
     {
         target_.fillEllipse(l, t, r, b, mapped(colour));
@@ -117,7 +117,8 @@ public:
     void lineTo(int x, int y) override { target_.lineTo(x + left_, y + top_); }
     void moveToF(double x, double y) override { target_.moveToF(x + left_, y + top_); }
     void lineToF(double x, double y) override { target_.lineToF(x + left_, y + top_); }
-    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill) override;
+    void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fill,
+                 FillStyle style = FillStyle::Solid) override;
     void fillEllipse(int l, int t, int r, int b, std::uint32_t colour) override
     {
         target_.fillEllipse(l + left_, t + top_, r + left_, b + top_, colour);

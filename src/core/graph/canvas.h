@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace lorimund {
@@ -35,6 +36,18 @@ struct CanvasPoint {
     double y = 0;
 };
 
+// How a polygon's inside is painted: wholly in the fill colour, or with thin diagonal
+// lines in it (a hatched area stays readable in black and white; what lies under it
+// shows between the lines).
+enum class FillStyle { Solid = 0, Hatched = 1 };
+inline constexpr double kHatchSpacing = 6; // pixels between hatch lines
+
+// The hatch lines of a polygon (alternate rule) as pairs of end points: lines rising to
+// the right, spacing pixels apart, on a raster fixed to the canvas origin so that
+// neighbouring areas and redraws line up.
+std::vector<std::pair<CanvasPoint, CanvasPoint>> hatchLines(const std::vector<CanvasPoint> &points,
+                                                            double spacing = kHatchSpacing);
+
 // The drawing surface of the graph window, in logical pixels with the origin at the
 // top-left corner. Implemented on QPainter (screen image, PNG, SVG) and by a
 // recording canvas in the tests.
@@ -58,8 +71,10 @@ public:
     // logical pixels, a whole number being a pixel centre as for moveTo and lineTo.
     virtual void moveToF(double x, double y) = 0;
     virtual void lineToF(double x, double y) = 0;
-    // Closed polygon outlined with the current pen and filled (alternate rule).
-    virtual void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour) = 0;
+    // Closed polygon outlined with the current pen and filled (alternate rule) in the
+    // given style.
+    virtual void polygon(const std::vector<CanvasPoint> &points, std::uint32_t fillColour,
+                         FillStyle style = FillStyle::Solid) = 0;
     // Elliptic region with the bounding box left, top .. right, bottom (right and
     // bottom excluded), painted without outline.
     virtual void fillEllipse(int left, int top, int right, int bottom, std::uint32_t colour) = 0;
