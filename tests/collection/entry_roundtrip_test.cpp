@@ -478,3 +478,45 @@ TEST(EntryRoundTripWindows, ARestartShowsTheParameterWindowsAsTheyWere)
     EXPECT_TRUE(again.paraWindow(a).window.visible);
     EXPECT_FALSE(again.paraWindow(b).window.visible);
 }
+
+// "Öffnen" draws the plot stored in the file with the windows of its parameters on
+// screen, the lower limit of an integral function among them, whether or not a
+// parameter of the same name was shown for the plot before.
+TEST(EntryRoundTripWindows, OpeningACollectionShowsTheParameterWindowsOfItsPlot)
+{
+    QTemporaryDir folder;
+    lorimund::testing::ScriptedHost host;
+    App app(host, folder.path());
+    app.startup();
+    ASSERT_FALSE(app.mainWindow().menu.isChecked(QStringLiteral("mn_autoint")));
+    typeRows(app, {QStringLiteral("f(x)=a*x+c")});
+    app.paraWindow(slotOf(app, "a")).hide(); // closed by the user
+    const QString file = folder.filePath(QStringLiteral("stunde.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[Funktionenplotter]\r\n{short:__tmp__\r\nlong:\\end\\\r\nf(x)=a*x+b\r\ng(x)=F(x)\r\n"
+                  "a=2\r\nb=-1\r\nug=1\r\n}\r\n");
+    }
+    host.answers = {Host::Answer::No};
+    host.fileNames = {file};
+    app.collection().opencoll(0);
+    ASSERT_EQ(app.model().doc.fn[1].def.term, QStringLiteral("F(x)"));
+    ASSERT_FALSE(app.model().derived.fn[1].intTerm.isEmpty());
+    ASSERT_TRUE(app.model().derived.params[kFirstNodeSlot].inUse());
+    const struct {
+        const char *what;
+        int slot;
+        bool visible;
+    } cases[] = {
+        {"a, hidden for the plot before", slotOf(app, "a"), true},
+        {"b, new", slotOf(app, "b"), true},
+        {"the lower limit of g", 1, true},
+        {"the sample count of f, not asked for", kFirstNodeSlot, false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GE(k.slot, 0);
+        EXPECT_EQ(app.paraWindow(k.slot).window.visible, k.visible);
+    }
+}

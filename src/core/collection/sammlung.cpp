@@ -307,8 +307,12 @@ void sammlung::openPath(const QString &path, int mode)
         settings_.noteFile(path);
         // A stored plot (every collection written holds one; a working copy holds only
         // that) is drawn as start-up draws it.
-        if (model_.session.bufferFound)
+        if (model_.session.bufferFound) {
             tmpakt();
+            // The file does not say which sliders were shown: all of its plot's are,
+            // rather than those that happened to be shown for the plot before.
+            peers_.showPlotParamWindows();
+        }
     } else {
         loadcoll(path, 3);
         model_.session.collectionChanged = true;

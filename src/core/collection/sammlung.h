@@ -44,6 +44,9 @@ struct SammlungPeers {
     // Shows the sliders of the family parameters that the name-to-slot map `before`
     // (paramIndex before an entry was drawn) did not hold.
     virtual void showNewParamWindows(const QString &before) = 0;
+    // Shows the slider of every parameter of the plot on screen: the lower limits of
+    // its integral functions and its family parameters.
+    virtual void showPlotParamWindows() = 0;
     // Lines window: its text (after re-reading its list), a new text shown in its list,
     // and taking the text over (which runs the entry interpreter).
     virtual QString linesText() = 0;

@@ -551,6 +551,16 @@ void App::restoreSliders(const QString &state)
         arrangeParamWindows();
 }
 
+void App::showPlotSliders()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (!isNodeSlot(slot) && sliderInUse(model_, slot))
+            paraWindow(slot).show();
+    if (mother_->menu.isChecked(QLatin1String(menu::mn_pardock)))
+        arrangeParamWindows();
+    raiseParamWindows();
+}
+
 void App::showParamWindows()
 {
     showFamilyParamWindows(model_, *peers_);

@@ -167,6 +167,8 @@ public:
     // showing them again where the slots still hold those parameters.
     QString sliderState();
     void restoreSliders(const QString &state);
+    // Shows the sliders of the plot on screen: lower limits and family parameters.
+    void showPlotSliders();
     // Shows the windows of the parameters the row depends on; onlyThese hides all first.
     void showRowParams(int row, bool onlyThese);
     // Brings the visible in-use windows to the front, the lowest slots on top.

@@ -229,6 +229,11 @@ void AppSammlungPeers::showNewParamWindows(const QString &before)
         refreshParamWindows();
 }
 
+void AppSammlungPeers::showPlotParamWindows()
+{
+    app_.showPlotSliders();
+}
+
 QString AppSammlungPeers::linesText()
 {
     app_.linesWindow().readlist();

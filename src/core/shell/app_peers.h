@@ -57,6 +57,7 @@ public:
     void setParamRange(int slot, double lower, double upper) override;
     void refreshParamWindows() override;
     void showNewParamWindows(const QString &before) override;
+    void showPlotParamWindows() override;
     QString linesText() override;
     void setLinesText(const QString &text) override;
     void takeLines() override;
