@@ -250,6 +250,13 @@ TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)
     EXPECT_NEAR(graph.traceX, 0, 1e-12);
     EXPECT_EQ(graph.traceX, app->analysisResults().marks()[0].x);
     EXPECT_TRUE(graph.Label1Text.startsWith(QStringLiteral("Graph verfolgen: f"))) << graph.Label1Text.toStdString();
+    // The keys step away from a marked point, and stop on one they pass.
+    graph.Picture1_KeyDown(Key::Right, 0);
+    EXPECT_NEAR(graph.traceX, pixel, 1e-12);
+    graph.Picture1_KeyDown(Key::Left, 1);
+    EXPECT_EQ(graph.traceX, app->analysisResults().marks()[0].x) << "five pixels to the left pass the vertex";
+    graph.Picture1_KeyDown(Key::Left, 0);
+    EXPECT_NEAR(graph.traceX, -pixel, 1e-12);
     // Left and Right move it along the graph, not the view.
     graph.traceTo(20 * pixel);
     graph.Picture1_KeyDown(Key::Right, 0);
@@ -271,6 +278,96 @@ TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)
     EXPECT_EQ(graph.traceRow, -1);
     graph.Picture1_KeyDown(Key::Right, 0);
     EXPECT_NE(app->model().doc.xMin, viewMin) << "the arrows move the view again";
+}
+
+TEST_F(ResultsTest, TracingACurveFollowsThePointerInT)
+{
+    start({QStringLiteral("f(x)=x^2-4"), QStringLiteral("x1(t)=2*cos(t)"), QStringLiteral("y1(t)=2*sin(t)"),
+           QStringLiteral("x2(t)=3*sin(2*t)"), QStringLiteral("y2(t)=2*sin(3*t)")});
+    PlotModel &m = app->model();
+    for (const int row : {1, 3}) {
+        m.doc.fn[std::size_t(row)].sampling.lowerBound = QStringLiteral("0");
+        m.doc.fn[std::size_t(row)].sampling.upperBound = QStringLiteral("2*pi");
+    }
+    ASSERT_TRUE(app->interpretAll());
+    app->graph().redraw();
+    graphform &graph = app->graph();
+    ASSERT_DOUBLE_EQ(graph.xmu / m.session.twipsPerPixelX, graph.ymu / m.session.twipsPerPixelY)
+        << "world offsets are pixel offsets alike in x and y";
+    const auto pointAt = [](int row, double t) {
+        return row == 1 ? std::pair{2 * std::cos(t), 2 * std::sin(t)}
+                        : std::pair{3 * std::sin(2 * t), 2 * std::sin(3 * t)};
+    };
+    const auto moveTo = [&](double x, double y) {
+        graph.Picture1_MouseMove(0, 0, (x - m.doc.xMin) * graph.xmu, graph.picHeight - (y - m.doc.yMin) * graph.ymu);
+    };
+    const double pi = std::acos(-1.0);
+    // The pointer off the curve by `off` world units along the normal at t: the cursor
+    // goes to t. Started from either row of the curve.
+    const struct {
+        const char *name;
+        int askedRow, curveRow;
+        double t, off;
+        const char *head, *slope; // the status line's start; its dy/dx when fixed
+    } cases[] = {
+        {"circle, outside", 1, 1, 0.7, 1.5, "Graph verfolgen: x1, y1    t = ", nullptr},
+        {"circle, inside, from the y-part", 2, 1, 4, -0.8, "Graph verfolgen: x1, y1    t = ", nullptr},
+        {"circle, vertical tangent", 1, 1, pi, 0.5, "Graph verfolgen: x1, y1    t = ", "dy/dx = –"},
+        {"circle, horizontal tangent", 1, 1, pi / 2, 0.5, "Graph verfolgen: x1, y1    t = ", "dy/dx = 0"},
+        {"Lissajous figure", 3, 3, 0.4, 0.1, "Graph verfolgen: x2, y2    t = ", nullptr},
+        {"Lissajous figure, far side", 4, 3, 3.9, -0.1, "Graph verfolgen: x2, y2    t = ", nullptr},
+    };
+    for (const auto &c : cases) {
+        if (graph.traceRow >= 0)
+            app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+        m.session.currentRow = std::int16_t(c.askedRow);
+        app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+        ASSERT_EQ(graph.traceRow, c.curveRow) << c.name;
+        const auto [x, y] = pointAt(c.curveRow, c.t);
+        const double h = 1e-6;
+        const auto [xa, ya] = pointAt(c.curveRow, c.t - h);
+        const auto [xb, yb] = pointAt(c.curveRow, c.t + h);
+        const double len = std::hypot(xb - xa, yb - ya);
+        moveTo(x - c.off * (yb - ya) / len, y + c.off * (xb - xa) / len);
+        EXPECT_NEAR(graph.traceT, c.t, 1e-6) << c.name;
+        EXPECT_NEAR(graph.traceX, x, 1e-6) << c.name;
+        EXPECT_TRUE(graph.Label1Text.startsWith(QLatin1String(c.head))) << c.name << ": " << graph.Label1Text.toStdString();
+        if (c.slope) {
+            EXPECT_TRUE(graph.Label1Text.endsWith(QString::fromUtf8(c.slope))) << c.name << ": " << graph.Label1Text.toStdString();
+        }
+        // The ring on the curve at t.
+        surface.ops.clear();
+        graph.redraw();
+        const auto rings = surface.of(RecordingCanvas::Kind::FrameEllipse);
+        ASSERT_EQ(rings.size(), 1u) << c.name;
+        EXPECT_NEAR((rings[0].x + rings[0].x2 - 1) / 2.0, pixelX(x), 1) << c.name;
+        EXPECT_NEAR((rings[0].y + rings[0].y2 - 1) / 2.0, pixelY(y), 1) << c.name;
+    }
+
+    // The keys step t by the sampling step (Shift: five), within the interval.
+    const double step = 2 * pi / m.doc.fn[3].sampling.nodeCount;
+    const double t0 = graph.traceT;
+    graph.Picture1_KeyDown(Key::Right, 0);
+    EXPECT_NEAR(graph.traceT, t0 + step, 1e-12);
+    graph.Picture1_KeyDown(Key::Left, 1);
+    EXPECT_NEAR(graph.traceT, t0 - 4 * step, 1e-12);
+    EXPECT_NEAR(graph.traceX, 3 * std::sin(2 * graph.traceT), 1e-12);
+    const double viewMin = m.doc.xMin;
+    for (int k = 0; k < 400; ++k)
+        graph.Picture1_KeyDown(Key::Right, 1);
+    EXPECT_DOUBLE_EQ(graph.traceT, 2 * pi) << "stops at the end of the interval";
+    EXPECT_EQ(m.doc.xMin, viewMin) << "the view stays";
+
+    // The zeros of f at (-2|0) and (2|0) lie on the circle: the cursor snaps to them.
+    ask(0, 0);
+    app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+    m.session.currentRow = 1;
+    app->mainWindow().menu.find(QStringLiteral("mn_unters(10)"))->action();
+    ASSERT_EQ(graph.traceRow, 1);
+    moveTo(-2.2, 0.15); // the curve's nearest point is 3 pixels from the zero
+    EXPECT_NEAR(graph.traceT, pi, 1e-6);
+    moveTo(-2.2, 0.5); // 10 pixels: no snapping
+    EXPECT_NEAR(graph.traceT, pi - std::atan2(0.5, 2.2), 1e-6);
 }
 
 TEST_F(ResultsTest, ValueTableFollowsTheParametersAndCopiesAsText)

@@ -78,6 +78,7 @@ struct GraphStandIns : GraphPeers {
     void drawMarks() override {}
     void drawAreas() override {}
     double snapTrace(int, double x, double) override { return x; }
+    std::vector<CanvasPoint> markedPoints() override { return {}; }
     void updatex() override { call(on.updatex); }
     void updatey() override { call(on.updatey); }
     void updatet() override { call(on.updatet); }

@@ -435,14 +435,26 @@ void Ergebnisse::drawTrace(Canvas &dc, const graphform &graph)
     if (row < 0 || row >= kRowCount || m.derived.fn[std::size_t(row)].fTerm.isEmpty())
         return;
     ParsedTerms terms(ev_);
-    const Evaluator::Handle h = terms.parse(m.derived.fn[std::size_t(row)].fTerm);
     double x = graph.traceX, y = std::nan("");
-    if (h > 0)
-        ev_.evEvaluateBlock(h, m.derived.varX, &x, &y, 1);
+    QString xTerm, yTerm;
+    if (curveTermsOf(m, row, xTerm, yTerm)) {
+        // On a curve at its parameter, wherever the parameters have moved it.
+        const Evaluator::Handle hx = terms.parse(xTerm), hy = terms.parse(yTerm);
+        double t = graph.traceT;
+        x = std::nan("");
+        if (hx > 0 && hy > 0) {
+            ev_.evEvaluateBlock(hx, m.derived.varX, &t, &x, 1);
+            ev_.evEvaluateBlock(hy, m.derived.varX, &t, &y, 1);
+        }
+    } else {
+        const Evaluator::Handle h = terms.parse(m.derived.fn[std::size_t(row)].fTerm);
+        if (h > 0)
+            ev_.evEvaluateBlock(h, m.derived.varX, &x, &y, 1);
+    }
     clearError(ev_);
     const double px = (x - m.doc.xMin) * graph.xmu / m.session.twipsPerPixelX;
     const double py = (graph.picHeight - (y - m.doc.yMin) * graph.ymu) / m.session.twipsPerPixelY;
-    if (!std::isfinite(y) || !fitsPixel(px) || !fitsPixel(py))
+    if (!std::isfinite(x) || !std::isfinite(y) || !fitsPixel(px) || !fitsPixel(py))
         return;
     const FunctionRow &r = m.doc.fn[std::size_t(row)];
     const std::uint32_t colour =

@@ -292,7 +292,7 @@ void graphform::Picture1_KeyDown(Key key, int shift)
     const QScopedValueRollback defer(deferRedraw_, true); // auto-repeat streams like the wheel
     // While tracing, Left and Right move the cursor along the graph.
     if (traceRow >= 0 && !ctrl && (key == Key::Left || key == Key::Right)) {
-        traceTo(traceX + (key == Key::Left ? -step : step) * model_.session.twipsPerPixelX / xmu);
+        traceStep(key == Key::Left ? -step : step);
         return;
     }
     switch (key) {

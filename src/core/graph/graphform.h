@@ -24,6 +24,11 @@ class MenuTree;
 class PlotModel;
 class Stroke;
 
+// The plane curve a row draws as terms of the internal variable: a curve's x- and
+// y-part (for either of its rows) or a polar row's (r cos phi, r sin phi). False for
+// rows that are no curve or whose terms are missing. curveRow is the row that draws it.
+bool curveTermsOf(const PlotModel &m, int row, QString &xTerm, QString &yTerm, int *curveRow = nullptr);
+
 // One of the 19 drawing objects of gdiHandles: a pen or a font.
 struct DrawObject {
     enum class Kind { None, Pen, Font };
@@ -91,6 +96,9 @@ struct GraphPeers {
     virtual bool nudgePointLabel(int dx, int dy) = 0;
     // "Graph verfolgen": the x of a marked point of row within `radius` of x, else x.
     virtual double snapTrace(int row, double x, double radius) = 0;
+    // The marked points of "Untersuchen" (x, y) of the rows themselves; a traced curve
+    // snaps to those that lie on it.
+    virtual std::vector<CanvasPoint> markedPoints() = 0;
 
 protected:
     ~GraphPeers() = default;
@@ -213,13 +221,25 @@ public:
     QString hoverNames; // names of the graphs under the pointer
     // "Graph verfolgen": the cursor sticks to the graph of traceRow (-1: not tracing) at
     // traceX. The mouse moves it along the graph, and Left and Right a pixel at a time
-    // (Shift: five) while tracing; the status line shows x, f(x) and f'(x).
+    // (Shift: five) while tracing; the status line shows x, f(x) and f'(x). On a curve
+    // (traceRow the row that draws it) the cursor sits at the parameter traceT: the
+    // mouse moves it to the curve's point nearest to the pointer, Left and Right step t
+    // by one sampling step (Shift: five); the status line shows t, x(t), y(t) and dy/dx.
     int traceRow = -1;
     double traceX = 0;
+    double traceT = 0;
     void startTrace(int row);
     void stopTrace();
-    // Moves the cursor to x, or to a marked point of the row near it.
-    void traceTo(double x);
+    bool tracingCurve() const;
+    // Moves the cursor to x, or (snap) to a marked point of the row near it.
+    void traceTo(double x, bool snap = true);
+    // Left and Right: steps pixels in x, or sampling steps in t on a curve; a marked
+    // point within the step stops the cursor.
+    void traceStep(int steps);
+    // The cursor of a curve at t (clamped to the curve's interval).
+    void traceToT(double t);
+    // The pointer at (xw, yw) in world units: the cursor follows it.
+    void traceToward(double xw, double yw);
     QString statusText; // the value read-out
     ControlRect Image1; // zoom icon
     ControlRect Label2; // "1:1"

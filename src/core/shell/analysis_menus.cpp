@@ -134,16 +134,20 @@ void installAnalysisMenus(App &app)
     Ergebnisse &results = app.analysisResults();
     main.menu.setAction(QLatin1String(menu::mn_unters) + QStringLiteral("(7)"), [&results] { results.showWindow(); });
     main.menu.setAction(QLatin1String(menu::mn_unters) + QStringLiteral("(8)"), [&results] { results.Command_Clear(); });
-    // "Graph verfolgen": entered for the row and left again by the same item.
+    // "Graph verfolgen": entered for the row (a function or a curve) and left again by
+    // the same item.
     const auto trace = [&app, &main] {
         graphform &graph = app.graph();
+        const PlotModel &m = app.model();
+        const int row = askedRow(app);
+        QString xTerm, yTerm;
         if (graph.traceRow >= 0)
             graph.stopTrace();
-        else if (!app.model().doc.fn[std::size_t(askedRow(app))].def.isFunction() ||
-                 app.model().derived.fn[std::size_t(askedRow(app))].fTerm.isEmpty())
+        else if ((!m.doc.fn[std::size_t(row)].def.isFunction() || m.derived.fn[std::size_t(row)].fTerm.isEmpty()) &&
+                 !curveTermsOf(m, row, xTerm, yTerm))
             notAFunction(app);
         else
-            graph.startTrace(askedRow(app));
+            graph.startTrace(row);
         main.menu.setChecked(QLatin1String(menu::mn_unters) + QStringLiteral("(10)"), graph.traceRow >= 0);
         main.popupMenu.setChecked(QStringLiteral("mnpu(7)"), graph.traceRow >= 0);
         main.menuChanged();

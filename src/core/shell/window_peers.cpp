@@ -264,6 +264,15 @@ double AppWindowPeers::snapTrace(int row, double x, double radius)
     return app_.analysisResults().snap(row, x, radius);
 }
 
+std::vector<CanvasPoint> AppWindowPeers::markedPoints()
+{
+    std::vector<CanvasPoint> out;
+    for (const Ergebnisse::Mark &mark : app_.analysisResults().marks())
+        if (mark.member == 0)
+            out.push_back({mark.x, mark.y});
+    return out;
+}
+
 bool AppWindowPeers::linesUse(int slot)
 {
     return app_.linesWindow().usesParamSlot(slot);

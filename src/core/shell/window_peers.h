@@ -82,6 +82,7 @@ public:
     void drawMarks() override;
     void drawAreas() override;
     double snapTrace(int row, double x, double radius) override;
+    std::vector<CanvasPoint> markedPoints() override;
     bool linesUse(int slot) override;
     bool pointsUse(int slot) override;
     void updatex() override;
