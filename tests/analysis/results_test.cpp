@@ -283,7 +283,8 @@ TEST_F(ResultsTest, TracingFollowsTheGraphAndSnapsToMarkedPoints)
 TEST_F(ResultsTest, TracingACurveFollowsThePointerInT)
 {
     start({QStringLiteral("f(x)=x^2-4"), QStringLiteral("x1(t)=2*cos(t)"), QStringLiteral("y1(t)=2*sin(t)"),
-           QStringLiteral("x2(t)=3*sin(2*t)"), QStringLiteral("y2(t)=2*sin(3*t)")});
+           QStringLiteral("x2(t)=3*sin(2*t)"), QStringLiteral("y2(t)=2*sin(3*t)"),
+           QStringLiteral("polar: r(φ) = 2+cos(φ)")});
     PlotModel &m = app->model();
     for (const int row : {1, 3}) {
         m.doc.fn[std::size_t(row)].sampling.lowerBound = QStringLiteral("0");
@@ -295,8 +296,9 @@ TEST_F(ResultsTest, TracingACurveFollowsThePointerInT)
     ASSERT_DOUBLE_EQ(graph.xmu / m.session.twipsPerPixelX, graph.ymu / m.session.twipsPerPixelY)
         << "world offsets are pixel offsets alike in x and y";
     const auto pointAt = [](int row, double t) {
-        return row == 1 ? std::pair{2 * std::cos(t), 2 * std::sin(t)}
-                        : std::pair{3 * std::sin(2 * t), 2 * std::sin(3 * t)};
+        return row == 1   ? std::pair{2 * std::cos(t), 2 * std::sin(t)}
+               : row == 3 ? std::pair{3 * std::sin(2 * t), 2 * std::sin(3 * t)}
+                          : std::pair{(2 + std::cos(t)) * std::cos(t), (2 + std::cos(t)) * std::sin(t)};
     };
     const auto moveTo = [&](double x, double y) {
         graph.Picture1_MouseMove(0, 0, (x - m.doc.xMin) * graph.xmu, graph.picHeight - (y - m.doc.yMin) * graph.ymu);
@@ -314,6 +316,7 @@ TEST_F(ResultsTest, TracingACurveFollowsThePointerInT)
         {"circle, inside, from the y-part", 2, 1, 4, -0.8, "Graph verfolgen: x1, y1    t = ", nullptr},
         {"circle, vertical tangent", 1, 1, pi, 0.5, "Graph verfolgen: x1, y1    t = ", "dy/dx = –"},
         {"circle, horizontal tangent", 1, 1, pi / 2, 0.5, "Graph verfolgen: x1, y1    t = ", "dy/dx = 0"},
+        {"polar row in its angle", 5, 5, 2.5, 0.3, "Graph verfolgen: r(φ)    φ = ", nullptr},
         {"Lissajous figure", 3, 3, 0.4, 0.1, "Graph verfolgen: x2, y2    t = ", nullptr},
         {"Lissajous figure, far side", 4, 3, 3.9, -0.1, "Graph verfolgen: x2, y2    t = ", nullptr},
     };
@@ -331,7 +334,7 @@ TEST_F(ResultsTest, TracingACurveFollowsThePointerInT)
         moveTo(x - c.off * (yb - ya) / len, y + c.off * (xb - xa) / len);
         EXPECT_NEAR(graph.traceT, c.t, 1e-6) << c.name;
         EXPECT_NEAR(graph.traceX, x, 1e-6) << c.name;
-        EXPECT_TRUE(graph.Label1Text.startsWith(QLatin1String(c.head))) << c.name << ": " << graph.Label1Text.toStdString();
+        EXPECT_TRUE(graph.Label1Text.startsWith(QString::fromUtf8(c.head))) << c.name << ": " << graph.Label1Text.toStdString();
         if (c.slope) {
             EXPECT_TRUE(graph.Label1Text.endsWith(QString::fromUtf8(c.slope))) << c.name << ": " << graph.Label1Text.toStdString();
         }

@@ -256,20 +256,16 @@ void graphform::startTrace(int row)
     QString xt, yt;
     int curveRow = row;
     if (curveTermsOf(m, row, xt, yt, &curveRow)) {
-        // Where the cursor was on the same curve, else the point nearest the middle.
-        if (traceRow == curveRow) {
-            traceToT(traceT);
-        } else {
-            traceRow = curveRow;
-            traceToward((m.doc.xMin + m.doc.xMax) / 2, (m.doc.yMin + m.doc.yMax) / 2);
-        }
+        // The point nearest to the middle of the view.
+        traceRow = curveRow;
+        traceToward((m.doc.xMin + m.doc.xMax) / 2, (m.doc.yMin + m.doc.yMax) / 2);
         return;
     }
     if (m.derived.fn[std::size_t(row)].fTerm.isEmpty() || !m.doc.fn[std::size_t(row)].def.isFunction())
         return;
-    const bool again = traceRow == row;
+    // Where the cursor was last, if that is in view.
     traceRow = row;
-    traceTo(again && traceX >= m.doc.xMin && traceX <= m.doc.xMax ? traceX : (m.doc.xMin + m.doc.xMax) / 2);
+    traceTo(traceX >= m.doc.xMin && traceX <= m.doc.xMax ? traceX : (m.doc.xMin + m.doc.xMax) / 2);
 }
 
 void graphform::stopTrace()
