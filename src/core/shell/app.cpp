@@ -422,6 +422,9 @@ bool App::interpretAll()
 void App::dock(int keepgraph)
 {
     const MenuTree &menu = mother_->menu;
+    // "Präsentationsmodus" docks the windows when it ends.
+    if (menu.isChecked(QLatin1String(menu::mn_present)))
+        return;
     DockWindows w;
     w.clientWidth = mother_->ScaleWidth;
     w.clientHeight = mother_->ScaleHeight;

@@ -265,9 +265,16 @@ void mother::buildMenus()
     // "Präsentationsmodus": the same key, the item or Esc in the graph window end it.
     menu.setAction(QLatin1String(menu::mn_present), [this] {
         const bool on = !menu.isChecked(QLatin1String(menu::mn_present));
-        menu.setChecked(QLatin1String(menu::mn_present), on);
+        // No docking while it lasts (the graph fills the screen), nor while the windows
+        // go back to their places; then once for the main window's size of before.
+        if (on)
+            menu.setChecked(QLatin1String(menu::mn_present), true);
         peers_.setPresentation(on);
         emit presentationChanged(on);
+        if (!on) {
+            menu.setChecked(QLatin1String(menu::mn_present), false);
+            MDIForm_Resize();
+        }
         emit changed();
     });
     menu.setAction(QLatin1String(menu::mn_wheelzoom), [this] {

@@ -7,8 +7,19 @@
 
 namespace lorimund {
 
+namespace {
+constexpr char kHeldHidden[] = "lorimundHeldHidden";
+} // namespace
+
+void setHeldHidden(QMdiSubWindow *window, bool held)
+{
+    window->setProperty(kHeldHidden, held);
+}
+
 void setVisibleKeepingFocus(QMdiSubWindow *window, bool visible)
 {
+    if (visible && window->property(kHeldHidden).toBool())
+        return;
     if (!visible) {
         window->setVisible(false);
         return;

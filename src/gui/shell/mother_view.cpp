@@ -1,6 +1,7 @@
 #include "gui/shell/mother_view.h"
 
 #include "gui/base/on_screen.h"
+#include "gui/base/quiet_show.h"
 
 #include "core/analysis/ergebnisse.h"
 #include "core/base/menu_names.h"
@@ -42,6 +43,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace lorimund {
 
@@ -241,47 +244,70 @@ void motherView::present(bool on)
         mainStates_ = windowState();
         mainGeometry_ = geometry();
         beforePresentation_.clear();
+        activeBeforePresentation_ = mdi_->activeSubWindow();
         for (QMdiSubWindow *w : mdi_->subWindowList())
             beforePresentation_.push_back({w, !w->isHidden(), w->geometry(), w->windowState()});
         // Windows shown over the maximised graph keep their own size.
         mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        // Held hidden: a parameter window or the parameter list refreshed while it
+        // lasts does not come back over the graph.
         for (QMdiSubWindow *w : mdi_->subWindowList())
-            if (w != graphWindow_)
+            if (w != graphWindow_) {
                 w->hide();
+                setHeldHidden(w, true);
+            }
         if (!presentationBar_) {
             presentationBar_ = new QToolBar(this);
             presentationBar_->setObjectName(QStringLiteral("presentationBar"));
             presentationBar_->setMovable(false);
-            QAction *tools = presentationBar_->addAction(QStringLiteral("Terme und Parameter"));
-            tools->setObjectName(QStringLiteral("presentationTools"));
-            tools->setCheckable(true);
-            connect(tools, &QAction::toggled, this, &motherView::showPresentationTools);
+            presentationTools_ = presentationBar_->addAction(QStringLiteral("Terme und Parameter"));
+            presentationTools_->setObjectName(QStringLiteral("presentationTools"));
+            presentationTools_->setCheckable(true);
+            connect(presentationTools_, &QAction::toggled, this, &motherView::showPresentationTools);
+            presentationBar_->addAction(QStringLiteral("Leiste ausblenden (F2)"), this,
+                                        [this] { showPresentationBar(false); })
+                ->setObjectName(QStringLiteral("presentationHideBar"));
             presentationBar_->addAction(QStringLiteral("Präsentationsmodus beenden"), this, [this] {
                 if (const MenuItem *item = app_.mainWindow().menu.find(QLatin1String(menu::mn_present));
                     item && item->action)
                     item->action();
             });
             addToolBar(Qt::BottomToolBarArea, presentationBar_);
+            // On the main window itself: the key works while the bar is hidden.
+            presentationBarKey_ = new QAction(QStringLiteral("Leiste ein- und ausblenden"), this);
+            presentationBarKey_->setObjectName(QStringLiteral("presentationBarKey"));
+            presentationBarKey_->setShortcut(QKeySequence(Qt::Key_F2));
+            connect(presentationBarKey_, &QAction::triggered, this,
+                    [this] { showPresentationBar(presentationBar_->isHidden()); });
+            addAction(presentationBarKey_);
         }
+        presentationBarKey_->setEnabled(true);
+        toolsBeforeHiding_ = false;
         presentationBar_->show();
         // Over every window that shows itself again while it lasts; the term rows and
         // parameter windows the bar shows are put over it in turn.
         setOnTop(graphWindow_, true);
         graphWindow_->showMaximized();
         showFullScreen();
-        graphWindow_->widget()->setFocus();
+        focusGraph();
         return;
     }
     if (presentationBar_) {
-        if (QAction *tools = presentationBar_->findChild<QAction *>(QStringLiteral("presentationTools")))
-            tools->setChecked(false);
+        presentationTools_->setChecked(false);
         presentationBar_->hide();
+        presentationBarKey_->setEnabled(false);
     }
-    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    menuBar()->setMaximumHeight(QWIDGETSIZE_MAX);
     setOnTop(graphWindow_, false);
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        setHeldHidden(w, false);
     setWindowState(mainStates_);
     if (!(mainStates_ & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         setGeometry(mainGeometry_);
+    // The graph window first: a window shown while it is still maximised would be
+    // maximised as well.
+    std::stable_partition(beforePresentation_.begin(), beforePresentation_.end(),
+                          [this](const SubState &s) { return s.window == graphWindow_; });
     for (const SubState &s : beforePresentation_) {
         if (!s.window)
             continue;
@@ -290,7 +316,40 @@ void motherView::present(bool on)
             s.window->setGeometry(s.geometry);
         s.window->setVisible(s.visible);
     }
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    // Back to the window (and its control) the user was in.
+    if (activeBeforePresentation_ && !activeBeforePresentation_->isHidden())
+        mdi_->setActiveSubWindow(activeBeforePresentation_);
     beforePresentation_.clear();
+}
+
+void motherView::focusGraph()
+{
+    // The picture takes the graph's keys (Esc among them).
+    if (auto *picture = graphWindow_->widget()->findChild<graphPicture *>())
+        picture->setFocus();
+    else
+        graphWindow_->widget()->setFocus();
+}
+
+void motherView::showPresentationBar(bool on)
+{
+    if (!presentationBar_ || !app_.mainWindow().menu.isChecked(QLatin1String(menu::mn_present)) ||
+        presentationBar_->isHidden() != on)
+        return;
+    if (!on) {
+        // The term rows and parameter windows the bar showed go with it, and come back
+        // with it.
+        toolsBeforeHiding_ = presentationTools_->isChecked();
+        presentationTools_->setChecked(false);
+    }
+    presentationBar_->setVisible(on);
+    // Folded away rather than hidden: the keys of its items keep working.
+    menuBar()->setMaximumHeight(on ? QWIDGETSIZE_MAX : 0);
+    // The graph keeps the keys; the windows the bar shows again stand over it.
+    focusGraph();
+    if (on)
+        presentationTools_->setChecked(toolsBeforeHiding_);
 }
 
 void motherView::showPresentationTools(bool on)
@@ -302,6 +361,7 @@ void motherView::showPresentationTools(bool on)
         if (!qobject_cast<paraView *>(s.window.data()) && s.window->windowTitle() != QStringLiteral("Funktionsterme"))
             continue;
         setOnTop(s.window, on);
+        setHeldHidden(s.window, !on);
         s.window->setVisible(on);
         if (on)
             s.window->raise();

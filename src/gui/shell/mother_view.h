@@ -72,9 +72,13 @@ private:
     void showContextMenu(MenuTree &tree, const QString &name);
     // "Präsentationsmodus": the graph window fills the screen; the other windows and
     // the main window's place come back as they were when it ends. The term rows and
-    // parameter windows can be shown over the graph from a slim bar.
+    // parameter windows can be shown over the graph from a slim bar, which F2 (or its
+    // own button) hides with the menu bar, so that only the graph is on screen, and
+    // shows again.
     void present(bool on);
     void showPresentationTools(bool on);
+    void showPresentationBar(bool on);
+    void focusGraph();
     struct SubState {
         QPointer<QMdiSubWindow> window;
         bool visible = false;
@@ -82,9 +86,14 @@ private:
         Qt::WindowStates states;
     };
     std::vector<SubState> beforePresentation_;
+    QPointer<QMdiSubWindow> activeBeforePresentation_;
     Qt::WindowStates mainStates_;
     QRect mainGeometry_;
     QToolBar *presentationBar_ = nullptr;
+    QAction *presentationTools_ = nullptr;
+    QAction *presentationBarKey_ = nullptr;
+    // "Terme und Parameter" was on when the bar was hidden.
+    bool toolsBeforeHiding_ = false;
     QMdiSubWindow *graphWindow_ = nullptr;
     void showAbout();
 };
