@@ -27,6 +27,15 @@
 //                     counters are the frames per second, their ratio to real time at
 //                     25 frames per second (above 1: faster), the drawing's share of
 //                     the time and the file's size
+//   Scenes            side by side with another plotter: the 12 rows
+//                     fN(x) = sin((N+1)x) + 0,1 N cos(3x) x (N = 0..11) on -8..8 in both
+//                     axes at 1020 x 815, and the same rows as families k(...) with
+//                     k = -2 .. 2 in steps of 0,5 (9 members each, 108 graphs)
+//   Threads           a full redraw of the heavy scene, the 12 rows and the 108 family
+//                     members painted by 1, 2, 4 and 8 threads
+//   Parallel          the same redraws painted by one thread and by the default number,
+//                     side by side in one loop; counters parallel/serial per scene and
+//                     smooth/plain of the parallel redraw of the heavy scene
 //   integralAlone     one integral function: lower limit in the view, far from it
 //                     (alone, as a family, with an oscillating integrand), and on a
 //                     view 1e-13 wide
@@ -149,6 +158,128 @@ struct Scene {
     Evaluator::Handle c = 0;
 };
 
+double seconds(const std::function<void()> &work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The 12 rows of the comparison, plain or as families over k.
+struct SideBySide {
+    GraphFixture f;
+    Evaluator::Handle k = 0;
+    double value = 0;
+
+    SideBySide(bool families, bool smooth = true)
+        : f(1020, 815, std::unique_ptr<Canvas>(std::make_unique<ImageCanvas>(1020, 815)))
+    {
+        PlotModel &m = f.model;
+        f.setChecked("mn_smooth", smooth);
+        m.derived.params[26].paramHandle = k = f.ev.evDefineVariable("k");
+        m.derived.params[26].paramName = QStringLiteral("k");
+        m.doc.params[26].paramValue = -2;
+        f.ev.evSetVariable(k, -2);
+        if (families) {
+            m.doc.familyParam = 26;
+            m.doc.settings.familyCount = 8;
+            m.doc.settings.familyStep = 0.5;
+        }
+        for (int n = 0; n < 12; ++n) {
+            const QString row = QStringLiteral("sin(%1*_x)+0.1*%2*cos(3*_x)*_x").arg(n + 1).arg(n);
+            f.function(n, families ? QStringLiteral("k*(%1)").arg(row) : row);
+            if (families) {
+                m.derived.fn[std::size_t(n)].usesFamilyParam = true;
+                m.doc.fn[std::size_t(n)].def.familyAllowed = true;
+            }
+        }
+        f.view(-8, 8, -8, 8);
+        f.graph->refresh();
+    }
+    ImageCanvas &canvas() { return static_cast<ImageCanvas &>(*f.canvas); }
+    // A full redraw after a change: the plain rows move their view a little, the
+    // families their first member.
+    void change()
+    {
+        value = value > 0.5 ? 0 : value + 0.001;
+        PlotModel &m = f.model;
+        if (m.doc.familyParam >= 0) {
+            m.doc.params[26].paramValue = -2 + value;
+            f.ev.evSetVariable(k, -2 + value);
+        } else {
+            f.ev.evSetVariable(k, value);
+        }
+        f.graph->refresh();
+    }
+};
+
+enum class SceneKind { Heavy, Rows12, Families108 };
+
+// Redraws one scene: a full redraw after a parameter change.
+struct AnyScene {
+    std::unique_ptr<Scene> heavy;
+    std::unique_ptr<SideBySide> side;
+    explicit AnyScene(SceneKind kind, bool smooth = true)
+    {
+        if (kind == SceneKind::Heavy)
+            heavy = std::make_unique<Scene>(Surface::Painter, smooth);
+        else
+            side = std::make_unique<SideBySide>(kind == SceneKind::Families108, smooth);
+    }
+    ImageCanvas &canvas()
+    {
+        return heavy ? static_cast<ImageCanvas &>(*heavy->f.canvas) : side->canvas();
+    }
+    void fullRedraw()
+    {
+        if (heavy) {
+            heavy->nextParameter();
+            heavy->f.graph->refresh();
+        } else {
+            side->change();
+        }
+    }
+};
+
+void Threads(benchmark::State &state, SceneKind kind)
+{
+    AnyScene scene(kind);
+    scene.canvas().setThreads(int(state.range(0)));
+    for (auto _ : state)
+        scene.fullRedraw();
+}
+
+void Parallel(benchmark::State &state)
+{
+    AnyScene heavySerial(SceneKind::Heavy), heavy(SceneKind::Heavy), heavyPlain(SceneKind::Heavy, false);
+    AnyScene rowsSerial(SceneKind::Rows12), rows(SceneKind::Rows12);
+    AnyScene familySerial(SceneKind::Families108), family(SceneKind::Families108);
+    for (AnyScene *s : {&heavySerial, &rowsSerial, &familySerial})
+        s->canvas().setThreads(1);
+    double tHeavySerial = 0, tHeavy = 0, tHeavyPlain = 0, tRowsSerial = 0, tRows = 0, tFamilySerial = 0,
+           tFamily = 0;
+    for (auto _ : state) {
+        tHeavySerial += seconds([&] { heavySerial.fullRedraw(); });
+        tHeavy += seconds([&] { heavy.fullRedraw(); });
+        tHeavyPlain += seconds([&] { heavyPlain.fullRedraw(); });
+        tRowsSerial += seconds([&] { rowsSerial.fullRedraw(); });
+        tRows += seconds([&] { rows.fullRedraw(); });
+        tFamilySerial += seconds([&] { familySerial.fullRedraw(); });
+        tFamily += seconds([&] { family.fullRedraw(); });
+    }
+    const double n = double(state.iterations());
+    state.counters["threads"] = heavy.canvas().threads();
+    state.counters["heavy_ms"] = 1e3 * tHeavy / n;
+    state.counters["heavy_serial_ms"] = 1e3 * tHeavySerial / n;
+    state.counters["heavy parallel/serial"] = tHeavy / tHeavySerial;
+    state.counters["heavy smooth/plain"] = tHeavy / tHeavyPlain;
+    state.counters["rows12_ms"] = 1e3 * tRows / n;
+    state.counters["rows12 parallel/serial"] = tRows / tRowsSerial;
+    state.counters["family108_ms"] = 1e3 * tFamily / n;
+    state.counters["family108_serial_ms"] = 1e3 * tFamilySerial / n;
+    state.counters["family108 parallel/serial"] = tFamily / tFamilySerial;
+}
+
 void redraw2of12(benchmark::State &state)
 {
     Scene scene(Surface::Painter);
@@ -171,13 +302,6 @@ void redraw(benchmark::State &state, Surface surface, bool full)
         else
             scene.f.graph->redraw();
     }
-}
-
-double seconds(const std::function<void()> &work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Ratios(benchmark::State &state)
@@ -416,6 +540,15 @@ BENCHMARK_CAPTURE(redraw, ParameterRedraw_Recording, Surface::Recording, false)-
 BENCHMARK_CAPTURE(redraw, ParameterRedraw_Null, Surface::Null, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(redraw2of12)->Name("redraw/ParameterRedraw2of12_QPainter")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Threads, Heavy, SceneKind::Heavy)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Threads, Rows12, SceneKind::Rows12)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Threads, Families108, SceneKind::Families108)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Parallel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Analysis)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drag, PerEvent, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(drag, Coalesced, true)->Unit(benchmark::kMillisecond)->Iterations(5);

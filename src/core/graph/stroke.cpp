@@ -38,27 +38,29 @@ void Stroke::refineWith(Place place, int *budget)
 }
 
 namespace {
-// Distance of m from the segment a..b.
-double departure(double ax, double ay, double bx, double by, double mx, double my)
+// Square of the distance of m from the segment a..b (compared with squared limits:
+// the square root is not needed for the test).
+double departure2(double ax, double ay, double bx, double by, double mx, double my)
 {
     const double dx = bx - ax, dy = by - ay;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((mx - ax) * dx + (my - ay) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(mx - (ax + t * dx), my - (ay + t * dy));
+    const double ex = mx - (ax + t * dx), ey = my - (ay + t * dy);
+    return ex * ex + ey * ey;
 }
 } // namespace
 
 void Stroke::refine(const Vertex &a, const Vertex &b, const Vertex &m, int depth)
 {
-    const double off = departure(a.x, a.y, b.x, b.y, m.x, m.y);
-    if (!(off > kTolerance))
+    const double off2 = departure2(a.x, a.y, b.x, b.y, m.x, m.y);
+    if (!(off2 > kTolerance * kTolerance))
         return;
     if (depth <= 0 || *budget_ < 2) {
         // A smooth curve departs less than a millionth of its first departure after
         // all the halving: one that still departs by a pixel jumps here (a pole or a
         // step), and the stroke breaks instead of joining its sides.
-        if (depth <= 0 && off > kJump)
+        if (depth <= 0 && off2 > kJump * kJump)
             broken_ = true;
         else
             lineTo(m);
