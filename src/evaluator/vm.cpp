@@ -198,8 +198,9 @@ private:
 
     // On x86-64 with GCC the lane loops also exist as AVX2 code, chosen at load
     // time when the processor has it. Rounding is the same (no fused
-    // multiply-add), so results do not depend on the choice.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    // multiply-add), so results do not depend on the choice. (Not under
+    // ThreadSanitizer: the choice is made before its run-time is ready.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
     __attribute__((target_clones("avx2", "default")))
 #endif
     void

@@ -164,10 +164,14 @@ void paintOp(QPainter &p, const PaintOp &op, const PaintBand *band)
         }
         break;
     case PaintOp::Kind::Lines:
+        // Each a polyline of two points: the painter draws single lines of wide or
+        // scaled pens through a shortcut that clips them to the band, which moves
+        // them by rounding; polylines are outlined and filled whatever the clip.
         p.setRenderHint(QPainter::Antialiasing, op.antialias);
         p.setPen(op.pen);
+        p.setBrush(Qt::NoBrush);
         for (qsizetype i = 0; i + 1 < op.points.size(); i += 2)
-            p.drawLine(op.points[i], op.points[i + 1]);
+            p.drawPolyline(op.points.constData() + i, 2);
         break;
     case PaintOp::Kind::Polygon:
         p.setRenderHint(QPainter::Antialiasing, op.antialias);
