@@ -9,12 +9,20 @@ namespace lorimund {
 
 namespace {
 // A batch is handed over when it holds this many calls or points.
-constexpr std::size_t kBatchCalls = 64;
-constexpr qsizetype kBatchPoints = 8192;
+constexpr std::size_t kBatchCalls = 16;
+constexpr qsizetype kBatchPoints = 1024;
 // How long a thread looks for the next batch before it sleeps.
 constexpr auto kSpin = std::chrono::microseconds(50);
 // Batches of one pass; the last one takes whatever comes after.
-constexpr std::size_t kSlots = 1024;
+constexpr std::size_t kSlots = 4096;
+// A hint to the processor that this thread is waiting: it leaves the core's other
+// thread more room.
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 } // namespace
 
 BandPainter::BandPainter(int threads) : threads_(std::max(1, threads)), slots_(kSlots)
@@ -140,8 +148,11 @@ void BandPainter::work(int index)
                 const auto now = std::chrono::steady_clock::now();
                 if (idleSince == std::chrono::steady_clock::time_point())
                     idleSince = now;
-                if (now - idleSince < kSpin)
+                if (now - idleSince < kSpin) {
+                    for (int i = 0; i < 64; ++i)
+                        pause();
                     continue;
+                }
             }
             idleSince = std::chrono::steady_clock::time_point();
             if (next < state / 2) {

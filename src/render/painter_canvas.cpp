@@ -410,8 +410,10 @@ ImageCanvas::~ImageCanvas()
 
 int ImageCanvas::drawingThreads()
 {
+    // The thread that makes the calls keeps a core; beyond four painting threads the
+    // bands gained nothing on the scenes measured (the calls come no faster).
     const int cores = int(std::thread::hardware_concurrency());
-    return cores <= 2 ? 1 : std::min(cores - 1, 8);
+    return cores <= 2 ? 1 : std::min(cores - 1, 4);
 }
 
 void ImageCanvas::setThreads(int threads)

@@ -129,7 +129,7 @@ public:
     void setThreads(int threads);
     int threads() const { return threads_; }
     // The threads a new image canvas paints with: one on a machine with one or two
-    // cores, otherwise one per core up to eight.
+    // cores, otherwise one per further core up to four.
     static int drawingThreads();
 
     int pixelWidth() const override { return width_; }

@@ -221,7 +221,7 @@ TEST(PaintingInBands, APlotAndItsParameterRedrawEqualTheOnePainterPicture)
 TEST(PaintingInBands, ThreadsAreTakenWhereBandsFit)
 {
     EXPECT_GE(ImageCanvas::drawingThreads(), 1);
-    EXPECT_LE(ImageCanvas::drawingThreads(), 8);
+    EXPECT_LE(ImageCanvas::drawingThreads(), 4);
     for (qreal dpr : {1.0, 1.5, 2.0}) {
         const QImage whole = painted(kDrawings[0], 1, dpr);
         SCOPED_TRACE(::testing::Message() << "dpr " << dpr);
