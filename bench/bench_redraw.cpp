@@ -7,7 +7,8 @@
 // that discards everything (evaluation and the sampling loops alone).
 //   ParameterRedraw2of12  the parameter c, used by 2 of the 12 rows, changes: the
 //                     other rows come from the cached picture
-//   Ratios            the same redraws side by side in one loop; its counters are the
+//   Ratios            the same redraws side by side in one loop, painted by one
+//                     thread; its counters are the
 //                     ratios: parameter / full redraw, the share of a parameter
 //                     redraw that evaluation and sampling take (discarding canvas /
 //                     QPainter, recording canvas / QPainter), a full redraw with
@@ -308,6 +309,9 @@ void Ratios(benchmark::State &state)
 {
     Scene painter(Surface::Painter), recording(Surface::Recording), null(Surface::Null);
     Scene plain(Surface::Painter, false), cached(Surface::Painter);
+    // One painting thread: the shares of evaluation and painting as a single core sees them.
+    for (Scene *s : {&painter, &plain, &cached})
+        static_cast<ImageCanvas &>(*s->f.canvas).setThreads(1);
     auto &rec = static_cast<lorimund::testing::RecordingCanvas &>(*recording.f.canvas);
     double full = 0, param = 0, paramRec = 0, paramNull = 0, fullPlain = 0, param2of12 = 0;
     for (auto _ : state) {

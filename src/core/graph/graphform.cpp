@@ -789,9 +789,12 @@ void graphform::drawf(int i)
             &refineBudget_);
     const double lo = m.cache.fn[std::size_t(i)].nodeFrom;
     const double hi = m.cache.fn[std::size_t(i)].nodeTo;
-    double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock];
+    double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock], midX[kBlock];
+    int midAt[kBlock];
     // The sample before, across blocks: node position (NaN before the first), value.
     double prevK = std::nan(""), prevTy = 0;
+    // The last two samples of the block before (NaN before the first).
+    double before1 = std::nan(""), before2 = std::nan("");
     bool prevDefined = false;
     // A sample's knot: the curve at the middle of the interval before it (ty twips).
     const auto knotAt = [&](double s, double midTy) {
@@ -818,10 +821,33 @@ void graphform::drawf(int i)
         else
             std::fill(ty, ty + n, std::nan(""));
         if (refine) {
-            // The middles of the intervals before the samples.
-            for (int j = 0; j < n; ++j)
-                mid[j] = m.doc.xMin + (ks[j] - 0.5) * curStep;
-            ev_.evEvaluateBlock(h, m.derived.varX, mid, mid, n);
+            // The middles of the intervals before the samples, where the chord test can
+            // fail: not where the graph bends by less than the tolerance over the samples
+            // on both sides, as a chord then departs from it by a few hundredths of a pixel.
+            const double bendLimit = Stroke::kTolerance * double(m.session.twipsPerPixelY);
+            int wanted = 0;
+            for (int j = 0; j < n; ++j) {
+                const double a = j >= 2 ? ty[j - 2] : j == 1 ? before1 : before2;
+                const double b = j >= 1 ? ty[j - 1] : before1;
+                const double d = j + 1 < n ? ty[j + 1] : std::nan("");
+                const double bend = a - 2 * b + ty[j], bendNext = b - 2 * ty[j] + d;
+                if (std::fabs(bend) <= bendLimit && std::fabs(bendNext) <= bendLimit) {
+                    mid[j] = std::nan("");
+                    continue;
+                }
+                midAt[wanted] = j;
+                midX[wanted++] = m.doc.xMin + (ks[j] - 0.5) * curStep;
+            }
+            if (n >= 2) {
+                before2 = ty[n - 2];
+                before1 = ty[n - 1];
+            } else if (n == 1) {
+                before2 = before1;
+                before1 = ty[0];
+            }
+            ev_.evEvaluateBlock(h, m.derived.varX, midX, midX, wanted);
+            for (int w = 0; w < wanted; ++w)
+                mid[midAt[w]] = midX[w];
             for (int j = 0; j < n; ++j) {
                 Stroke::Knot knot = knotAt(ks[j], mid[j]);
                 // Between a sample with a value and one without, the stroke ends or
