@@ -85,8 +85,12 @@ void BandPainter::publish()
     pending_ = Batch();
     pending_.reserve(kBatchCalls);
     pendingPoints_ = 0;
-    state_.store(2 * filled_, std::memory_order_release);
-    state_.notify_all();
+    // Either a thread that goes to sleep sees this state, or this sees it sleeping
+    // (both in one order): waking costs a system call, and threads that are still
+    // looking need none.
+    state_.store(2 * filled_, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) > 0)
+        state_.notify_all();
 }
 
 void BandPainter::finish()
@@ -163,7 +167,11 @@ void BandPainter::work(int index)
             } else if (state & 1) {
                 break;
             } else {
-                state_.wait(state, std::memory_order_acquire);
+                sleepers_.fetch_add(1, std::memory_order_seq_cst);
+                // The state may have changed before this thread counted itself.
+                if (state_.load(std::memory_order_seq_cst) == state)
+                    state_.wait(state, std::memory_order_acquire);
+                sleepers_.fetch_sub(1, std::memory_order_seq_cst);
             }
         }
         for (Band &band : bands)

@@ -48,6 +48,7 @@ private:
     // the pass is finished.
     std::vector<std::unique_ptr<const Batch>> slots_;
     std::atomic<std::uint64_t> state_{0};
+    std::atomic<int> sleepers_{0}; // threads waiting on state_
     std::size_t filled_ = 0;
 
     // Shared with the threads, under mutex_: the start and the end of a pass.

@@ -389,7 +389,7 @@ void PainterCanvas::flush()
 
 namespace {
 // Bands a painting thread owns.
-constexpr int kBandsPerThread = 2;
+constexpr int kBandsPerThread = 1;
 // What a row costs even where nothing is painted on it (the clear, the clip).
 constexpr double kRowWork = 0.5;
 } // namespace
@@ -517,7 +517,7 @@ void ImageCanvas::prepare(PaintOp &op)
     switch (op.kind) {
     case PaintOp::Kind::Polyline:
         if (!op.points.isEmpty()) {
-            // A thin line paints about a pixel on each row it crosses.
+            // A line paints about its width on each row it crosses.
             const double w = std::max(1.0, op.pen.widthF());
             const QPointF *pts = op.points.constData();
             const qsizetype segments = op.points.size() - 1;
@@ -532,9 +532,9 @@ void ImageCanvas::prepare(PaintOp &op)
                     chunk.bottom = std::max(chunk.bottom, q.y());
                     chunk.inside = chunk.inside && q.x() > kInside && q.x() < inRight && q.y() > kInside &&
                                    q.y() < inBottom;
-                    if (i < end)
-                        span(q.y(), pts[i + 1].y(), w);
                 }
+                // The stretch's segments spread over the rows it spans.
+                span(chunk.top, chunk.bottom, w * double(end - first) / std::max(1.0, chunk.bottom - chunk.top + 1));
                 op.chunks.push_back(chunk);
             }
             break;
