@@ -381,6 +381,12 @@ TEST_F(FamilyFieldsTest, FieldsWriteTheSettingsAndTheFamilyIsDrawnFromThem)
     EXPECT_EQ(app.paraWindow(a).wert(), -1);
     EXPECT_EQ(l.familyTo, QStringLiteral("1"));
 
+    // The slider moves the first member: "von" and "bis" follow it.
+    app.paraWindow(a).setpar(1.5);
+    EXPECT_EQ(l.familyText[0], QStringLiteral("1,5"));
+    EXPECT_EQ(l.familyTo, QStringLiteral("3,5"));
+    l.centreFamily();
+
     const struct {
         int field;
         const char *text;

@@ -209,6 +209,7 @@ bool para::setpar(double value, bool fromSlider)
             peers_.vonenter(k, 0);
     peers_.redraw();
     peers_.docalc();
+    peers_.valueChanged(index_);
     // A slider's moves are one undo step; every typed value is a step of its own. Values
     // set inside a batch (an entry drawn, a timer tick) belong to the batch.
     peers_.entryChanged(m.session.busy > 0

@@ -35,6 +35,9 @@ struct ParaPeers {
     virtual void redraw() = 0;
     // The pocket calculator recomputes its result: its formula may use parameters.
     virtual void docalc() = 0;
+    // The slot's value changed: the parameter list's family fields show it when it is
+    // the family parameter.
+    virtual void valueChanged(int slot) = 0;
     // The plot on screen changed: the current entry of the collection is marked changed.
     virtual void entryChanged(const PlotChange &change) = 0;
     // Starts or stops the slot's timer; returns whether it runs.

@@ -235,6 +235,14 @@ void Parameter::showFamily()
     familyTo = familyEnabled ? numberText(from + s.familyCount * s.familyStep) : QString();
 }
 
+void Parameter::followValue(int slot)
+{
+    if (slot != model_.doc.familyParam)
+        return;
+    showFamily();
+    emit changed();
+}
+
 void Parameter::setFamilyField(int field, const QString &text)
 {
     PlotModel &m = model_;

@@ -92,6 +92,8 @@ public:
     void centreFamily();
     // Fills the family fields from the model.
     void showFamily();
+    // The slot's value changed: "von" and "bis" follow the family parameter.
+    void followValue(int slot);
     void Check1_Click(bool checked);
     void Command1_Click();
     void Command2_Click();

@@ -221,6 +221,11 @@ void AppWindowPeers::docalc()
     app_.calculator().docalc();
 }
 
+void AppWindowPeers::valueChanged(int slot)
+{
+    app_.paramList().followValue(slot);
+}
+
 void AppWindowPeers::stopAllTimers()
 {
     app_.animation().stopAll();

@@ -72,6 +72,7 @@ public:
     void refpar() override;
     void parseFormulas() override;
     void docalc() override;
+    void valueChanged(int slot) override;
     void stopAllTimers() override;
 
     // Graph window.
