@@ -21,8 +21,9 @@
 //                     against the parameter redraw alone and against a frame
 //   Analysis          the answers of "Untersuchen" (zeros, extrema and turning points
 //                     of every function row, the families' members included) worked
-//                     out once per parameter change, against a full redraw
-//                     (analysis/full)
+//                     out once per parameter change after the drawing, from its
+//                     samples, against a full redraw (analysis/full); keeping/full is
+//                     the drawing that keeps those samples against one that does not
 //   AnimationExport   "Animation exportieren…" of the scene at 800 x 600: 50 frames of a
 //                     drawn offscreen and encoded as a GIF and as an MP4 video; its
 //                     counters are the frames per second, their ratio to real time at
@@ -350,7 +351,10 @@ void Analysis(benchmark::State &state)
         for (Ergebnisse::Question q :
              {Ergebnisse::Question::Zeros, Ergebnisse::Question::Extrema, Ergebnisse::Question::Turning})
             questions += results.ask({q, row, -1, 0, 0, {}, {}}) ? 1 : 0;
-    double full = 0, analysis = 0;
+    // As in the program: the answers are worked out after the graphs are drawn, from the
+    // samples the drawing kept of the rows asked about.
+    asked.f.peers.on.keepSamples = [&](int row) { return results.wantsSamples(row); };
+    double full = 0, keeping = 0, analysis = 0;
     std::size_t marks = 0;
     for (auto _ : state) {
         painter.nextParameter();
@@ -358,7 +362,8 @@ void Analysis(benchmark::State &state)
         asked.nextParameter();
         // As a parameter window sets it: the family's members start from its value.
         asked.f.model.doc.params[26].paramValue = asked.value;
-        analysis += seconds([&] { results.update(); });
+        keeping += seconds([&] { asked.f.graph->refresh(); });
+        analysis += seconds([&] { results.update(&asked.f.graph->drawnSamples()); });
         marks += results.marks().size();
     }
     const double n = double(state.iterations());
@@ -367,6 +372,8 @@ void Analysis(benchmark::State &state)
     state.counters["full_ms"] = 1e3 * full / n;
     state.counters["analysis_ms"] = 1e3 * analysis / n;
     state.counters["analysis/full"] = analysis / full;
+    // The drawing that keeps the samples against the one that does not.
+    state.counters["keeping/full"] = keeping / full;
 }
 
 // One integral function on the discarding canvas (499 sample intervals), parameter

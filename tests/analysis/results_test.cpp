@@ -159,6 +159,45 @@ TEST_F(ResultsTest, AFamilyShowsEveryMembersVertex)
     EXPECT_EQ(app->paraWindow(k).wert(), 0) << "the family parameter is back at its value";
 }
 
+// After a parameter change the answers come from the samples the drawing kept, where
+// they are the places the analysis takes: the same answers as worked out afresh. A row
+// drawn only on its display interval is searched over the whole view all the same.
+TEST_F(ResultsTest, AnswersFromTheDrawingAreThoseWorkedOutAfresh)
+{
+    start({QStringLiteral("f(x)=a*sin(x)+x/4"), QStringLiteral("g(x)=x^3/20-x+a"), QStringLiteral("h(x)=x^2-a")});
+    PlotModel &m = app->model();
+    const int a = slotOf(QStringLiteral("a"));
+    ASSERT_GE(a, 0);
+    m.doc.familyParam = std::int16_t(a);
+    m.doc.fn[0].def.familyAllowed = true;
+    m.doc.settings.familyCount = 3;
+    m.doc.settings.familyStep = 0.5;
+    m.doc.calcDecimals = 10;
+    m.doc.fn[2].sampling.lowerBound = QStringLiteral("0");
+    m.doc.fn[2].sampling.upperBound = QStringLiteral("5");
+    ASSERT_TRUE(app->interpretAll());
+    ASSERT_TRUE(m.derived.fn[0].usesFamilyParam);
+    app->paraWindow(a).setparb(0, 10);
+    app->paraWindow(a).setpar(1);
+    for (int row = 0; row < 3; ++row)
+        for (int item = 0; item < 3; ++item)
+            ask(row, item);
+    Ergebnisse &results = app->analysisResults();
+    app->paraWindow(a).setpar(4);
+    const DrawnRows &drawn = app->graph().drawnSamples();
+    ASSERT_EQ(drawn[0].members.size(), 4u) << "the family's samples kept";
+    ASSERT_EQ(drawn[1].members.size(), 1u);
+    EXPECT_TRUE(drawn[3].members.empty()) << "none of a row not asked about";
+
+    Ergebnisse fresh(m, app->evaluator(), host);
+    for (const Ergebnisse::Request &r : results.requests())
+        ASSERT_TRUE(fresh.ask(r));
+    ASSERT_EQ(results.lines().size(), 4 * 3 + 3 + 3);
+    EXPECT_EQ(results.lines(), fresh.lines());
+    // x^2 - 4 beyond its display interval too.
+    EXPECT_TRUE(results.lines()[15].endsWith(QStringLiteral("N₁(−2|0)  N₂(2|0)"))) << results.lines()[15].toStdString();
+}
+
 TEST_F(ResultsTest, AreasWithTheAxisAndBetweenRows)
 {
     start({QStringLiteral("f(x)=x^2"), QStringLiteral("g(x)=x+2")});

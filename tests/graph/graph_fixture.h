@@ -31,6 +31,7 @@ struct GraphStandIns : GraphPeers {
         std::function<void(double x, double y, int mode)> parkop;
         std::function<bool(int dx, int dy)> nudgePointLabel;
         std::function<bool(int slot)> linesUse, pointsUse;
+        std::function<bool(int row)> keepSamples;
     } on;
     PlotModel &model;
     Evaluator &ev;
@@ -79,6 +80,8 @@ struct GraphStandIns : GraphPeers {
     void drawAreas() override {}
     double snapTrace(int, double x, double) override { return x; }
     std::vector<CanvasPoint> markedPoints() override { return {}; }
+    // Unset, no samples are kept.
+    bool keepSamples(int row) override { return on.keepSamples && on.keepSamples(row); }
     void updatex() override { call(on.updatex); }
     void updatey() override { call(on.updatey); }
     void updatet() override { call(on.updatet); }

@@ -53,6 +53,7 @@ std::uint32_t lighter(std::uint32_t c)
 }
 
 constexpr int kAreaSteps = 400;
+constexpr int kScalarPlaces = 8;
 } // namespace
 
 Ergebnisse::Ergebnisse(PlotModel &model, Evaluator &evaluator, Host &host) : model_(model), ev_(evaluator), host_(host)
@@ -120,6 +121,20 @@ void Ergebnisse::clear()
     update();
 }
 
+bool Ergebnisse::isFamily(int row) const
+{
+    const PlotModel &m = model_;
+    const int fp = m.doc.familyParam;
+    return row >= 0 && row < kRowCount && m.derived.fn[std::size_t(row)].usesFamilyParam &&
+           m.doc.fn[std::size_t(row)].def.familyAllowed && fp >= 0 && fp < kSlotCount &&
+           m.derived.params[std::size_t(fp)].inUse();
+}
+
+bool Ergebnisse::familyRequest(const Request &request) const
+{
+    return isFamily(request.row) || isFamily(request.partner);
+}
+
 QString Ergebnisse::dependencies(std::size_t q)
 {
     const PlotModel &m = model_;
@@ -153,7 +168,9 @@ QString Ergebnisse::dependencies(std::size_t q)
                       .arg(m.doc.settings.familyStep, 0, 'g', 17)
                       .arg(int(row.def.familyAllowed))
                       .arg(called);
-    if (m.doc.familyParam >= 0 && m.doc.familyParam < kSlotCount)
+    // The members start from the family parameter's value; a row that is no family
+    // depends on it only as on any parameter it uses.
+    if (familyRequest(req))
         key += QLatin1Char(' ') + QString::number(m.doc.params[std::size_t(m.doc.familyParam)].paramValue, 'g', 17);
     for (int slot : a.usedSlots) {
         double value = m.doc.params[std::size_t(slot)].paramValue;
@@ -281,7 +298,54 @@ void Ergebnisse::askPending()
     pending_ = waiting;
 }
 
-void Ergebnisse::update()
+bool Ergebnisse::wantsSamples(int row) const
+{
+    return std::any_of(requests_.begin(), requests_.end(), [row](const Request &r) {
+        return r.row == row &&
+               (r.question == Question::Zeros || r.question == Question::Extrema || r.question == Question::Turning);
+    });
+}
+
+namespace {
+bool isArea(Ergebnisse::Question q)
+{
+    return q == Ergebnisse::Question::AreaAxis || q == Ergebnisse::Question::AreaBetween;
+}
+
+// The drawing's samples of a row or family member (member j drawn with the family
+// parameter at `value` when `family`) when they are the places the analysis takes: the
+// range's number of steps from its start to its end.
+bool drawnSamplesOf(const DrawnRows *drawn, int row, int member, bool family, double value,
+                    const analysis::Range &range, analysis::Samples &out)
+{
+    if (!drawn || row < 0 || row >= kRowCount)
+        return false;
+    const std::vector<DrawnSamples::Member> &members = (*drawn)[std::size_t(row)].members;
+    if (member < 0 || std::size_t(member) >= members.size())
+        return false;
+    const DrawnSamples::Member &d = members[std::size_t(member)];
+    const double step = (range.b - range.a) / range.samples;
+    if (d.x.size() != std::size_t(range.samples) + 1 || d.y.size() != d.x.size() || d.x.front() != range.a ||
+        !(std::fabs(d.x.back() - range.b) <= 1e-9 * step) || (family && !(d.familyValue == value)))
+        return false;
+    out.x = d.x;
+    out.y = d.y;
+    out.step = step;
+    return true;
+}
+} // namespace
+
+void Ergebnisse::update(const DrawnRows *drawn)
+{
+    work(drawn, false);
+}
+
+void Ergebnisse::updateAreas()
+{
+    work(nullptr, true);
+}
+
+void Ergebnisse::work(const DrawnRows *drawn, bool areasOnly)
 {
     askPending();
     dropChanged();
@@ -301,6 +365,8 @@ void Ergebnisse::update()
         const FunctionRow &row = m.doc.fn[std::size_t(req.row)];
         const QString key = dependencies(q);
         Answers &known = answers_[q];
+        if (areasOnly && !isArea(req.question) && key != known.key)
+            continue; // worked out after the graphs, from their samples
         if (key == known.key) {
             marks_.insert(marks_.end(), known.marks.begin(), known.marks.end());
             areas_.insert(areas_.end(), known.areas.begin(), known.areas.end());
@@ -316,7 +382,17 @@ void Ergebnisse::update()
             continue;
         const auto blockOf = [&](Evaluator::Handle h) {
             return BlockFunction([this, h](const double *x, double *out, int n) {
-                ev_.evEvaluateBlock(h, model_.derived.varX, x, out, n);
+                // A block pass works on all its lanes however few are asked for: the
+                // refinement's handfuls of places are evaluated one by one (with the
+                // same results).
+                if (n <= kScalarPlaces) {
+                    for (int i = 0; i < n; ++i) {
+                        ev_.evSetVariable(model_.derived.varX, x[i]);
+                        out[i] = ev_.evEvaluate(h);
+                    }
+                } else {
+                    ev_.evEvaluateBlock(h, model_.derived.varX, x, out, n);
+                }
                 // Undefined places are NaN; the error they leave is cleared (only then:
                 // clearing costs an evaluation).
                 if (ev_.evGetError() != 0)
@@ -325,12 +401,7 @@ void Ergebnisse::update()
         };
         const BlockFunction f = blockOf(hf);
         const BlockFunction g = hg > 0 ? blockOf(hg) : BlockFunction{};
-        const auto isFamily = [&](int k) {
-            const FunctionRow &r = m.doc.fn[std::size_t(k)];
-            return k >= 0 && m.derived.fn[std::size_t(k)].usesFamilyParam && r.def.familyAllowed && fp >= 0 &&
-                   fp < kSlotCount && m.derived.params[std::size_t(fp)].inUse();
-        };
-        const bool family = isFamily(req.row) || (req.partner >= 0 && isFamily(req.partner));
+        const bool family = familyRequest(req);
         const int members = family ? std::max(0, int(m.doc.settings.familyCount)) : 0;
         const double base = family ? m.doc.params[std::size_t(fp)].paramValue : 0;
         // Over the view's x range on the row's own number of samples; a point above or
@@ -338,8 +409,12 @@ void Ergebnisse::update()
         const analysis::Range range{m.doc.xMin, m.doc.xMax, std::clamp<int>(row.sampling.nodeCount, 100, 5000)};
         const auto samplesOf = [&](int member) -> const analysis::Samples & {
             auto it = sampled.find({req.row, member});
-            if (it == sampled.end())
-                it = sampled.emplace(std::make_pair(req.row, member), analysis::sample(f, range)).first;
+            if (it == sampled.end()) {
+                analysis::Samples s;
+                if (!drawnSamplesOf(drawn, req.row, member, family, base + member * m.doc.settings.familyStep, range, s))
+                    s = analysis::sample(f, range);
+                it = sampled.emplace(std::make_pair(req.row, member), std::move(s)).first;
+            }
             return it->second;
         };
         QString name = row.def.name;
@@ -417,7 +492,7 @@ void Ergebnisse::update()
         known.areas.assign(areas_.begin() + std::ptrdiff_t(firstArea), areas_.end());
         known.lines = lines.mid(firstLine);
     }
-    if (lines != lines_) {
+    if (!areasOnly && lines != lines_) {
         lines_ = lines;
         emit changed();
     }
@@ -465,7 +540,7 @@ void Ergebnisse::drawTrace(Canvas &dc, const graphform &graph)
 
 void Ergebnisse::drawAreas(Canvas &dc, const graphform &graph)
 {
-    update();
+    updateAreas();
     PlotModel &m = model_;
     if (areas_.empty())
         return;
@@ -534,6 +609,7 @@ void Ergebnisse::drawAreas(Canvas &dc, const graphform &graph)
 
 void Ergebnisse::draw(Canvas &dc, const graphform &graph)
 {
+    update(&graph.drawnSamples());
     PlotModel &m = model_;
     drawTrace(dc, graph);
     if (marks_.empty())

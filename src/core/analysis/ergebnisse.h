@@ -3,6 +3,7 @@
 #include "core/analysis/analysis.h"
 #include "core/base/window_state.h"
 #include "core/graph/canvas.h"
+#include "core/graph/drawn_samples.h"
 
 #include <QObject>
 #include <QString>
@@ -62,19 +63,24 @@ public:
     void clear();
     const std::vector<Request> &requests() const { return requests_; }
 
-    // Works the answers out for the current view and parameter values.
-    void update();
+    // Works the answers out for the current view and parameter values. `drawn`: the
+    // graph window's samples of its last drawing, taken where they fit (nothing may
+    // have changed since).
+    void update(const DrawnRows *drawn = nullptr);
+    // Whether the answers use the samples of row (its zeros, extrema or turning points
+    // are asked).
+    bool wantsSamples(int row) const;
     const std::vector<Mark> &marks() const { return marks_; }
     const std::vector<AreaMark> &areas() const { return areas_; }
     // The list as shown in the window and copied as text, one answer a line.
     QStringList lines() const;
     QString text() const { return lines().join(QLatin1Char('\n')); }
 
-    // Works the answers out and shades the areas in the row's colour onto dc in the
-    // graph window's mapping, before the graphs are drawn over them.
+    // Works the areas out and shades them in the row's colour onto dc in the graph
+    // window's mapping, before the graphs are drawn over them.
     void drawAreas(Canvas &dc, const graphform &graph);
-    // Draws the points inside the view with their names, after the graphs, and the
-    // tracing cursor.
+    // Works the other answers out from the graphs just drawn and draws the points inside
+    // the view with their names, after the graphs, and the tracing cursor.
     void draw(Canvas &dc, const graphform &graph);
 
     // Numbers as the lists show them: `decimals` places (trailing zeros dropped),
@@ -108,9 +114,16 @@ signals:
 private:
     // Whether row is a function row with a term that can be asked about.
     bool askable(int row) const;
+    // Whether row is drawn as a family; whether one of the request's rows is.
+    bool isFamily(int row) const;
+    bool familyRequest(const Request &request) const;
     // The tracing cursor: a ring on the traced graph.
     void drawTrace(Canvas &dc, const graphform &graph);
     void dropChanged();
+    // update() and, with areasOnly, the areas alone (the other answers as far as they
+    // are known already).
+    void work(const DrawnRows *drawn, bool areasOnly);
+    void updateAreas();
     // Asks the questions read from an entry whose rows have terms now.
     void askPending();
     // What the answers to request q depend on besides its formulas: the view, the row's

@@ -431,6 +431,8 @@ void graphform::drawPass()
     ev_.evSetVariable(m.derived.varYmu, ymu);
     ev_.evSetVariable(m.derived.varYmi, m.doc.yMin);
     refineBudget_ = kRefineBudget;
+    for (DrawnSamples &d : drawn_)
+        d.members.clear();
     const double tMinBefore = m.doc.tMin;
     const double tMaxBefore = m.doc.tMax;
     fewerSamples_ = false;
@@ -789,6 +791,16 @@ void graphform::drawf(int i)
             &refineBudget_);
     const double lo = m.cache.fn[std::size_t(i)].nodeFrom;
     const double hi = m.cache.fn[std::size_t(i)].nodeTo;
+    // Samples kept for "Untersuchen": the term in world units, mapped to twips here as
+    // ymu*((f)-ymi) maps it, with the same roundings.
+    DrawnSamples::Member *kept = nullptr;
+    Evaluator::Handle world = 0;
+    if (peers_.keepSamples(i)) {
+        kept = &drawn_[std::size_t(i)].members.emplace_back();
+        const int fp = m.doc.familyParam;
+        kept->familyValue = fp >= 0 && fp < kSlotCount ? m.doc.params[std::size_t(fp)].paramValue : std::nan("");
+        world = h > 0 ? terms.parse(m.derived.fn[std::size_t(i)].fTerm) : 0;
+    }
     double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock], midX[kBlock];
     int midAt[kBlock];
     // The sample before, across blocks: node position (NaN before the first), value.
@@ -816,10 +828,17 @@ void graphform::drawf(int i)
             ks[n] = k;
             xs[n] = m.doc.xMin + k * curStep;
         }
-        if (h > 0)
+        if (world > 0) {
+            ev_.evEvaluateBlock(world, m.derived.varX, xs, ty, n);
+            kept->x.insert(kept->x.end(), xs, xs + n);
+            kept->y.insert(kept->y.end(), ty, ty + n);
+            for (int j = 0; j < n; ++j)
+                ty[j] = ymu * (ty[j] - m.doc.yMin);
+        } else if (h > 0) {
             ev_.evEvaluateBlock(h, m.derived.varX, xs, ty, n);
-        else
+        } else {
             std::fill(ty, ty + n, std::nan(""));
+        }
         if (refine) {
             // The middles of the intervals before the samples, where the chord test can
             // fail: not where the graph bends by less than the tolerance over the samples

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/canvas.h"
+#include "core/graph/drawn_samples.h"
 #include "core/graph/scale.h"
 #include "core/model/plot_model.h"
 #include "core/base/keys.h"
@@ -99,6 +100,9 @@ struct GraphPeers {
     // The marked points of "Untersuchen" (x, y) of the rows themselves; a traced curve
     // snaps to those that lie on it.
     virtual std::vector<CanvasPoint> markedPoints() = 0;
+    // Whether "Untersuchen" takes the samples of function row `row` from the drawing
+    // (drawnSamples) rather than sampling it again.
+    virtual bool keepSamples(int row) = 0;
 
 protected:
     ~GraphPeers() = default;
@@ -241,6 +245,9 @@ public:
     // The pointer at (xw, yw) in world units: the cursor follows it.
     void traceToward(double xw, double yw);
     QString statusText; // the value read-out
+    // The samples of the function rows the peers keep (keepSamples) as the last drawing
+    // pass took them; rows it did not draw have none.
+    const DrawnRows &drawnSamples() const { return drawn_; }
     ControlRect Image1; // zoom icon
     ControlRect Label2; // "1:1"
 
@@ -405,6 +412,7 @@ private:
     int curPointStyle = 0;
     std::uint32_t curColour = 0;
     int refineBudget_ = 0; // extra places refinement may still take in this redraw
+    DrawnRows drawn_;
     // "x-Achse in Vielfachen von π": the background's x grid and labels in this step.
     bool piAxis_ = false;
     PiStep piStep_;

@@ -278,6 +278,11 @@ std::vector<CanvasPoint> AppWindowPeers::markedPoints()
     return out;
 }
 
+bool AppWindowPeers::keepSamples(int row)
+{
+    return app_.analysisResults().wantsSamples(row);
+}
+
 bool AppWindowPeers::linesUse(int slot)
 {
     return app_.linesWindow().usesParamSlot(slot);

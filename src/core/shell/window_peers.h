@@ -84,6 +84,7 @@ public:
     void drawAreas() override;
     double snapTrace(int row, double x, double radius) override;
     std::vector<CanvasPoint> markedPoints() override;
+    bool keepSamples(int row) override;
     bool linesUse(int slot) override;
     bool pointsUse(int slot) override;
     void updatex() override;
