@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kBatchCalls = 16;
 constexpr qsizetype kBatchPoints = 1024;
 // How long a thread looks for the next batch before it sleeps.
-constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr auto kSpin = std::chrono::microseconds(1000);
 // Batches of one pass; the last one takes whatever comes after.
 constexpr std::size_t kSlots = 4096;
 // A hint to the processor that this thread is waiting: it leaves the core's other

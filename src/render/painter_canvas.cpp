@@ -212,10 +212,10 @@ void PainterCanvas::drawStroke()
     if (pen_.smooth || !crisp_) {
         // Anti-aliased strokes through their exact places; a whole coordinate is a
         // pixel centre, where aliased lines fall too.
+        // (Its extent is found where it is needed: painting in bands.)
         op.antialias = true;
         stroke_.translate(0.5, 0.5);
         op.points = std::move(stroke_);
-        setExtent(op, op.points.boundingRect());
     } else {
         // Grid and axes on screen: crisp, on the nearest whole pixels.
         op.pixels = snapped(stroke_);
@@ -536,6 +536,8 @@ void ImageCanvas::prepare(PaintOp &op)
                 // The stretch's segments spread over the rows it spans.
                 span(chunk.top, chunk.bottom, w * double(end - first) / std::max(1.0, chunk.bottom - chunk.top + 1));
                 op.chunks.push_back(chunk);
+                op.top = first == 0 ? chunk.top : std::min(op.top, chunk.top);
+                op.bottom = first == 0 ? chunk.bottom : std::max(op.bottom, chunk.bottom);
             }
             break;
         }
