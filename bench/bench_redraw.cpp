@@ -232,6 +232,13 @@ struct AnyScene {
     {
         return heavy ? static_cast<ImageCanvas &>(*heavy->f.canvas) : side->canvas();
     }
+    graphform &graph() { return heavy ? *heavy->f.graph : *side->f.graph; }
+    // Painting and the family members' samples on this many threads.
+    void setThreads(int threads)
+    {
+        canvas().setThreads(threads);
+        graph().setSamplingThreads(threads);
+    }
     void fullRedraw()
     {
         if (heavy) {
@@ -246,7 +253,7 @@ struct AnyScene {
 void Threads(benchmark::State &state, SceneKind kind)
 {
     AnyScene scene(kind);
-    scene.canvas().setThreads(int(state.range(0)));
+    scene.setThreads(int(state.range(0)));
     for (auto _ : state)
         scene.fullRedraw();
 }
@@ -257,7 +264,7 @@ void Parallel(benchmark::State &state)
     AnyScene rowsSerial(SceneKind::Rows12), rows(SceneKind::Rows12);
     AnyScene familySerial(SceneKind::Families108), family(SceneKind::Families108);
     for (AnyScene *s : {&heavySerial, &rowsSerial, &familySerial})
-        s->canvas().setThreads(1);
+        s->setThreads(1);
     double tHeavySerial = 0, tHeavy = 0, tHeavyPlain = 0, tRowsSerial = 0, tRows = 0, tFamilySerial = 0,
            tFamily = 0;
     for (auto _ : state) {
@@ -311,8 +318,10 @@ void Ratios(benchmark::State &state)
     Scene painter(Surface::Painter), recording(Surface::Recording), null(Surface::Null);
     Scene plain(Surface::Painter, false), cached(Surface::Painter);
     // One painting thread: the shares of evaluation and painting as a single core sees them.
-    for (Scene *s : {&painter, &plain, &cached})
+    for (Scene *s : {&painter, &plain, &cached}) {
         static_cast<ImageCanvas &>(*s->f.canvas).setThreads(1);
+        s->f.graph->setSamplingThreads(1);
+    }
     auto &rec = static_cast<lorimund::testing::RecordingCanvas &>(*recording.f.canvas);
     double full = 0, param = 0, paramRec = 0, paramNull = 0, fullPlain = 0, param2of12 = 0;
     for (auto _ : state) {

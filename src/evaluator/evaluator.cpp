@@ -1053,6 +1053,29 @@ void Evaluator::evEvaluateBlock(Handle expression, Handle variable, const double
         d->data.clear();
 }
 
+int Evaluator::evEvaluateBlockFixing(Handle expression, Handle variable, const double *values, double *out, int n,
+                                     Handle fixed, double fixedValue, BlockBuffers &buffers) const
+{
+    if (n <= 0 || !values || !out)
+        return 0;
+    const Compiled *c = d->findExpression(expression);
+    if (!c) {
+        for (int i = 0; i < n; ++i)
+            out[i] = kNaN;
+        return everr::BadTerm;
+    }
+    if (buffers.doubles.size() < ev::blockDoubles(*c))
+        buffers.doubles.resize(ev::blockDoubles(*c));
+    if (buffers.bytes.size() < ev::blockBytes(*c))
+        buffers.bytes.resize(ev::blockBytes(*c));
+    if (buffers.errors.size() < std::size_t(ev::kBlock))
+        buffers.errors.resize(std::size_t(ev::kBlock));
+    const BlockScratch scratch{buffers.doubles.data(), buffers.bytes.data(), buffers.errors.data()};
+    int e = 0;
+    runBlock(*c, d->findStorage(variable), values, out, n, scratch, d->ctx, e, d->findStorage(fixed), fixedValue);
+    return e;
+}
+
 void Evaluator::setConstantFolding(bool on)
 {
     d->fold = on;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,20 @@ public:
     // Afterwards the variable holds values[n - 1], and the error code is that of
     // the first failing value (0 if none fails).
     void evEvaluateBlock(Handle expression, Handle variable, const double *values, double *out, int n);
+
+    // What one thread needs for evEvaluateBlockFixing.
+    struct BlockBuffers {
+        std::vector<double> doubles;
+        std::vector<std::uint8_t> bytes;
+        std::vector<int> errors;
+    };
+    // As evEvaluateBlock, with the variable fixed read as fixedValue instead of its
+    // value, and changing nothing: neither the variable nor the error state. Several
+    // threads may call it at once, each with buffers of its own, while no thread
+    // changes the evaluator. Returns the code of the first failing value (0 if none;
+    // 9 for a handle that is not alive).
+    int evEvaluateBlockFixing(Handle expression, Handle variable, const double *values, double *out, int n,
+                              Handle fixed, double fixedValue, BlockBuffers &buffers) const;
 
     // Constant folding of compiled expressions (on by default). Results never
     // depend on it; the switch exists so that tests can compare both paths.

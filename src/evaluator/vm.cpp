@@ -33,8 +33,9 @@ constexpr int B = kBlock;
 // evaluating one value) and only for lanes that the iif branches leave active.
 class BlockRun {
 public:
-    BlockRun(const Compiled &c, const double *x, const BlockScratch &s, const MathContext &ctx)
-        : c_(c), x_(x), ctx_(ctx), err_(s.errors)
+    BlockRun(const Compiled &c, const double *x, const BlockScratch &s, const MathContext &ctx, const double *fixed,
+             double fixedValue)
+        : c_(c), x_(x), fixed_(fixed), fixedValue_(fixedValue), ctx_(ctx), err_(s.errors)
     {
         ownAcc_ = acc_ = s.doubles;
         pad_ = acc_ + B;
@@ -95,7 +96,7 @@ private:
             return locals_ + std::size_t(B) * std::size_t(in.local);
         if (in.p == x_)
             return in_;
-        s = *in.p;
+        s = in.p == fixed_ ? fixedValue_ : *in.p;
         return nullptr;
     }
 
@@ -556,6 +557,8 @@ private:
 
     const Compiled &c_;
     const double *x_;
+    const double *fixed_;
+    double fixedValue_;
     const MathContext &ctx_;
     int *err_;
     double *acc_, *ownAcc_, *pad_, *stack_, *locals_, *thenVals_;
@@ -568,9 +571,9 @@ private:
 } // namespace
 
 int runBlock(const Compiled &c, const double *x, const double *values, double *out, int n, const BlockScratch &scratch,
-             const MathContext &ctx, int &err)
+             const MathContext &ctx, int &err, const double *fixed, double fixedValue)
 {
-    BlockRun r(c, x, scratch, ctx);
+    BlockRun r(c, x, scratch, ctx, fixed, fixedValue);
     // Compared as integers: pointers into different arrays have no order.
     const auto address = [](const double *p) { return reinterpret_cast<std::uintptr_t>(p); };
     const bool overlap = address(out) < address(values + n) && address(values) < address(out + n);

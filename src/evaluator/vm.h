@@ -19,9 +19,11 @@ struct BlockScratch {
     int *errors;         // kBlock
 };
 
-// out[i] = the value with *x replaced by values[i], NaN where that fails.
-// Returns the index of the first failing value (-1 if none) and its code in err.
+// out[i] = the value with *x replaced by values[i], NaN where that fails; a fixed
+// variable (if any) is read as fixedValue instead of *fixed. Reads the code and the
+// variables only. Returns the index of the first failing value (-1 if none) and its
+// code in err.
 int runBlock(const Compiled &c, const double *x, const double *values, double *out, int n, const BlockScratch &scratch,
-             const MathContext &ctx, int &err);
+             const MathContext &ctx, int &err, const double *fixed = nullptr, double fixedValue = 0);
 
 } // namespace lorimund::ev

@@ -2,6 +2,8 @@
 
 #include "render/band_painter.h"
 
+#include "core/base/parallel.h"
+
 #include "core/graph/scale.h"
 
 #include <QBuffer>
@@ -410,10 +412,7 @@ ImageCanvas::~ImageCanvas()
 
 int ImageCanvas::drawingThreads()
 {
-    // The thread that makes the calls keeps a core; beyond four painting threads the
-    // bands gained nothing on the scenes measured (the calls come no faster).
-    const int cores = int(std::thread::hardware_concurrency());
-    return cores <= 2 ? 1 : std::min(cores - 1, 4);
+    return lorimund::drawingThreads();
 }
 
 void ImageCanvas::setThreads(int threads)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lorimund {
@@ -955,6 +956,64 @@ TEST_F(EvaluatorTest, RandomTextsAgreeOnEveryPath)
         if (p.error == 0 || p.error == 7 || p.error >= 14)
             checkBlock(text);
     }
+}
+
+// A block with one variable read as a value of its own (a family member's parameter)
+// gives what setting that variable gives, changes nothing of the evaluator, and
+// several threads may evaluate at once: the variable read directly, through a user
+// function, in fused operations, in iif branches, and where values fail.
+TEST_F(EvaluatorTest, BlockWithAFixedVariableEqualsSettingIt)
+{
+    ev.evDefineFunction("g(t)=t*a+sin(a*t)");
+    const Evaluator::Handle a = ev.evDefineVariable("a");
+    const char *texts[] = {"a*x^2/10+b", "a*x+a", "g(x)-a", "iif(x > a, sqrt(x - a), 1/(x - a))", "ln(a*x)",
+                           "a/(x-1)+x*x*a"};
+    std::vector<double> xs;
+    for (int i = 0; i <= 400; ++i)
+        xs.push_back(-4 + 0.02 * i);
+    const double values[] = {-2, 0, 0.5, 3};
+    for (const char *text : texts) {
+        const Evaluator::Handle h = ev.evParse(text);
+        ASSERT_GT(h, 0) << text;
+        for (double v : values) {
+            ev.evSetVariable(a, v);
+            std::vector<double> want(xs.size());
+            ev.evEvaluateBlock(h, x, xs.data(), want.data(), int(xs.size()));
+            const int wantError = ev.evGetError();
+            // Another value set, an error state left: the fixed evaluation reads neither.
+            ev.evSetVariable(a, 1.5);
+            ev.evSetVariable(x, 3);
+            ev.evEval("1/0");
+            const int errorBefore = ev.evGetError();
+            std::vector<std::vector<double>> got(4, std::vector<double>(xs.size(), 12345.0));
+            int errors[4] = {};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t)
+                threads.emplace_back([&, t] {
+                    Evaluator::BlockBuffers buffers;
+                    errors[t] = ev.evEvaluateBlockFixing(h, x, xs.data(), got[std::size_t(t)].data(), int(xs.size()),
+                                                         a, v, buffers);
+                });
+            for (std::thread &t : threads)
+                t.join();
+            for (int t = 0; t < 4; ++t) {
+                EXPECT_EQ(errors[t], wantError) << text << " a = " << v;
+                for (std::size_t i = 0; i < xs.size(); ++i)
+                    ASSERT_TRUE(same(got[std::size_t(t)][i], want[i]))
+                        << text << " a = " << v << " x = " << xs[i] << ": " << got[std::size_t(t)][i] << " against "
+                        << want[i];
+            }
+            EXPECT_EQ(ev.evEval("a"), 1.5) << "the variable keeps its value";
+            EXPECT_EQ(ev.evEval("x"), 3);
+            ev.evEval("1/0");
+            EXPECT_EQ(ev.evGetError(), errorBefore);
+        }
+        ev.evReleaseExpr(1);
+    }
+    Evaluator::BlockBuffers buffers;
+    double out[2] = {1, 1};
+    EXPECT_EQ(ev.evEvaluateBlockFixing(0, x, xs.data(), out, 2, a, 1, buffers), 9) << "a handle that is not alive";
+    EXPECT_TRUE(std::isnan(out[0]));
 }
 
 } // namespace

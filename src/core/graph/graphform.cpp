@@ -3,6 +3,7 @@
 #include "core/base/host.h"
 #include "core/base/menu.h"
 #include "core/base/menu_names.h"
+#include "core/base/parallel.h"
 #include "core/expr/evaluator_setup.h"
 #include "core/expr/translate.h"
 #include "core/graph/overlay.h"
@@ -53,7 +54,7 @@ constexpr int kMaxIntegralSteps = int(kLeapSteps) + 32768 + 16;
 } // namespace
 
 graphform::graphform(PlotModel &model, Evaluator &evaluator, Host &host, const MenuTree &menu, GraphPeers &peers)
-    : model_(model), ev_(evaluator), host_(host), menu_(menu), peers_(peers)
+    : model_(model), ev_(evaluator), host_(host), menu_(menu), peers_(peers), samplingThreads_(drawingThreads())
 {
     state.caption = caption();
 }
@@ -537,11 +538,15 @@ void graphform::drawContent(Layer layer)
         const int kind = drawRow(i);
         if (kind != 0 && family) {
             const double base = m.doc.params[std::size_t(fp)].paramValue;
+            const std::vector<MemberSamples> members =
+                kind == 1 ? sampleMembers(i, fp, base) : std::vector<MemberSamples>();
             for (int j = 1; j <= m.doc.settings.familyCount; ++j) {
                 setWert(fp, base + j * m.doc.settings.familyStep);
                 if (shadeCount_ > 0)
                     shadeMember(j);
+                presampled_ = members.empty() ? nullptr : &members[std::size_t(j - 1)];
                 drawRowAgain(i, kind);
+                presampled_ = nullptr;
             }
             setWert(fp, base);
         }
@@ -585,6 +590,96 @@ bool graphform::rowUsesParams(int i, const SlotSet &set) const
         }
     }
     return false;
+}
+
+// The middles of the intervals before the samples of one block (node positions ks,
+// values ty) that the chord test of smoothing needs: not where the graph bends by less
+// than the tolerance over the samples on both sides, as a chord then departs from it
+// by a few hundredths of a pixel. Their indexes and places go to at and places, the
+// others' middles are NaN; before1 and before2 carry the last two values to the next
+// block. Returns how many are wanted.
+int graphform::middlesWanted(const double *ty, const double *ks, int n, double &before1, double &before2,
+                             const MiddlePlaces &where, int *at, double *places, double *mid)
+{
+    int wanted = 0;
+    for (int j = 0; j < n; ++j) {
+        const double a = j >= 2 ? ty[j - 2] : j == 1 ? before1 : before2;
+        const double b = j >= 1 ? ty[j - 1] : before1;
+        const double d = j + 1 < n ? ty[j + 1] : std::nan("");
+        const double bend = a - 2 * b + ty[j], bendNext = b - 2 * ty[j] + d;
+        if (std::fabs(bend) <= where.bendLimit && std::fabs(bendNext) <= where.bendLimit) {
+            mid[j] = std::nan("");
+            continue;
+        }
+        at[wanted] = j;
+        places[wanted++] = where.xMin + (ks[j] - 0.5) * where.step;
+    }
+    if (n >= 2) {
+        before2 = ty[n - 2];
+        before1 = ty[n - 1];
+    } else if (n == 1) {
+        before2 = before1;
+        before1 = ty[0];
+    }
+    return wanted;
+}
+
+graphform::MiddlePlaces graphform::midPlaces() const
+{
+    return MiddlePlaces{Stroke::kTolerance * double(model_.session.twipsPerPixelY), model_.doc.xMin, curStep};
+}
+
+std::vector<graphform::MemberSamples> graphform::sampleMembers(int i, int familyParam, double base)
+{
+    PlotModel &m = model_;
+    const int count = m.doc.settings.familyCount;
+    const ParamVariable &param = m.derived.params[std::size_t(familyParam)];
+    // A row whose samples "Untersuchen" keeps is sampled as it is drawn, in world units.
+    if (samplingThreads_ <= 1 || count < 1 || param.paramHandle <= 0 || peers_.keepSamples(i))
+        return {};
+    ParsedTerms terms(ev_);
+    setX(0);
+    const Evaluator::Handle h = terms.parse(makemy(m.derived.fn[std::size_t(i)].fTerm));
+    if (h <= 0)
+        return {};
+    // The places drawf samples, computed as it computes them, in its blocks.
+    std::vector<double> ks, xs;
+    const double lo = m.cache.fn[std::size_t(i)].nodeFrom, hi = m.cache.fn[std::size_t(i)].nodeTo;
+    for (double k = lo; k <= hi; k += 1) {
+        ks.push_back(k);
+        xs.push_back(m.doc.xMin + k * curStep);
+    }
+    const int total = int(xs.size());
+    const bool middles = refining();
+    const MiddlePlaces where = midPlaces();
+    std::vector<MemberSamples> members(static_cast<std::size_t>(count));
+    const double step = m.doc.settings.familyStep;
+    const Evaluator::Handle x = m.derived.varX, fixed = param.paramHandle;
+    // Each member reads its own value of the family parameter; nothing of the
+    // evaluator changes while the threads evaluate.
+    parallelFor(count, samplingThreads_, [&](int j) {
+        thread_local Evaluator::BlockBuffers buffers;
+        MemberSamples &member = members[std::size_t(j)];
+        const double value = base + (j + 1) * step;
+        member.ty.resize(std::size_t(total));
+        ev_.evEvaluateBlockFixing(h, x, xs.data(), member.ty.data(), total, fixed, value, buffers);
+        if (!middles)
+            return;
+        member.mid.resize(std::size_t(total));
+        double before1 = std::nan(""), before2 = std::nan("");
+        std::vector<int> at(static_cast<std::size_t>(kBlock));
+        std::vector<double> places(static_cast<std::size_t>(kBlock));
+        for (int first = 0; first < total; first += kBlock) {
+            const int n = std::min(kBlock, total - first);
+            double *mid = member.mid.data() + first;
+            const int wanted = middlesWanted(member.ty.data() + first, ks.data() + first, n, before1, before2,
+                                                 where, at.data(), places.data(), mid);
+            ev_.evEvaluateBlockFixing(h, x, places.data(), places.data(), wanted, fixed, value, buffers);
+            for (int w = 0; w < wanted; ++w)
+                mid[at[std::size_t(w)]] = places[std::size_t(w)];
+        }
+    });
+    return members;
 }
 
 // Draws row i as the redraw's row step; returns how it was drawn (0 not at all,
@@ -822,6 +917,7 @@ void graphform::drawf(int i)
         return Stroke::Knot{b, m.cache.nodePixels * (a + b) / 2, stroke.toPixelY(ym), std::fabs(ym) <= yClip};
     };
     double k = lo;
+    std::ptrdiff_t done = 0; // samples so far
     while (k <= hi) {
         int n = 0;
         for (; n < kBlock && k <= hi; ++n, k += 1) {
@@ -834,39 +930,26 @@ void graphform::drawf(int i)
             kept->y.insert(kept->y.end(), ty, ty + n);
             for (int j = 0; j < n; ++j)
                 ty[j] = ymu * (ty[j] - m.doc.yMin);
+        } else if (presampled_ && presampled_->ty.size() >= std::size_t(done + n)) {
+            // Worked out beforehand, with the values evEvaluateBlock gives.
+            std::copy(presampled_->ty.begin() + done, presampled_->ty.begin() + done + n, ty);
+            if (n > 0)
+                setX(xs[n - 1]);
         } else if (h > 0) {
             ev_.evEvaluateBlock(h, m.derived.varX, xs, ty, n);
         } else {
             std::fill(ty, ty + n, std::nan(""));
         }
+        done += n;
         if (refine) {
-            // The middles of the intervals before the samples, where the chord test can
-            // fail: not where the graph bends by less than the tolerance over the samples
-            // on both sides, as a chord then departs from it by a few hundredths of a pixel.
-            const double bendLimit = Stroke::kTolerance * double(m.session.twipsPerPixelY);
-            int wanted = 0;
-            for (int j = 0; j < n; ++j) {
-                const double a = j >= 2 ? ty[j - 2] : j == 1 ? before1 : before2;
-                const double b = j >= 1 ? ty[j - 1] : before1;
-                const double d = j + 1 < n ? ty[j + 1] : std::nan("");
-                const double bend = a - 2 * b + ty[j], bendNext = b - 2 * ty[j] + d;
-                if (std::fabs(bend) <= bendLimit && std::fabs(bendNext) <= bendLimit) {
-                    mid[j] = std::nan("");
-                    continue;
-                }
-                midAt[wanted] = j;
-                midX[wanted++] = m.doc.xMin + (ks[j] - 0.5) * curStep;
+            if (presampled_ && presampled_->mid.size() >= std::size_t(done)) {
+                std::copy(presampled_->mid.begin() + (done - n), presampled_->mid.begin() + done, mid);
+            } else {
+                const int wanted = middlesWanted(ty, ks, n, before1, before2, midPlaces(), midAt, midX, mid);
+                ev_.evEvaluateBlock(h, m.derived.varX, midX, midX, wanted);
+                for (int w = 0; w < wanted; ++w)
+                    mid[midAt[w]] = midX[w];
             }
-            if (n >= 2) {
-                before2 = ty[n - 2];
-                before1 = ty[n - 1];
-            } else if (n == 1) {
-                before2 = before1;
-                before1 = ty[0];
-            }
-            ev_.evEvaluateBlock(h, m.derived.varX, midX, midX, wanted);
-            for (int w = 0; w < wanted; ++w)
-                mid[midAt[w]] = midX[w];
             for (int j = 0; j < n; ++j) {
                 Stroke::Knot knot = knotAt(ks[j], mid[j]);
                 // Between a sample with a value and one without, the stroke ends or

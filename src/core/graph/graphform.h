@@ -263,6 +263,9 @@ public:
     void flushRedraw();
     // Complete redraws done so far.
     long redrawCount() const { return redrawCount_; }
+    // Threads that work out the samples of a family's members at once (1: each member
+    // is sampled as it is drawn). The default is drawingThreads().
+    void setSamplingThreads(int threads) { samplingThreads_ = std::max(1, threads); }
 
     // Window events; sizes in twips.
     // New outer height that makes the inner area square.
@@ -352,6 +355,27 @@ private:
     void drawRowAgain(int i, int kind);
     // The pen of family member j (0 the current value) of shadeCount_ + 1 members.
     void shadeMember(int j);
+    // A family member's values at the samples of its row and, with smoothing, at the
+    // middles the chord test needs (NaN for the others).
+    struct MemberSamples {
+        std::vector<double> ty, mid;
+    };
+    // Where the middles lie and when they are needed (see drawf).
+    struct MiddlePlaces {
+        double bendLimit = 0; // twips
+        double xMin = 0;
+        double step = 0;
+    };
+    MiddlePlaces midPlaces() const;
+    // Which middles of one block of samples (node positions ks, values ty) the chord
+    // test needs: their indexes and places go to at and places, the others' middles
+    // are NaN; before1 and before2 carry the block's last two values to the next.
+    // Returns how many are needed.
+    static int middlesWanted(const double *ty, const double *ks, int n, double &before1, double &before2,
+                             const MiddlePlaces &where, int *at, double *places, double *mid);
+    // The samples of the members 1 .. familyCount of the plain function row i, worked
+    // out on several threads at once; empty where they cannot be.
+    std::vector<MemberSamples> sampleMembers(int i, int familyParam, double base);
     int shadeCount_ = 0;
     bool presentation_ = false;
     void plainRange(int i);
@@ -413,6 +437,9 @@ private:
     std::uint32_t curColour = 0;
     int refineBudget_ = 0; // extra places refinement may still take in this redraw
     DrawnRows drawn_;
+    // The member being drawn: its values at the samples, worked out beforehand.
+    const MemberSamples *presampled_ = nullptr;
+    int samplingThreads_ = 1;
     // "x-Achse in Vielfachen von π": the background's x grid and labels in this step.
     bool piAxis_ = false;
     PiStep piStep_;

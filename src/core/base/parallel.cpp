@@ -1,0 +1,117 @@
+#include "core/base/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lorimund {
+
+int drawingThreads()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return cores <= 2 ? 1 : std::min(cores - 1, 4);
+}
+
+namespace {
+
+class Workers {
+public:
+    static Workers &instance()
+    {
+        static Workers workers;
+        return workers;
+    }
+
+    void run(int count, int helpers, const std::function<void(int)> &job)
+    {
+        std::lock_guard<std::mutex> one(runMutex_);
+        helpers = std::min(helpers, count - 1);
+        while (int(threads_.size()) < helpers)
+            threads_.emplace_back([this] { work(); });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0);
+            helping_ = helpers;
+            busy_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+private:
+    void take(const std::function<void(int)> &job, int count)
+    {
+        for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1))
+            job(i);
+    }
+
+    void work()
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && helping_ > 0); });
+            if (stopping_)
+                return;
+            seen = generation_;
+            --helping_;
+            const std::function<void(int)> &job = *job_;
+            const int count = count_;
+            lock.unlock();
+            take(job, count);
+            lock.lock();
+            if (--busy_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex runMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)> *job_ = nullptr;
+    std::atomic<int> next_{0};
+    std::uint64_t generation_ = 0;
+    int count_ = 0;
+    int helping_ = 0;
+    int busy_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace
+
+void parallelFor(int count, int threads, const std::function<void(int)> &job)
+{
+    if (count <= 0)
+        return;
+    if (threads <= 1 || count == 1) {
+        for (int i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+    Workers::instance().run(count, threads - 1, job);
+}
+
+} // namespace lorimund
