@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,6 +19,16 @@ int drawingThreads()
 
 namespace {
 
+// How long a thread that has finished looks for the next call before it sleeps.
+constexpr auto kLook = std::chrono::milliseconds(1);
+
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 class Workers {
 public:
     static Workers &instance()
@@ -32,6 +43,7 @@ public:
         helpers = std::min(helpers, count - 1);
         while (int(threads_.size()) < helpers)
             threads_.emplace_back([this] { work(); });
+        bool sleeping = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
@@ -39,9 +51,12 @@ public:
             next_.store(0);
             helping_ = helpers;
             busy_ = helpers;
-            ++generation_;
+            generation_.fetch_add(1);
+            sleeping = sleepers_ > 0;
         }
-        wake_.notify_all();
+        // Threads still looking for work need no system call to wake them.
+        if (sleeping)
+            wake_.notify_all();
         take(job, count);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
@@ -71,10 +86,22 @@ private:
         std::uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && helping_ > 0); });
+            const auto ready = [&] { return stopping_ || (generation_.load() != seen && helping_ > 0); };
+            if (!ready()) {
+                // The next call often comes within a moment (the next family of a
+                // drawing): look for it a while before sleeping.
+                lock.unlock();
+                const auto since = std::chrono::steady_clock::now();
+                while (generation_.load() == seen && std::chrono::steady_clock::now() - since < kLook)
+                    pause();
+                lock.lock();
+                ++sleepers_;
+                wake_.wait(lock, ready);
+                --sleepers_;
+            }
             if (stopping_)
                 return;
-            seen = generation_;
+            seen = generation_.load();
             --helping_;
             const std::function<void(int)> &job = *job_;
             const int count = count_;
@@ -93,7 +120,8 @@ private:
     std::vector<std::thread> threads_;
     const std::function<void(int)> *job_ = nullptr;
     std::atomic<int> next_{0};
-    std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> generation_{0};
+    int sleepers_ = 0;
     int count_ = 0;
     int helping_ = 0;
     int busy_ = 0;
