@@ -13,11 +13,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using Scalar = std::function<double(double)>;
 
 // Brent's method on lo..hi with g(lo), g(hi) of opposite signs: a place within a few
-// units in the last place of a change of sign. NaN when g is undefined on the way.
-double brent(const Scalar &g, double lo, double hi, double glo, double ghi)
+// units in the last place of a change of sign, or within `width` times hi - lo; gRoot
+// is g there. NaN when g is undefined on the way.
+double brent(const Scalar &g, double lo, double hi, double glo, double ghi, double width, double &gRoot)
 {
     double a = lo, b = hi, fa = glo, fb = ghi;
-    const double absTol = 1e-14 * std::fabs(hi - lo) + 1e-300;
+    gRoot = kNaN;
+    const double absTol = width * std::fabs(hi - lo) + 1e-300;
     double c = a, fc = fa, d = b - a, e = d;
     for (int iter = 0; iter < 200; ++iter) {
         if ((fb > 0) == (fc > 0)) {
@@ -35,8 +37,10 @@ double brent(const Scalar &g, double lo, double hi, double glo, double ghi)
         }
         const double tol = 2 * kEps * std::fabs(b) + absTol;
         const double m = 0.5 * (c - b);
-        if (std::fabs(m) <= tol || fb == 0)
+        if (std::fabs(m) <= tol || fb == 0) {
+            gRoot = fb;
             return b;
+        }
         if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
             double p, q, r;
             const double s = fb / fa;
@@ -71,6 +75,7 @@ double brent(const Scalar &g, double lo, double hi, double glo, double ghi)
         if (!std::isfinite(fb))
             return kNaN;
     }
+    gRoot = fb;
     return b;
 }
 
@@ -102,19 +107,26 @@ int signOf(double v)
     return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
+// A refined change of sign: the place (NaN when none is kept) and g a quarter step to
+// its left.
+struct Refined {
+    double x = kNaN;
+    double left = kNaN;
+};
+
 // A change of sign of g between lo and hi (g(lo) = glo, g(hi) = ghi of opposite signs)
-// refined by Brent's method. Kept when g is small there, far below both ends or within
-// `noise` of 0 (a pole or a jump leaves it large), and when g has opposite signs a
-// quarter step to either side (where `agrees` confirms each of them: a difference
-// quotient with a finer step has the same sign). NaN when not kept.
+// refined by Brent's method to `width` times hi - lo. Kept when g is small there, far
+// below both ends or within `noise` of 0 (a pole or a jump leaves it large), and when g
+// has opposite signs a quarter step to either side (where `agrees` confirms each of
+// them: a difference quotient with a finer step has the same sign).
 template <typename Noise, typename Agrees>
-double refine(const Scalar &g, double lo, double hi, double glo, double ghi, double step, const Noise &noise,
-              const Agrees &agrees)
+Refined refine(const Scalar &g, double lo, double hi, double glo, double ghi, double step, double width,
+               const Noise &noise, const Agrees &agrees)
 {
-    const double r = brent(g, lo, hi, glo, ghi);
+    double gr = kNaN;
+    const double r = brent(g, lo, hi, glo, ghi, width, gr);
     if (!std::isfinite(r))
-        return kNaN;
-    const double gr = g(r);
+        return {};
     const double a = std::fabs(glo), b = std::fabs(ghi);
     // The rounding of g and of the place itself: a few units in the last place of g and
     // of x times the slope.
@@ -122,13 +134,19 @@ double refine(const Scalar &g, double lo, double hi, double glo, double ghi, dou
     const double nz = noise(r);
     const double small = std::max({1e-3 * std::min(a, b), nz, rounding});
     if (!std::isfinite(gr) || std::fabs(gr) > small)
-        return kNaN;
+        return {};
     const double d = 0.25 * step;
     const double left = g(r - d), right = g(r + d);
     const bool confirmed = std::isfinite(left) && std::isfinite(right) && signOf(left) * signOf(right) < 0 &&
                            std::fabs(left) > nz && std::fabs(right) > nz && agrees(r - d, left) && agrees(r + d, right);
-    return confirmed ? r : kNaN;
+    return confirmed ? Refined{r, left} : Refined{};
 }
+
+// Brent's tolerance on the bracket: for the function itself down to rounding; for the
+// difference quotients, whose rounding noise leaves the place uncertain in about the
+// tenth digit anyway, to 1e-12 of the bracket.
+constexpr double kValueWidth = 1e-14;
+constexpr double kDerivativeWidth = 1e-12;
 
 // The places where the sampled function changes its sign between finite samples
 // (exact zeros skipped over; none across a gap), refined.
@@ -147,7 +165,7 @@ std::vector<double> signChanges(const Scalar &g, const Samples &s)
         if (v == 0)
             continue;
         if (last >= 0 && signOf(s.y[last]) != signOf(v)) {
-            const double r = refine(g, s.x[last], s.x[i], s.y[last], v, s.step, none, yes);
+            const double r = refine(g, s.x[last], s.x[i], s.y[last], v, s.step, kValueWidth, none, yes).x;
             if (std::isfinite(r))
                 found.push_back(r);
         }
@@ -161,11 +179,11 @@ std::vector<double> signChanges(const Scalar &g, const Samples &s)
 // within rounding of 0 skipped over) brackets one; g itself is evaluated only there,
 // and the bracket widened by a step to either side when g has the same sign at its ends.
 template <typename Noise, typename Agrees, typename Wanted>
-std::vector<double> derivativeSignChanges(const Scalar &g, const Samples &s, int order, const Noise &noise,
-                                          const Agrees &agrees, const Wanted &wanted)
+std::vector<Refined> derivativeSignChanges(const Scalar &g, const Samples &s, int order, const Noise &noise,
+                                           const Agrees &agrees, const Wanted &wanted)
 {
     const std::size_t n = s.y.size();
-    std::vector<double> found;
+    std::vector<Refined> found;
     // Differences of the order: d[i] belongs to samples i .. i + order.
     int last = -1;
     for (std::size_t i = 0; i + std::size_t(order) < n; ++i) {
@@ -191,8 +209,9 @@ std::vector<double> derivativeSignChanges(const Scalar &g, const Samples &s, int
                     if (!std::isfinite(ga) || !std::isfinite(gb))
                         break;
                     if (signOf(ga) * signOf(gb) < 0) {
-                        const double r = refine(g, s.x[std::size_t(a)], s.x[std::size_t(b)], ga, gb, s.step, noise, agrees);
-                        if (std::isfinite(r))
+                        const Refined r = refine(g, s.x[std::size_t(a)], s.x[std::size_t(b)], ga, gb, s.step,
+                                                 kDerivativeWidth, noise, agrees);
+                        if (std::isfinite(r.x))
                             found.push_back(r);
                         break;
                     }
@@ -263,12 +282,12 @@ std::vector<FoundPoint> extremaOn(const BlockFunction &f, const Samples &s, cons
     const auto noise = [&](double x) { return 64 * kEps * sizeAround(f, x, 2 * h) / h; };
     const auto agrees = [&](double x, double v) { return signOf(derivative(f, x, h / 4)) == signOf(v); };
     std::vector<FoundPoint> out;
-    for (double x : derivativeSignChanges(d1, s, 1, noise, agrees, wanted)) {
-        const double y = valueAt(f, x);
+    for (const Refined &r : derivativeSignChanges(d1, s, 1, noise, agrees, wanted)) {
+        const double y = valueAt(f, r.x);
         if (!std::isfinite(y))
             continue;
-        const bool rising = derivative(f, x - 0.25 * s.step, h) > 0;
-        out.push_back({rising ? PointKind::Maximum : PointKind::Minimum, x, y});
+        // Rising a quarter step to the left: a maximum.
+        out.push_back({r.left > 0 ? PointKind::Maximum : PointKind::Minimum, r.x, y});
     }
     sortUnique(out, s.step);
     return out;
@@ -366,10 +385,10 @@ std::vector<FoundPoint> turningPoints(const BlockFunction &f, const Samples &s)
     const auto noise = [&](double x) { return 256 * kEps * sizeAround(f, x, 2 * h) / (h * h); };
     const auto agrees = [&](double x, double v) { return signOf(secondDerivative(f, x, h / 4)) == signOf(v); };
     std::vector<FoundPoint> out;
-    for (double x : derivativeSignChanges(d2, s, 2, noise, agrees, [](std::size_t) { return true; })) {
-        const double y = valueAt(f, x);
+    for (const Refined &r : derivativeSignChanges(d2, s, 2, noise, agrees, [](std::size_t) { return true; })) {
+        const double y = valueAt(f, r.x);
         if (std::isfinite(y))
-            out.push_back({PointKind::Turning, x, y});
+            out.push_back({PointKind::Turning, r.x, y});
     }
     sortUnique(out, s.step);
     return out;

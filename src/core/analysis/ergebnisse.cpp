@@ -10,7 +10,10 @@
 #include "core/model/plot_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <bitset>
+#include <cstring>
 #include <map>
 
 #include <QRegularExpression>
@@ -135,7 +138,13 @@ bool Ergebnisse::familyRequest(const Request &request) const
     return isFamily(request.row) || isFamily(request.partner);
 }
 
-QString Ergebnisse::dependencies(std::size_t q)
+// The evaluator's values of the parameter slots, each looked up once per update.
+struct Ergebnisse::SlotValues {
+    std::array<double, kSlotCount> value{};
+    std::bitset<kSlotCount> known;
+};
+
+std::vector<double> Ergebnisse::dependencies(std::size_t q, SlotValues &values)
 {
     const PlotModel &m = model_;
     const Request &req = requests_[q];
@@ -144,7 +153,8 @@ QString Ergebnisse::dependencies(std::size_t q)
     if (req.partner >= 0)
         calledText += QLatin1Char(';') + m.derived.fn[std::size_t(req.partner)].calledTerms;
     const QString &called = calledText;
-    if (a.key.isEmpty() || called != a.called) {
+    if (a.key.empty() || called != a.called) {
+        a.key.clear(); // other functions called: the answers known are void
         a.called = called;
         a.usedSlots.clear();
         for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -158,30 +168,31 @@ QString Ergebnisse::dependencies(std::size_t q)
         }
     }
     const FunctionRow &row = m.doc.fn[std::size_t(req.row)];
-    QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                      .arg(m.doc.xMin, 0, 'g', 17)
-                      .arg(m.doc.xMax, 0, 'g', 17)
-                      .arg(row.sampling.nodeCount)
-                      .arg(m.doc.calcDecimals)
-                      .arg(m.doc.familyParam)
-                      .arg(m.doc.settings.familyCount)
-                      .arg(m.doc.settings.familyStep, 0, 'g', 17)
-                      .arg(int(row.def.familyAllowed))
-                      .arg(called);
+    std::vector<double> key{m.doc.xMin,
+                            m.doc.xMax,
+                            double(row.sampling.nodeCount),
+                            double(m.doc.calcDecimals),
+                            double(m.doc.familyParam),
+                            double(m.doc.settings.familyCount),
+                            m.doc.settings.familyStep,
+                            double(row.def.familyAllowed)};
     // The members start from the family parameter's value; a row that is no family
     // depends on it only as on any parameter it uses.
     if (familyRequest(req))
-        key += QLatin1Char(' ') + QString::number(m.doc.params[std::size_t(m.doc.familyParam)].paramValue, 'g', 17);
+        key.push_back(m.doc.params[std::size_t(m.doc.familyParam)].paramValue);
     for (int slot : a.usedSlots) {
-        double value = m.doc.params[std::size_t(slot)].paramValue;
-        // The evaluator's value is the one the rows are drawn with.
-        if (m.derived.params[std::size_t(slot)].paramHandle > 0) {
-            const QString name = m.derived.params[std::size_t(slot)].paramName;
-            const Evaluation e = evaluate(ev_, name);
-            if (e.ok())
-                value = e.value;
+        if (!values.known.test(std::size_t(slot))) {
+            double value = m.doc.params[std::size_t(slot)].paramValue;
+            // The evaluator's value is the one the rows are drawn with.
+            if (m.derived.params[std::size_t(slot)].paramHandle > 0) {
+                const Evaluation e = evaluate(ev_, m.derived.params[std::size_t(slot)].paramName);
+                if (e.ok())
+                    value = e.value;
+            }
+            values.value[std::size_t(slot)] = value;
+            values.known.set(std::size_t(slot));
         }
-        key += QLatin1Char(' ') + QString::number(value, 'g', 17);
+        key.push_back(values.value[std::size_t(slot)]);
     }
     return key;
 }
@@ -360,14 +371,18 @@ void Ergebnisse::work(const DrawnRows *drawn, bool areasOnly)
     // The samples of a row (and family member), shared by its questions.
     std::map<std::pair<int, int>, analysis::Samples> sampled;
     answers_.resize(requests_.size());
+    SlotValues slotValues;
     for (std::size_t q = 0; q < requests_.size(); ++q) {
         const Request &req = requests_[q];
         const FunctionRow &row = m.doc.fn[std::size_t(req.row)];
-        const QString key = dependencies(q);
+        const std::vector<double> key = dependencies(q, slotValues);
         Answers &known = answers_[q];
-        if (areasOnly && !isArea(req.question) && key != known.key)
+        // Bit for bit: a NaN is the same as before, -0 is not 0.
+        const bool same = key.size() == known.key.size() &&
+                          std::memcmp(key.data(), known.key.data(), key.size() * sizeof(double)) == 0;
+        if (areasOnly && !isArea(req.question) && !same)
             continue; // worked out after the graphs, from their samples
-        if (key == known.key) {
+        if (same) {
             marks_.insert(marks_.end(), known.marks.begin(), known.marks.end());
             areas_.insert(areas_.end(), known.areas.begin(), known.areas.end());
             lines << known.lines;

@@ -128,7 +128,8 @@ private:
     void askPending();
     // What the answers to request q depend on besides its formulas: the view, the row's
     // samples, the decimals, the family and the values of the parameters the rows use.
-    QString dependencies(std::size_t q);
+    struct SlotValues;
+    std::vector<double> dependencies(std::size_t q, SlotValues &values);
 
     PlotModel &model_;
     Evaluator &ev_;
@@ -142,7 +143,7 @@ private:
     // The answers of each request as last worked out, taken again while nothing they
     // depend on has changed (a parameter that only other rows use, say).
     struct Answers {
-        QString key;
+        std::vector<double> key; // empty: not worked out
         QString called; // the rows' calledTerms when usedSlots was found
         std::vector<int> usedSlots;
         std::vector<Mark> marks;
