@@ -487,3 +487,18 @@ TEST_F(ResultsTest, TheQuestionsAndTheTableAreKeptInTheEntry)
     app->collection().aktpuff();
     EXPECT_EQ(app->model().session.entryBuffer[AnalysisField], stored);
 }
+
+TEST(ResultsNumbers, DecimalCommaMinusSignAndNoTrailingZeros)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {-1.41421356, 2, "−1,41"}, {2.5, 4, "2,5"},  {100, 3, "100"},     {100, 0, "100"}, {-0.0001, 2, "0"},
+        {0.5, 0, "1"},             {1.5, 0, "2"},    {-2.666666, 3, "−2,667"}, {1e-20, 15, "0"},
+        {std::nan(""), 3, "–"},    {-12.0, 5, "−12"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Ergebnisse::numberText(c.value, c.decimals), QString::fromUtf8(c.text)) << c.value << " " << c.decimals;
+}

@@ -71,16 +71,24 @@ QString Ergebnisse::numberText(double value, int decimals)
     if (!std::isfinite(value))
         return QStringLiteral("–");
     QString t = QString::number(value, 'f', std::clamp(decimals, 0, 15));
+    // In place, in one pass over the digits: trailing zeros of the fraction dropped,
+    // decimal comma, "−" for minus.
+    qsizetype end = t.size();
     if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
+        while (t.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (t.at(end - 1) == QLatin1Char('.'))
+            --end;
+        t.truncate(end);
     }
     if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    t.replace(QLatin1Char('-'), QChar(0x2212));
+        return QStringLiteral("0");
+    for (QChar &c : t) {
+        if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+        else if (c == QLatin1Char('-'))
+            c = QChar(0x2212);
+    }
     return t;
 }
 
@@ -440,8 +448,11 @@ void Ergebnisse::work(const DrawnRows *drawn, bool areasOnly)
             if (family) {
                 const double value = base + j * m.doc.settings.familyStep;
                 ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle, value);
-                who += QStringLiteral(" (%1 = %2)")
-                           .arg(m.derived.params[std::size_t(fp)].paramName, numberText(value, decimals));
+                const QString &param = m.derived.params[std::size_t(fp)].paramName;
+                const QString number = numberText(value, decimals);
+                who.reserve(who.size() + param.size() + number.size() + 6);
+                who.append(QLatin1String(" (")).append(param).append(QLatin1String(" = ")).append(number).append(
+                    QLatin1Char(')'));
             }
             std::vector<analysis::FoundPoint> found;
             switch (req.question) {
@@ -479,7 +490,16 @@ void Ergebnisse::work(const DrawnRows *drawn, bool areasOnly)
             int count[5] = {0, 0, 0, 0, 0}, index[5] = {0, 0, 0, 0, 0};
             for (const analysis::FoundPoint &p : found)
                 ++count[int(p.kind)];
-            QStringList labels;
+            // The line "f – Nullstellen: N₁(…)  N₂(…)", made as the labels are.
+            QString line;
+            if (!isArea(req.question)) {
+                static const char *const what[] = {"Nullstellen", "Extrempunkte", "Wendepunkte", "Schnittpunkte"};
+                line.reserve(who.size() + 20 + qsizetype(found.size()) * 24);
+                line.append(who).append(QStringLiteral(" – ")).append(QLatin1String(what[int(req.question)]));
+                line.append(QLatin1String(": "));
+                if (found.empty())
+                    line.append(QLatin1String("keine"));
+            }
             for (const analysis::FoundPoint &p : found) {
                 const int k = int(p.kind);
                 Mark mark;
@@ -488,17 +508,21 @@ void Ergebnisse::work(const DrawnRows *drawn, bool areasOnly)
                 mark.member = j;
                 mark.x = p.x;
                 mark.y = p.kind == PointKind::Zero ? 0 : p.y;
-                mark.label = letterOf(p.kind) + (count[k] > 1 ? subscript(++index[k]) : QString()) + QLatin1Char('(') +
-                             numberText(mark.x, decimals) + sep + numberText(mark.y, decimals) + QLatin1Char(')');
-                labels << mark.label;
-                marks_.push_back(mark);
+                const QString xText = numberText(mark.x, decimals), yText = numberText(mark.y, decimals);
+                mark.label.reserve(xText.size() + yText.size() + 8);
+                mark.label.append(letterOf(p.kind));
+                if (count[k] > 1)
+                    mark.label.append(subscript(++index[k]));
+                mark.label.append(QLatin1Char('(')).append(xText).append(sep).append(yText).append(QLatin1Char(')'));
+                if (!isArea(req.question)) {
+                    if (&p != found.data())
+                        line.append(QLatin1String("  "));
+                    line.append(mark.label);
+                }
+                marks_.push_back(std::move(mark));
             }
-            if (req.question != Question::AreaAxis && req.question != Question::AreaBetween) {
-                static const char *const what[] = {"Nullstellen", "Extrempunkte", "Wendepunkte", "Schnittpunkte"};
-                lines << who + QStringLiteral(" – ") + QString::fromUtf8(what[int(req.question)]) +
-                             QStringLiteral(": ") +
-                             (labels.isEmpty() ? QStringLiteral("keine") : labels.join(QStringLiteral("  ")));
-            }
+            if (!isArea(req.question))
+                lines << line;
         }
         if (family)
             ev_.evSetVariable(m.derived.params[std::size_t(fp)].paramHandle, base);
