@@ -22,8 +22,9 @@
 //   Analysis          the answers of "Untersuchen" (zeros, extrema and turning points
 //                     of every function row, the families' members included) worked
 //                     out once per parameter change after the drawing, from its
-//                     samples, against a full redraw (analysis/full); keeping/full is
-//                     the drawing that keeps those samples against one that does not
+//                     samples, against a full redraw (analysis/full); keeping/not is
+//                     the drawing that keeps those samples against the same drawing
+//                     without, analysis_total/full both costs together
 //   AnimationExport   "Animation exportieren…" of the scene at 800 x 600: 50 frames of a
 //                     drawn offscreen and encoded as a GIF and as an MP4 video; its
 //                     counters are the frames per second, their ratio to real time at
@@ -361,28 +362,41 @@ void Analysis(benchmark::State &state)
              {Ergebnisse::Question::Zeros, Ergebnisse::Question::Extrema, Ergebnisse::Question::Turning})
             questions += results.ask({q, row, -1, 0, 0, {}, {}}) ? 1 : 0;
     // As in the program: the answers are worked out after the graphs are drawn, from the
-    // samples the drawing kept of the rows asked about.
-    asked.f.peers.on.keepSamples = [&](int row) { return results.wantsSamples(row); };
-    double full = 0, keeping = 0, analysis = 0;
-    std::size_t marks = 0;
+    // samples the drawing kept of the rows asked about. Every other parameter change the
+    // same scene is drawn without keeping them (and the answers sampled anew, not
+    // counted), for what keeping them adds to the drawing.
+    bool keep = true;
+    asked.f.peers.on.keepSamples = [&](int row) { return keep && results.wantsSamples(row); };
+    double full = 0, keeping = 0, notKeeping = 0, analysis = 0;
+    std::size_t marks = 0, counted = 0;
     for (auto _ : state) {
+        keep = !keep;
         painter.nextParameter();
-        full += seconds([&] { painter.f.graph->refresh(); });
+        const double reference = seconds([&] { painter.f.graph->refresh(); });
         asked.nextParameter();
         // As a parameter window sets it: the family's members start from its value.
         asked.f.model.doc.params[26].paramValue = asked.value;
+        if (!keep) {
+            notKeeping += seconds([&] { asked.f.graph->refresh(); });
+            results.update();
+            continue;
+        }
+        full += reference;
         keeping += seconds([&] { asked.f.graph->refresh(); });
         analysis += seconds([&] { results.update(&asked.f.graph->drawnSamples()); });
         marks += results.marks().size();
+        ++counted;
     }
-    const double n = double(state.iterations());
+    const double n = double(std::max<std::size_t>(counted, 1));
     state.counters["questions"] = questions;
     state.counters["marks"] = double(marks) / n;
     state.counters["full_ms"] = 1e3 * full / n;
     state.counters["analysis_ms"] = 1e3 * analysis / n;
     state.counters["analysis/full"] = analysis / full;
-    // The drawing that keeps the samples against the one that does not.
-    state.counters["keeping/full"] = keeping / full;
+    // The drawing that keeps the samples against the same drawing that does not, and the
+    // whole cost of the answers: their working out and what keeping the samples adds.
+    state.counters["keeping/not"] = keeping / notKeeping;
+    state.counters["analysis_total/full"] = (analysis + keeping - notKeeping) / full;
 }
 
 // One integral function on the discarding canvas (499 sample intervals), parameter

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -148,6 +150,46 @@ Refined refine(const Scalar &g, double lo, double hi, double glo, double ghi, do
 constexpr double kValueWidth = 1e-14;
 constexpr double kDerivativeWidth = 1e-12;
 
+// Signs of a sequence as codes: 1 and -1, 0 for one skipped over, kGap where it is not
+// finite.
+constexpr signed char kGap = 2;
+
+// Calls change(last, i) for each code i whose sign differs from that of the last
+// non-zero code before it, with no gap between them. Runs of the same sign, the common
+// case, are passed over eight codes at a time.
+template <typename Change>
+void eachSignChange(const std::vector<signed char> &codes, const Change &change)
+{
+    const std::size_t n = codes.size();
+    std::size_t last = 0;
+    signed char lastCode = 0; // 0: none since the start or the last gap
+    std::size_t i = 0;
+    while (i < n) {
+        if (lastCode != 0) {
+            std::uint64_t run;
+            std::memset(&run, lastCode, sizeof run);
+            for (std::uint64_t w; i + 8 <= n; i += 8) {
+                std::memcpy(&w, &codes[i], sizeof w);
+                if (w != run)
+                    break;
+                last = i + 7;
+            }
+            if (i >= n)
+                break;
+        }
+        const signed char c = codes[i];
+        if (c == kGap) {
+            lastCode = 0;
+        } else if (c != 0) {
+            if (lastCode != 0 && c != lastCode)
+                change(last, i);
+            last = i;
+            lastCode = c;
+        }
+        ++i;
+    }
+}
+
 // The places where the sampled function changes its sign between finite samples
 // (exact zeros skipped over; none across a gap), refined.
 std::vector<double> signChanges(const Scalar &g, const Samples &s)
@@ -155,22 +197,16 @@ std::vector<double> signChanges(const Scalar &g, const Samples &s)
     std::vector<double> found;
     const auto none = [](double) { return 0.0; };
     const auto yes = [](double, double) { return true; };
-    int last = -1; // the last finite sample with a sign
+    std::vector<signed char> codes(s.y.size());
     for (std::size_t i = 0; i < s.y.size(); ++i) {
         const double v = s.y[i];
-        if (!std::isfinite(v)) {
-            last = -1;
-            continue;
-        }
-        if (v == 0)
-            continue;
-        if (last >= 0 && signOf(s.y[last]) != signOf(v)) {
-            const double r = refine(g, s.x[last], s.x[i], s.y[last], v, s.step, kValueWidth, none, yes).x;
-            if (std::isfinite(r))
-                found.push_back(r);
-        }
-        last = int(i);
+        codes[i] = !std::isfinite(v) ? kGap : v > 0 ? 1 : v < 0 ? -1 : 0;
     }
+    eachSignChange(codes, [&](std::size_t last, std::size_t i) {
+        const double r = refine(g, s.x[last], s.x[i], s.y[last], s.y[i], s.step, kValueWidth, none, yes).x;
+        if (std::isfinite(r))
+            found.push_back(r);
+    });
     return found;
 }
 
@@ -184,42 +220,35 @@ std::vector<Refined> derivativeSignChanges(const Scalar &g, const Samples &s, in
 {
     const std::size_t n = s.y.size();
     std::vector<Refined> found;
-    // Differences of the order: d[i] belongs to samples i .. i + order.
-    int last = -1;
-    for (std::size_t i = 0; i + std::size_t(order) < n; ++i) {
+    // Differences of the order: code i belongs to samples i .. i + order.
+    std::vector<signed char> codes(n > std::size_t(order) ? n - std::size_t(order) : 0);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         const double *y = &s.y[i];
         const double d = order == 1 ? y[1] - y[0] : y[2] - 2 * y[1] + y[0];
         const double size = order == 1 ? std::max(std::fabs(y[0]), std::fabs(y[1]))
                                        : std::max({std::fabs(y[0]), std::fabs(y[1]), std::fabs(y[2])});
-        if (!std::isfinite(d)) {
-            last = -1;
-            continue;
-        }
-        if (std::fabs(d) <= 16 * kEps * size)
-            continue;
-        if (last >= 0) {
-            const double *w = &s.y[std::size_t(last)];
-            const double dl = order == 1 ? w[1] - w[0] : w[2] - 2 * w[1] + w[0];
-            if (signOf(dl) != signOf(d) && wanted(std::size_t(last) + 1)) {
-                // The bracket: from the middle of the last difference to the middle of this one.
-                for (int widen = 0; widen < 2; ++widen) {
-                    const int a = std::max(0, last + (order == 1 ? 0 : 1) - widen);
-                    const int b = std::min(int(n) - 1, int(i) + 1 + widen);
-                    const double ga = g(s.x[std::size_t(a)]), gb = g(s.x[std::size_t(b)]);
-                    if (!std::isfinite(ga) || !std::isfinite(gb))
-                        break;
-                    if (signOf(ga) * signOf(gb) < 0) {
-                        const Refined r = refine(g, s.x[std::size_t(a)], s.x[std::size_t(b)], ga, gb, s.step,
-                                                 kDerivativeWidth, noise, agrees);
-                        if (std::isfinite(r.x))
-                            found.push_back(r);
-                        break;
-                    }
-                }
+        codes[i] = !std::isfinite(d) ? kGap : std::fabs(d) <= 16 * kEps * size ? 0 : d > 0 ? 1 : -1;
+    }
+    eachSignChange(codes, [&](std::size_t lastIndex, std::size_t i) {
+        const int last = int(lastIndex);
+        if (!wanted(lastIndex + 1))
+            return;
+        // The bracket: from the middle of the last difference to the middle of this one.
+        for (int widen = 0; widen < 2; ++widen) {
+            const int a = std::max(0, last + (order == 1 ? 0 : 1) - widen);
+            const int b = std::min(int(n) - 1, int(i) + 1 + widen);
+            const double ga = g(s.x[std::size_t(a)]), gb = g(s.x[std::size_t(b)]);
+            if (!std::isfinite(ga) || !std::isfinite(gb))
+                break;
+            if (signOf(ga) * signOf(gb) < 0) {
+                const Refined r =
+                    refine(g, s.x[std::size_t(a)], s.x[std::size_t(b)], ga, gb, s.step, kDerivativeWidth, noise, agrees);
+                if (std::isfinite(r.x))
+                    found.push_back(r);
+                break;
             }
         }
-        last = int(i);
-    }
+    });
     return found;
 }
 

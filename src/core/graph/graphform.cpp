@@ -432,8 +432,12 @@ void graphform::drawPass()
     ev_.evSetVariable(m.derived.varYmu, ymu);
     ev_.evSetVariable(m.derived.varYmi, m.doc.yMin);
     refineBudget_ = kRefineBudget;
-    for (DrawnSamples &d : drawn_)
+    // The kept samples of the last pass make room for this one's (their memory stays).
+    for (DrawnSamples &d : drawn_) {
+        for (DrawnSamples::Member &member : d.members)
+            spareSamples_.push_back(std::move(member));
         d.members.clear();
+    }
     const double tMinBefore = m.doc.tMin;
     const double tMaxBefore = m.doc.tMax;
     fewerSamples_ = false;
@@ -634,14 +638,19 @@ std::vector<graphform::MemberSamples> graphform::sampleMembers(int i, int family
     PlotModel &m = model_;
     const int count = m.doc.settings.familyCount;
     const ParamVariable &param = m.derived.params[std::size_t(familyParam)];
-    // A row whose samples "Untersuchen" keeps is sampled as it is drawn, in world units.
-    if (samplingThreads_ <= 1 || count < 1 || param.paramHandle <= 0 || peers_.keepSamples(i))
+    if (samplingThreads_ <= 1 || count < 1 || param.paramHandle <= 0)
         return {};
     ParsedTerms terms(ev_);
     setX(0);
     const Evaluator::Handle h = terms.parse(makemy(m.derived.fn[std::size_t(i)].fTerm));
     if (h <= 0)
         return {};
+    // A row whose samples "Untersuchen" keeps is sampled in world units and mapped to
+    // twips as drawf maps them.
+    const Evaluator::Handle world = peers_.keepSamples(i) ? terms.parse(m.derived.fn[std::size_t(i)].fTerm) : 0;
+    if (peers_.keepSamples(i) && world <= 0)
+        return {};
+    const double yScale = ymu, yMin = m.doc.yMin;
     // The places drawf samples, computed as it computes them, in its blocks.
     std::vector<double> ks, xs;
     const double lo = m.cache.fn[std::size_t(i)].nodeFrom, hi = m.cache.fn[std::size_t(i)].nodeTo;
@@ -662,7 +671,14 @@ std::vector<graphform::MemberSamples> graphform::sampleMembers(int i, int family
         MemberSamples &member = members[std::size_t(j)];
         const double value = base + (j + 1) * step;
         member.ty.resize(std::size_t(total));
-        ev_.evEvaluateBlockFixing(h, x, xs.data(), member.ty.data(), total, fixed, value, buffers);
+        if (world > 0) {
+            member.world.resize(std::size_t(total));
+            ev_.evEvaluateBlockFixing(world, x, xs.data(), member.world.data(), total, fixed, value, buffers);
+            for (int k = 0; k < total; ++k)
+                member.ty[std::size_t(k)] = yScale * (member.world[std::size_t(k)] - yMin);
+        } else {
+            ev_.evEvaluateBlockFixing(h, x, xs.data(), member.ty.data(), total, fixed, value, buffers);
+        }
         if (!middles)
             return;
         member.mid.resize(std::size_t(total));
@@ -891,10 +907,25 @@ void graphform::drawf(int i)
     DrawnSamples::Member *kept = nullptr;
     Evaluator::Handle world = 0;
     if (peers_.keepSamples(i)) {
-        kept = &drawn_[std::size_t(i)].members.emplace_back();
+        std::vector<DrawnSamples::Member> &members = drawn_[std::size_t(i)].members;
+        if (spareSamples_.empty()) {
+            members.emplace_back();
+        } else {
+            members.push_back(std::move(spareSamples_.back()));
+            spareSamples_.pop_back();
+        }
+        kept = &members.back();
+        kept->x.clear();
+        kept->y.clear();
+        if (hi >= lo && hi - lo < 1e6) {
+            kept->x.reserve(std::size_t(hi - lo) + 1);
+            kept->y.reserve(std::size_t(hi - lo) + 1);
+        }
         const int fp = m.doc.familyParam;
         kept->familyValue = fp >= 0 && fp < kSlotCount ? m.doc.params[std::size_t(fp)].paramValue : std::nan("");
-        world = h > 0 ? terms.parse(m.derived.fn[std::size_t(i)].fTerm) : 0;
+        // A family member sampled beforehand brings its values in world units along.
+        const bool sampledBefore = presampled_ && !presampled_->world.empty();
+        world = h > 0 && !sampledBefore ? terms.parse(m.derived.fn[std::size_t(i)].fTerm) : 0;
     }
     double ks[kBlock], xs[kBlock], ty[kBlock], mid[kBlock], midX[kBlock];
     int midAt[kBlock];
@@ -924,17 +955,23 @@ void graphform::drawf(int i)
             ks[n] = k;
             xs[n] = m.doc.xMin + k * curStep;
         }
-        if (world > 0) {
+        const bool before = presampled_ && presampled_->ty.size() >= std::size_t(done + n) &&
+                            (!kept || presampled_->world.size() >= std::size_t(done + n));
+        if (before) {
+            // Worked out beforehand, with the values evEvaluateBlock gives.
+            std::copy(presampled_->ty.begin() + done, presampled_->ty.begin() + done + n, ty);
+            if (kept) {
+                kept->x.insert(kept->x.end(), xs, xs + n);
+                kept->y.insert(kept->y.end(), presampled_->world.begin() + done, presampled_->world.begin() + done + n);
+            }
+            if (n > 0)
+                setX(xs[n - 1]);
+        } else if (world > 0) {
             ev_.evEvaluateBlock(world, m.derived.varX, xs, ty, n);
             kept->x.insert(kept->x.end(), xs, xs + n);
             kept->y.insert(kept->y.end(), ty, ty + n);
             for (int j = 0; j < n; ++j)
                 ty[j] = ymu * (ty[j] - m.doc.yMin);
-        } else if (presampled_ && presampled_->ty.size() >= std::size_t(done + n)) {
-            // Worked out beforehand, with the values evEvaluateBlock gives.
-            std::copy(presampled_->ty.begin() + done, presampled_->ty.begin() + done + n, ty);
-            if (n > 0)
-                setX(xs[n - 1]);
         } else if (h > 0) {
             ev_.evEvaluateBlock(h, m.derived.varX, xs, ty, n);
         } else {

@@ -359,6 +359,7 @@ private:
     // middles the chord test needs (NaN for the others).
     struct MemberSamples {
         std::vector<double> ty, mid;
+        std::vector<double> world; // the values in world units, for a row whose samples are kept
     };
     // Where the middles lie and when they are needed (see drawf).
     struct MiddlePlaces {
@@ -440,6 +441,7 @@ private:
     // The member being drawn: its values at the samples, worked out beforehand.
     const MemberSamples *presampled_ = nullptr;
     int samplingThreads_ = 1;
+    std::vector<DrawnSamples::Member> spareSamples_;
     // "x-Achse in Vielfachen von π": the background's x grid and labels in this step.
     bool piAxis_ = false;
     PiStep piStep_;
