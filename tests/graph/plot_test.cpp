@@ -396,56 +396,59 @@ TEST(Functions, FamilyDrawingIsBoundedAndSaysSo)
 }
 
 // The samples kept for "Untersuchen": the term's own values in world units at the
-// places drawn, one set per family member with its value; the picture is the same as
-// without keeping them, to the last bit of every place.
+// places drawn, one set per family member with its value, whether the members are
+// sampled as they are drawn or beforehand on several threads; the picture is the same
+// as without keeping them, to the last bit of every place.
 TEST(Functions, KeptSamplesAreTheTermsValuesAndTheDrawingStaysTheSame)
 {
     const char *terms[] = {"_x^3/50-_x+3", "sqrt(4-_x^2)", "1/_x", "exp(_x)*1e300", "iif(_x<0, _x, 0*exp(1000))",
                            "a*_x"};
-    for (const char *term : terms) {
-        SCOPED_TRACE(term);
-        GraphFixture f;
-        familyOfAx(f);
-        f.function(0, QString::fromLatin1(term));
-        f.view(-10, 10, -7, 13);
-        const auto drawing = [&](bool keep) {
-            f.peers.on.keepSamples = [keep](int row) { return keep && row == 0; };
-            f.draw();
-            return f.rec().ops;
-        };
-        const std::vector<Op> plain = drawing(false);
-        EXPECT_TRUE(f.graph->drawnSamples()[0].members.empty());
-        const std::vector<Op> kept = drawing(true);
-        ASSERT_EQ(kept.size(), plain.size());
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            ASSERT_EQ(kept[i].kind, plain[i].kind) << i;
-            ASSERT_TRUE(kept[i].fx == plain[i].fx && kept[i].fy == plain[i].fy && kept[i].fx2 == plain[i].fx2 &&
-                        kept[i].fy2 == plain[i].fy2)
-                << i;
-        }
-        const std::vector<DrawnSamples::Member> &members = f.graph->drawnSamples()[0].members;
-        ASSERT_EQ(members.size(), 4u) << "the row and three more members";
-        const Evaluator::Handle h = f.ev.evParse(term);
-        const Evaluator::Handle a = f.model.derived.params[kFamilySlot].paramHandle;
-        for (std::size_t j = 0; j < members.size(); ++j) {
-            const DrawnSamples::Member &d = members[j];
-            EXPECT_EQ(d.familyValue, 1 + 0.5 * double(j));
-            ASSERT_EQ(d.x.size(), 500u);
-            ASSERT_EQ(d.y.size(), 500u);
-            EXPECT_EQ(d.x.front(), -10);
-            EXPECT_NEAR(d.x.back(), 10, 1e-12);
-            f.ev.evSetVariable(a, d.familyValue);
-            for (std::size_t k = 0; k < d.x.size(); ++k) {
-                f.ev.evSetVariable(f.model.derived.varX, d.x[k]);
-                const double v = f.ev.evEvaluate(h);
-                const double expected = f.ev.evGetError() ? std::nan("") : v;
-                ASSERT_TRUE(d.y[k] == expected || (std::isnan(d.y[k]) && std::isnan(expected)))
-                    << "member " << j << " at x = " << d.x[k] << ": " << d.y[k] << ", not " << expected;
+    for (const int threads : {1, 3})
+        for (const char *term : terms) {
+            SCOPED_TRACE(::testing::Message() << term << ", " << threads << " sampling threads");
+            GraphFixture f;
+            f.graph->setSamplingThreads(threads);
+            familyOfAx(f);
+            f.function(0, QString::fromLatin1(term));
+            f.view(-10, 10, -7, 13);
+            const auto drawing = [&](bool keep) {
+                f.peers.on.keepSamples = [keep](int row) { return keep && row == 0; };
+                f.draw();
+                return f.rec().ops;
+            };
+            const std::vector<Op> plain = drawing(false);
+            EXPECT_TRUE(f.graph->drawnSamples()[0].members.empty());
+            const std::vector<Op> kept = drawing(true);
+            ASSERT_EQ(kept.size(), plain.size());
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                ASSERT_EQ(kept[i].kind, plain[i].kind) << i;
+                ASSERT_TRUE(kept[i].fx == plain[i].fx && kept[i].fy == plain[i].fy && kept[i].fx2 == plain[i].fx2 &&
+                            kept[i].fy2 == plain[i].fy2)
+                    << i;
             }
+            const std::vector<DrawnSamples::Member> &members = f.graph->drawnSamples()[0].members;
+            ASSERT_EQ(members.size(), 4u) << "the row and three more members";
+            const Evaluator::Handle h = f.ev.evParse(term);
+            const Evaluator::Handle a = f.model.derived.params[kFamilySlot].paramHandle;
+            for (std::size_t j = 0; j < members.size(); ++j) {
+                const DrawnSamples::Member &d = members[j];
+                EXPECT_EQ(d.familyValue, 1 + 0.5 * double(j));
+                ASSERT_EQ(d.x.size(), 500u);
+                ASSERT_EQ(d.y.size(), 500u);
+                EXPECT_EQ(d.x.front(), -10);
+                EXPECT_NEAR(d.x.back(), 10, 1e-12);
+                f.ev.evSetVariable(a, d.familyValue);
+                for (std::size_t k = 0; k < d.x.size(); ++k) {
+                    f.ev.evSetVariable(f.model.derived.varX, d.x[k]);
+                    const double v = f.ev.evEvaluate(h);
+                    const double expected = f.ev.evGetError() ? std::nan("") : v;
+                    ASSERT_TRUE(d.y[k] == expected || (std::isnan(d.y[k]) && std::isnan(expected)))
+                        << "member " << j << " at x = " << d.x[k] << ": " << d.y[k] << ", not " << expected;
+                }
+            }
+            f.ev.evSetVariable(a, 1);
+            f.ev.evReleaseExpr(1);
         }
-        f.ev.evSetVariable(a, 1);
-        f.ev.evReleaseExpr(1);
-    }
 }
 
 TEST(Curves, CircleClosesAfter500Samples)
