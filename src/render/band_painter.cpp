@@ -15,14 +15,6 @@ constexpr qsizetype kBatchPoints = 1024;
 constexpr auto kSpin = std::chrono::microseconds(1000);
 // Batches of one pass; the last one takes whatever comes after.
 constexpr std::size_t kSlots = 4096;
-// A hint to the processor that this thread is waiting: it leaves the core's other
-// thread more room.
-inline void pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 } // namespace
 
 BandPainter::BandPainter(int threads) : threads_(std::max(1, threads)), slots_(kSlots)
@@ -153,8 +145,8 @@ void BandPainter::work(int index)
                 if (idleSince == std::chrono::steady_clock::time_point())
                     idleSince = now;
                 if (now - idleSince < kSpin) {
-                    for (int i = 0; i < 64; ++i)
-                        pause();
+                    // Gives way where the machine has fewer cores than busy threads.
+                    std::this_thread::yield();
                     continue;
                 }
             }

@@ -128,8 +128,8 @@ public:
     // is drawingThreads().
     void setThreads(int threads);
     int threads() const { return threads_; }
-    // The threads a new image canvas paints with: one on a machine with one or two
-    // cores, otherwise one per further core up to four.
+    // The threads a new image canvas paints with: drawingThreads() (half the cores,
+    // one on a machine with up to three, four at most).
     static int drawingThreads();
 
     int pixelWidth() const override { return width_; }

@@ -13,21 +13,16 @@ namespace lorimund {
 
 int drawingThreads()
 {
+    // Painting and sampling each take this many threads at the busiest moments, so
+    // half the cores; beyond four the scenes measured gained nothing.
     const int cores = int(std::thread::hardware_concurrency());
-    return cores <= 2 ? 1 : std::min(cores - 1, 4);
+    return std::clamp(cores / 2, 1, 4);
 }
 
 namespace {
 
 // How long a thread that has finished looks for the next call before it sleeps.
 constexpr auto kLook = std::chrono::milliseconds(1);
-
-inline void pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 class Workers {
 public:
@@ -93,7 +88,7 @@ private:
                 lock.unlock();
                 const auto since = std::chrono::steady_clock::now();
                 while (generation_.load() == seen && std::chrono::steady_clock::now() - since < kLook)
-                    pause();
+                    std::this_thread::yield();
                 lock.lock();
                 ++sleepers_;
                 wake_.wait(lock, ready);

@@ -4,9 +4,9 @@
 
 namespace lorimund {
 
-// How many threads drawing shares its work among: one on a machine with one
-// or two cores, otherwise one per further core up to four (beyond that the scenes
-// measured gained nothing).
+// How many threads drawing shares its work among: half the cores, one on a machine
+// with one to three cores, four at most (beyond that the scenes measured gained
+// nothing).
 int drawingThreads();
 
 // Runs job(0) .. job(count - 1) on the calling thread and up to threads - 1 threads
