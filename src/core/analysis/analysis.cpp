@@ -200,7 +200,8 @@ std::vector<double> signChanges(const Scalar &g, const Samples &s)
     std::vector<signed char> codes(s.y.size());
     for (std::size_t i = 0; i < s.y.size(); ++i) {
         const double v = s.y[i];
-        codes[i] = !std::isfinite(v) ? kGap : v > 0 ? 1 : v < 0 ? -1 : 0;
+        const signed char sign = static_cast<signed char>(int(v > 0) - int(v < 0));
+        codes[i] = std::isfinite(v) ? sign : kGap;
     }
     eachSignChange(codes, [&](std::size_t last, std::size_t i) {
         const double r = refine(g, s.x[last], s.x[i], s.y[last], s.y[i], s.step, kValueWidth, none, yes).x;
@@ -227,7 +228,10 @@ std::vector<Refined> derivativeSignChanges(const Scalar &g, const Samples &s, in
         const double d = order == 1 ? y[1] - y[0] : y[2] - 2 * y[1] + y[0];
         const double size = order == 1 ? std::max(std::fabs(y[0]), std::fabs(y[1]))
                                        : std::max({std::fabs(y[0]), std::fabs(y[1]), std::fabs(y[2])});
-        codes[i] = !std::isfinite(d) ? kGap : std::fabs(d) <= 16 * kEps * size ? 0 : d > 0 ? 1 : -1;
+        const double small = 16 * kEps * size;
+        // Without branches: NaN compares false both ways.
+        const signed char sign = static_cast<signed char>(int(d > small) - int(d < -small));
+        codes[i] = std::isfinite(d) ? sign : kGap;
     }
     eachSignChange(codes, [&](std::size_t lastIndex, std::size_t i) {
         const int last = int(lastIndex);
