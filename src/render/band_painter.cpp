@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace lorimund {
 
@@ -130,6 +132,17 @@ void BandPainter::work(int index)
             bands.push_back(std::move(band));
         }
         lock.unlock();
+        // The snapshot's rows of a band, taken from the picture or put back into it.
+        const auto copyRows = [this](const Band &band, const PaintOp &op) {
+            const qsizetype first = qsizetype(std::lround(band.band.top * devicePixelRatio_));
+            const qsizetype last = qsizetype(std::lround(band.band.bottom * devicePixelRatio_));
+            uchar *image = bits_ + first * bytesPerLine_, *kept = op.copy + first * bytesPerLine_;
+            const std::size_t bytes = std::size_t((last - first) * bytesPerLine_);
+            if (op.kind == PaintOp::Kind::Keep)
+                std::memcpy(kept, image, bytes);
+            else
+                std::memcpy(image, kept, bytes);
+        };
         for (Band &band : bands) {
             band.painter = std::make_unique<QPainter>(&band.image);
             band.painter->setClipRect(QRect(0, int(band.band.top), width_, int(band.band.bottom - band.band.top)));
@@ -153,8 +166,13 @@ void BandPainter::work(int index)
             idleSince = std::chrono::steady_clock::time_point();
             if (next < state / 2) {
                 for (const PaintOp &op : *slots_[next])
-                    for (Band &band : bands)
+                    for (Band &band : bands) {
+                        if (op.kind == PaintOp::Kind::Keep || op.kind == PaintOp::Kind::Restore) {
+                            copyRows(band, op);
+                            continue;
+                        }
                         paintOp(*band.painter, op, &band.band);
+                    }
                 ++next;
             } else if (state & 1) {
                 break;

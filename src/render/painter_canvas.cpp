@@ -192,6 +192,9 @@ void paintOp(QPainter &p, const PaintOp &op, const PaintBand *band)
         p.drawEllipse(op.rect);
         p.setBrush(Qt::NoBrush);
         break;
+    case PaintOp::Kind::Keep:
+    case PaintOp::Kind::Restore:
+        break; // copied by the bands
     case PaintOp::Kind::Text:
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -557,8 +560,31 @@ void ImageCanvas::paintKept()
         bands_->finish();
 }
 
+bool ImageCanvas::copyInBands(PaintOp::Kind kind)
+{
+    if (!banded())
+        return false;
+    drawStroke();
+    if (kind == PaintOp::Kind::Keep &&
+        (snapshot_.size() != image_.size() || snapshot_.format() != image_.format() || !snapshot_.isDetached())) {
+        snapshot_ = QImage(image_.size(), image_.format());
+        snapshot_.setDevicePixelRatio(image_.devicePixelRatio());
+    }
+    if (snapshot_.bytesPerLine() != image_.bytesPerLine())
+        return false;
+    PaintOp op;
+    op.kind = kind;
+    op.copy = snapshot_.bits();
+    op.top = 0;
+    op.bottom = height_;
+    paint(std::move(op));
+    return true;
+}
+
 void ImageCanvas::takeSnapshot()
 {
+    if (copyInBands(PaintOp::Kind::Keep))
+        return;
     drawStroke();
     endPainting();
     snapshot_ = image_.copy();
@@ -568,6 +594,8 @@ bool ImageCanvas::restoreSnapshot()
 {
     if (snapshot_.isNull())
         return false;
+    if (copyInBands(PaintOp::Kind::Restore))
+        return true;
     drawStroke();
     endPainting();
     image_ = snapshot_.copy();
@@ -576,6 +604,7 @@ bool ImageCanvas::restoreSnapshot()
 
 void ImageCanvas::discardSnapshot()
 {
+    paintKept();
     snapshot_ = QImage();
 }
 

@@ -27,7 +27,9 @@ struct PaintChunk {
 // One painting call of a canvas with everything it sets on the painter, so that it can
 // be painted at once or kept and painted later, in horizontal bands by several threads.
 struct PaintOp {
-    enum class Kind : std::uint8_t { Fill, Polyline, Lines, Polygon, Ellipse, Text };
+    // Keep and Restore copy the picture into the snapshot and back (`copy`: the
+    // snapshot's pixels, the image's size and format); only bands paint them.
+    enum class Kind : std::uint8_t { Fill, Polyline, Lines, Polygon, Ellipse, Text, Keep, Restore };
     Kind kind = Kind::Fill;
     bool antialias = false;
     QPen pen = QPen(Qt::NoPen);
@@ -38,6 +40,7 @@ struct PaintOp {
     QFont font;       // Text, drawn with the pen's colour at `at`
     QPoint at;
     QString text;
+    uchar *copy = nullptr;
     // What the call covers vertically in logical pixels, the pen excluded.
     double top = 0;
     double bottom = 0;
@@ -155,6 +158,9 @@ private:
     // Notes where op paints and what lets a band skip the parts of it that are away.
     void prepare(PaintOp &op);
     bool banded() const;
+    // In a pass painted in bands: the snapshot taken or put back by the bands, each
+    // its own rows, while the drawing goes on.
+    bool copyInBands(PaintOp::Kind kind);
 
     int width_;
     int height_;
