@@ -147,6 +147,35 @@ TEST(CollectionRoundTrip, EveryEntryComesBackAndTheSecondWriteIsIdentical)
     EXPECT_EQ(composeCollection(back, read.entries), first);
 }
 
+// A description, lines or points text that ends in "\end" meets the end marker's
+// backslash: it still comes back (with a blank before the marker), the entry after it
+// too, and the second write is the first.
+TEST(CollectionRoundTrip, ATextEndingInTheEndMarksWordComesBack)
+{
+    const struct {
+        int field;
+        const char *text;
+    } cases[] = {{1, "Text\\end"}, {1, "zwei\r\nZeilen\\end"}, {11, "y=4x\\end"}, {12, "A(1|2)\\end"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EntryFields buffer;
+        const std::vector<CollectionEntry> entries = {entry({{0, "Erster"}, {c.field, c.text}, {2, "f(x)=x"}}),
+                                                      entry({{0, "Zweiter"}, {1, "danach"}, {2, "g(x)=2"}})};
+        const QString first = composeCollection(buffer, entries);
+        CollectionRead read = readCollection(decodeFileText(encodeFileText(first)));
+        ASSERT_EQ(read.error, QString());
+        EntryFields back;
+        ASSERT_TRUE(takepuff(read.entries, back));
+        ASSERT_EQ(read.entries.size(), 2u);
+        // Read back with the blank before the marker.
+        EXPECT_EQ(read.entries[0].field[c.field], QString::fromLatin1(c.text) + QLatin1Char(' '));
+        EXPECT_EQ(read.entries[0].field[2], QStringLiteral("f(x)=x"));
+        EXPECT_EQ(read.entries[1].field[0], QStringLiteral("Zweiter"));
+        EXPECT_EQ(read.entries[1].field[2], QStringLiteral("g(x)=2"));
+        EXPECT_EQ(composeCollection(back, read.entries), first);
+    }
+}
+
 TEST(CollectionRoundTrip, ABadLineTypedIntoASectionCostsNoOtherEntry)
 {
     const std::vector<CollectionEntry> entries = {

@@ -155,6 +155,15 @@ QString multiLineForm(const QString &text)
     return text;
 }
 
+// A multi-line field as written, its end marker included. A text that ends in "\end"
+// would meet the marker's backslash and end there when read, so it gets a blank
+// before the marker (read back, the blank stays; written again, the text is the same).
+QString closedPiece(const QString &text)
+{
+    const QString form = multiLineForm(text);
+    return form + (form.endsWith(QStringLiteral("\\end")) ? QStringLiteral(" ") : QString()) + kEnd;
+}
+
 // The field of a line without a key; 0 when it fits no rule.
 int fieldOfPlainLine(QStringView line)
 {
@@ -308,11 +317,11 @@ QString composeCollection(const EntryFields &buffer, const std::vector<Collectio
         QString name = f[ShortField];
         endWithoutBrace(name);
         out += keyOfField(ShortField) + name + kCrLf;
-        out += keyOfField(LongField) + multiLineForm(f[LongField]) + kEnd;
+        out += keyOfField(LongField) + closedPiece(f[LongField]);
         for (const int k : {LinesField, PointsField}) {
             const QString s = remcrlf(f[k]);
             if (!s.isEmpty())
-                out += kCrLf + keyOfField(k) + multiLineForm(s) + kEnd;
+                out += kCrLf + keyOfField(k) + closedPiece(s);
         }
         for (int k = FunctionsField; k <= BoundsField; ++k) {
             const QString s = remcrlf(f[k]);
